@@ -1,0 +1,37 @@
+# The two entry points: `make run` and `make test` (plus `make bench`). Each installs what is missing first.
+BUILD_DIR ?= build
+BENCH_DIR ?= build-bench
+JOBS ?= $(shell nproc)
+
+# Relative paths in the compiler cache let a clone in another folder reuse this one's objects.
+export CCACHE_BASEDIR := $(CURDIR)
+export CCACHE_SLOPPINESS := pch_defines,time_macros,include_file_mtime,include_file_ctime
+export CCACHE_NOHASHDIR := 1
+
+CMAKE_FLAGS := -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBERTHIX_SANITIZE=ON
+
+.PHONY: deps configure build test run bench clean
+
+deps:
+	@scripts/install-deps.sh
+
+configure: deps
+	@cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS) > /dev/null
+
+build: configure
+	@cmake --build $(BUILD_DIR) -j $(JOBS)
+
+test: build
+	@ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS) --timeout 300
+
+run: build
+	@scripts/run.sh $(BUILD_DIR)
+
+bench: deps
+	@cmake -S . -B $(BENCH_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DBERTHIX_BUILD_TESTS=OFF \
+		-DBERTHIX_BUILD_BENCH=ON > /dev/null
+	@cmake --build $(BENCH_DIR) -j $(JOBS)
+	@for b in $(BENCH_DIR)/bench/*; do [ -x "$$b" ] && "$$b" || exit 1; done
+
+clean:
+	@rm -rf $(BUILD_DIR) $(BENCH_DIR)

@@ -1,0 +1,60 @@
+# Target helpers: every library's include root is its Sources/ folder, sources are the files beside the
+# CMakeLists.txt, and the link list is the layering (a library sees only what it links).
+
+set(BERTHIX_QT_PCH <QtCore/QString> <QtCore/QList> <QtCore/QHash> <QtCore/QObject> <memory> <optional>
+    <string> <vector> <functional>)
+
+function(_berthix_collect_sources out_var dir)
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+        ${dir}/*.cpp ${dir}/*.h ${dir}/*.qrc)
+    set(${out_var} ${sources} PARENT_SCOPE)
+endfunction()
+
+# berthix_add_library(<name> [STATIC] [DIR <dir>] [PUBLIC <libs...>] [PRIVATE <libs...>])
+function(berthix_add_library name)
+    cmake_parse_arguments(ARG "STATIC" "DIR" "PUBLIC;PRIVATE" ${ARGN})
+    if(NOT ARG_DIR)
+        set(ARG_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+    endif()
+    _berthix_collect_sources(sources ${ARG_DIR})
+    if(ARG_STATIC)
+        add_library(${name} STATIC ${sources})
+    else()
+        add_library(${name} SHARED ${sources})
+    endif()
+    get_filename_component(include_root ${ARG_DIR} DIRECTORY)
+    target_include_directories(${name} PUBLIC $<BUILD_INTERFACE:${include_root}>)
+    target_link_libraries(${name} PUBLIC ${ARG_PUBLIC} PRIVATE berthix_compile_options ${ARG_PRIVATE})
+    target_precompile_headers(${name} PRIVATE ${BERTHIX_QT_PCH})
+endfunction()
+
+# berthix_add_test(<name> [WIDGETS] [DIR <dir>] LINKS <libs...>)
+# One executable per test folder; the shared main provides the Qt application object.
+function(berthix_add_test name)
+    cmake_parse_arguments(ARG "WIDGETS" "DIR" "LINKS" ${ARGN})
+    if(NOT ARG_DIR)
+        set(ARG_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+    endif()
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp ${ARG_DIR}/*.h ${ARG_DIR}/*.qrc)
+    add_executable(${name} ${sources})
+    if(ARG_WIDGETS)
+        set(test_main BerthixTestMainWidgets)
+    else()
+        set(test_main BerthixTestMainCore)
+    endif()
+    target_link_libraries(${name} PRIVATE berthix_compile_options ${test_main} BerthixTestSupport ${ARG_LINKS})
+    target_precompile_headers(${name} PRIVATE ${BERTHIX_QT_PCH} <gtest/gtest.h>)
+    gtest_discover_tests(${name}
+        DISCOVERY_MODE PRE_TEST
+        DISCOVERY_TIMEOUT 60
+        PROPERTIES ENVIRONMENT
+            "QT_QPA_PLATFORM=offscreen;BERTHIX_SOURCE_DIR=${PROJECT_SOURCE_DIR};BERTHIX_BINARY_DIR=${PROJECT_BINARY_DIR};ASAN_OPTIONS=detect_leaks=0")
+endfunction()
+
+# berthix_add_benchmark(<name> SOURCES <files...> LINKS <libs...>)
+function(berthix_add_benchmark name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE berthix_compile_options benchmark::benchmark ${ARG_LINKS})
+    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+endfunction()

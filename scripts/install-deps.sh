@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# The single list of Debian packages the project needs to build, test, benchmark and run.
+# Idempotent: installs only what is missing, and refreshes the package lists once when it has to.
+set -euo pipefail
+
+packages=(
+    # toolchain
+    build-essential cmake ninja-build ccache pkg-config clang
+    # Qt 6 and coroutines
+    qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-image-formats-plugins qcoro-qt6-dev
+    libgl-dev libxkbcommon-dev
+    # storage, property lists, keychain, packages, HTTP test server
+    libsqlitecpp-dev libsqlite3-dev libplist-dev libplist-utils qtkeychain-qt6-dev libzip-dev libcpp-httplib-dev
+    # extended attributes for custom file icons
+    libattr1-dev attr
+    # tests and benchmarks
+    libgtest-dev libgmock-dev googletest libbenchmark-dev
+    # running widgets and the keychain headless
+    xvfb xauth dbus dbus-x11 gnome-keyring
+    # fonts for offscreen rendering
+    fonts-inter fonts-dejavu-core
+)
+
+missing=()
+for package in "${packages[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+        missing+=("$package")
+    fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+    exit 0
+fi
+
+sudo=""
+if [ "$(id -u)" -ne 0 ]; then
+    sudo="sudo"
+fi
+echo "Installing: ${missing[*]}"
+$sudo apt-get update -qq
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
