@@ -1,0 +1,23 @@
+#include "QZSQLiteDatabaseError.h"
+
+#include <SQLiteCpp/Exception.h>
+
+QZSQLiteDatabaseError::QZSQLiteDatabaseError(int code, int extendedCode, QString message, QString logicalName)
+    : m_code(code)
+    , m_extendedCode(extendedCode)
+    , m_message(std::move(message))
+    , m_logicalName(std::move(logicalName))
+{
+    m_what = (m_logicalName + QStringLiteral(": ") + localizedDescription()).toUtf8();
+}
+
+QZSQLiteDatabaseError QZSQLiteDatabaseError::from(const SQLite::Exception &exception, const QString &logicalName)
+{
+    return QZSQLiteDatabaseError(exception.getErrorCode(), exception.getExtendedErrorCode(),
+                                 QString::fromUtf8(exception.what()), logicalName);
+}
+
+QString QZSQLiteDatabaseError::localizedDescription() const
+{
+    return QStringLiteral("SQLite error %1: %2").arg(m_code).arg(m_message);
+}
