@@ -1,0 +1,6 @@
+#include "QZAppEnvironment.h"
+
+QZAppEnvironment::QZAppEnvironment(QString stateDirectory)
+    : m_stateDirectory(std::move(stateDirectory))
+{
+}
