@@ -65,8 +65,10 @@ public:
         return elements;
     }
 
-private:
+    // The keyed container held by a list element or a map value.
     static QJsonObject elementObject(const QJsonValue &value);
+
+private:
     std::optional<QJsonValue> presentValue(QStringView key) const;
     QJsonValue requiredValue(QStringView key) const;
 
