@@ -1,0 +1,70 @@
+#include "TextSize.h"
+
+namespace {
+
+struct TextSizeRow
+{
+    QZTextSize size;
+    QLatin1String raw;
+    qreal scale;
+};
+
+constexpr std::array<TextSizeRow, 4> textSizeTable{{
+    {QZTextSize::small, QLatin1String("small"), 0.9},
+    {QZTextSize::standard, QLatin1String("standard"), 1.0},
+    {QZTextSize::large, QLatin1String("large"), 1.15},
+    {QZTextSize::extraLarge, QLatin1String("extraLarge"), 1.3},
+}};
+
+QZTextSize storedTextSize(const CorvaneCoreUI::UserDefaults &userDefaults)
+{
+    const QVariant stored = userDefaults.value(QZTextSizeCenter::preferenceKey);
+    if (stored.typeId() != QMetaType::QString)
+        return QZTextSize::standard;
+    return textSizeFromRaw(stored.toString()).value_or(QZTextSize::standard);
+}
+
+} // namespace
+
+QString toRaw(QZTextSize size)
+{
+    return textSizeTable[std::size_t(size)].raw;
+}
+
+std::optional<QZTextSize> textSizeFromRaw(const QString &raw)
+{
+    for (const TextSizeRow &row : textSizeTable) {
+        if (raw == row.raw)
+            return row.size;
+    }
+    return std::nullopt;
+}
+
+qreal textScale(QZTextSize size)
+{
+    return textSizeTable[std::size_t(size)].scale;
+}
+
+QZTextSizeCenter &QZTextSizeCenter::shared()
+{
+    static QZTextSizeCenter center(CorvaneCoreUI::UserDefaults::standard());
+    return center;
+}
+
+QZTextSizeCenter::QZTextSizeCenter(std::shared_ptr<CorvaneCoreUI::UserDefaults> userDefaults)
+    : m_userDefaults(std::move(userDefaults)),
+      m_publisher(CorvaneCoreUI::SnapshotPublisher<QZTextSizeSnapshot>::create({storedTextSize(*m_userDefaults)}))
+{
+}
+
+void QZTextSizeCenter::setTextSize(QZTextSize size)
+{
+    m_userDefaults->setValue(preferenceKey, toRaw(size));
+    m_publisher->publish({size});
+}
+
+std::unique_ptr<QZTextSizeObservation> QZTextSizeCenter::observe(
+    bool deliverCurrent, std::function<void(const QZTextSizeSnapshot &)> observer)
+{
+    return m_publisher->observe(deliverCurrent, std::move(observer));
+}

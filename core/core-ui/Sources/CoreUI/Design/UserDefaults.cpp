@@ -1,0 +1,23 @@
+#include "UserDefaults.h"
+
+namespace CorvaneCoreUI {
+
+std::shared_ptr<UserDefaults> UserDefaults::standard()
+{
+    static const std::shared_ptr<UserDefaults> store = std::make_shared<InMemoryUserDefaults>();
+    return store;
+}
+
+QVariant InMemoryUserDefaults::value(const QString &key) const
+{
+    const std::lock_guard guard(m_lock);
+    return m_values.value(key);
+}
+
+void InMemoryUserDefaults::setValue(const QString &key, const QVariant &value)
+{
+    const std::lock_guard guard(m_lock);
+    m_values.insert(key, value);
+}
+
+} // namespace CorvaneCoreUI

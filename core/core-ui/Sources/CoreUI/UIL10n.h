@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QString>
+
+#include <array>
+#include <optional>
+
+// The kit's own texts: the back and close buttons, the password reveal button and the settings pickers.
+namespace QZUIL10n {
+
+enum class Key {
+    back,
+    close,
+    showPassword,
+    hidePassword,
+    languageLabel,
+    languageSystem,
+    languageEnglish,
+    languageJapanese,
+    languageGerman,
+    languageFrench,
+    languageSimplifiedChinese,
+    languageKorean,
+    languageSpanish,
+    languageTraditionalChinese,
+    languagePortugueseBrazil,
+    languageItalian,
+    appearanceLabel,
+    appearanceSystem,
+    appearanceLight,
+    appearanceDark,
+    textSizeLabel,
+    textSizeSmall,
+    textSizeStandard,
+    textSizeLarge,
+    textSizeExtraLarge,
+};
+inline constexpr std::size_t keyCount = 25;
+
+// The key string, as it stands in the "Localizable" table.
+QString toRaw(Key key);
+// Exact, case-sensitive key strings only.
+std::optional<Key> keyFromRaw(const QString &raw);
+
+// The key's text in the kit's "Localizable" table for the language in force, or the key string itself.
+QString resolve(Key key);
+
+} // namespace QZUIL10n

@@ -1,0 +1,121 @@
+#include <CoreUI/Design/DynamicFonts.h>
+#include <CoreUI/Design/LiveDesign.h>
+
+#include <QLabel>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+using CorvaneCoreUI::InMemoryUserDefaults;
+
+namespace {
+
+QFont fontOfSize(qreal pointSize)
+{
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPointSizeF(pointSize);
+    return font;
+}
+
+// Each test runs under its own live design over its own text-size centre, starting at the standard size.
+class DynamicFontsTest : public ::testing::Test
+{
+protected:
+    QZTextSizeCenter center{std::make_shared<InMemoryUserDefaults>()};
+    CorvaneCoreUI::ScopedCoreUIDesign design{QZUIDesignTokens(), center};
+};
+
+TEST_F(DynamicFontsTest, BoundViewFollowsEveryTextSize)
+{
+    QLabel label;
+    QZUIDesign::bindBaseFont(&label, fontOfSize(13));
+    EXPECT_EQ(label.font().pointSizeF(), 13);
+    for (QZTextSize size : {QZTextSize::large, QZTextSize::extraLarge, QZTextSize::small, QZTextSize::standard}) {
+        center.setTextSize(size);
+        EXPECT_EQ(label.font().pointSizeF(), CorvaneCoreUI::nearestHalfPoint(13 * textScale(size)))
+            << toRaw(size).toStdString();
+    }
+}
+
+TEST_F(DynamicFontsTest, BindingAtALargeSizeShowsTheScaledFontAtOnce)
+{
+    center.setTextSize(QZTextSize::large);
+    QLabel label;
+    QZUIDesign::bindBaseFont(&label, fontOfSize(16));
+    EXPECT_EQ(label.font().pointSizeF(), 18.5);
+}
+
+TEST_F(DynamicFontsTest, ResolvedFontIsNotScaledTwice)
+{
+    center.setTextSize(QZTextSize::large);
+    const QFont resolved = QZUIDesign::current().typography().title;
+    QLabel label;
+    QZUIDesign::bindResolvedFont(&label, resolved);
+    EXPECT_EQ(label.font(), resolved);
+
+    center.setTextSize(QZTextSize::extraLarge);
+    EXPECT_EQ(label.font(), QZUIDesign::current().typography().title);
+    EXPECT_EQ(label.font().pointSizeF(), 21);
+}
+
+TEST_F(DynamicFontsTest, RebindingReplacesTheEarlierBinding)
+{
+    QLabel label;
+    QZUIDesign::bindBaseFont(&label, fontOfSize(10));
+    QZUIDesign::bindBaseFont(&label, fontOfSize(20));
+    center.setTextSize(QZTextSize::extraLarge);
+    EXPECT_EQ(label.font().pointSizeF(), 26);
+    EXPECT_EQ(label.children().size(), 1);
+}
+
+TEST_F(DynamicFontsTest, FixedFontEndsTheBinding)
+{
+    QLabel label;
+    QZUIDesign::bindBaseFont(&label, fontOfSize(13));
+    QZUIDesign::applyFixedFont(&label, fontOfSize(11));
+    center.setTextSize(QZTextSize::extraLarge);
+    EXPECT_EQ(label.font().pointSizeF(), 11);
+}
+
+TEST_F(DynamicFontsTest, DestroyedViewsAreLeftOutOfLaterChanges)
+{
+    auto label = std::make_unique<QLabel>();
+    QZUIDesign::bindBaseFont(label.get(), fontOfSize(13));
+    label.reset();
+    center.setTextSize(QZTextSize::large);
+    center.setTextSize(QZTextSize::small);
+}
+
+TEST_F(DynamicFontsTest, FixedGeometryFontUndoesTheScale)
+{
+    const std::pair<QZTextSize, qreal> table[] = {
+        {QZTextSize::standard, 13.3}, {QZTextSize::large, 11.5}, {QZTextSize::small, 14.5}};
+    for (const auto &[size, expected] : table) {
+        center.setTextSize(size);
+        EXPECT_EQ(QZUIDesign::fixedGeometryFont(fontOfSize(size == QZTextSize::standard ? 13.3 : 13)).pointSizeF(),
+                  expected);
+    }
+}
+
+TEST_F(DynamicFontsTest, AChangeLaysOutOpenWindowsAtOnce)
+{
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *label = new QLabel(QStringLiteral("Text that grows"));
+    layout->addWidget(label);
+    layout->addStretch();
+    QZUIDesign::bindBaseFont(label, fontOfSize(13));
+    window.resize(400, 300);
+    window.show();
+    layout->activate();
+    const int heightBefore = label->height();
+
+    center.setTextSize(QZTextSize::extraLarge);
+
+    // No event is processed in between: the refresh itself measured and placed the label again.
+    EXPECT_GT(label->height(), heightBefore);
+    EXPECT_EQ(label->height(), label->sizeHint().height());
+}
+
+} // namespace
