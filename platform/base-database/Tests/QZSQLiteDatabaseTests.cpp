@@ -112,9 +112,9 @@ TEST_F(QZSQLiteDatabaseTest, ValuesTravelAsParametersAndRequiredNullsFail)
     database.write(QStringLiteral("fill"), [&hostile](SQLite::Database &connection) {
         connection.exec("CREATE TABLE t (name TEXT, note TEXT, at DOUBLE)");
         SQLite::Statement insert(connection, "INSERT INTO t (name, note, at) VALUES (:name, :note, :at)");
-        BaseDatabase::bind(insert, ":name", hostile);
-        BaseDatabase::bind(insert, ":note", std::optional<QString>());
-        BaseDatabase::bind(insert, ":at", std::optional<double>(1.5));
+        BaseDatabase::bindValue(insert, ":name", hostile);
+        BaseDatabase::bindValue(insert, ":note", std::optional<QString>());
+        BaseDatabase::bindValue(insert, ":at", std::optional<double>(1.5));
         insert.exec();
     });
     database.read(QStringLiteral("check"), [&hostile](SQLite::Database &connection) {

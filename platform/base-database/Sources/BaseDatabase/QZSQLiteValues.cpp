@@ -16,20 +16,20 @@ const SQLite::Column &required(const SQLite::Column &column)
 
 } // namespace
 
-void bind(SQLite::Statement &statement, const char *name, const QString &value)
+void bindValue(SQLite::Statement &statement, const char *name, const QString &value)
 {
     statement.bind(name, value.toStdString());
 }
 
-void bind(SQLite::Statement &statement, const char *name, const std::optional<QString> &value)
+void bindValue(SQLite::Statement &statement, const char *name, const std::optional<QString> &value)
 {
     if (value)
-        bind(statement, name, *value);
+        bindValue(statement, name, *value);
     else
         statement.bind(name);
 }
 
-void bind(SQLite::Statement &statement, const char *name, const std::optional<double> &value)
+void bindValue(SQLite::Statement &statement, const char *name, const std::optional<double> &value)
 {
     if (value)
         statement.bind(name, *value);
@@ -37,12 +37,12 @@ void bind(SQLite::Statement &statement, const char *name, const std::optional<do
         statement.bind(name);
 }
 
-void bind(SQLite::Statement &statement, const char *name, std::int64_t value)
+void bindValue(SQLite::Statement &statement, const char *name, std::int64_t value)
 {
     statement.bind(name, value);
 }
 
-void bind(SQLite::Statement &statement, int index, const QString &value)
+void bindValue(SQLite::Statement &statement, int index, const QString &value)
 {
     statement.bind(index, value.toStdString());
 }

@@ -12,11 +12,11 @@
 // Reading NULL where a value is required throws, like any other SQLite error, instead of inventing a value.
 namespace BaseDatabase {
 
-void bind(SQLite::Statement &statement, const char *name, const QString &value);
-void bind(SQLite::Statement &statement, const char *name, const std::optional<QString> &value);
-void bind(SQLite::Statement &statement, const char *name, const std::optional<double> &value);
-void bind(SQLite::Statement &statement, const char *name, std::int64_t value);
-void bind(SQLite::Statement &statement, int index, const QString &value);
+void bindValue(SQLite::Statement &statement, const char *name, const QString &value);
+void bindValue(SQLite::Statement &statement, const char *name, const std::optional<QString> &value);
+void bindValue(SQLite::Statement &statement, const char *name, const std::optional<double> &value);
+void bindValue(SQLite::Statement &statement, const char *name, std::int64_t value);
+void bindValue(SQLite::Statement &statement, int index, const QString &value);
 
 QString text(const SQLite::Column &column);
 std::optional<QString> optionalText(const SQLite::Column &column);

@@ -1,34 +1,96 @@
 #pragma once
 
 #include <BaseDatabase/QZSQLiteDatabase.h>
+#include <BaseInject/QZAppEnvironment.h>
+#include <BerthixDomain/Config.h>
 #include <BerthixSystem/Config/BerthixConfigStoreError.h>
+#include <BerthixSystem/Config/BerthixConfigStoreWarning.h>
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 namespace SQLite {
 class Database;
 }
 
-// Keeps the whole configuration in the state database "berthix-state.sqlite3".
+// Keeps the whole configuration in the state database "berthix-state.sqlite3" and serves it from memory.
+//
+// When an existing file cannot be used safely the store is blocked for the life of the process: it serves the
+// defaults, refuses every save and writes nothing more to the file. It has no lock of its own: construction and
+// saves run one at a time on the caller's serial lane.
 class BerthixConfigStore final
 {
 public:
     static constexpr std::int32_t schemaVersion = 6;
     static QString databaseFileName();
+    // "/Applications", "/System/Applications", "~/Applications".
+    static const QStringList &defaultScanPaths();
+
+    // Opens, creates, migrates, resets or refuses the database; never throws. Blocking: run it on a work lane.
+    // Without a configuration path the database lies in the environment's state directory.
+    BerthixConfigStore(const std::optional<QString> &configURL, const QZAppEnvironment &environment,
+                       const QString &defaultProfileName = BerthixConfig::defaultProfileName());
+    ~BerthixConfigStore();
+    BerthixConfigStore(const BerthixConfigStore &) = delete;
+    BerthixConfigStore &operator=(const BerthixConfigStore &) = delete;
+
+    // The configuration last read or last saved; no input or output.
+    BerthixConfig load() const { return m_loadedConfig; }
+    // Replaces the stored configuration whole in one transaction, after normalising a copy of it. Throws
+    // BerthixConfigStoreError::persistenceBlocked while blocked, or the database's error, in which case memory and
+    // file keep the previous configuration. Blocking.
+    void save(const BerthixConfig &config);
+
+    const QString &databaseURL() const { return m_databaseURL; }
+    // The folder of the database, where every other state file of the system lies.
+    QString configDirectory() const;
+    const std::optional<BerthixConfigStoreWarning> &loadWarning() const { return m_loadWarning; }
 
     // Opens, checks and migrates the state database at the path (creating an empty one when none exists). On
     // success the database is at the current schema version with all six tables. Throws BerthixConfigStoreError
     // for a damaged, foreign or unsupported file, and passes the database's own errors on.
     static std::unique_ptr<QZSQLiteDatabase> openValidatedDatabase(const QString &path);
+    // Reads the whole configuration in one read transaction.
+    static BerthixConfig loadConfiguration(QZSQLiteDatabase &database);
+    // Replaces everything stored, on the connection of a write transaction that the caller runs.
+    static void replaceConfiguration(const BerthixConfig &config, SQLite::Database &connection);
+    // Trims, expands "~" and standardises the paths, drops empty entries and later duplicates; with defaults,
+    // the default scan paths come first in their written form.
+    static QStringList normalizedScanPaths(const QStringList &paths, bool includingDefaults);
 
 private:
+    struct LoadResult
+    {
+        std::unique_ptr<QZSQLiteDatabase> database;
+        BerthixConfig config;
+        std::optional<BerthixConfigStoreWarning> warning;
+        std::optional<QString> persistenceBlockReason;
+    };
+
+    static LoadResult bootstrap(const QString &databaseURL, const QString &defaultProfileName);
+    static LoadResult replaceDevelopmentDatabase(const QString &databaseURL, const QString &defaultProfileName);
+    static void removeDevelopmentDatabase(const QString &databaseURL);
+    static LoadResult createFreshDatabase(const QString &databaseURL,
+                                          std::optional<BerthixConfigStoreWarning> warning,
+                                          const BerthixConfig &initialConfig);
+    static LoadResult blocked(QString reason);
+
     static void runSchemaStep(SQLite::Database &connection);
     static void createAppSettingsTable(SQLite::Database &connection);
     static void createSchema(SQLite::Database &connection);
     static void migrateV3ToV4(SQLite::Database &connection);
     static void migrateV4ToV5(SQLite::Database &connection);
     static void migrateV5ToV6(SQLite::Database &connection);
+
+    BerthixConfigStore(QString databaseURL, LoadResult result);
+
+    QString m_databaseURL;
+    std::optional<BerthixConfigStoreWarning> m_loadWarning;
+    std::unique_ptr<QZSQLiteDatabase> m_database;
+    BerthixConfig m_loadedConfig;
+    std::optional<QString> m_persistenceBlockReason;
 };

@@ -1,0 +1,149 @@
+#include "BerthixConfigStore.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <filesystem>
+
+namespace {
+
+QString databasePathFor(const std::optional<QString> &configURL, const QZAppEnvironment &environment)
+{
+    // The nominal configuration file of older builds only locates the folder; it is never read or written.
+    const QString nominal = configURL.value_or(QDir(environment.stateDirectory()).filePath(QStringLiteral("config.json")));
+    return QFileInfo(nominal).dir().filePath(BerthixConfigStore::databaseFileName());
+}
+
+QString describe(const std::exception_ptr &error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const QZSQLiteDatabaseError &databaseError) {
+        return databaseError.localizedDescription();
+    } catch (const BerthixConfigStoreError &storeError) {
+        return storeError.localizedDescription();
+    } catch (const std::exception &other) {
+        return QString::fromLocal8Bit(other.what());
+    } catch (...) {
+        return QStringLiteral("The operation couldn’t be completed.");
+    }
+}
+
+bool isObsoleteDevelopmentVersion(const BerthixConfigStoreError &error)
+{
+    const auto *incompatible = std::get_if<BerthixConfigStoreError::IncompatibleDatabaseSchema>(&error.errorCase());
+    return incompatible && (incompatible->found == 1 || incompatible->found == 2);
+}
+
+} // namespace
+
+BerthixConfigStore::BerthixConfigStore(const std::optional<QString> &configURL, const QZAppEnvironment &environment,
+                                       const QString &defaultProfileName)
+    : BerthixConfigStore(databasePathFor(configURL, environment),
+                         bootstrap(databasePathFor(configURL, environment), defaultProfileName))
+{
+}
+
+BerthixConfigStore::BerthixConfigStore(QString databaseURL, LoadResult result)
+    : m_databaseURL(std::move(databaseURL))
+    , m_loadWarning(std::move(result.warning))
+    , m_database(std::move(result.database))
+    , m_loadedConfig(std::move(result.config))
+    , m_persistenceBlockReason(std::move(result.persistenceBlockReason))
+{
+}
+
+BerthixConfigStore::~BerthixConfigStore() = default;
+
+QString BerthixConfigStore::configDirectory() const
+{
+    return QFileInfo(m_databaseURL).path();
+}
+
+void BerthixConfigStore::save(const BerthixConfig &config)
+{
+    if (m_persistenceBlockReason)
+        throw BerthixConfigStoreError::persistenceBlocked(*m_persistenceBlockReason);
+    if (!m_database)
+        throw BerthixConfigStoreError::persistenceBlocked(QStringLiteral("Berthix state database is unavailable"));
+
+    BerthixConfig normalized = config;
+    normalized.ensureProfiles();
+    normalized.scanPaths = normalizedScanPaths(normalized.scanPaths, true);
+    m_database->write(QStringLiteral("transaction"),
+                      [&normalized](SQLite::Database &connection) { replaceConfiguration(normalized, connection); });
+    m_loadedConfig = std::move(normalized);
+}
+
+BerthixConfigStore::LoadResult BerthixConfigStore::bootstrap(const QString &databaseURL,
+                                                             const QString &defaultProfileName)
+{
+    if (!QFileInfo(databaseURL).exists() && !QFileInfo(databaseURL).isSymLink())
+        return createFreshDatabase(databaseURL, std::nullopt, BerthixConfig::defaults(defaultProfileName));
+
+    std::exception_ptr failure;
+    try {
+        auto database = openValidatedDatabase(databaseURL);
+        BerthixConfig config = loadConfiguration(*database);
+        return LoadResult{std::move(database), std::move(config), std::nullopt, std::nullopt};
+    } catch (const BerthixConfigStoreError &error) {
+        // Only the known development versions are thrown away. Any other version, a newer one above all (the
+        // user went back to an older release), holds the user's configuration: keep it untouched and block.
+        if (isObsoleteDevelopmentVersion(error))
+            return replaceDevelopmentDatabase(databaseURL, defaultProfileName);
+        failure = std::current_exception();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    return blocked(QStringLiteral("Berthix state database could not be opened without risking data loss: ")
+                   + describe(failure));
+}
+
+BerthixConfigStore::LoadResult BerthixConfigStore::replaceDevelopmentDatabase(const QString &databaseURL,
+                                                                              const QString &defaultProfileName)
+{
+    try {
+        removeDevelopmentDatabase(databaseURL);
+    } catch (...) {
+        return blocked(QStringLiteral("Berthix development database could not be cleared safely: ")
+                       + describe(std::current_exception()));
+    }
+    BerthixConfig initialConfig = BerthixConfig::defaults(defaultProfileName);
+    // Format 0 is older than any current one, so the application also cleans the development artifacts.
+    initialConfig.dockPersistenceFormatVersion = 0;
+    return createFreshDatabase(databaseURL, BerthixConfigStoreWarning::developmentDatabaseReset(), initialConfig);
+}
+
+void BerthixConfigStore::removeDevelopmentDatabase(const QString &databaseURL)
+{
+    // Plain removals: a folder squatting on one of these names is not ours to delete, and stops the reset.
+    for (const QString &suffix : {QStringLiteral("-shm"), QStringLiteral("-wal")}) {
+        const std::filesystem::path companion(QString(databaseURL + suffix).toStdU16String());
+        if (std::filesystem::exists(std::filesystem::symlink_status(companion)))
+            std::filesystem::remove(companion);
+    }
+    std::filesystem::remove(std::filesystem::path(databaseURL.toStdU16String()));
+}
+
+BerthixConfigStore::LoadResult BerthixConfigStore::createFreshDatabase(const QString &databaseURL,
+                                                                       std::optional<BerthixConfigStoreWarning> warning,
+                                                                       const BerthixConfig &initialConfig)
+{
+    try {
+        auto database = openValidatedDatabase(databaseURL);
+        database->write(QStringLiteral("migration"), [&initialConfig](SQLite::Database &connection) {
+            replaceConfiguration(initialConfig, connection);
+        });
+        return LoadResult{std::move(database), initialConfig, std::move(warning), std::nullopt};
+    } catch (...) {
+        return blocked(QStringLiteral("Berthix state database could not be created: ")
+                       + describe(std::current_exception()));
+    }
+}
+
+BerthixConfigStore::LoadResult BerthixConfigStore::blocked(QString reason)
+{
+    // The static defaults, not the caller's first-profile name: a blocked store serves "Current Dock".
+    return LoadResult{nullptr, BerthixConfig::defaults(), BerthixConfigStoreWarning::persistenceBlocked(reason),
+                      reason};
+}
