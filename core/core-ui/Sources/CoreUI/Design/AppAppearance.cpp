@@ -23,10 +23,8 @@ const std::array<AppearanceRow, 3> appearanceTable{{
 
 QZAppAppearance storedAppearance(const CorvaneCoreUI::UserDefaults &userDefaults)
 {
-    const QVariant stored = userDefaults.value(QZAppearanceCenter::preferenceKey);
-    if (stored.typeId() != QMetaType::QString)
-        return QZAppAppearance::system;
-    return appearanceFromRaw(stored.toString()).value_or(QZAppAppearance::system);
+    const std::optional<QString> stored = userDefaults.string(QZAppearanceCenter::preferenceKey);
+    return stored ? appearanceFromRaw(*stored).value_or(QZAppAppearance::system) : QZAppAppearance::system;
 }
 
 } // namespace
@@ -72,7 +70,7 @@ void QZAppearanceCenter::install(QApplication *application)
 
 void QZAppearanceCenter::setAppearance(QZAppAppearance appearance)
 {
-    m_userDefaults->setValue(preferenceKey, toRaw(appearance));
+    m_userDefaults->setString(preferenceKey, toRaw(appearance));
     if (m_application)
         CorvaneCoreUI::setApplicationAppearance(*m_application, applicationAppearance(appearance));
     m_publisher->publish({appearance});

@@ -18,10 +18,8 @@ constexpr std::array<TextSizeRow, 4> textSizeTable{{
 
 QZTextSize storedTextSize(const CorvaneCoreUI::UserDefaults &userDefaults)
 {
-    const QVariant stored = userDefaults.value(QZTextSizeCenter::preferenceKey);
-    if (stored.typeId() != QMetaType::QString)
-        return QZTextSize::standard;
-    return textSizeFromRaw(stored.toString()).value_or(QZTextSize::standard);
+    const std::optional<QString> stored = userDefaults.string(QZTextSizeCenter::preferenceKey);
+    return stored ? textSizeFromRaw(*stored).value_or(QZTextSize::standard) : QZTextSize::standard;
 }
 
 } // namespace
@@ -59,7 +57,7 @@ QZTextSizeCenter::QZTextSizeCenter(std::shared_ptr<CorvaneCoreUI::UserDefaults> 
 
 void QZTextSizeCenter::setTextSize(QZTextSize size)
 {
-    m_userDefaults->setValue(preferenceKey, toRaw(size));
+    m_userDefaults->setString(preferenceKey, toRaw(size));
     m_publisher->publish({size});
 }
 

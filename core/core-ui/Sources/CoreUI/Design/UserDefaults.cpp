@@ -8,6 +8,14 @@ std::shared_ptr<UserDefaults> UserDefaults::standard()
     return store;
 }
 
+std::optional<QString> InMemoryUserDefaults::string(const QString &key) const
+{
+    const QVariant stored = value(key);
+    if (stored.typeId() != QMetaType::QString)
+        return std::nullopt;
+    return stored.toString();
+}
+
 QVariant InMemoryUserDefaults::value(const QString &key) const
 {
     const std::lock_guard guard(m_lock);

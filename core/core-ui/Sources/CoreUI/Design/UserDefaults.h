@@ -6,29 +6,33 @@
 
 #include <memory>
 #include <mutex>
+#include <optional>
 
 namespace CorvaneCoreUI {
 
-// The application's user-defaults store as the kit's settings see it: values by key.
+// The application's user-defaults store as the kit's settings see it: texts by key.
 class UserDefaults
 {
 public:
     virtual ~UserDefaults() = default;
 
-    // The stored value, or an invalid variant when the key holds nothing.
-    virtual QVariant value(const QString &key) const = 0;
-    virtual void setValue(const QString &key, const QVariant &value) = 0;
+    // The text stored under the key; none when the key is missing or holds a value of another kind.
+    virtual std::optional<QString> string(const QString &key) const = 0;
+    virtual void setString(const QString &key, const QString &value) = 0;
 
     // The store the shared setting centres are made over.
     static std::shared_ptr<UserDefaults> standard();
 };
 
-// A store that lives as long as the object.
+// A store that lives as long as the object. It holds values of any kind, as a real store may.
 class InMemoryUserDefaults final : public UserDefaults
 {
 public:
-    QVariant value(const QString &key) const override;
-    void setValue(const QString &key, const QVariant &value) override;
+    std::optional<QString> string(const QString &key) const override;
+    void setString(const QString &key, const QString &value) override { setValue(key, value); }
+
+    QVariant value(const QString &key) const;
+    void setValue(const QString &key, const QVariant &value);
 
 private:
     mutable std::mutex m_lock;
