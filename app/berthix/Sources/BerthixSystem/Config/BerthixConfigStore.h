@@ -32,8 +32,9 @@ public:
 
     // Opens, creates, migrates, resets or refuses the database; never throws. Blocking: run it on a work lane.
     // Without a configuration path the database lies in the environment's state directory.
-    BerthixConfigStore(const std::optional<QString> &configURL, const QZAppEnvironment &environment,
-                       const QString &defaultProfileName = BerthixConfig::defaultProfileName());
+    explicit BerthixConfigStore(const std::optional<QString> &configURL = std::nullopt,
+                                const QZAppEnvironment &environment = QZAppEnvironment::live(),
+                                const QString &defaultProfileName = BerthixConfig::defaultProfileName());
     ~BerthixConfigStore();
     BerthixConfigStore(const BerthixConfigStore &) = delete;
     BerthixConfigStore &operator=(const BerthixConfigStore &) = delete;
@@ -58,7 +59,7 @@ public:
     static BerthixConfig loadConfiguration(QZSQLiteDatabase &database);
     // Replaces everything stored, on the connection of a write transaction that the caller runs.
     static void replaceConfiguration(const BerthixConfig &config, SQLite::Database &connection);
-    // Trims, expands "~" and standardises the paths, drops empty entries and later duplicates; with defaults,
+    // Trims, expands "~" (to the host's home folder) and standardises the paths, drops empty entries and later duplicates; with defaults,
     // the default scan paths come first in their written form.
     static QStringList normalizedScanPaths(const QStringList &paths, bool includingDefaults);
 

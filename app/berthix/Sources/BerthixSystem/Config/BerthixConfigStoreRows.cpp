@@ -10,6 +10,7 @@
 
 #include <BaseDatabase/QZSQLiteValues.h>
 #include <BaseTime/QZDate.h>
+#include <HostPaths/HostPaths.h>
 
 #include <algorithm>
 
@@ -41,11 +42,6 @@ std::optional<QString> valueFor(const BerthixDomain::TextMap<QString> &map, cons
 {
     const auto found = map.constFind(key);
     return found == map.constEnd() ? std::nullopt : std::optional(*found);
-}
-
-QString homeDirectory()
-{
-    return QDir::homePath();
 }
 
 } // namespace
@@ -226,16 +222,14 @@ void BerthixConfigStore::replaceConfiguration(const BerthixConfig &config, SQLit
 QStringList BerthixConfigStore::normalizedScanPaths(const QStringList &paths, bool includingDefaults)
 {
     const QStringList candidates = includingDefaults ? defaultScanPaths() + paths : paths;
+    const HostPaths host = HostPaths::processDefault();
     QSet<QString> seenKeys;
     QStringList normalized;
     for (const QString &candidate : candidates) {
         const QString trimmed = candidate.trimmed();
         if (trimmed.isEmpty())
             continue;
-        QString expanded = trimmed;
-        if (trimmed == u'~' || trimmed.startsWith(QStringLiteral("~/")))
-            expanded = homeDirectory() + trimmed.mid(1);
-        const QString key = QDir::cleanPath(expanded);
+        const QString key = QDir::cleanPath(host.expandingTilde(trimmed));
         if (seenKeys.contains(key))
             continue;
         seenKeys.insert(key);

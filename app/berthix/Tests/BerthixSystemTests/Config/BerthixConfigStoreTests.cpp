@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include <SQLiteCpp/Database.h>
+#include <HostPaths/HostPaths.h>
 #include <TestSupport/TemporaryDirectory.h>
 
 #include "StateDatabaseFixtures.h"
@@ -287,4 +288,20 @@ TEST_F(BerthixConfigStoreTest, AStateDirectoryThatCannotBeWrittenBlocksWithDefau
     BerthixConfigStore store(temp.filePath(QStringLiteral("state/config.json")), QZAppEnvironment(temp.path()),
                              givenProfileName);
     expectBlocked(store, createdReason);
+}
+
+TEST_F(BerthixConfigStoreTest, ScanPathsAreTrimmedExpandedInTheHostHomeAndDeduplicatedByKey)
+{
+    // Each test runs in its own process, so the host root is this test's alone.
+    qputenv("BERTHIX_HOST_ROOT", temp.path().toUtf8());
+    const QString home = HostPaths::processDefault().homeDirectory();
+
+    const QStringList given = {QStringLiteral(" /Applications\t"), QStringLiteral("~/Applications/"),
+                               QStringLiteral("~/Tools/./bin/.."), QStringLiteral("\n"),
+                               home + QStringLiteral("/Tools"), QStringLiteral("/opt//x/")};
+    EXPECT_EQ(BerthixConfigStore::normalizedScanPaths(given, true),
+              (QStringList{QStringLiteral("/Applications"), QStringLiteral("/System/Applications"),
+                           QStringLiteral("~/Applications"), home + QStringLiteral("/Tools"), QStringLiteral("/opt/x")}));
+    EXPECT_EQ(BerthixConfigStore::normalizedScanPaths({QStringLiteral("~/Applications/")}, false),
+              QStringList{home + QStringLiteral("/Applications")});
 }
