@@ -2,6 +2,10 @@
 
 #include <QtCore/QHash>
 
+#include <BerthixDomain/ApplicationPathClassifier.h>
+#include <BerthixDomain/DockApp.h>
+#include <BerthixDomain/DockLayoutItem.h>
+
 namespace {
 
 using Caps = BerthixItemCapabilities;
@@ -90,4 +94,19 @@ BerthixItemCapabilities BerthixItemCapabilityResolver::capabilities(BerthixDockI
     if (context == Context::dockPreview && mode == Mode::edit)
         return adjustedForEditBehavior(base, editBehavior);
     return base;
+}
+
+BerthixDockItemKind BerthixItemCapabilityResolver::kind(const BerthixDockApp &app)
+{
+    return BerthixApplicationPathClassifier::isSystemApplication(app.path()) ? Kind::systemApp : Kind::app;
+}
+
+BerthixDockItemKind BerthixItemCapabilityResolver::kind(const BerthixDockLayoutItem &item)
+{
+    if (item.isSeparator())
+        return item.separatorType() == BerthixDockLayoutItem::spacerType() ? Kind::largeSeparator
+                                                                            : Kind::smallSeparator;
+    if (const std::optional<BerthixDockApp> app = item.asDockApp())
+        return kind(*app);
+    return Kind::app;
 }

@@ -5,6 +5,9 @@
 #include <cstdint>
 #include <initializer_list>
 
+class BerthixDockApp;
+class BerthixDockLayoutItem;
+
 // What a tile may show and do; the tile views consult it for every visual and gesture.
 class BerthixItemCapabilities
 {
@@ -108,4 +111,8 @@ public:
                                                 BerthixItemDisplayMode mode, bool isInDock = false,
                                                 BerthixDockItemEditBehavior editBehavior
                                                 = BerthixDockItemEditBehavior::editable);
+
+    // Both touch the file system: a system application is told by its path with symbolic links resolved.
+    static BerthixDockItemKind kind(const BerthixDockApp &app);
+    static BerthixDockItemKind kind(const BerthixDockLayoutItem &item);
 };
