@@ -4,13 +4,13 @@
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
-#include <gtest/gtest.h>
-
 #include <optional>
-#include <ostream>
 
 #include <BerthixDomain/DockApp.h>
 #include <BerthixDomain/DockLayoutItem.h>
+
+// Readable texts in failure messages.
+#include "KeyedFormTestSupport.h"
 
 // Small layouts for the editing and target-layout tests: an application is named after its bundle identifier,
 // so a layout reads as the list of its tiles' titles.
