@@ -1,0 +1,219 @@
+#include "BinaryPropertyListCheck.h"
+
+#include <HostPlatform/PropertyListError.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+namespace HostPlatform {
+
+namespace {
+
+constexpr qsizetype headerSize = 8;
+constexpr qsizetype trailerSize = 32;
+
+struct Container
+{
+    bool isContainer = false;
+    std::vector<std::uint64_t> references;
+};
+
+[[noreturn]] void tooDeep()
+{
+    throw PropertyListError(PropertyListError::Kind::TooDeep, QStringLiteral("property list nested too deeply"));
+}
+
+[[noreturn]] void malformed(const char *detail)
+{
+    throw PropertyListError(PropertyListError::Kind::Malformed,
+                            QStringLiteral("damaged binary property list: ") + QLatin1String(detail));
+}
+
+class BinaryGraph
+{
+public:
+    BinaryGraph(const QByteArray &bytes, const PropertyListLimits &limits)
+        : m_bytes(bytes)
+        , m_limits(limits)
+    {
+        readTrailer();
+    }
+
+    void check() const
+    {
+        enum class State : std::uint8_t { Unvisited, Open, Done };
+        struct Frame
+        {
+            std::uint64_t object;
+            Container container;
+            std::size_t next = 0;
+            int deepestChild = 0;
+            std::int64_t values = 1;
+        };
+        std::vector<State> states(m_objectCount, State::Unvisited);
+        std::vector<int> depths(m_objectCount, 0);
+        std::vector<std::int64_t> values(m_objectCount, 0);
+        const auto valueCap = std::int64_t(m_limits.maximumValues) + 1;
+
+        // Depth-first with an explicit stack; each object is walked once and shared objects reuse their totals.
+        std::vector<Frame> stack;
+        const auto open = [&](std::uint64_t object) {
+            if (int(stack.size()) > m_limits.maximumDepth)
+                tooDeep();
+            states[object] = State::Open;
+            stack.push_back(Frame{object, container(object)});
+        };
+        open(m_topObject);
+        while (!stack.empty()) {
+            Frame &frame = stack.back();
+            if (frame.next < frame.container.references.size()) {
+                const std::uint64_t child = frame.container.references[frame.next++];
+                if (states[child] == State::Open)
+                    malformed("an object contains itself");
+                if (states[child] == State::Unvisited) {
+                    open(child);
+                } else {
+                    frame.deepestChild = std::max(frame.deepestChild, depths[child]);
+                    frame.values = std::min(valueCap, frame.values + values[child]);
+                }
+                continue;
+            }
+            const std::uint64_t object = frame.object;
+            const int depth = frame.container.isContainer ? frame.deepestChild + 1 : 0;
+            const std::int64_t total = frame.values;
+            stack.pop_back();
+            if (depth > m_limits.maximumDepth)
+                tooDeep();
+            if (total >= valueCap)
+                throw PropertyListError(PropertyListError::Kind::TooLarge,
+                                        QStringLiteral("property list holds too many values"));
+            depths[object] = depth;
+            values[object] = total;
+            states[object] = State::Done;
+            if (!stack.empty()) {
+                Frame &parent = stack.back();
+                parent.deepestChild = std::max(parent.deepestChild, depth);
+                parent.values = std::min(valueCap, parent.values + total);
+            }
+        }
+    }
+
+private:
+    std::uint64_t readBigEndian(std::uint64_t at, int width) const
+    {
+        std::uint64_t value = 0;
+        for (int i = 0; i < width; ++i)
+            value = (value << 8) | std::uint8_t(m_bytes[qsizetype(at) + i]);
+        return value;
+    }
+
+    void readTrailer()
+    {
+        const auto size = std::uint64_t(m_bytes.size());
+        if (m_bytes.size() < headerSize + 1 + trailerSize || !m_bytes.startsWith("bplist00"))
+            malformed("too short or wrong header");
+        const std::uint64_t trailer = size - trailerSize;
+        m_offsetWidth = std::uint8_t(m_bytes[qsizetype(trailer) + 6]);
+        m_referenceWidth = std::uint8_t(m_bytes[qsizetype(trailer) + 7]);
+        m_objectCount = readBigEndian(trailer + 8, 8);
+        m_topObject = readBigEndian(trailer + 16, 8);
+        m_offsetTable = readBigEndian(trailer + 24, 8);
+        if (m_offsetWidth < 1 || m_offsetWidth > 8 || m_referenceWidth < 1 || m_referenceWidth > 8)
+            malformed("bad integer widths in the trailer");
+        if (m_objectCount == 0 || m_topObject >= m_objectCount)
+            malformed("bad object count or top object");
+        if (m_offsetTable < headerSize || m_offsetTable > trailer
+            || m_objectCount > (trailer - m_offsetTable) / m_offsetWidth)
+            malformed("offset table outside the file");
+    }
+
+    std::uint64_t objectOffset(std::uint64_t object) const
+    {
+        const std::uint64_t offset = readBigEndian(m_offsetTable + object * m_offsetWidth, m_offsetWidth);
+        if (offset < headerSize || offset >= m_offsetTable)
+            malformed("object offset outside the object area");
+        return offset;
+    }
+
+    // The count in a marker's low nibble, or in the integer that follows when the nibble is 0xF; and where the
+    // payload starts.
+    std::pair<std::uint64_t, std::uint64_t> lengthAt(std::uint64_t at) const
+    {
+        std::uint64_t count = std::uint8_t(m_bytes[qsizetype(at)]) & 0x0F;
+        ++at;
+        if (count != 0x0F)
+            return {count, at};
+        if (at >= m_offsetTable)
+            malformed("length outside the object area");
+        const std::uint8_t countMarker = std::uint8_t(m_bytes[qsizetype(at)]);
+        const int width = 1 << (countMarker & 0x0F);
+        if ((countMarker >> 4) != 0x1 || width > 8 || at + 1 + std::uint64_t(width) > m_offsetTable)
+            malformed("bad length");
+        return {readBigEndian(at + 1, width), at + 1 + std::uint64_t(width)};
+    }
+
+    // libplist reads keys as C strings and aborts on one whose length disagrees with its first U+0000.
+    void checkKey(std::uint64_t object) const
+    {
+        const std::uint64_t offset = objectOffset(object);
+        const int kind = std::uint8_t(m_bytes[qsizetype(offset)]) >> 4;
+        if (kind != 0x5 && kind != 0x6)
+            malformed("dictionary key is not text");
+        const int unit = kind == 0x5 ? 1 : 2;
+        const auto [count, at] = lengthAt(offset);
+        if (count > (m_offsetTable - at) / std::uint64_t(unit))
+            malformed("dictionary key outside the object area");
+        for (std::uint64_t i = 0; i < count; ++i) {
+            if (readBigEndian(at + i * std::uint64_t(unit), unit) == 0)
+                malformed("dictionary key holds U+0000");
+        }
+    }
+
+    // The references a container holds (keys and values alike); none for every other object.
+    Container container(std::uint64_t object) const
+    {
+        const std::uint64_t offset = objectOffset(object);
+        const std::uint8_t marker = std::uint8_t(m_bytes[qsizetype(offset)]);
+        const int kind = marker >> 4;
+        if (kind == 0x8)
+            throw PropertyListError(PropertyListError::Kind::UnsupportedValue,
+                                    QStringLiteral("keyed-archive identifiers are not supported"));
+        const bool isContainer = kind == 0xA || kind == 0xB || kind == 0xC || kind == 0xD;
+        if (!isContainer)
+            return Container{};
+        const auto [count, at] = lengthAt(offset);
+        const std::uint64_t references = kind == 0xD ? 2 : 1;
+        if (count > (m_offsetTable - at) / (references * m_referenceWidth))
+            malformed("container references outside the object area");
+        Container result{true, {}};
+        result.references.reserve(count * references);
+        for (std::uint64_t i = 0; i < count * references; ++i) {
+            const std::uint64_t child = readBigEndian(at + i * m_referenceWidth, m_referenceWidth);
+            if (child >= m_objectCount)
+                malformed("reference to a missing object");
+            if (kind == 0xD && i < count)
+                checkKey(child);
+            result.references.push_back(child);
+        }
+        return result;
+    }
+
+    const QByteArray &m_bytes;
+    const PropertyListLimits &m_limits;
+    int m_offsetWidth = 0;
+    int m_referenceWidth = 0;
+    std::uint64_t m_objectCount = 0;
+    std::uint64_t m_topObject = 0;
+    std::uint64_t m_offsetTable = 0;
+};
+
+} // namespace
+
+void checkBinaryPropertyList(const QByteArray &bytes, const PropertyListLimits &limits)
+{
+    BinaryGraph(bytes, limits).check();
+}
+
+} // namespace HostPlatform

@@ -1,0 +1,131 @@
+#include "PreferenceDomain.h"
+
+#include <HostPlatform/AtomicFile.h>
+#include <HostPlatform/PropertyListCodec.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <stdexcept>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace HostPlatform {
+
+namespace {
+
+QString systemError(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+} // namespace
+
+// An exclusive flock on "<domain>.plist.lock". The lock file is never removed: removing it would let two writers
+// lock two different files. Each Lock opens the file anew, so threads of one process exclude each other too.
+class PreferenceDomain::Lock
+{
+public:
+    explicit Lock(const PreferenceDomain &domain)
+    {
+        const QString directory = QFileInfo(domain.m_filePath).absolutePath();
+        if (!QDir().mkpath(directory))
+            throw PreferenceDomainError(PreferenceDomainError::Kind::LockFailed, domain.m_name,
+                                        QStringLiteral("cannot create ") + directory);
+        const QByteArray lockPath = QFile::encodeName(domain.m_filePath + QStringLiteral(".lock"));
+        m_descriptor = ::open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (m_descriptor < 0)
+            throw PreferenceDomainError(PreferenceDomainError::Kind::LockFailed, domain.m_name, systemError(errno));
+        int result = 0;
+        do {
+            result = ::flock(m_descriptor, LOCK_EX);
+        } while (result != 0 && errno == EINTR);
+        if (result != 0) {
+            const int error = errno;
+            ::close(m_descriptor);
+            throw PreferenceDomainError(PreferenceDomainError::Kind::LockFailed, domain.m_name, systemError(error));
+        }
+    }
+    ~Lock() { ::close(m_descriptor); }
+
+    Lock(const Lock &) = delete;
+    Lock &operator=(const Lock &) = delete;
+
+private:
+    int m_descriptor = -1;
+};
+
+PreferenceDomain::PreferenceDomain(const HostPaths &paths, const QString &domain)
+    : m_name(domain)
+    , m_filePath(paths.preferencesFile(domain))
+{
+}
+
+PropertyListDictionary PreferenceDomain::read() const
+{
+    return readUnlocked();
+}
+
+PropertyListDictionary PreferenceDomain::readUnlocked() const
+{
+    QFile file(m_filePath);
+    if (!file.exists())
+        return {};
+    if (!file.open(QIODevice::ReadOnly))
+        throw PreferenceDomainError(PreferenceDomainError::Kind::Unreadable, m_name, file.errorString());
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw PreferenceDomainError(PreferenceDomainError::Kind::Unreadable, m_name, file.errorString());
+    try {
+        const PropertyList contents = PropertyListCodec::decode(bytes);
+        if (const PropertyListDictionary *dictionary = contents.asDictionary())
+            return *dictionary;
+    } catch (const PropertyListError &error) {
+        throw PreferenceDomainError(PreferenceDomainError::Kind::Damaged, m_name, error.detail());
+    }
+    throw PreferenceDomainError(PreferenceDomainError::Kind::Damaged, m_name,
+                                QStringLiteral("the top level is not a dictionary"));
+}
+
+void PreferenceDomain::write(const PropertyListDictionary &contents)
+{
+    try {
+        writeFileAtomically(m_filePath, PropertyListCodec::encode(contents, PropertyListFormat::Binary));
+    } catch (const PropertyListError &error) {
+        throw PreferenceDomainError(PreferenceDomainError::Kind::WriteFailed, m_name, error.detail());
+    } catch (const AtomicFileError &error) {
+        throw PreferenceDomainError(PreferenceDomainError::Kind::WriteFailed, m_name, error.detail());
+    }
+}
+
+void PreferenceDomain::update(const std::function<void(PropertyListDictionary &)> &change)
+{
+    const Lock lock(*this);
+    const PropertyListDictionary before = readUnlocked();
+    PropertyListDictionary after = before;
+    change(after);
+    if (after.entries() != before.entries())
+        write(after);
+}
+
+void PreferenceDomain::setValue(const QString &key, const PropertyList &value)
+{
+    update([&](PropertyListDictionary &contents) { contents.set(key, value); });
+}
+
+void PreferenceDomain::removeValue(const QString &key)
+{
+    update([&](PropertyListDictionary &contents) { contents.remove(key); });
+}
+
+void PreferenceDomain::replace(const PropertyListDictionary &contents)
+{
+    const Lock lock(*this);
+    write(contents);
+}
+
+} // namespace HostPlatform

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <HostPaths/HostPaths.h>
+#include <HostPlatform/PreferenceDomainError.h>
+#include <HostPlatform/PropertyList.h>
+
+#include <QString>
+
+#include <functional>
+
+namespace HostPlatform {
+
+// One preference domain of the host root's user ("com.apple.dock", the application's own defaults): a binary
+// property list at ~/Library/Preferences/<domain>.plist. Reads see a whole file; every change is a read-modify-write
+// under a file lock beside the domain (so separate processes, such as the stand-in tools, serialise too) followed by
+// an atomic replace. Blocking: callers run it on a work lane. Errors are PreferenceDomainError.
+class PreferenceDomain
+{
+public:
+    // Throws std::invalid_argument unless HostPaths::isValidDomainName(domain).
+    PreferenceDomain(const HostPaths &paths, const QString &domain);
+
+    QString name() const { return m_name; }
+    QString filePath() const { return m_filePath; }
+
+    // The whole domain; a missing file reads as an empty dictionary.
+    PropertyListDictionary read() const;
+
+    // Reads the domain, lets `change` edit it and writes the result when it differs from what was read. A damaged
+    // file throws Damaged before `change` runs and is never overwritten. An exception from `change` writes nothing.
+    void update(const std::function<void(PropertyListDictionary &)> &change);
+
+    void setValue(const QString &key, const PropertyList &value);
+    void removeValue(const QString &key);
+
+    // Replaces the whole domain with the given contents (an import); what was there is not read.
+    void replace(const PropertyListDictionary &contents);
+
+private:
+    class Lock;
+
+    PropertyListDictionary readUnlocked() const;
+    void write(const PropertyListDictionary &contents);
+
+    QString m_name;
+    QString m_filePath;
+};
+
+} // namespace HostPlatform

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <HostPlatform/PropertyList.h>
+#include <HostPlatform/PropertyListError.h>
+#include <HostPlatform/PropertyListLimits.h>
+
+#include <QByteArray>
+
+namespace HostPlatform {
+
+enum class PropertyListFormat { Binary, Xml };
+
+// Reads and writes property lists in Apple's binary ("bplist00") and XML forms. Everything that fails throws
+// PropertyListError; nothing that comes from outside can crash the decoder.
+class PropertyListCodec
+{
+public:
+    // Decodes a binary or XML property list, whichever the bytes hold. Any other form (OpenStep text, JSON) is
+    // Malformed. Dates keep their microseconds from the binary form; the XML form holds whole seconds.
+    static PropertyList decode(const QByteArray &bytes, const PropertyListLimits &limits = {});
+
+    // Throws UnsupportedValue for text holding U+0000 (either form), text holding a character XML 1.0 cannot carry
+    // (XML form), a date more than about 68 years from 2001 (the range the encoder can represent), and TooDeep for
+    // a value nested deeper than the limits, so that whatever is written can be read back.
+    // The XML form is byte-for-byte stable for equal values. The binary form is not: libplist shares equal data
+    // values between places only some of the time, so hash or compare binary output only after decoding it.
+    static QByteArray encode(const PropertyList &value, PropertyListFormat format, const PropertyListLimits &limits = {});
+};
+
+} // namespace HostPlatform

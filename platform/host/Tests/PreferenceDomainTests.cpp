@@ -1,0 +1,132 @@
+#include <HostPlatform/PreferenceDomain.h>
+#include <HostPlatform/PropertyListCodec.h>
+
+#include <TestSupport/TemporaryDirectory.h>
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using HostPlatform::PreferenceDomain;
+using HostPlatform::PreferenceDomainError;
+using HostPlatform::PropertyList;
+using HostPlatform::PropertyListDictionary;
+
+class PreferenceDomainTest : public BerthixTesting::TemporaryDirectoryTest
+{
+protected:
+    HostPaths paths{temp.path(), QStringLiteral("ada")};
+    PreferenceDomain dock{paths, QStringLiteral("com.apple.dock")};
+
+    QByteArray fileBytes() const
+    {
+        QFile file(dock.filePath());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    void writeFileBytes(const QByteArray &bytes) const
+    {
+        temp.createFile(QStringLiteral("Users/ada/Library/Preferences/com.apple.dock.plist"), bytes);
+    }
+};
+
+TEST_F(PreferenceDomainTest, MissingDomainReadsEmptyAndAnUnchangedUpdateCreatesNothing)
+{
+    EXPECT_TRUE(dock.read().isEmpty());
+    dock.update([](PropertyListDictionary &) {});
+    EXPECT_FALSE(QFile::exists(dock.filePath()));
+}
+
+TEST_F(PreferenceDomainTest, ChangesAreWrittenAsABinaryListKeepingOtherKeysAndTheirOrder)
+{
+    dock.setValue(QStringLiteral("tilesize"), PropertyList::real(48));
+    dock.setValue(QStringLiteral("persistent-apps"), PropertyList::Array{});
+    dock.setValue(QStringLiteral("static-only"), PropertyList::boolean(true));
+    dock.setValue(QStringLiteral("persistent-apps"), PropertyList::Array{PropertyList::text(QStringLiteral("tile"))});
+    dock.removeValue(QStringLiteral("static-only"));
+    dock.removeValue(QStringLiteral("never-there"));
+
+    EXPECT_TRUE(fileBytes().startsWith("bplist00"));
+    const PropertyListDictionary contents = dock.read();
+    EXPECT_EQ(contents.keys(), (QStringList{QStringLiteral("tilesize"), QStringLiteral("persistent-apps")}));
+    EXPECT_EQ(*contents.value(QStringLiteral("persistent-apps")),
+              PropertyList(PropertyList::Array{PropertyList::text(QStringLiteral("tile"))}));
+}
+
+TEST_F(PreferenceDomainTest, DamagedFileIsReportedAndNeverOverwritten)
+{
+    const QByteArray damaged[] = {
+        QByteArray("bplist00\x00\x01garbage", 17),
+        HostPlatform::PropertyListCodec::encode(PropertyList::Array{}, HostPlatform::PropertyListFormat::Binary),
+    };
+    for (const QByteArray &bytes : damaged) {
+        writeFileBytes(bytes);
+        bool changeRan = false;
+        try {
+            dock.update([&changeRan](PropertyListDictionary &contents) {
+                changeRan = true;
+                contents.set(QStringLiteral("k"), PropertyList::integer(1));
+            });
+            ADD_FAILURE() << "a damaged domain was updated";
+        } catch (const PreferenceDomainError &error) {
+            EXPECT_EQ(error.kind(), PreferenceDomainError::Kind::Damaged);
+        }
+        EXPECT_FALSE(changeRan);
+        EXPECT_THROW(dock.setValue(QStringLiteral("k"), PropertyList::integer(1)), PreferenceDomainError);
+        EXPECT_THROW(dock.read(), PreferenceDomainError);
+        EXPECT_EQ(fileBytes(), bytes);
+    }
+}
+
+TEST_F(PreferenceDomainTest, ReplaceWritesTheWholeDomainAndAFailedChangeWritesNothing)
+{
+    writeFileBytes("not a property list");
+    PropertyListDictionary imported;
+    imported.set(QStringLiteral("autohide"), PropertyList::boolean(true));
+    dock.replace(imported);
+    EXPECT_EQ(dock.read(), imported);
+
+    EXPECT_THROW(dock.update([](PropertyListDictionary &contents) {
+        contents.set(QStringLiteral("autohide"), PropertyList::boolean(false));
+        throw std::runtime_error("changed my mind");
+    }),
+                 std::runtime_error);
+    EXPECT_EQ(dock.read(), imported);
+}
+
+TEST_F(PreferenceDomainTest, ConcurrentWritersLoseNoUpdate)
+{
+    constexpr int writers = 4;
+    constexpr int incrementsEach = 50;
+    std::vector<std::thread> threads;
+    for (int i = 0; i < writers; ++i) {
+        threads.emplace_back([this] {
+            // Each writer has its own domain object, as separate processes would.
+            PreferenceDomain domain(paths, QStringLiteral("com.apple.dock"));
+            for (int n = 0; n < incrementsEach; ++n) {
+                domain.update([](PropertyListDictionary &contents) {
+                    const PropertyList *count = contents.value(QStringLiteral("mod-count"));
+                    contents.set(QStringLiteral("mod-count"),
+                                 PropertyList::integer(count ? count->asInteger().value_or(0) + 1 : 1));
+                });
+            }
+        });
+    }
+    for (std::thread &thread : threads)
+        thread.join();
+    EXPECT_EQ(dock.read().value(QStringLiteral("mod-count"))->asInteger(), writers * incrementsEach);
+}
+
+TEST_F(PreferenceDomainTest, DomainNamesCannotLeaveThePreferencesFolder)
+{
+    EXPECT_THROW(PreferenceDomain(paths, QStringLiteral("../../escape")), std::invalid_argument);
+    EXPECT_EQ(dock.filePath(), paths.preferencesDirectory() + QStringLiteral("/com.apple.dock.plist"));
+}
+
+} // namespace
