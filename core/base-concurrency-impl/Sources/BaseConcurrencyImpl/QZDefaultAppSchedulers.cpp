@@ -1,0 +1,92 @@
+#include "QZDefaultAppSchedulers.h"
+
+#include <QThread>
+#include <QThreadPool>
+
+#include <algorithm>
+#include <memory>
+#include <thread>
+#include <utility>
+
+namespace {
+
+// GCD's limit on the threads of one concurrent queue: io jobs block, so the io lane must not stop at the core count.
+constexpr int ioLaneWidth = 64;
+
+QThread::Priority priorityOf(QZAppWorkQuality quality)
+{
+    switch (quality) {
+    case QZAppWorkQuality::utility:
+        return QThread::LowPriority;
+    case QZAppWorkQuality::userInitiated:
+        return QThread::HighPriority;
+    }
+    Q_UNREACHABLE();
+}
+
+// Owns the threads of one lane. Every copy of the lane holds the box; when the last copy goes, the box waits for the
+// jobs already enqueued and joins the threads.
+class ThreadPoolBox
+{
+public:
+    ThreadPoolBox(const QString &name, int width, QZAppWorkQuality quality)
+        : m_pool(std::make_unique<QThreadPool>())
+    {
+        m_pool->setObjectName(name);
+        m_pool->setMaxThreadCount(width);
+        m_pool->setThreadPriority(priorityOf(quality));
+    }
+    ThreadPoolBox(const ThreadPoolBox &) = delete;
+    ThreadPoolBox &operator=(const ThreadPoolBox &) = delete;
+
+    ~ThreadPoolBox()
+    {
+        // The last copy went away inside one of the lane's own jobs. A thread cannot join itself, so another thread
+        // takes the pool and joins it once that job has returned.
+        if (m_pool->contains(QThread::currentThread()))
+            std::thread([pool = std::move(m_pool)]() mutable { pool.reset(); }).detach();
+    }
+
+    void start(QZAppWorkLane::Job job) { m_pool->start(std::move(job)); }
+
+private:
+    std::unique_ptr<QThreadPool> m_pool;
+};
+
+QZAppWorkLane laneOver(std::shared_ptr<ThreadPoolBox> box)
+{
+    return QZAppWorkLane([box = std::move(box)](QZAppWorkLane::Job job) { box->start(std::move(job)); });
+}
+
+QZAppWorkLane makeSerialLane(const QString &label, QZAppWorkQuality quality)
+{
+    return laneOver(std::make_shared<ThreadPoolBox>(label, 1, quality));
+}
+
+} // namespace
+
+QZAppSchedulers QZDefaultAppSchedulers::live()
+{
+    static const QZAppSchedulers schedulers(
+        laneOver(std::make_shared<ThreadPoolBox>(QStringLiteral("com.tzv.corvane.concurrency.io"), ioLaneWidth,
+                                                 QZAppWorkQuality::utility)),
+        laneOver(std::make_shared<ThreadPoolBox>(QStringLiteral("com.tzv.corvane.concurrency.cpu"),
+                                                 maximumCPUConcurrency(), QZAppWorkQuality::userInitiated)),
+        makeSerialLane);
+    return schedulers;
+}
+
+int QZDefaultAppSchedulers::maximumCPUConcurrency()
+{
+    static const int width = BaseConcurrencyImpl::cpuConcurrencyFor(QThread::idealThreadCount());
+    return width;
+}
+
+namespace BaseConcurrencyImpl {
+
+int cpuConcurrencyFor(int activeProcessorCount)
+{
+    return std::clamp(activeProcessorCount - 2, 1, 4);
+}
+
+} // namespace BaseConcurrencyImpl
