@@ -1,9 +1,5 @@
 #pragma once
 
-#include <BaseDatabase/QZSQLiteDatabaseError.h>
-#include <BaseDatabase/QZSQLiteDatabaseOptions.h>
-#include <BaseLogging/QZDiagnosticRecorder.h>
-
 #include <QString>
 
 #include <SQLiteCpp/Database.h>
@@ -14,6 +10,10 @@
 #include <mutex>
 #include <optional>
 #include <type_traits>
+
+#include <BaseDatabase/QZSQLiteDatabaseError.h>
+#include <BaseDatabase/QZSQLiteDatabaseOptions.h>
+#include <BaseLogging/QZDiagnosticRecorder.h>
 
 // One open SQLite file. Every call is serialised on the object, so it may be shared between threads; transaction
 // bodies work on the connection directly and must not call back into the object.

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <BaseLogging/QZDiagnosticRecorder.h>
-#include <BaseTime/QZDate.h>
-
 #include <QString>
 
 #include <functional>
 #include <optional>
+
+#include <BaseLogging/QZDiagnosticRecorder.h>
+#include <BaseTime/QZDate.h>
 
 // Operations on a database file as a whole, while no connection has it open.
 namespace QZSQLiteDatabaseFile {

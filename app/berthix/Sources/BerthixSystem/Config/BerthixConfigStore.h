@@ -1,17 +1,17 @@
 #pragma once
 
-#include <BaseDatabase/QZSQLiteDatabase.h>
-#include <BaseInject/QZAppEnvironment.h>
-#include <BerthixDomain/Config.h>
-#include <BerthixSystem/Config/BerthixConfigStoreError.h>
-#include <BerthixSystem/Config/BerthixConfigStoreWarning.h>
-
 #include <QString>
 #include <QStringList>
 
 #include <cstdint>
 #include <memory>
 #include <optional>
+
+#include <BaseDatabase/QZSQLiteDatabase.h>
+#include <BaseInject/QZAppEnvironment.h>
+#include <BerthixDomain/Config.h>
+#include <BerthixSystem/Config/BerthixConfigStoreError.h>
+#include <BerthixSystem/Config/BerthixConfigStoreWarning.h>
 
 namespace SQLite {
 class Database;

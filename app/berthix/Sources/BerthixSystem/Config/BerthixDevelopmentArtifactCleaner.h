@@ -1,9 +1,9 @@
 #pragma once
 
-#include <BerthixSystem/Config/BerthixSystemFileManager.h>
-
 #include <QString>
 #include <QStringList>
+
+#include <BerthixSystem/Config/BerthixSystemFileManager.h>
 
 struct BerthixDevelopmentArtifactCleanupResult
 {
