@@ -55,6 +55,27 @@ BerthixConfigStore::BerthixConfigStore(QString databaseURL, LoadResult result)
 
 BerthixConfigStore::~BerthixConfigStore() = default;
 
+QCoro::Task<std::shared_ptr<BerthixConfigStore>> BerthixConfigStore::open(QZAppWorkLane lane, std::stop_token token,
+                                                                          std::optional<QString> configURL,
+                                                                          QZAppEnvironment environment,
+                                                                          QString defaultProfileName)
+{
+    auto job = [configURL, environment, defaultProfileName] {
+        return std::make_shared<BerthixConfigStore>(configURL, environment, defaultProfileName);
+    };
+    QCoro::Task<std::shared_ptr<BerthixConfigStore>> opening = lane.perform(std::move(job), std::move(token));
+    std::shared_ptr<BerthixConfigStore> store = co_await std::move(opening);
+    co_return store;
+}
+
+QCoro::Task<void> BerthixConfigStore::save(BerthixConfig config, QZAppWorkLane lane, std::stop_token token)
+{
+    // The job keeps the store alive on the lane; nothing of this object is touched after the suspension.
+    auto job = [store = shared_from_this(), config = std::move(config)] { store->save(config); };
+    QCoro::Task<void> saving = lane.perform(std::move(job), std::move(token));
+    co_await std::move(saving);
+}
+
 QString BerthixConfigStore::configDirectory() const
 {
     return QFileInfo(m_databaseURL).path();

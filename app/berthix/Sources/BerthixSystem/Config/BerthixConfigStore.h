@@ -1,12 +1,15 @@
 #pragma once
 
+#include <QCoro/QCoroTask>
 #include <QString>
 #include <QStringList>
 
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <stop_token>
 
+#include <BaseConcurrencyAPI/QZAppWorkLane.h>
 #include <BaseDatabase/QZSQLiteDatabase.h>
 #include <BaseInject/QZAppEnvironment.h>
 #include <BerthixDomain/Config.h>
@@ -22,7 +25,7 @@ class Database;
 // When an existing file cannot be used safely the store is blocked for the life of the process: it serves the
 // defaults, refuses every save and writes nothing more to the file. It has no lock of its own: construction and
 // saves run one at a time on the caller's serial lane.
-class BerthixConfigStore final
+class BerthixConfigStore final : public std::enable_shared_from_this<BerthixConfigStore>
 {
 public:
     static constexpr std::int32_t schemaVersion = 6;
@@ -36,6 +39,11 @@ public:
                                 const QZAppEnvironment &environment = QZAppEnvironment::live(),
                                 const QString &defaultProfileName = BerthixConfig::defaultProfileName());
     ~BerthixConfigStore();
+    // Constructs the store on the lane. Throws only the lane's cancellation error.
+    static QCoro::Task<std::shared_ptr<BerthixConfigStore>> open(
+        QZAppWorkLane lane, std::stop_token token, std::optional<QString> configURL = std::nullopt,
+        QZAppEnvironment environment = QZAppEnvironment::live(),
+        QString defaultProfileName = BerthixConfig::defaultProfileName());
     BerthixConfigStore(const BerthixConfigStore &) = delete;
     BerthixConfigStore &operator=(const BerthixConfigStore &) = delete;
 
@@ -45,6 +53,9 @@ public:
     // BerthixConfigStoreError::persistenceBlocked while blocked, or the database's error, in which case memory and
     // file keep the previous configuration. Blocking.
     void save(const BerthixConfig &config);
+    // The blocking save run on the lane; its error or the lane's cancellation error is passed on (after a
+    // cancellation the save may have happened). The store must be owned by a shared pointer, as open() gives it.
+    QCoro::Task<void> save(BerthixConfig config, QZAppWorkLane lane, std::stop_token token);
 
     const QString &databaseURL() const { return m_databaseURL; }
     // The folder of the database, where every other state file of the system lies.
