@@ -3,11 +3,6 @@ BUILD_DIR ?= build
 BENCH_DIR ?= build-bench
 JOBS ?= $(shell nproc)
 
-# Relative paths in the compiler cache let a clone in another folder reuse this one's objects.
-export CCACHE_BASEDIR := $(CURDIR)
-export CCACHE_SLOPPINESS := pch_defines,time_macros,include_file_mtime,include_file_ctime
-export CCACHE_NOHASHDIR := 1
-
 CMAKE_FLAGS := -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBERTHIX_SANITIZE=ON
 
 .PHONY: deps configure build test run bench clean

@@ -1,8 +1,16 @@
 # Compiler settings shared by every target of the project.
 find_program(CCACHE_PROGRAM ccache)
 if(CCACHE_PROGRAM)
-    set(CMAKE_C_COMPILER_LAUNCHER ${CCACHE_PROGRAM})
-    set(CMAKE_CXX_COMPILER_LAUNCHER ${CCACHE_PROGRAM})
+    # The settings travel with the launcher so that every way of building (make, a bare cmake --build, an IDE)
+    # caches alike: relative paths let a clone in another folder reuse the objects, and the sloppiness lets
+    # ccache cache compiles that use the precompiled headers.
+    set(BERTHIX_CCACHE_LAUNCHER ${CMAKE_COMMAND} -E env
+        CCACHE_BASEDIR=${CMAKE_SOURCE_DIR}
+        CCACHE_NOHASHDIR=1
+        CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+        ${CCACHE_PROGRAM})
+    set(CMAKE_C_COMPILER_LAUNCHER ${BERTHIX_CCACHE_LAUNCHER})
+    set(CMAKE_CXX_COMPILER_LAUNCHER ${BERTHIX_CCACHE_LAUNCHER})
 endif()
 
 add_library(berthix_compile_options INTERFACE)
