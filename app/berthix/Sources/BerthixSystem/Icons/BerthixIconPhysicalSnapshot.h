@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+#include <HostPlatform/PropertyList.h>
+
+// The icon state of one bundle at one moment, kept so that the state can be put back exactly.
+struct BerthixIconPhysicalSnapshot
+{
+    // The Finder custom-icon flag was set.
+    bool hadCustomIcon = false;
+    // The TIFF representation of the icon the workspace showed for the bundle, custom or not.
+    std::optional<QByteArray> iconData;
+    // The icon fingerprint of `iconData`; absent exactly when `iconData` is.
+    std::optional<QString> fingerprint;
+
+    // Keyed by the field names; "iconData" (a data item) and "fingerprint" only when present.
+    HostPlatform::PropertyList toPropertyList() const;
+    // "hadCustomIcon" is required. Throws BerthixDomain::DecodingError.
+    static BerthixIconPhysicalSnapshot fromPropertyList(const HostPlatform::PropertyList &value);
+
+    bool operator==(const BerthixIconPhysicalSnapshot &) const = default;
+};
