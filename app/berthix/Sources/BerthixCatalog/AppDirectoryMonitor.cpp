@@ -176,3 +176,13 @@ QCoro::Task<void> BerthixAppDirectoryMonitor::flush()
     const ChangeHandler handler = *m_onChange;
     co_await handler(std::move(*event));
 }
+
+void BerthixAppDirectoryMonitor::resetPendingEvents()
+{
+    if (m_pendingFlush) {
+        m_pendingFlush->cancel();
+        m_pendingFlush.reset();
+    }
+    m_pendingRoots.clear();
+    m_requiresFullReconciliation = false;
+}

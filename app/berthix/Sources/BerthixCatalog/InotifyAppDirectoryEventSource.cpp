@@ -45,7 +45,7 @@ QByteArray parentOf(const QByteArray &path)
 
 QByteArray joined(const QByteArray &folder, const QByteArray &name)
 {
-    return folder.endsWith('/') ? folder + name : folder + '/' + name;
+    return folder.endsWith('/') ? QByteArray(folder + name) : QByteArray(folder + '/' + name);
 }
 
 } // namespace
@@ -98,7 +98,7 @@ private:
         for (const QByteArray &root : std::as_const(m_roots)) {
             m_rootPaths.insert(root);
             // A root that is removed, moved or created shows up in its parent.
-            addWatch(parentOf(root), Watch{parentOf(root)});
+            addWatch(parentOf(root), Watch{parentOf(root), false, false, {}});
             watchRoot(root);
         }
         pollfd descriptors[2] = {{m_inotifyFd, POLLIN, 0}, {m_wakeFd, POLLIN, 0}};
