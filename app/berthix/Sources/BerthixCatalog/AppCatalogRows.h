@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include <BerthixCatalog/AppCatalogStore.h>
+#include <BerthixCatalog/AppCatalogResults.h>
 
 namespace SQLite {
 class Database;

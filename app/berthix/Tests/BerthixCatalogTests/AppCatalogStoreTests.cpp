@@ -7,8 +7,14 @@
 
 #include <BerthixCatalog/AppCatalogPath.h>
 #include <BerthixCatalog/AppCatalogStore.h>
+#include <PlatformAsync/CancellationError.h>
+
+#include <BaseConcurrencyImpl/QZDefaultAppSchedulers.h>
+#include <TestSupport/RunTask.h>
 
 #include "BundleFixtures.h"
+
+using BerthixTesting::runTask;
 
 namespace {
 
@@ -52,10 +58,10 @@ protected:
 
 TEST_F(AppCatalogStoreTest, ANewFileGetsTheSchema)
 {
-    BerthixAppCatalogStore store(databasePath());
+    BerthixAppCatalogStore store(databasePath(), QZDefaultAppSchedulers::live());
     EXPECT_FALSE(QFile::exists(databasePath())) << "creation touches no file";
 
-    EXPECT_TRUE(store.loadCachedAppsSync({}).isEmpty());
+    EXPECT_TRUE(runTask(store.loadCachedApps({})).isEmpty());
 
     SQLite::Database database(databasePath().toStdString());
     EXPECT_EQ(database.execAndGet("PRAGMA user_version").getInt(), 2);
@@ -67,20 +73,20 @@ TEST_F(AppCatalogStoreTest, ANewFileGetsTheSchema)
 
 TEST_F(AppCatalogStoreTest, AppliesAScanAsADifference)
 {
-    BerthixAppCatalogStore store(databasePath());
+    BerthixAppCatalogStore store(databasePath(), QZDefaultAppSchedulers::live());
     const QString apps = QStringLiteral("Apps");
     const auto first = BerthixAppRootScanResult::success(
         root(apps), {record(apps, QStringLiteral("B.app"), QStringLiteral("com.b"), QStringLiteral("beta")),
                      record(apps, QStringLiteral("A.app"), QStringLiteral("com.a"), QStringLiteral("Alpha")),
                      record(apps, QStringLiteral("C.app"), QStringLiteral("com.c"), QStringLiteral("Gamma"))});
 
-    const BerthixAppCatalogUpdate inserted = store.applySync({first}, {});
+    const BerthixAppCatalogUpdate inserted = runTask(store.apply({first}, {}));
     EXPECT_EQ(inserted.diff, (BerthixAppCatalogDiff{3, 0, 0}));
     EXPECT_EQ(names(inserted.apps), (QStringList{QStringLiteral("Alpha"), QStringLiteral("beta"), QStringLiteral("Gamma")}));
 
-    const BerthixAppCatalogUpdate unchanged = store.applySync({first}, {});
+    const BerthixAppCatalogUpdate unchanged = runTask(store.apply({first}, {}));
     EXPECT_FALSE(unchanged.diff.hasChanges());
-    EXPECT_EQ(unchanged.apps, store.loadCachedAppsSync({}));
+    EXPECT_EQ(unchanged.apps, runTask(store.loadCachedApps({})));
 
     const auto second = BerthixAppRootScanResult::success(
         root(apps), {record(apps, QStringLiteral("A.app"), QStringLiteral("com.a"), QStringLiteral("Alpha"),
@@ -88,23 +94,23 @@ TEST_F(AppCatalogStoreTest, AppliesAScanAsADifference)
                      record(apps, QStringLiteral("C.app"), QStringLiteral("com.c"), QStringLiteral("Gamma")),
                      record(apps, QStringLiteral("D.app"), QStringLiteral("com.d"), QStringLiteral("Delta"))});
     const auto failed = BerthixAppRootScanResult::failure(root(QStringLiteral("Other")), QStringLiteral("gone"));
-    const BerthixAppCatalogUpdate changed = store.applySync({second, failed}, {});
+    const BerthixAppCatalogUpdate changed = runTask(store.apply({second, failed}, {}));
     EXPECT_EQ(changed.diff, (BerthixAppCatalogDiff{1, 1, 1}));
     EXPECT_EQ(changed.apps.first().lastUsed(), BaseTime::fromSecondsSince1970(1700000000.25));
 
-    EXPECT_FALSE(store.applySync({failed}, {}).diff.hasChanges()) << "a failed folder keeps its rows";
-    const BerthixAppCatalogUpdate emptied = store.applySync({BerthixAppRootScanResult::success(root(apps), {})}, {});
+    EXPECT_FALSE(runTask(store.apply({failed}, {})).diff.hasChanges()) << "a failed folder keeps its rows";
+    const BerthixAppCatalogUpdate emptied = runTask(store.apply({BerthixAppRootScanResult::success(root(apps), {})}, {}));
     EXPECT_EQ(emptied.diff, (BerthixAppCatalogDiff{0, 0, 3}));
     EXPECT_TRUE(emptied.apps.isEmpty());
 }
 
 TEST_F(AppCatalogStoreTest, AFailedApplyLeavesTheTableAsItWas)
 {
-    BerthixAppCatalogStore store(databasePath());
+    BerthixAppCatalogStore store(databasePath(), QZDefaultAppSchedulers::live());
     const QString apps = QStringLiteral("Apps");
-    store.applySync({BerthixAppRootScanResult::success(
+    runTask(store.apply({BerthixAppRootScanResult::success(
                         root(apps), {record(apps, QStringLiteral("A.app"), QStringLiteral("com.a"), QStringLiteral("Alpha"))})},
-                    {});
+                    {}));
     {
         SQLite::Database database(databasePath().toStdString(), SQLite::OPEN_READWRITE);
         database.exec("CREATE TRIGGER refuse BEFORE INSERT ON app_installations WHEN NEW.bundle_id = 'com.refused' "
@@ -114,45 +120,45 @@ TEST_F(AppCatalogStoreTest, AFailedApplyLeavesTheTableAsItWas)
     const auto rescan = BerthixAppRootScanResult::success(
         root(apps), {record(apps, QStringLiteral("A.app"), QStringLiteral("com.a"), QStringLiteral("Renamed")),
                      record(apps, QStringLiteral("Z.app"), QStringLiteral("com.refused"), QStringLiteral("Zed"))});
-    EXPECT_ANY_THROW(store.applySync({rescan}, {}));
+    EXPECT_ANY_THROW(runTask(store.apply({rescan}, {})));
 
-    EXPECT_EQ(names(store.loadCachedAppsSync({})), QStringList{QStringLiteral("Alpha")});
+    EXPECT_EQ(names(runTask(store.loadCachedApps({}))), QStringList{QStringLiteral("Alpha")});
 }
 
 TEST_F(AppCatalogStoreTest, LoadKeepsOneCopyPerPathAndIdentifierFromTheBestRankedFolder)
 {
-    BerthixAppCatalogStore store(databasePath());
+    BerthixAppCatalogStore store(databasePath(), QZDefaultAppSchedulers::live());
     const QString first = QStringLiteral("First");
     const QString second = QStringLiteral("Second");
-    store.applySync(
+    runTask(store.apply(
         {BerthixAppRootScanResult::success(
              root(first), {record(first, QStringLiteral("Same.app"), QStringLiteral("com.same"), QStringLiteral("From first")),
                            record(first, QStringLiteral("Only.app"), QStringLiteral("com.only"), QStringLiteral("only"))}),
          BerthixAppRootScanResult::success(
              root(second), {record(second, QStringLiteral("Same.app"), QStringLiteral("com.same"), QStringLiteral("From second")),
                             record(second, QStringLiteral("Also.app"), QStringLiteral("com.also"), QStringLiteral("Also"))})},
-        {});
+        {}));
 
-    EXPECT_EQ(names(store.loadCachedAppsSync({})),
+    EXPECT_EQ(names(runTask(store.loadCachedApps({}))),
               (QStringList{QStringLiteral("Also"), QStringLiteral("From first"), QStringLiteral("only")}));
-    EXPECT_EQ(names(store.loadCachedAppsSync({temp.filePath(second), temp.filePath(first), temp.filePath(second)})),
+    EXPECT_EQ(names(runTask(store.loadCachedApps({temp.filePath(second), temp.filePath(first), temp.filePath(second)}))),
               (QStringList{QStringLiteral("Also"), QStringLiteral("From second"), QStringLiteral("only")}));
 }
 
 TEST_F(AppCatalogStoreTest, RetainedRootsDropTheRowsOfOtherFolders)
 {
-    BerthixAppCatalogStore store(databasePath());
+    BerthixAppCatalogStore store(databasePath(), QZDefaultAppSchedulers::live());
     const QString kept = QStringLiteral("Kept");
     const QString dropped = QStringLiteral("Dropped");
-    store.applySync({BerthixAppRootScanResult::success(
+    runTask(store.apply({BerthixAppRootScanResult::success(
                          root(kept), {record(kept, QStringLiteral("K.app"), QStringLiteral("com.k"), QStringLiteral("Kept"))}),
                      BerthixAppRootScanResult::success(
                          root(dropped), {record(dropped, QStringLiteral("D.app"), QStringLiteral("com.d"), QStringLiteral("Dropped"))})},
-                    {});
+                    {}));
 
     const BerthixAppCatalogUpdate update =
-        store.applySync({BerthixAppRootScanResult::failure(root(kept), QStringLiteral("busy"))}, {},
-                        QStringList{temp.filePath(kept)});
+        runTask(store.apply({BerthixAppRootScanResult::failure(root(kept), QStringLiteral("busy"))}, {},
+                        QStringList{temp.filePath(kept)}));
 
     EXPECT_EQ(update.diff, (BerthixAppCatalogDiff{0, 0, 1}));
     EXPECT_EQ(names(update.apps), QStringList{QStringLiteral("Kept")});
@@ -160,18 +166,18 @@ TEST_F(AppCatalogStoreTest, RetainedRootsDropTheRowsOfOtherFolders)
 
 TEST_F(AppCatalogStoreTest, SearchMatchesNamesIgnoringCase)
 {
-    BerthixAppCatalogStore store(databasePath());
+    BerthixAppCatalogStore store(databasePath(), QZDefaultAppSchedulers::live());
     const QString apps = QStringLiteral("Apps");
-    store.applySync({BerthixAppRootScanResult::success(
+    runTask(store.apply({BerthixAppRootScanResult::success(
                         root(apps), {record(apps, QStringLiteral("A.app"), QStringLiteral("com.a"), QStringLiteral("Text Edit")),
                                      record(apps, QStringLiteral("B.app"), QStringLiteral("com.b"), QStringLiteral("Terminal")),
                                      record(apps, QStringLiteral("C.app"), QStringLiteral("com.c"), QStringLiteral("Notes"))})},
-                    {});
+                    {}));
 
-    const BerthixAppCatalogQueryResult all = store.searchAppsSync(QStringLiteral("  \n"), {});
+    const BerthixAppCatalogQueryResult all = runTask(store.searchApps(QStringLiteral("  \n"), {}));
     EXPECT_EQ(all.apps.size(), 3);
     EXPECT_EQ(all.totalCount, 3);
-    const BerthixAppCatalogQueryResult matches = store.searchAppsSync(QStringLiteral(" te "), {});
+    const BerthixAppCatalogQueryResult matches = runTask(store.searchApps(QStringLiteral(" te "), {}));
     EXPECT_EQ(names(matches.apps), (QStringList{QStringLiteral("Notes"), QStringLiteral("Terminal"), QStringLiteral("Text Edit")}));
     EXPECT_EQ(matches.totalCount, 3);
 }
@@ -195,9 +201,9 @@ TEST_F(AppCatalogStoreTest, AnUnusableFileIsMovedAsideAndRebuilt)
         SCOPED_TRACE(file.label);
         QDir(QFileInfo(databasePath()).absolutePath()).removeRecursively();
         createFile(file.prepare);
-        BerthixAppCatalogStore store(databasePath());
+        BerthixAppCatalogStore store(databasePath(), QZDefaultAppSchedulers::live());
 
-        EXPECT_TRUE(store.loadCachedAppsSync({}).isEmpty());
+        EXPECT_TRUE(runTask(store.loadCachedApps({})).isEmpty());
 
         EXPECT_EQ(isolatedFiles().size(), 1);
         SQLite::Database fresh(databasePath().toStdString());
@@ -208,9 +214,9 @@ TEST_F(AppCatalogStoreTest, AnUnusableFileIsMovedAsideAndRebuilt)
 TEST_F(AppCatalogStoreTest, AFileThatIsNotADatabaseIsMovedAside)
 {
     temp.createFile(QStringLiteral("state/app-catalog.sqlite3"), QByteArray(4096, 'x'));
-    BerthixAppCatalogStore store(databasePath());
+    BerthixAppCatalogStore store(databasePath(), QZDefaultAppSchedulers::live());
 
-    EXPECT_TRUE(store.loadCachedAppsSync({}).isEmpty());
+    EXPECT_TRUE(runTask(store.loadCachedApps({})).isEmpty());
     EXPECT_EQ(isolatedFiles().size(), 1);
 }
 
@@ -223,9 +229,9 @@ TEST_F(AppCatalogStoreTest, VersionOneIsMigratedInPlace)
         db.exec("INSERT INTO app_installations VALUES ('/r', '/r/Old.app', 'com.old', 'Old', NULL, 12.5, 3, 'f')");
         db.exec("PRAGMA user_version = 1");
     });
-    BerthixAppCatalogStore store(databasePath());
+    BerthixAppCatalogStore store(databasePath(), QZDefaultAppSchedulers::live());
 
-    const QList<BerthixDockApp> apps = store.loadCachedAppsSync({});
+    const QList<BerthixDockApp> apps = runTask(store.loadCachedApps({}));
 
     ASSERT_EQ(apps.size(), 1);
     EXPECT_EQ(apps.first(), BerthixDockApp(QStringLiteral("com.old"), QStringLiteral("/r/Old.app"), QStringLiteral("Old"),
@@ -234,6 +240,15 @@ TEST_F(AppCatalogStoreTest, VersionOneIsMigratedInPlace)
     SQLite::Database database(databasePath().toStdString());
     EXPECT_EQ(database.execAndGet("PRAGMA user_version").getInt(), 2);
     EXPECT_EQ(database.execAndGet("SELECT catalog_version FROM app_installations").getInt(), 1);
+}
+
+TEST_F(AppCatalogStoreTest, ACancelledCallerGetsTheCancellationError)
+{
+    BerthixAppCatalogStore store(databasePath(), QZDefaultAppSchedulers::live());
+    std::stop_source stop;
+    stop.request_stop();
+    EXPECT_THROW(runTask(store.loadCachedApps({}, stop.get_token())), PlatformAsync::CancellationError);
+    EXPECT_FALSE(QFile::exists(databasePath())) << "a cancelled call runs nothing";
 }
 
 TEST(AppCatalogStoreErrorTest, DiagnosticDescriptions)
