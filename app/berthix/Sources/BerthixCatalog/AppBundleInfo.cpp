@@ -1,0 +1,57 @@
+#include "AppBundleInfo.h"
+
+#include <QtCore/QFile>
+
+#include <HostPlatform/PropertyListCodec.h>
+
+using HostPlatform::PropertyList;
+
+namespace BerthixCatalog {
+
+namespace {
+
+std::optional<QString> textValue(const PropertyList::Dictionary &dictionary, const QString &key)
+{
+    const PropertyList *value = dictionary.value(key);
+    return value ? value->asText() : std::nullopt;
+}
+
+} // namespace
+
+std::optional<AppBundleInfo> AppBundleInfo::read(const QString &infoPlistPath)
+{
+    QFile file(infoPlistPath);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return std::nullopt;
+    try {
+        return fromPropertyList(HostPlatform::PropertyListCodec::decode(bytes));
+    } catch (const HostPlatform::PropertyListError &) {
+        return std::nullopt;
+    }
+}
+
+std::optional<AppBundleInfo> AppBundleInfo::fromPropertyList(const PropertyList &plist)
+{
+    const PropertyList::Dictionary *dictionary = plist.asDictionary();
+    if (!dictionary)
+        return std::nullopt;
+    std::optional<QString> identifier = textValue(*dictionary, QStringLiteral("CFBundleIdentifier"));
+    if (!identifier || identifier->isEmpty())
+        return std::nullopt;
+
+    AppBundleInfo info;
+    info.bundleIdentifier = std::move(*identifier);
+    info.displayName = textValue(*dictionary, QStringLiteral("CFBundleDisplayName"));
+    info.bundleName = textValue(*dictionary, QStringLiteral("CFBundleName"));
+    info.iconName = textValue(*dictionary, QStringLiteral("CFBundleIconFile"));
+    if (!info.iconName)
+        info.iconName = textValue(*dictionary, QStringLiteral("CFBundleIconName"));
+    info.shortVersion = textValue(*dictionary, QStringLiteral("CFBundleShortVersionString")).value_or(QString());
+    info.version = textValue(*dictionary, QStringLiteral("CFBundleVersion")).value_or(QString());
+    return info;
+}
+
+} // namespace BerthixCatalog

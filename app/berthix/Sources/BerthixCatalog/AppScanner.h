@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+
+#include <functional>
+#include <optional>
+
+#include <BaseTime/QZDate.h>
+#include <BerthixCatalog/AppCatalogRecord.h>
+
+// What the host's metadata index knows about an application's use.
+struct BerthixAppUsageMetadata
+{
+    std::optional<QZDate> lastUsed;
+    std::optional<qint64> useCount;
+
+    bool operator==(const BerthixAppUsageMetadata &) const = default;
+};
+
+// Finds the application bundles under the scan folders and reads each into a catalog record. Blocking and
+// stateless: every call reads the file system afresh, any number may run at once on any threads, and nothing
+// throws: a problem becomes a failed folder, a skipped bundle or a default value.
+class BerthixAppScanner
+{
+public:
+    // The metadata index entry of a bundle (by its canonical path), or nothing.
+    using MetadataLookup = std::function<std::optional<BerthixAppUsageMetadata>(const QString &bundlePath)>;
+
+    // Reads use metadata from the metadata index of this process's host root.
+    BerthixAppScanner();
+    explicit BerthixAppScanner(MetadataLookup metadata);
+
+    // One result per distinct canonical folder, in the order given ("~" allowed).
+    BerthixAppScanBatch scan(const QStringList &roots) const;
+    BerthixAppRootScanResult scanRoot(const QString &root) const;
+
+private:
+    std::optional<BerthixAppCatalogRecord> appRecord(const QString &itemPath, const QString &scanRoot) const;
+
+    MetadataLookup m_metadata;
+};

@@ -1,0 +1,265 @@
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+
+#include <gtest/gtest.h>
+
+#include <BerthixCatalog/AppCatalogPath.h>
+#include <BerthixCatalog/AppFingerprint.h>
+#include <BerthixCatalog/AppScanner.h>
+#include <HostPaths/HostPaths.h>
+
+#include "BundleFixtures.h"
+
+using namespace BerthixCatalogTesting;
+using HostPlatform::PropertyList;
+
+namespace {
+
+class AppScannerTest : public BerthixTesting::TemporaryDirectoryTest
+{
+protected:
+    // No metadata index: last-used dates come from the bundles' modification times.
+    BerthixAppScanner scanner{[](const QString &) { return std::optional<BerthixAppUsageMetadata>(); }};
+
+    QStringList paths(const BerthixAppRootScanResult &result) const
+    {
+        QStringList found;
+        for (const BerthixAppCatalogRecord &record : result.records().value_or(QList<BerthixAppCatalogRecord>()))
+            found.append(QDir(temp.path()).relativeFilePath(record.app().path()));
+        return found;
+    }
+
+    QString fingerprintOf(const QString &root) const
+    {
+        const auto records = scanner.scanRoot(root).records();
+        return records && records->size() == 1 ? records->first().fingerprint() : QString();
+    }
+};
+
+TEST_F(AppScannerTest, FindsBundlesAtAnyDepthButNotInsidePackagesOrHiddenFolders)
+{
+    makeBundle(temp, QStringLiteral("Apps/Top.app"), appInfo(QStringLiteral("com.example.top")));
+    makeBundle(temp, QStringLiteral("Apps/Tools/Deep/Deeper/Nested.app"), appInfo(QStringLiteral("com.example.deep")));
+    makeBundle(temp, QStringLiteral("Apps/CAPS.APP"), appInfo(QStringLiteral("com.example.caps")));
+    makeBundle(temp, QStringLiteral("Apps/Top.app/Contents/Helpers/Inner.app"), appInfo(QStringLiteral("com.example.inner")));
+    makeBundle(temp, QStringLiteral("Apps/Kit.framework/Helper.app"), appInfo(QStringLiteral("com.example.helper")));
+    makeBundle(temp, QStringLiteral("Apps/.hidden/Secret.app"), appInfo(QStringLiteral("com.example.secret")));
+    makeBundle(temp, QStringLiteral("Apps/.Dot.app"), appInfo(QStringLiteral("com.example.dot")));
+    PropertyList::Dictionary noIdentifier = appInfo(QString());
+    makeBundle(temp, QStringLiteral("Apps/Anonymous.app"), noIdentifier);
+    temp.createFile(QStringLiteral("Apps/Broken.app/Contents/Info.plist"), QByteArrayLiteral("not a plist"));
+
+    const BerthixAppRootScanResult result = scanner.scanRoot(temp.filePath(QStringLiteral("Apps")));
+
+    ASSERT_TRUE(result.isSuccess());
+    EXPECT_EQ(paths(result), (QStringList{QStringLiteral("Apps/CAPS.APP"), QStringLiteral("Apps/Tools/Deep/Deeper/Nested.app"),
+                                          QStringLiteral("Apps/Top.app")}));
+}
+
+TEST_F(AppScannerTest, ReadsTheRecordFromTheBundle)
+{
+    PropertyList::Dictionary info = appInfo(QStringLiteral("com.example.editor"));
+    info.set(QStringLiteral("CFBundleIconFile"), PropertyList::text(QStringLiteral("AppIcon")));
+    const QString bundle = makeBundle(temp, QStringLiteral("Apps/Editor.app"), info, QStringLiteral("AppIcon.icns"));
+    touchLater(bundle, -3600);
+
+    const auto records = scanner.scanRoot(temp.filePath(QStringLiteral("Apps"))).records();
+
+    ASSERT_TRUE(records && records->size() == 1);
+    const BerthixDockApp &app = records->first().app();
+    EXPECT_EQ(app.bundleID(), QStringLiteral("com.example.editor"));
+    EXPECT_EQ(app.name(), QStringLiteral("Editor"));
+    EXPECT_EQ(app.path(), BerthixAppCatalogPath::canonical(bundle));
+    EXPECT_EQ(app.iconPath(), BerthixAppCatalogPath::canonical(bundle + QStringLiteral("/Contents/Resources/AppIcon.icns")));
+    const auto attributes = BerthixCatalog::FileAttributes::of(bundle);
+    ASSERT_TRUE(attributes);
+    EXPECT_EQ(app.lastUsed(), BaseTime::fromSecondsSince1970(attributes->modifiedSecondsSince1970));
+    EXPECT_EQ(app.useCount(), 0);
+    EXPECT_EQ(records->first().scanRoot(), BerthixAppCatalogPath::canonical(temp.filePath(QStringLiteral("Apps"))));
+}
+
+TEST_F(AppScannerTest, UsesTheMetadataIndexWhenItKnowsTheBundle)
+{
+    const QZDate launched = BaseTime::fromSecondsSince1970(1700000000.5);
+    const BerthixAppScanner withIndex([launched](const QString &) {
+        return std::optional<BerthixAppUsageMetadata>(BerthixAppUsageMetadata{launched, 7});
+    });
+    makeBundle(temp, QStringLiteral("Apps/Used.app"), appInfo(QStringLiteral("com.example.used")));
+
+    const auto records = withIndex.scanRoot(temp.filePath(QStringLiteral("Apps"))).records();
+
+    ASSERT_TRUE(records && records->size() == 1);
+    EXPECT_EQ(records->first().app().lastUsed(), launched);
+    EXPECT_EQ(records->first().app().useCount(), 7);
+}
+
+TEST_F(AppScannerTest, IconNameRules)
+{
+    struct Case
+    {
+        const char *label;
+        PropertyList iconFile;
+        std::optional<QString> iconName;
+        std::optional<QString> existing;
+        std::optional<QString> expected;
+    };
+    const Case cases[] = {
+        {"name without extension", PropertyList::text(QStringLiteral("Icon")), std::nullopt, QStringLiteral("Icon.icns"),
+         QStringLiteral("Icon.icns")},
+        {"missing file", PropertyList::text(QStringLiteral("Icon")), std::nullopt, std::nullopt, std::nullopt},
+        {"other extension kept", PropertyList::text(QStringLiteral("icon.png")), std::nullopt, QStringLiteral("icon.png"),
+         QStringLiteral("icon.png")},
+        {"icon name when the file key is not a text", PropertyList::integer(3), QStringLiteral("Named"),
+         QStringLiteral("Named.icns"), QStringLiteral("Named.icns")},
+        {"a name leaving the resources", PropertyList::text(QStringLiteral("../../Info.plist")), std::nullopt,
+         std::nullopt, std::nullopt},
+    };
+    int index = 0;
+    for (const Case &item : cases) {
+        SCOPED_TRACE(item.label);
+        PropertyList::Dictionary info = appInfo(QStringLiteral("com.example.icon%1").arg(index));
+        info.set(QStringLiteral("CFBundleIconFile"), item.iconFile);
+        if (item.iconName)
+            info.set(QStringLiteral("CFBundleIconName"), PropertyList::text(*item.iconName));
+        const QString root = QStringLiteral("Icons%1").arg(index++);
+        const QString bundle = makeBundle(temp, root + QStringLiteral("/App.app"), info, item.existing);
+
+        const auto records = scanner.scanRoot(temp.filePath(root)).records();
+
+        ASSERT_TRUE(records && records->size() == 1);
+        const std::optional<QString> expected =
+            item.expected ? std::optional<QString>(BerthixAppCatalogPath::canonical(bundle + QStringLiteral("/Contents/Resources/") + *item.expected))
+                          : std::nullopt;
+        EXPECT_EQ(records->first().app().iconPath(), expected);
+    }
+}
+
+TEST_F(AppScannerTest, FingerprintChangesWhenAndOnlyWhenItsInputsChange)
+{
+    const QString root = temp.filePath(QStringLiteral("Apps"));
+    PropertyList::Dictionary info = appInfo(QStringLiteral("com.example.print"));
+    info.set(QStringLiteral("CFBundleIconFile"), PropertyList::text(QStringLiteral("Print")));
+    const QString bundle = makeBundle(temp, QStringLiteral("Apps/Print.app"), info, QStringLiteral("Print.icns"));
+
+    const QString original = fingerprintOf(root);
+    ASSERT_FALSE(original.isEmpty());
+    EXPECT_EQ(fingerprintOf(root), original) << "an unchanged bundle keeps its fingerprint";
+    temp.createFile(QStringLiteral("Apps/Print.app/Contents/Resources/Other.txt"), QByteArrayLiteral("x"));
+    EXPECT_EQ(fingerprintOf(root), original) << "files the fingerprint does not read change nothing";
+
+    info.set(QStringLiteral("CFBundleShortVersionString"), PropertyList::text(QStringLiteral("2.0")));
+    writeInfo(bundle, info);
+    const QString afterVersion = fingerprintOf(root);
+    EXPECT_NE(afterVersion, original) << "a new version";
+
+    touchLater(bundle + QStringLiteral("/Contents/Info.plist"), 5);
+    const QString afterPlistTouch = fingerprintOf(root);
+    EXPECT_NE(afterPlistTouch, afterVersion) << "the property list file changed";
+
+    touchLater(bundle + QStringLiteral("/Contents/Resources/Print.icns"), 5);
+    const QString afterIcon = fingerprintOf(root);
+    EXPECT_NE(afterIcon, afterPlistTouch) << "the icon file changed";
+
+    touchLater(bundle, 5);
+    EXPECT_NE(fingerprintOf(root), afterIcon) << "the bundle folder changed";
+}
+
+TEST_F(AppScannerTest, RootsAreCanonicalAndScannedOnce)
+{
+    makeBundle(temp, QStringLiteral("Real/One.app"), appInfo(QStringLiteral("com.example.one")));
+    ASSERT_TRUE(QFile::link(temp.filePath(QStringLiteral("Real")), temp.filePath(QStringLiteral("Link"))));
+    makeBundle(temp, QStringLiteral("Elsewhere/Two.app"), appInfo(QStringLiteral("com.example.two")));
+    ASSERT_TRUE(QFile::link(temp.filePath(QStringLiteral("Elsewhere/Two.app")), temp.filePath(QStringLiteral("Real/Alias.app"))));
+
+    const BerthixAppScanBatch batch = scanner.scan({temp.filePath(QStringLiteral("Link")),
+                                                    temp.filePath(QStringLiteral("Real/../Real")),
+                                                    temp.filePath(QStringLiteral("Missing"))});
+
+    ASSERT_EQ(batch.rootResults.size(), 2);
+    const QString real = BerthixAppCatalogPath::canonical(temp.filePath(QStringLiteral("Real")));
+    EXPECT_EQ(batch.rootResults[0].root(), real);
+    EXPECT_EQ(paths(batch.rootResults[0]), (QStringList{QStringLiteral("Real/One.app"), QStringLiteral("Elsewhere/Two.app")}))
+        << "a linked bundle is read through its resolved path";
+    EXPECT_EQ(batch.rootResults[1], BerthixAppRootScanResult::failure(
+                                        BerthixAppCatalogPath::canonical(temp.filePath(QStringLiteral("Missing"))),
+                                        QStringLiteral("Scan root is unavailable")));
+    EXPECT_EQ(batch.failures().size(), 1);
+}
+
+TEST_F(AppScannerTest, AFileAsRootAndAnUnreadableFolderFail)
+{
+    const QString file = temp.createFile(QStringLiteral("plain-file"));
+    EXPECT_EQ(scanner.scanRoot(file).message(), QStringLiteral("Scan root is unavailable"));
+
+    makeBundle(temp, QStringLiteral("Apps/Good.app"), appInfo(QStringLiteral("com.example.good")));
+    const QString locked = temp.createDirectory(QStringLiteral("Apps/Locked"));
+    QFile::setPermissions(locked, QFileDevice::Permissions());
+    if (QDir(locked).isReadable())
+        GTEST_SKIP() << "running with privileges that read any folder";
+
+    const BerthixAppRootScanResult result = scanner.scanRoot(temp.filePath(QStringLiteral("Apps")));
+    QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+
+    EXPECT_FALSE(result.isSuccess());
+    EXPECT_TRUE(result.message().value_or(QString()).contains(locked));
+}
+
+TEST_F(AppScannerTest, BatchAppsKeepTheFirstOfEachIdentifierInNameOrder)
+{
+    makeBundle(temp, QStringLiteral("First/Zed.app"), appInfo(QStringLiteral("com.example.same")));
+    makeBundle(temp, QStringLiteral("First/alpha.app"), appInfo(QStringLiteral("com.example.alpha")));
+    makeBundle(temp, QStringLiteral("Second/Beta.app"), appInfo(QStringLiteral("com.example.same")));
+
+    const BerthixAppScanBatch batch = scanner.scan({temp.filePath(QStringLiteral("First")), temp.filePath(QStringLiteral("Second"))});
+
+    EXPECT_EQ(batch.successfulRecords().size(), 3);
+    QStringList names;
+    for (const BerthixDockApp &app : batch.apps())
+        names.append(app.name());
+    EXPECT_EQ(names, (QStringList{QStringLiteral("alpha"), QStringLiteral("Zed")}));
+    EXPECT_TRUE(scanner.scan({}).rootResults.isEmpty());
+}
+
+TEST(AppCatalogRecordTest, KeepsCanonicalPathsAndNoHue)
+{
+    BerthixTesting::TemporaryDirectory temp;
+    temp.createDirectory(QStringLiteral("Real/App.app"));
+    ASSERT_TRUE(QFile::link(temp.filePath(QStringLiteral("Real")), temp.filePath(QStringLiteral("Link"))));
+    const BerthixDockApp app(QStringLiteral("com.example.app"), temp.filePath(QStringLiteral("Link/App.app")),
+                             QStringLiteral("App"), std::nullopt, std::nullopt, 2, 0.5);
+
+    const BerthixAppCatalogRecord record(app, temp.filePath(QStringLiteral("Link")), QStringLiteral("abc"));
+
+    EXPECT_EQ(record.app().path(), BerthixAppCatalogPath::canonical(temp.filePath(QStringLiteral("Real/App.app"))));
+    EXPECT_EQ(record.scanRoot(), BerthixAppCatalogPath::canonical(temp.filePath(QStringLiteral("Real"))));
+    EXPECT_FALSE(record.app().colorHue());
+    EXPECT_EQ(record.app().useCount(), 2);
+}
+
+TEST(AppCatalogPathTest, MapsTheUserFacingFoldersIntoTheHostRoot)
+{
+    BerthixTesting::TemporaryDirectory temp;
+    const HostPaths host(temp.path(), QStringLiteral("tester"));
+    EXPECT_EQ(BerthixAppCatalogPath::canonical(QStringLiteral("~/Applications"), host), host.userApplicationsDirectory());
+    EXPECT_EQ(BerthixAppCatalogPath::canonical(QStringLiteral("/Applications"), host), host.applicationsDirectory());
+    EXPECT_EQ(BerthixAppCatalogPath::canonical(QStringLiteral("/System/Applications/"), host),
+              host.systemApplicationsDirectory());
+    EXPECT_EQ(BerthixAppCatalogPath::canonical(QStringLiteral("/ApplicationsOld"), host), QStringLiteral("/ApplicationsOld"));
+    const QString inside = BerthixAppCatalogPath::canonical(QStringLiteral("/Applications/Utilities/../Tools"), host);
+    EXPECT_EQ(inside, host.applicationsDirectory() + QStringLiteral("/Tools"));
+    EXPECT_EQ(BerthixAppCatalogPath::canonical(inside, host), inside) << "idempotent";
+}
+
+TEST(AppFingerprintTest, AttributeTextAndHash)
+{
+    using BerthixCatalog::FileAttributes;
+    EXPECT_EQ(BerthixCatalog::attributeFingerprint(std::nullopt), QStringLiteral("0.0|0"));
+    EXPECT_EQ(BerthixCatalog::attributeFingerprint(FileAttributes{12, 5}), QStringLiteral("12.0|5"));
+    EXPECT_EQ(BerthixCatalog::attributeFingerprint(FileAttributes{12.25, 5}), QStringLiteral("12.25|5"));
+    EXPECT_EQ(BerthixCatalog::attributeFingerprint(FileAttributes{1700000000.123456, 1}),
+              QStringLiteral("1700000000.123456|1"));
+    EXPECT_EQ(BerthixCatalog::fnv1a64(QByteArray()), QStringLiteral("cbf29ce484222325"));
+    EXPECT_EQ(BerthixCatalog::fnv1a64(QByteArrayLiteral("a")), QStringLiteral("af63dc4c8601ec8c"));
+}
+
+} // namespace
