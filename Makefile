@@ -26,7 +26,7 @@ bench: deps
 	@cmake -S . -B $(BENCH_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DBERTHIX_BUILD_TESTS=OFF \
 		-DBERTHIX_BUILD_BENCH=ON > /dev/null
 	@cmake --build $(BENCH_DIR) -j $(JOBS)
-	@for b in $(BENCH_DIR)/bench/*; do [ -x "$$b" ] && "$$b" || exit 1; done
+	@for b in $(BENCH_DIR)/bench/*; do if [ -f "$$b" ] && [ -x "$$b" ]; then "$$b" || exit 1; fi; done
 
 clean:
 	@rm -rf $(BUILD_DIR) $(BENCH_DIR)

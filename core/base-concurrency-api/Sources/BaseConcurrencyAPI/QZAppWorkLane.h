@@ -36,8 +36,8 @@ public:
     // already stopped, and after a job that returned a value if `token` stopped meanwhile: the value is discarded,
     // but the job's effects stand, so after a write a cancellation means "may have been written". A job that throws
     // delivers its own error, cancelled or not. An enqueued job always runs to its end.
-    template<typename Job>
-    QCoro::Task<std::invoke_result_t<Job &>> perform(Job job, std::stop_token token) const
+    template<typename Work>
+    QCoro::Task<std::invoke_result_t<Work &>> perform(Work job, std::stop_token token) const
     {
         return performOn(m_enqueue, std::move(job), std::move(token));
     }
@@ -45,8 +45,8 @@ public:
 private:
     // A coroutine of its own, holding the enqueue callable by value, so the lane object itself may go away while the
     // caller waits.
-    template<typename Job, typename Result = std::invoke_result_t<Job &>>
-    static QCoro::Task<Result> performOn(Enqueue enqueue, Job job, std::stop_token token)
+    template<typename Work, typename Result = std::invoke_result_t<Work &>>
+    static QCoro::Task<Result> performOn(Enqueue enqueue, Work job, std::stop_token token)
     {
         using Value = std::conditional_t<std::is_void_v<Result>, std::monostate, Result>;
         // Empty only when the lane dropped the job without running it.
@@ -54,7 +54,7 @@ private:
 
         PlatformAsync::throwIfCancelled(token);
         // std::function needs a copyable callable; the job itself may be move-only.
-        auto shared = std::make_shared<Job>(std::move(job));
+        auto shared = std::make_shared<Work>(std::move(job));
         auto start = [&enqueue, &shared](PlatformAsync::Continuation<Outcome> continuation) {
             enqueue([continuation, shared] {
                 try {
