@@ -1,10 +1,13 @@
 #include "UserDefaults.h"
 
+#include <CoreUI/Design/PreferenceDomainUserDefaults.h>
+
 namespace CorvaneCoreUI {
 
 std::shared_ptr<UserDefaults> UserDefaults::standard()
 {
-    static const std::shared_ptr<UserDefaults> store = std::make_shared<InMemoryUserDefaults>();
+    static const std::shared_ptr<UserDefaults> store = std::make_shared<PreferenceDomainUserDefaults>(
+        HostPlatform::PreferenceDomain(HostPaths::processDefault(), PreferenceDomainUserDefaults::applicationDomain));
     return store;
 }
 

@@ -1,0 +1,71 @@
+#include <CoreUI/Design/AppAppearance.h>
+#include <CoreUI/Design/PreferenceDomainUserDefaults.h>
+#include <CoreUI/Design/TextSize.h>
+
+#include <BaseLogging/QZDiagnosticRecorder.h>
+#include <TestSupport/TemporaryDirectory.h>
+
+#include <gtest/gtest.h>
+
+using CorvaneCoreUI::PreferenceDomainUserDefaults;
+using HostPlatform::PreferenceDomain;
+using HostPlatform::PropertyList;
+
+namespace {
+
+class PreferenceDomainUserDefaultsTest : public BerthixTesting::TemporaryDirectoryTest
+{
+protected:
+    PreferenceDomain domain() const
+    {
+        return PreferenceDomain(HostPaths(temp.path(), QStringLiteral("tester")),
+                                PreferenceDomainUserDefaults::applicationDomain);
+    }
+
+    std::shared_ptr<PreferenceDomainUserDefaults> store() const
+    {
+        return std::make_shared<PreferenceDomainUserDefaults>(domain());
+    }
+};
+
+TEST_F(PreferenceDomainUserDefaultsTest, SettingsPersistInTheApplicationDomain)
+{
+    QZTextSizeCenter(store()).setTextSize(QZTextSize::extraLarge);
+    QZAppearanceCenter(store()).setAppearance(QZAppAppearance::dark);
+
+    EXPECT_EQ(*domain().read().value(QZTextSizeCenter::preferenceKey), PropertyList::text(QStringLiteral("extraLarge")));
+    EXPECT_EQ(QZTextSizeCenter(store()).snapshot().selectedTextSize, QZTextSize::extraLarge);
+    EXPECT_EQ(QZAppearanceCenter(store()).snapshot().selectedAppearance, QZAppAppearance::dark);
+}
+
+TEST_F(PreferenceDomainUserDefaultsTest, ValuesOfAnotherKindReadAsTheDefault)
+{
+    domain().setValue(QZTextSizeCenter::preferenceKey, PropertyList::integer(3));
+    domain().setValue(QZAppearanceCenter::preferenceKey, PropertyList::boolean(true));
+    EXPECT_EQ(QZTextSizeCenter(store()).snapshot().selectedTextSize, QZTextSize::standard);
+    EXPECT_EQ(QZAppearanceCenter(store()).snapshot().selectedAppearance, QZAppAppearance::system);
+}
+
+TEST_F(PreferenceDomainUserDefaultsTest, ADamagedDomainReadsAsEmptyAndIsLeftInPlace)
+{
+    const QByteArray damaged("not a property list");
+    const QString file = temp.createFile(QStringLiteral("Users/tester/Library/Preferences/") %
+                                             PreferenceDomainUserDefaults::applicationDomain %
+                                             QStringLiteral(".plist"),
+                                         damaged);
+    const auto sink = std::make_shared<QZRecordingDiagnosticSink>();
+    const QZScopedDiagnosticSink scope(sink);
+
+    QZTextSizeCenter center(store());
+    EXPECT_EQ(center.snapshot().selectedTextSize, QZTextSize::standard);
+    center.setTextSize(QZTextSize::large);
+    EXPECT_EQ(center.snapshot().selectedTextSize, QZTextSize::large);
+
+    QFile contents(file);
+    ASSERT_TRUE(contents.open(QIODevice::ReadOnly));
+    EXPECT_EQ(contents.readAll(), damaged);
+    EXPECT_EQ(sink->events(QStringLiteral("corvane.ui"), QStringLiteral("user_defaults.read.failed")).size(), 1);
+    EXPECT_EQ(sink->events(QStringLiteral("corvane.ui"), QStringLiteral("user_defaults.write.failed")).size(), 1);
+}
+
+} // namespace
