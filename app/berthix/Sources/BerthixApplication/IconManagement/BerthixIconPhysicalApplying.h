@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+#include <BerthixDomain/DockApp.h>
+#include <BerthixSystem/Icons/BerthixIconPhysicalSnapshot.h>
+
+// How icon management changes the icons of application bundles in place. Every call is synchronous and is made
+// on icon management's serial lane "icon-mutation".
+class BerthixIconPhysicalApplying
+{
+public:
+    virtual ~BerthixIconPhysicalApplying() = default;
+
+    // Called only for applications that are not system applications; true means the icon is on the bundle.
+    virtual bool apply(const QString &iconPath, const BerthixDockApp &app) = 0;
+    // Removes a custom icon when no snapshot is to be put back.
+    virtual bool clearIcon(const BerthixDockApp &app) = 0;
+    virtual bool refreshIconRegistration(const QList<BerthixDockApp> &apps) = 0;
+    // Non-empty means running.
+    virtual QStringList runningAppPaths(const QList<BerthixDockApp> &apps) = 0;
+    // Keys are application paths, values icon file paths; non-empty means stale.
+    virtual QStringList staleRunningAppPaths(const QHash<QString, QString> &iconMap) = 0;
+    // Taken before the first change to an application. By default an empty snapshot.
+    virtual BerthixIconPhysicalSnapshot captureIcon(const BerthixDockApp &app);
+    // Kept after a change, to tell later whether somebody else changed the icon. By default absent.
+    virtual std::optional<QString> currentIconFingerprint(const BerthixDockApp &app);
+    // True means restored. By default true.
+    virtual bool restoreIcon(const BerthixIconPhysicalSnapshot &snapshot, const BerthixDockApp &app);
+};

@@ -1,0 +1,167 @@
+#include "BerthixIconApplicator.h"
+
+#include <QFileInfo>
+#include <QSet>
+
+#include <filesystem>
+#include <system_error>
+
+#include <BerthixDomain/DockApp.h>
+#include <BerthixSystem/Icons/BerthixIconImageAnalyzer.h>
+#include <BerthixSystem/Icons/IconImages.h>
+#include <BerthixSystem/Icons/IconWorkspace.h>
+#include <HostPaths/HostPaths.h>
+#include <HostPlatform/ProcessRunner.h>
+
+using namespace BerthixSystem;
+
+namespace {
+
+bool isRegularWithBundle(const HostPlatform::RunningApplication &application)
+{
+    return application.activationPolicy == HostPlatform::ActivationPolicy::regular
+        && !application.bundlePath.isEmpty();
+}
+
+} // namespace
+
+bool BerthixIconApplicator::apply(const QString &iconPath, const BerthixDockApp &app) const
+{
+    if (!QFileInfo::exists(iconPath))
+        return false;
+    const std::optional<QImage> image = IconImages::load(iconPath);
+    if (!image)
+        return false;
+    if (!IconWorkspace::setIcon(image, app.path()))
+        return false;
+    touch(app.path());
+    return true;
+}
+
+bool BerthixIconApplicator::clearIcon(const BerthixDockApp &app) const
+{
+    if (!IconWorkspace::setIcon(std::nullopt, app.path()))
+        return false;
+    touch(app.path());
+    return true;
+}
+
+bool BerthixIconApplicator::refreshIconRegistration(const QList<BerthixDockApp> &apps) const
+{
+    QStringList paths;
+    QSet<QString> seen;
+    for (const BerthixDockApp &app : apps) {
+        if (!seen.contains(app.path()) && QFileInfo::exists(app.path()))
+            paths.append(app.path());
+        seen.insert(app.path());
+    }
+    if (paths.isEmpty())
+        return false;
+    const HostPlatform::ProcessResult result = HostPlatform::runProcess(
+        {HostPaths::processDefault().lsregisterTool(), QStringList{QStringLiteral("-f")} + paths, std::nullopt,
+         std::nullopt});
+    // The stand-in workspace draws every icon afresh from the files, so there is no icon cache to tell about the
+    // changed paths.
+    return result.succeeded();
+}
+
+QStringList BerthixIconApplicator::runningAppPaths(const QList<BerthixDockApp> &apps) const
+{
+    QSet<QString> wanted;
+    for (const BerthixDockApp &app : apps)
+        wanted.insert(HostPaths::resolvingSymlinks(app.path()));
+    if (wanted.isEmpty())
+        return {};
+    QStringList running;
+    for (const HostPlatform::RunningApplication &application : IconWorkspace::runningApplications()) {
+        if (!isRegularWithBundle(application))
+            continue;
+        const QString resolved = HostPaths::resolvingSymlinks(application.bundlePath);
+        if (wanted.contains(resolved))
+            running.append(resolved);
+    }
+    return running;
+}
+
+QStringList BerthixIconApplicator::staleRunningAppPaths(const QHash<QString, QString> &iconMap) const
+{
+    if (iconMap.isEmpty())
+        return {};
+    QHash<QString, HostPlatform::RunningApplication> runningByPath;
+    for (const HostPlatform::RunningApplication &application : IconWorkspace::runningApplications()) {
+        if (isRegularWithBundle(application))
+            runningByPath.insert(HostPaths::resolvingSymlinks(application.bundlePath), application);
+    }
+    QStringList stale;
+    for (auto entry = iconMap.cbegin(); entry != iconMap.cend(); ++entry) {
+        const QString resolved = HostPaths::resolvingSymlinks(entry.key());
+        const auto running = runningByPath.constFind(resolved);
+        if (running == runningByPath.cend())
+            continue;
+        const std::optional<QImage> shown = IconWorkspace::iconOf(*running);
+        const std::optional<QImage> expected = IconImages::load(entry.value());
+        if (!shown || !expected || !BerthixIconImageAnalyzer::visuallyMatches(*shown, *expected))
+            stale.append(resolved);
+    }
+    return stale;
+}
+
+BerthixIconPhysicalSnapshot BerthixIconApplicator::captureIcon(const BerthixDockApp &app) const
+{
+    BerthixIconPhysicalSnapshot snapshot;
+    snapshot.iconData = IconImages::tiffRepresentation(IconWorkspace::iconForFile(app.path()));
+    snapshot.hadCustomIcon = hasCustomIcon(app.path());
+    if (snapshot.iconData)
+        snapshot.fingerprint = stableFingerprint(*snapshot.iconData);
+    return snapshot;
+}
+
+std::optional<QString> BerthixIconApplicator::currentIconFingerprint(const BerthixDockApp &app) const
+{
+    const std::optional<QByteArray> tiff = IconImages::tiffRepresentation(IconWorkspace::iconForFile(app.path()));
+    if (!tiff)
+        return std::nullopt;
+    return stableFingerprint(*tiff);
+}
+
+bool BerthixIconApplicator::restoreIcon(const BerthixIconPhysicalSnapshot &snapshot, const BerthixDockApp &app) const
+{
+    std::optional<QImage> image;
+    if (snapshot.hadCustomIcon) {
+        if (!snapshot.iconData)
+            return false;
+        image = IconImages::load(*snapshot.iconData);
+        if (!image)
+            return false;
+    }
+    if (!IconWorkspace::setIcon(image, app.path()))
+        return false;
+    touch(app.path());
+    return currentIconFingerprint(app) == snapshot.fingerprint;
+}
+
+QString BerthixIconApplicator::stableFingerprint(QByteArrayView bytes)
+{
+    // 64-bit FNV-1a: fingerprints are kept in journals and compared by later runs, so the hash must never depend on
+    // the process or a library's hashing.
+    constexpr quint64 offsetBasis = 0xcbf29ce484222325ULL;
+    constexpr quint64 prime = 0x100000001b3ULL;
+    quint64 hash = offsetBasis;
+    for (const char byte : bytes) {
+        hash ^= static_cast<unsigned char>(byte);
+        hash *= prime;
+    }
+    return QString::number(hash, 16);
+}
+
+bool BerthixIconApplicator::hasCustomIcon(const QString &path)
+{
+    return IconWorkspace::hasCustomIcon(path);
+}
+
+void BerthixIconApplicator::touch(const QString &path)
+{
+    std::error_code ignored;
+    std::filesystem::last_write_time(std::filesystem::path(path.toStdU16String()),
+                                     std::filesystem::file_time_type::clock::now(), ignored);
+}

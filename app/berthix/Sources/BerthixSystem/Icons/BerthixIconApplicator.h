@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+#include <BerthixSystem/Icons/BerthixIconPhysicalSnapshot.h>
+
+class BerthixDockApp;
+
+// The one component that changes the icon an application bundle shows, reads it back and puts an earlier state
+// back, through the workspace's custom icons and the launch-services register tool. Holds no state and takes no
+// lock; every call blocks (run it on a work lane) and reports failure as false, absent or empty, never by throwing.
+// Only the applications' `path` is read.
+class BerthixIconApplicator
+{
+public:
+    BerthixIconApplicator() = default;
+
+    // The image at `iconPath` becomes the bundle's custom icon. A missing file or one that is not an image changes
+    // nothing.
+    bool apply(const QString &iconPath, const BerthixDockApp &app) const;
+    bool clearIcon(const BerthixDockApp &app) const;
+    // Re-registers the existing bundles with one run of the register tool; true when it exited with status 0.
+    bool refreshIconRegistration(const QList<BerthixDockApp> &apps) const;
+    // Resolved paths of the regular running applications among them, once per running instance.
+    QStringList runningAppPaths(const QList<BerthixDockApp> &apps) const;
+    // Resolved paths of the running applications (keys: application paths) whose shown icon does not match their
+    // icon file (values).
+    QStringList staleRunningAppPaths(const QHash<QString, QString> &iconMap) const;
+    BerthixIconPhysicalSnapshot captureIcon(const BerthixDockApp &app) const;
+    // The icon fingerprint of the icon the bundle shows now, custom or built in.
+    std::optional<QString> currentIconFingerprint(const BerthixDockApp &app) const;
+    // Puts the snapshot's state back; true only when the bundle then reads back as captured.
+    bool restoreIcon(const BerthixIconPhysicalSnapshot &snapshot, const BerthixDockApp &app) const;
+
+    // The 64-bit FNV-1a hash of the bytes in lower-case hexadecimal without leading zeros.
+    static QString stableFingerprint(QByteArrayView bytes);
+
+private:
+    static bool hasCustomIcon(const QString &path);
+    static void touch(const QString &path);
+};

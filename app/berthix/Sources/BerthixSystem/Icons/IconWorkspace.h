@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QImage>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+#include <HostPlatform/Workspace/RunningApplication.h>
+
+// The pictures of the host's workspace: what it shows for a file, the custom icons it sets on folders and the
+// icons of running applications. The workspace itself keeps files; this layer turns them into images, decoding
+// each one within bounds. Everything answers for the process's host root.
+namespace BerthixSystem::IconWorkspace {
+
+// The picture the workspace shows for the item: its custom icon, else an application bundle's own icon, else the
+// generic application icon.
+QImage iconForFile(const QString &path);
+
+// Makes the image the folder's custom icon, or removes the custom icon when no image is given. False when the
+// workspace could not do it.
+bool setIcon(const std::optional<QImage> &image, const QString &path);
+
+// The custom-icon flag of the item's Finder information.
+bool hasCustomIcon(const QString &path);
+
+// The running applications in the workspace's order; empty when the list cannot be read.
+QList<HostPlatform::RunningApplication> runningApplications();
+
+// The icon the running application shows; absent when it shows none.
+std::optional<QImage> iconOf(const HostPlatform::RunningApplication &application);
+
+} // namespace BerthixSystem::IconWorkspace

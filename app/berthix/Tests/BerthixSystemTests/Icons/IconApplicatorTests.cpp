@@ -1,0 +1,230 @@
+#include <BerthixSystem/Icons/BerthixIconApplicator.h>
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <chrono>
+#include <filesystem>
+
+#include <sys/xattr.h>
+
+#include <BerthixSystem/Icons/IconWorkspace.h>
+#include <HostPlatform/PropertyListCodec.h>
+#include <HostPlatform/Workspace/CustomIcons.h>
+
+#include "IconFixtures.h"
+
+using namespace IconTesting;
+using HostPlatform::ActivationPolicy;
+
+namespace {
+
+class IconApplicatorTest : public HostRootTest
+{
+protected:
+    IconApplicatorTest()
+        : m_bundle(createBundle(QStringLiteral("Notes"), QStringLiteral("com.example.notes"), Qt::red))
+    {
+        // A month old, so that a touch shows.
+        std::filesystem::last_write_time(std::filesystem::path(m_bundle.toStdString()),
+                                         std::filesystem::file_time_type::clock::now() - std::chrono::hours(24 * 30));
+    }
+
+    BerthixDockApp notes() const { return app(QStringLiteral("com.example.notes"), m_bundle); }
+    const QString &bundle() const { return m_bundle; }
+    QDateTime bundleDate() const { return QFileInfo(m_bundle).lastModified(); }
+    bool hasIconFile() const { return QFileInfo::exists(HostPlatform::CustomIcons::iconFilePath(m_bundle)); }
+
+    // Installs a register tool in the root that logs each call's arguments (one line per argument, then a blank
+    // line) and exits with the given status.
+    QString installRegisterTool(int status) const
+    {
+        const QString tool = host().lsregisterTool();
+        const QString log = temp.filePath(QStringLiteral("lsregister.log"));
+        QDir().mkpath(QFileInfo(tool).absolutePath());
+        QFile file(tool);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QStringLiteral("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> '%1'; done\necho >> '%1'\nexit %2\n")
+                       .arg(log)
+                       .arg(status)
+                       .toUtf8());
+        file.close();
+        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        return log;
+    }
+
+    static QStringList loggedCalls(const QString &log)
+    {
+        QFile file(log);
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromUtf8(file.readAll()).split(QStringLiteral("\n\n"), Qt::SkipEmptyParts);
+    }
+
+    BerthixIconApplicator applicator;
+
+private:
+    QString m_bundle;
+};
+
+TEST_F(IconApplicatorTest, RefusesAMissingFileOrOneThatIsNotAnImageWithoutTouchingTheBundle)
+{
+    const QString text = temp.createFile(QStringLiteral("icons/readme.png"), "just text");
+    for (const QString &iconPath : {temp.filePath(QStringLiteral("icons/missing.png")), text}) {
+        EXPECT_FALSE(applicator.apply(iconPath, notes())) << iconPath.toStdString();
+        EXPECT_FALSE(hasIconFile());
+        EXPECT_FALSE(applicator.captureIcon(notes()).hadCustomIcon);
+        EXPECT_LT(bundleDate(), QDateTime::currentDateTimeUtc().addDays(-29));
+    }
+}
+
+TEST_F(IconApplicatorTest, ApplyingMakesTheImageTheCustomIconAndTouchesTheBundle)
+{
+    const std::optional<QString> before = applicator.currentIconFingerprint(notes());
+
+    ASSERT_TRUE(applicator.apply(createImageFile(QStringLiteral("icons/blue.png"), Qt::blue), notes()));
+
+    const BerthixIconPhysicalSnapshot snapshot = applicator.captureIcon(notes());
+    EXPECT_TRUE(snapshot.hadCustomIcon);
+    ASSERT_TRUE(snapshot.iconData);
+    EXPECT_EQ(snapshot.fingerprint, BerthixIconApplicator::stableFingerprint(*snapshot.iconData));
+    EXPECT_EQ(snapshot.fingerprint, applicator.currentIconFingerprint(notes()));
+    EXPECT_NE(snapshot.fingerprint, before);
+    EXPECT_EQ(centreColour(BerthixSystem::IconWorkspace::iconForFile(bundle())), QColor(Qt::blue));
+    EXPECT_GT(bundleDate(), QDateTime::currentDateTimeUtc().addSecs(-60));
+
+    EXPECT_TRUE(applicator.clearIcon(notes()));
+    EXPECT_FALSE(applicator.captureIcon(notes()).hadCustomIcon);
+    EXPECT_EQ(applicator.currentIconFingerprint(notes()), before);
+}
+
+TEST_F(IconApplicatorTest, RestorePutsBackTheBuiltInIcon)
+{
+    const BerthixIconPhysicalSnapshot original = applicator.captureIcon(notes());
+    ASSERT_FALSE(original.hadCustomIcon);
+    ASSERT_TRUE(original.fingerprint);
+    ASSERT_TRUE(applicator.apply(createImageFile(QStringLiteral("icons/blue.png"), Qt::blue), notes()));
+
+    EXPECT_TRUE(applicator.restoreIcon(original, notes()));
+
+    EXPECT_EQ(applicator.captureIcon(notes()), original);
+    EXPECT_FALSE(hasIconFile());
+}
+
+TEST_F(IconApplicatorTest, RestorePutsBackAnEarlierCustomIconExactly)
+{
+    ASSERT_TRUE(applicator.apply(createImageFile(QStringLiteral("icons/green.png"), Qt::green), notes()));
+    const BerthixIconPhysicalSnapshot earlier = applicator.captureIcon(notes());
+    ASSERT_TRUE(applicator.apply(createImageFile(QStringLiteral("icons/blue.png"), Qt::blue), notes()));
+
+    EXPECT_TRUE(applicator.restoreIcon(earlier, notes()));
+
+    EXPECT_EQ(applicator.captureIcon(notes()), earlier);
+    EXPECT_EQ(centreColour(BerthixSystem::IconWorkspace::iconForFile(bundle())), QColor(Qt::green));
+}
+
+TEST_F(IconApplicatorTest, RestoreWithoutPictureDataOrWithADifferentReadingReportsFalse)
+{
+    ASSERT_TRUE(applicator.apply(createImageFile(QStringLiteral("icons/blue.png"), Qt::blue), notes()));
+    const std::optional<QString> applied = applicator.currentIconFingerprint(notes());
+
+    EXPECT_FALSE(applicator.restoreIcon(BerthixIconPhysicalSnapshot{true, std::nullopt, std::nullopt}, notes()));
+    EXPECT_FALSE(applicator.restoreIcon(BerthixIconPhysicalSnapshot{true, QByteArray("not a tiff"), QStringLiteral("1")}, notes()));
+    EXPECT_EQ(applicator.currentIconFingerprint(notes()), applied) << "the bundle is untouched";
+
+    // The built-in icon is put back, but it does not read back as the snapshot claims.
+    EXPECT_FALSE(applicator.restoreIcon(BerthixIconPhysicalSnapshot{false, std::nullopt, QStringLiteral("abc")}, notes()));
+    EXPECT_FALSE(hasIconFile());
+}
+
+TEST_F(IconApplicatorTest, FinderInformationShorterThanTenBytesMeansNoCustomIcon)
+{
+    const QByteArray path = QFile::encodeName(bundle());
+    const unsigned char info[9] = {0, 0, 0, 0, 0, 0, 0, 0, 0x04};
+    ASSERT_EQ(::setxattr(path.constData(), "user.com.apple.FinderInfo", info, sizeof info, 0), 0);
+    EXPECT_FALSE(applicator.captureIcon(notes()).hadCustomIcon);
+
+    unsigned char full[32] = {};
+    full[8] = 0x04;
+    ASSERT_EQ(::setxattr(path.constData(), "user.com.apple.FinderInfo", full, sizeof full, 0), 0);
+    EXPECT_TRUE(applicator.captureIcon(notes()).hadCustomIcon);
+}
+
+TEST_F(IconApplicatorTest, RunningApplicationsAreRegularOnesMatchedByResolvedPath)
+{
+    const QString link = temp.filePath(QStringLiteral("NotesLink.app"));
+    ASSERT_TRUE(QFile::link(bundle(), link));
+    const QString helper = createBundle(QStringLiteral("Helper"), QStringLiteral("com.example.helper"), Qt::green);
+    launch(QStringLiteral("com.example.notes"), bundle(), QColor(Qt::red));
+    launch(QStringLiteral("com.example.notes"), bundle(), QColor(Qt::red));
+    launch(QStringLiteral("com.example.helper"), helper, QColor(Qt::green), ActivationPolicy::accessory);
+
+    EXPECT_EQ(applicator.runningAppPaths({}), QStringList());
+    const QString resolved = HostPaths::resolvingSymlinks(bundle());
+    EXPECT_EQ(applicator.runningAppPaths({app(QStringLiteral("com.example.notes"), link)}),
+              QStringList({resolved, resolved}));
+    EXPECT_EQ(applicator.runningAppPaths({app(QStringLiteral("com.example.helper"), helper)}), QStringList());
+}
+
+TEST_F(IconApplicatorTest, StaleRunningApplicationsShowAnotherIconThanTheirIconFile)
+{
+    const QString other = createBundle(QStringLiteral("Other"), QStringLiteral("com.example.other"), Qt::green);
+    const QString idle = createBundle(QStringLiteral("Idle"), QStringLiteral("com.example.idle"), Qt::green);
+    launch(QStringLiteral("com.example.notes"), bundle(), QColor(Qt::red));
+    launch(QStringLiteral("com.example.other"), other, QColor(Qt::green));
+    const QString red = createImageFile(QStringLiteral("icons/red.png"), Qt::red);
+    const QString blue = createImageFile(QStringLiteral("icons/blue.png"), Qt::blue);
+
+    EXPECT_EQ(applicator.staleRunningAppPaths({}), QStringList());
+    EXPECT_EQ(applicator.staleRunningAppPaths({{bundle(), red}}), QStringList());
+    EXPECT_EQ(applicator.staleRunningAppPaths({{bundle(), blue}}), QStringList({HostPaths::resolvingSymlinks(bundle())}));
+    EXPECT_EQ(applicator.staleRunningAppPaths({{other, temp.filePath(QStringLiteral("icons/deleted.png"))}}),
+              QStringList({HostPaths::resolvingSymlinks(other)}));
+    EXPECT_EQ(applicator.staleRunningAppPaths({{idle, blue}}), QStringList()) << "an application not running is never stale";
+}
+
+TEST_F(IconApplicatorTest, RegistrationRunsTheToolOnceForTheDistinctExistingBundles)
+{
+    const QString log = installRegisterTool(0);
+    const QString other = createBundle(QStringLiteral("Other"), QStringLiteral("com.example.other"), Qt::green);
+    const BerthixDockApp missing = app(QStringLiteral("com.example.gone"), host().applicationsDirectory() + QStringLiteral("/Gone.app"));
+
+    EXPECT_FALSE(applicator.refreshIconRegistration({}));
+    EXPECT_FALSE(applicator.refreshIconRegistration({missing}));
+    EXPECT_TRUE(loggedCalls(log).isEmpty()) << "nothing to register starts nothing";
+
+    EXPECT_TRUE(applicator.refreshIconRegistration({notes(), missing, app(QStringLiteral("com.example.other"), other), notes()}));
+    const QStringList calls = loggedCalls(log);
+    ASSERT_EQ(calls.size(), 1);
+    QStringList arguments = calls.first().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(arguments.value(0), QStringLiteral("-f"));
+    arguments.removeFirst();
+    arguments.sort();
+    EXPECT_EQ(arguments, QStringList({bundle(), other}));
+}
+
+TEST_F(IconApplicatorTest, ARegisterToolThatFailsOrIsMissingGivesFalse)
+{
+    EXPECT_FALSE(applicator.refreshIconRegistration({notes()})) << "no tool installed";
+    installRegisterTool(3);
+    EXPECT_FALSE(applicator.refreshIconRegistration({notes()}));
+}
+
+TEST(IconFingerprintTest, IsTheHashInHexadecimalWithoutLeadingZeros)
+{
+    EXPECT_EQ(BerthixIconApplicator::stableFingerprint({}), QStringLiteral("cbf29ce484222325"));
+    EXPECT_EQ(BerthixIconApplicator::stableFingerprint("a"), QStringLiteral("af63dc4c8601ec8c"));
+    EXPECT_EQ(BerthixIconApplicator::stableFingerprint("foobar"), QStringLiteral("85944171f73967e8"));
+    // About one input in sixteen hashes to a value whose top four bits are clear: no leading zero is written for it.
+    int shorter = 0;
+    for (int number = 0; number < 256; ++number) {
+        const QString fingerprint = BerthixIconApplicator::stableFingerprint(QByteArray::number(number));
+        EXPECT_FALSE(fingerprint.startsWith(QLatin1Char('0')));
+        shorter += fingerprint.size() < 16 ? 1 : 0;
+    }
+    EXPECT_GT(shorter, 0);
+}
+
+} // namespace
