@@ -1,0 +1,130 @@
+#include <HostPlatform/Workspace/CustomIcons.h>
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <HostPlatform/Workspace/ApplicationBundle.h>
+#include <HostPlatform/Workspace/FinderInfo.h>
+#include <TestSupport/TemporaryDirectory.h>
+
+using namespace HostPlatform;
+
+namespace {
+
+QByteArray contents(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QByteArray infoPlist(const QByteArray &entries)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>" + entries + "</dict></plist>\n";
+}
+
+class CustomIconsTest : public BerthixTesting::TemporaryDirectoryTest
+{
+protected:
+    QString bundle = temp.createDirectory(QStringLiteral("Mail.app"));
+    QString ownIcon = temp.createFile(QStringLiteral("Mail.app/Contents/Resources/Mail.icns"), "own icon");
+
+    void SetUp() override
+    {
+        temp.createFile(QStringLiteral("Mail.app/Contents/Info.plist"),
+            infoPlist("<key>CFBundleIdentifier</key><string>com.apple.mail</string>"
+                      "<key>CFBundleIconFile</key><string>Mail</string>"));
+    }
+};
+
+TEST_F(CustomIconsTest, SettingAndClearingAnIconChangesWhatTheBundleShows)
+{
+    EXPECT_EQ(CustomIcons::shownIconFile(bundle), ownIcon);
+
+    ASSERT_TRUE(CustomIcons::setIcon("custom picture", bundle));
+    const QString iconFile = bundle + QStringLiteral("/Icon\r");
+    EXPECT_TRUE(CustomIcons::hasCustomIcon(bundle));
+    EXPECT_EQ(contents(iconFile), QByteArray("custom picture"));
+    EXPECT_EQ(CustomIcons::shownIconFile(bundle), iconFile);
+
+    ASSERT_TRUE(CustomIcons::clearIcon(bundle));
+    EXPECT_FALSE(CustomIcons::hasCustomIcon(bundle));
+    EXPECT_FALSE(QFile::exists(iconFile));
+    EXPECT_EQ(CustomIcons::shownIconFile(bundle), ownIcon);
+}
+
+TEST_F(CustomIconsTest, AnIconFileWithoutTheFlagIsNotShown)
+{
+    temp.createFile(QStringLiteral("Mail.app/Icon\r"), "stray picture");
+    EXPECT_EQ(CustomIcons::shownIconFile(bundle), ownIcon);
+    FinderInfo::setCustomIcon(bundle, true);
+    EXPECT_EQ(CustomIcons::shownIconFile(bundle), bundle + QStringLiteral("/Icon\r"));
+}
+
+TEST_F(CustomIconsTest, OnlyFoldersTakeCustomIcons)
+{
+    const QString document = temp.createFile(QStringLiteral("notes.txt"), "text");
+    EXPECT_FALSE(CustomIcons::setIcon("picture", document));
+    EXPECT_FALSE(CustomIcons::setIcon("picture", temp.filePath(QStringLiteral("Missing.app"))));
+    EXPECT_FALSE(CustomIcons::setIcon({}, bundle));
+    EXPECT_FALSE(CustomIcons::hasCustomIcon(bundle));
+    EXPECT_TRUE(CustomIcons::shownIconFile(document).isEmpty());
+}
+
+struct BundleCase
+{
+    const char *name;
+    QByteArray entries;
+    QString expectedName;
+    QString expectedIcon; // relative to the bundle; empty for none
+    ActivationPolicy expectedPolicy;
+};
+
+void PrintTo(const BundleCase &bundleCase, std::ostream *stream)
+{
+    *stream << bundleCase.name;
+}
+
+class ApplicationBundleTest : public BerthixTesting::TemporaryDirectoryTest,
+                              public ::testing::WithParamInterface<BundleCase>
+{
+};
+
+TEST_P(ApplicationBundleTest, ReadsNameIconAndPolicy)
+{
+    const BundleCase &bundleCase = GetParam();
+    const QString path = temp.createDirectory(QStringLiteral("Tool.app"));
+    temp.createFile(QStringLiteral("Tool.app/Contents/Info.plist"), infoPlist(bundleCase.entries));
+    temp.createFile(QStringLiteral("Tool.app/Contents/Resources/AppIcon.icns"), "icon");
+    temp.createFile(QStringLiteral("Tool.app/Contents/Resources/logo.png"), "icon");
+
+    const std::optional<ApplicationBundle> bundle = ApplicationBundle::read(path);
+    ASSERT_TRUE(bundle);
+    EXPECT_EQ(bundle->name, bundleCase.expectedName);
+    EXPECT_EQ(bundle->iconFilePath, bundleCase.expectedIcon.isEmpty() ? QString() : path + bundleCase.expectedIcon);
+    EXPECT_EQ(bundle->activationPolicy, bundleCase.expectedPolicy);
+}
+
+INSTANTIATE_TEST_SUITE_P(InfoPlists, ApplicationBundleTest,
+    ::testing::Values(
+        BundleCase{"displayNameAndIconWithoutExtension",
+            "<key>CFBundleDisplayName</key><string>Shown</string><key>CFBundleName</key><string>Named</string>"
+            "<key>CFBundleIconFile</key><string>AppIcon</string>",
+            QStringLiteral("Shown"), QStringLiteral("/Contents/Resources/AppIcon.icns"), ActivationPolicy::regular},
+        BundleCase{"iconNameWithExtensionAndAgent",
+            "<key>CFBundleName</key><string>Named</string><key>CFBundleIconName</key><string>logo.png</string>"
+            "<key>LSUIElement</key><true/>",
+            QStringLiteral("Named"), QStringLiteral("/Contents/Resources/logo.png"), ActivationPolicy::accessory},
+        BundleCase{"missingIconFileAndBackgroundOnly",
+            "<key>CFBundleIconFile</key><string>Gone</string><key>LSBackgroundOnly</key><true/>",
+            QStringLiteral("Tool"), QString(), ActivationPolicy::prohibited}),
+    [](const ::testing::TestParamInfo<BundleCase> &info) { return std::string(info.param.name); });
+
+TEST_F(CustomIconsTest, FoldersWithoutAReadableInfoPlistAreNoBundles)
+{
+    EXPECT_FALSE(ApplicationBundle::read(temp.createDirectory(QStringLiteral("Empty.app"))));
+    temp.createFile(QStringLiteral("Broken.app/Contents/Info.plist"), "<plist><dict><key>");
+    EXPECT_FALSE(ApplicationBundle::read(temp.filePath(QStringLiteral("Broken.app"))));
+}
+
+} // namespace
