@@ -1,0 +1,49 @@
+#include "LocalizedText.h"
+
+#include <BerthixDomain/CanonicalText.h>
+
+namespace BerthixDomain {
+
+namespace {
+
+QCollator nameCollator()
+{
+    QCollator collator{QLocale()};
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    return collator;
+}
+
+} // namespace
+
+NameOrder::NameOrder(QList<QString> names)
+    : m_collator(nameCollator())
+    , m_names(std::move(names))
+    , m_keys(static_cast<size_t>(m_names.size()))
+{
+}
+
+bool NameOrder::before(qsizetype lhs, qsizetype rhs) const
+{
+    return key(lhs).compare(key(rhs)) < 0;
+}
+
+const QCollatorSortKey &NameOrder::key(qsizetype index) const
+{
+    std::optional<QCollatorSortKey> &slot = m_keys[static_cast<size_t>(index)];
+    // Canonically equivalent spellings of a name collate alike.
+    if (!slot)
+        slot.emplace(m_collator.sortKey(canonicalForm(m_names.at(index))));
+    return *slot;
+}
+
+LocalizedSearchQuery::LocalizedSearchQuery(const QString &typed)
+    : m_needle(m_locale.toLower(canonicalForm(typed.trimmed())))
+{
+}
+
+bool LocalizedSearchQuery::isFoundIn(const QString &text) const
+{
+    return isEmpty() || m_locale.toLower(canonicalForm(text)).contains(m_needle);
+}
+
+} // namespace BerthixDomain
