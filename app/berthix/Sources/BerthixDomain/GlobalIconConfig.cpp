@@ -14,6 +14,16 @@ const BerthixGlobalIconConfig &BerthixGlobalIconConfig::empty()
     return value;
 }
 
+std::optional<QString> BerthixGlobalIconConfig::customIconInEffect(const QString &bundleID) const
+{
+    if (styleExcludedBundleIDs.contains(bundleID) && !manualCustomIcons.contains(bundleID))
+        return std::nullopt;
+    const auto entry = customIcons.constFind(bundleID);
+    if (entry == customIcons.cend())
+        return std::nullopt;
+    return entry.value();
+}
+
 QJsonObject BerthixGlobalIconConfig::toJson() const
 {
     // Sorted, so that the same settings always give the same text.

@@ -27,6 +27,10 @@ struct BerthixGlobalIconConfig
 
     static const BerthixGlobalIconConfig &empty();
 
+    // The icon an application shows: its `customIcons` entry, except that the style leaves an excluded application
+    // alone unless the user chose its icon by hand.
+    std::optional<QString> customIconInEffect(const QString &bundleID) const;
+
     // Every key is optional: an empty keyed container decodes to `empty`.
     QJsonObject toJson() const;
     static BerthixGlobalIconConfig fromJson(const QJsonObject &object);

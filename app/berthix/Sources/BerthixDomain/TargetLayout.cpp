@@ -87,14 +87,11 @@ BerthixDockLayoutItem BerthixDockTargetLayout::withGlobalIcons(const BerthixDock
     if (!app)
         return item;
     const QString &bundleID = app->bundleID();
-    // The style leaves an excluded application alone, unless the user chose its icon by hand.
-    if (globalIcons.styleExcludedBundleIDs.contains(bundleID) && !globalIcons.manualCustomIcons.contains(bundleID))
-        return item;
-    const auto customIcon = globalIcons.customIcons.constFind(bundleID);
-    if (customIcon == globalIcons.customIcons.cend())
+    std::optional<QString> customIcon = globalIcons.customIconInEffect(bundleID);
+    if (!customIcon)
         return item;
     const auto alias = globalIcons.aliasAppMappings.constFind(bundleID);
     const QString appPath = alias != globalIcons.aliasAppMappings.cend() ? alias.value() : app->path();
-    return BerthixDockLayoutItem::persisted(bundleID, appPath, item.displayName(), customIcon.value(),
+    return BerthixDockLayoutItem::persisted(bundleID, appPath, item.displayName(), std::move(customIcon),
                                             BerthixDockLayoutItem::appItemType());
 }
