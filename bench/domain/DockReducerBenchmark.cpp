@@ -27,8 +27,13 @@ QList<BerthixDockAction> actions(const BerthixConfig &config, const BerthixRunti
                 Intent::editDraft(BerthixDraftEditIntent::moveToIndex(i % 40, (i * 7) % 41))));
             break;
         case 3:
-            list.append(BerthixDockAction::runtime(Intent::editDraft(BerthixDraftEditIntent::add(
-                BerthixDockLayoutItem::fromApp(DomainBenchmarkData::installedApp(i % 2000))))));
+            // Adds and removals take turns, so the draft keeps the size of a real Dock.
+            if ((i / 6) % 2 == 0) {
+                list.append(BerthixDockAction::runtime(Intent::editDraft(BerthixDraftEditIntent::add(
+                    BerthixDockLayoutItem::fromApp(DomainBenchmarkData::installedApp(i % 2000))))));
+            } else {
+                list.append(BerthixDockAction::runtime(Intent::editDraft(BerthixDraftEditIntent::remove(40))));
+            }
             break;
         case 4:
             list.append(BerthixDockAction::configurationChanged(config, BerthixDockPersistence::debounced));
