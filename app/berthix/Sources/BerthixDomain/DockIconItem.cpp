@@ -107,8 +107,11 @@ BerthixDockLayoutItem BerthixDockIconItem::layoutItem() const
 QString BerthixDockIconItem::identity() const
 {
     return std::visit(BerthixDomain::Overloaded{
-                          [](const BerthixDockApp &app) { return u"app:"_s + app.bundleID(); },
-                          [](BerthixDockSeparatorItem separator) { return u"separator:"_s + toRaw(separator); },
+                          // Spelled out: the string builder would otherwise outlive the texts it joins.
+                          [](const BerthixDockApp &app) -> QString { return u"app:"_s + app.bundleID(); },
+                          [](BerthixDockSeparatorItem separator) -> QString {
+                              return u"separator:"_s + toRaw(separator);
+                          },
                       },
                       m_content);
 }
