@@ -1,0 +1,89 @@
+#include "DockStoreCore.h"
+
+#include <BerthixSystem/Dock/DockCommandOutput.h>
+#include <BerthixSystem/Dock/DockLiveSystem.h>
+#include <BerthixSystem/Dock/DockTiles.h>
+
+namespace BerthixSystem {
+
+namespace {
+
+// The new Dock is looked for 100 times, 0.05 s apart: about five seconds.
+constexpr int relaunchChecks = 100;
+constexpr double relaunchPause = 0.05;
+
+} // namespace
+
+DockStoreCore::DockStoreCore(BerthixDockStore::SystemAccess access, QString defaultsPath, QString launchctlPath)
+    : m_access(std::move(access))
+    , m_defaultsPath(std::move(defaultsPath))
+    , m_launchctlPath(std::move(launchctlPath))
+{
+}
+
+QByteArray DockStoreCore::exportDock()
+{
+    return m_access.commandRunner(m_defaultsPath, DockLiveSystem::exportArguments(), std::nullopt);
+}
+
+DockPlist::Dictionary DockStoreCore::exportDockDictionary()
+{
+    return DockPlist::parseDictionary(exportDock(), BerthixDockStoreError::invalidDockPlist());
+}
+
+QByteArray DockStoreCore::backupDockSync()
+{
+    const QByteArray bytes = exportDock();
+    // Parsed only as a check; the caller keeps the exact bytes.
+    DockPlist::parseDictionary(bytes, BerthixDockStoreError::invalidDockPlist());
+    return bytes;
+}
+
+QList<BerthixDockLayoutItem> DockStoreCore::currentDockItemsSync()
+{
+    const DockPlist::Dictionary dock = exportDockDictionary();
+    return DockTiles::dockItems(DockTiles::pinnedTiles(dock) + DockTiles::shownRecentTiles(dock));
+}
+
+QList<BerthixDockLayoutItem> DockStoreCore::currentPinnedDockItemsSync()
+{
+    return DockTiles::dockItems(DockTiles::pinnedTiles(exportDockDictionary()));
+}
+
+std::int32_t DockStoreCore::restartDockOrThrow()
+{
+    const QStringList arguments = {QStringLiteral("kickstart"), QStringLiteral("-k"), QStringLiteral("-p"),
+                                   DockLiveSystem::dockLaunchAgentTarget()};
+    const QByteArray output = m_access.commandRunner(m_launchctlPath, arguments, std::nullopt);
+    if (const std::optional<std::int32_t> processID = DockCommandOutput::kickstartProcessIdentifier(output))
+        return *processID;
+    throw BerthixDockStoreError::commandFailed(
+        QStringLiteral("launchctl kickstart did not return the Dock process identifier"));
+}
+
+void DockStoreCore::restartDockAndWait()
+{
+    const std::int32_t processID = restartDockOrThrow();
+    if (!m_access.waitsForDockRelaunch)
+        return;
+    for (int check = 1; check <= relaunchChecks; ++check) {
+        if (m_access.dockProcessIDs().contains(processID))
+            return;
+        if (check < relaunchChecks)
+            m_access.sleeper(relaunchPause);
+    }
+    throw BerthixDockStoreError::dockRelaunchTimedOut();
+}
+
+void DockStoreCore::copyManagedField(BerthixDockManagedField field, const DockPlist::Dictionary &source,
+                                     DockPlist::Dictionary &target)
+{
+    // A parsed property list has no null values, so there is no "present without a value" to refuse here.
+    const QString key = toRaw(field);
+    if (const DockPlist::Value *value = DockPlist::entry(source, key))
+        target.set(key, *value);
+    else
+        target.remove(key);
+}
+
+} // namespace BerthixSystem
