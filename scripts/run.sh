@@ -19,4 +19,4 @@ export BERTHIX_HOST_ROOT="$root"
 if [ -x "$build_dir/bin/Berthix" ]; then
     exec "$build_dir/bin/Berthix"
 fi
-echo "Berthix is built as libraries and tests so far; the application window is not part of this build yet."
+echo "There is no application window in this build: the libraries and the demo host root are ready."
