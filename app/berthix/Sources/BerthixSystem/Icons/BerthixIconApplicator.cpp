@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include <BerthixDomain/DockApp.h>
+#include <BerthixSystem/Dock/StableFingerprint.h>
 #include <BerthixSystem/Icons/BerthixIconImageAnalyzer.h>
 #include <BerthixSystem/Icons/IconImages.h>
 #include <BerthixSystem/Icons/IconWorkspace.h>
@@ -142,16 +143,8 @@ bool BerthixIconApplicator::restoreIcon(const BerthixIconPhysicalSnapshot &snaps
 
 QString BerthixIconApplicator::stableFingerprint(QByteArrayView bytes)
 {
-    // 64-bit FNV-1a: fingerprints are kept in journals and compared by later runs, so the hash must never depend on
-    // the process or a library's hashing.
-    constexpr quint64 offsetBasis = 0xcbf29ce484222325ULL;
-    constexpr quint64 prime = 0x100000001b3ULL;
-    quint64 hash = offsetBasis;
-    for (const char byte : bytes) {
-        hash ^= static_cast<unsigned char>(byte);
-        hash *= prime;
-    }
-    return QString::number(hash, 16);
+    // The icon's text form has no leading zeros, unlike the Dock's: both are kept on disk, so neither may change.
+    return QString::number(BerthixSystem::stableHash(bytes), 16);
 }
 
 bool BerthixIconApplicator::hasCustomIcon(const QString &path)
