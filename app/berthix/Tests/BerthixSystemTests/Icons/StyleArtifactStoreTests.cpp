@@ -383,6 +383,17 @@ TEST_F(StyleArtifactStoreTest, RowOfUnexpectedTypesIsAMiss)
     EXPECT_EQ(store.cachedArtifactURL(descriptor(), artifact), std::nullopt);
 }
 
+TEST_F(StyleArtifactStoreTest, IndexBrokenWhileOpenMissesLookupsAndReportsFailedRecords)
+{
+    Store store(cacheDirectory());
+    const QString artifact = writeArtifact();
+    store.record(artifact, descriptor());
+    executeSql(databasePath(), {"DROP TABLE icon_style_artifacts"});
+
+    EXPECT_EQ(store.cachedArtifactURL(descriptor(), artifact), std::nullopt);
+    EXPECT_THROW(store.record(artifact, descriptor()), QZSQLiteDatabaseError);
+}
+
 // --- Recording ---
 
 TEST_F(StyleArtifactStoreTest, FilesItCannotVouchForAreNotRecorded)
