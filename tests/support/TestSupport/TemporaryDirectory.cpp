@@ -19,7 +19,8 @@ QString TemporaryDirectory::createFile(const QString &relative, const QByteArray
     const QString absolute = filePath(relative);
     QDir().mkpath(QFileInfo(absolute).absolutePath());
     QFile file(absolute);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(data) != data.size()) {
+    // Flushed before the time is set: a later flush would stamp the file with the present again.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(data) != data.size() || !file.flush()) {
         ADD_FAILURE() << "cannot write " << absolute.toStdString();
         return absolute;
     }

@@ -56,7 +56,7 @@ BerthixDockStore::BerthixDockStore(const QZAppSchedulers &schedulers, CommandRun
 }
 
 BerthixDockStore::BerthixDockStore(const QZAppSchedulers &schedulers, SystemAccess access, const HostPaths &host)
-    : m_core(std::make_shared<DockStoreCore>(std::move(access), host.defaultsTool(), host.launchctlTool()))
+    : m_core(std::make_shared<DockStoreCore>(std::move(access), host))
     , m_lane(schedulers.makeSerial(QStringLiteral("dock"), QZAppWorkQuality::utility))
 {
 }
@@ -77,6 +77,11 @@ QCoro::Task<QList<BerthixDockLayoutItem>> BerthixDockStore::currentDockItems(std
 QCoro::Task<QList<BerthixDockLayoutItem>> BerthixDockStore::currentPinnedDockItems(std::stop_token token) const
 {
     return m_lane.perform([core = m_core] { return core->currentPinnedDockItemsSync(); }, std::move(token));
+}
+
+QCoro::Task<BerthixDockPresentationSettings> BerthixDockStore::currentPresentationSettings(std::stop_token token) const
+{
+    return m_lane.perform([core = m_core] { return core->currentPresentationSettingsSync(); }, std::move(token));
 }
 
 QCoro::Task<QList<BerthixDockApp>> BerthixDockStore::currentDockApps(std::stop_token token) const

@@ -19,6 +19,7 @@
 
 #include <BerthixDomain/DockApp.h>
 #include <BerthixDomain/DockLayoutItem.h>
+#include <BerthixDomain/DockPresentationSettings.h>
 #include <BerthixSystem/Dock/BerthixDockManagedRestoreResult.h>
 #include <BerthixSystem/Dock/BerthixDockStoreError.h>
 #include <BerthixSystem/Dock/BerthixDockSyncPlan.h>
@@ -72,6 +73,8 @@ public:
     // The pinned tiles followed by the recent applications when the Dock shows them.
     QCoro::Task<QList<BerthixDockLayoutItem>> currentDockItems(std::stop_token token = {}) const;
     QCoro::Task<QList<BerthixDockLayoutItem>> currentPinnedDockItems(std::stop_token token = {}) const;
+    // How the Dock is drawn, with its folder tiles' stack previews and the Trash's artwork.
+    QCoro::Task<BerthixDockPresentationSettings> currentPresentationSettings(std::stop_token token = {}) const;
     // The applications of `currentDockItems()`, separators left out.
     QCoro::Task<QList<BerthixDockApp>> currentDockApps(std::stop_token token = {}) const;
 

@@ -14,10 +14,11 @@ constexpr double relaunchPause = 0.05;
 
 } // namespace
 
-DockStoreCore::DockStoreCore(BerthixDockStore::SystemAccess access, QString defaultsPath, QString launchctlPath)
+DockStoreCore::DockStoreCore(BerthixDockStore::SystemAccess access, const HostPaths &host)
     : m_access(std::move(access))
-    , m_defaultsPath(std::move(defaultsPath))
-    , m_launchctlPath(std::move(launchctlPath))
+    , m_defaultsPath(host.defaultsTool())
+    , m_launchctlPath(host.launchctlTool())
+    , m_presentationEnvironment(DockPresentation::Environment::ofHost(host))
 {
 }
 
@@ -48,6 +49,11 @@ QList<BerthixDockLayoutItem> DockStoreCore::currentDockItemsSync()
 QList<BerthixDockLayoutItem> DockStoreCore::currentPinnedDockItemsSync()
 {
     return DockTiles::dockItems(DockTiles::pinnedTiles(exportDockDictionary()));
+}
+
+BerthixDockPresentationSettings DockStoreCore::currentPresentationSettingsSync()
+{
+    return DockPresentation::resolvedPresentationSettings(exportDockDictionary(), m_presentationEnvironment);
 }
 
 std::int32_t DockStoreCore::restartDockOrThrow()

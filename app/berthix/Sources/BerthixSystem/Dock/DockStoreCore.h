@@ -13,6 +13,7 @@
 #include <BerthixSystem/Dock/BerthixDockStore.h>
 #include <BerthixSystem/Dock/BerthixDockSyncPlan.h>
 #include <BerthixSystem/Dock/DockPlist.h>
+#include <BerthixSystem/Dock/DockPresentationReading.h>
 
 namespace BerthixSystem {
 
@@ -21,12 +22,13 @@ namespace BerthixSystem {
 class DockStoreCore
 {
 public:
-    DockStoreCore(BerthixDockStore::SystemAccess access, QString defaultsPath, QString launchctlPath);
+    DockStoreCore(BerthixDockStore::SystemAccess access, const HostPaths &host);
 
     // The Dock's whole domain as `defaults export` prints it, checked to be a dictionary.
     QByteArray backupDockSync();
     QList<BerthixDockLayoutItem> currentDockItemsSync();
     QList<BerthixDockLayoutItem> currentPinnedDockItemsSync();
+    BerthixDockPresentationSettings currentPresentationSettingsSync();
 
     // The new Dock's process identifier.
     std::int32_t restartDockOrThrow();
@@ -56,6 +58,7 @@ private:
     BerthixDockStore::SystemAccess m_access;
     QString m_defaultsPath;
     QString m_launchctlPath;
+    DockPresentation::Environment m_presentationEnvironment;
     // Identities a new tile identity must avoid; rebuilt by every plan.
     QSet<std::int64_t> m_usedGUIDs;
 };

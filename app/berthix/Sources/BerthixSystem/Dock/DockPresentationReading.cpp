@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include <BerthixSystem/Dock/DockTiles.h>
-#include <BerthixSystem/DockSync/BerthixDockStackPreview.h>
+#include <BerthixSystem/Dock/BerthixDockStackPreview.h>
 
 namespace BerthixSystem::DockPresentation {
 
@@ -87,8 +87,11 @@ BerthixDockPreviewAccessory resolvedTrashAccessory(const Environment &environmen
 
 Environment Environment::ofHost(const HostPaths &host)
 {
+    // The fixed Trash accessory names the process's own host; this host's Trash may lie elsewhere.
+    const BerthixDockPreviewAccessory &trash = BerthixDockPreviewAccessory::trash();
     return Environment{host.downloadsDirectory(), QDir(host.dockBundle()).filePath(QStringLiteral("Contents/Resources")),
-                       BerthixDockPreviewAccessory::trash()};
+                       BerthixDockPreviewAccessory(trash.kind(), trash.identity(), trash.displayName(),
+                                                   host.trashDirectory(), std::nullopt, std::nullopt)};
 }
 
 BerthixDockPresentationSettings presentationSettings(const DockPlist::Dictionary &dock)

@@ -5,7 +5,7 @@
 
 #include <TestSupport/TemporaryDirectory.h>
 
-#include <BerthixSystem/DockSync/BerthixDockStackPreview.h>
+#include <BerthixSystem/Dock/BerthixDockStackPreview.h>
 
 namespace {
 

@@ -5,9 +5,9 @@
 
 #include <TestSupport/TemporaryDirectory.h>
 
-#include <BerthixSystem/DockSync/DockPresentationReading.h>
+#include <BerthixSystem/Dock/DockPresentationReading.h>
 
-#include "../Dock/DockPlistBuilder.h"
+#include "DockPlistBuilder.h"
 
 namespace {
 
