@@ -20,18 +20,18 @@ struct FileNameCase
     const char *fileName;
 };
 
-class CacheFileNameTest : public ::testing::TestWithParam<FileNameCase>
+class AsyncIconLoaderFileNameTest : public ::testing::TestWithParam<FileNameCase>
 {
 };
 
-TEST_P(CacheFileNameTest, IsTheIdentitysHashInHexadecimalWithoutLeadingZeros)
+TEST_P(AsyncIconLoaderFileNameTest, IsTheIdentitysHashInHexadecimalWithoutLeadingZeros)
 {
     EXPECT_EQ(BerthixIconCacheDescriptor::fileName(QString::fromUtf8(GetParam().identity)),
               QString::fromUtf8(GetParam().fileName));
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Identities, CacheFileNameTest,
+    Identities, AsyncIconLoaderFileNameTest,
     ::testing::Values(FileNameCase{"empty", "", "cbf29ce484222325.iconcache"},
                       FileNameCase{"bundleOnly", "com.example.app|/Applications/Example.app|",
                                    "a32a23c0391b952f.iconcache"},
@@ -41,9 +41,9 @@ INSTANTIATE_TEST_SUITE_P(
                       FileNameCase{"hashBelowTwoToThe60", "com.example.app10||", "d31315ae1e2d14a.iconcache"}),
     [](const auto &info) { return std::string(info.param.name); });
 
-using CacheDescriptorTest = AsyncIconLoaderTest;
+using AsyncIconLoaderDescriptorTest = AsyncIconLoaderTest;
 
-TEST_F(CacheDescriptorTest, FingerprintFollowsTheIconSourcesPathTimeAndSize)
+TEST_F(AsyncIconLoaderDescriptorTest, FingerprintFollowsTheIconSourcesPathTimeAndSize)
 {
     const BerthixDockApp ghost = app(QStringLiteral("com.example.ghost"), QStringLiteral("/nonexistent/Ghost.app"));
     const QString ghostFingerprint
@@ -98,11 +98,11 @@ QByteArray record(std::int64_t version, const QString &fingerprint)
     return binary(dictionary);
 }
 
-class CacheFileTest : public AsyncIconLoaderTest, public ::testing::WithParamInterface<CacheFileCase>
+class AsyncIconLoaderCacheFileTest : public AsyncIconLoaderTest, public ::testing::WithParamInterface<CacheFileCase>
 {
 };
 
-TEST_P(CacheFileTest, IsTrustedOnlyWithVersionOneAndTheSameFingerprintElseReplaced)
+TEST_P(AsyncIconLoaderCacheFileTest, IsTrustedOnlyWithVersionOneAndTheSameFingerprintElseReplaced)
 {
     const BerthixDockApp maps = redOverrideApp();
     const BerthixIconCacheDescriptor descriptor = BerthixIconCacheDescriptor::make(maps, cacheDirectory());
@@ -132,7 +132,7 @@ TEST_P(CacheFileTest, IsTrustedOnlyWithVersionOneAndTheSameFingerprintElseReplac
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Contents, CacheFileTest,
+    Contents, AsyncIconLoaderCacheFileTest,
     ::testing::Values(
         CacheFileCase{"matchingRecord", [](const QString &fingerprint) { return record(1, fingerprint); }, true},
         CacheFileCase{"emptyFile", [](const QString &) { return QByteArray(); }, false},

@@ -151,11 +151,11 @@ struct RenderSourceCase
     std::optional<QColor> shown; // absent: the placeholder symbol
 };
 
-class RenderSourceTest : public AsyncIconLoaderTest, public ::testing::WithParamInterface<RenderSourceCase>
+class AsyncIconLoaderSourceTest : public AsyncIconLoaderTest, public ::testing::WithParamInterface<RenderSourceCase>
 {
 };
 
-TEST_P(RenderSourceTest, TheOverrideIsShownWhenItLoadsElseTheDefaultIcon)
+TEST_P(AsyncIconLoaderSourceTest, TheOverrideIsShownWhenItLoadsElseTheDefaultIcon)
 {
     const RenderSourceCase &row = GetParam();
     const QString bundle = row.bundleExists
@@ -183,7 +183,7 @@ TEST_P(RenderSourceTest, TheOverrideIsShownWhenItLoadsElseTheDefaultIcon)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Sources, RenderSourceTest,
+    Sources, AsyncIconLoaderSourceTest,
     ::testing::Values(RenderSourceCase{"override", "icons/red.png", QColor(Qt::red), true, QColor(Qt::red)},
                       RenderSourceCase{"overrideNotAnImage", "icons/notes.png", std::nullopt, true, QColor(Qt::blue)},
                       RenderSourceCase{"iconInOwnResources", "Contents/Resources/Other.png", QColor(Qt::red), true,
