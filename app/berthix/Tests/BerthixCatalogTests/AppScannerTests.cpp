@@ -6,6 +6,9 @@
 #include <BerthixCatalog/AppCatalogPath.h>
 #include <BerthixCatalog/AppFingerprint.h>
 #include <BerthixCatalog/AppScanner.h>
+#include <BerthixCatalog/AppUsageMetadata.h>
+#include <HostPlatform/Workspace/ApplicationMetadataStore.h>
+#include <HostPlatform/Workspace/StandInLocations.h>
 #include <HostPaths/HostPaths.h>
 
 #include "BundleFixtures.h"
@@ -91,6 +94,39 @@ TEST_F(AppScannerTest, UsesTheMetadataIndexWhenItKnowsTheBundle)
     ASSERT_TRUE(records && records->size() == 1);
     EXPECT_EQ(records->first().app().lastUsed(), launched);
     EXPECT_EQ(records->first().app().useCount(), 7);
+}
+
+TEST_F(AppScannerTest, ReadsUseFromTheHostMetadataIndex)
+{
+    const HostPaths host(temp.filePath(QStringLiteral("root")), QStringLiteral("tester"));
+    const QString used = makeBundle(temp, QStringLiteral("Apps/Used.app"), appInfo(QStringLiteral("com.example.used")));
+    const QString unknown = makeBundle(temp, QStringLiteral("Apps/Unknown.app"), appInfo(QStringLiteral("com.example.unknown")));
+    QFile::link(temp.filePath(QStringLiteral("Apps")), temp.filePath(QStringLiteral("Linked")));
+    const QZDate launched = BaseTime::fromSecondsSince1970(1700000000.25);
+    // Recorded under another spelling of the path, as a launch through a link would.
+    HostPlatform::ApplicationMetadataStore(host).setMetadata(temp.filePath(QStringLiteral("Linked/Used.app")),
+                                                             HostPlatform::ApplicationMetadata{launched, 4});
+    const BerthixAppScanner withHostIndex(BerthixCatalog::hostMetadataLookup(host));
+
+    const auto records = withHostIndex.scanRoot(temp.filePath(QStringLiteral("Apps"))).records();
+    ASSERT_TRUE(records && records->size() == 2);
+    EXPECT_EQ(records->at(1).app().path(), BerthixAppCatalogPath::canonical(used));
+    EXPECT_EQ(records->at(1).app().lastUsed(), launched);
+    EXPECT_EQ(records->at(1).app().useCount(), 4);
+    const auto unknownAttributes = BerthixCatalog::FileAttributes::of(unknown);
+    ASSERT_TRUE(unknownAttributes);
+    EXPECT_EQ(records->at(0).app().lastUsed(), BaseTime::fromSecondsSince1970(unknownAttributes->modifiedSecondsSince1970));
+    EXPECT_EQ(records->at(0).app().useCount(), 0);
+
+    // A damaged index knows nothing: the scan still lists the bundle, dated by its modification time.
+    QFile index(HostPlatform::StandInLocations::metadataStoreFile(host));
+    ASSERT_TRUE(index.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    index.write("{ damaged");
+    index.close();
+    const auto afterDamage = withHostIndex.scanRoot(temp.filePath(QStringLiteral("Apps"))).records();
+    ASSERT_TRUE(afterDamage && afterDamage->size() == 2);
+    EXPECT_EQ(afterDamage->at(1).app().useCount(), 0);
+    EXPECT_NE(afterDamage->at(1).app().lastUsed(), launched);
 }
 
 TEST_F(AppScannerTest, IconNameRules)
