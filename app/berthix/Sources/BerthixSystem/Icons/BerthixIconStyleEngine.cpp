@@ -1,0 +1,220 @@
+#include "BerthixIconStyleEngine.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFileInfo>
+#include <QImageWriter>
+
+#include <BaseLogging/QZDiagnosticRecorder.h>
+#include <BerthixDomain/DockApp.h>
+#include <BerthixSystem/Icons/BerthixIconResolver.h>
+#include <BerthixSystem/Icons/IconImages.h>
+#include <BerthixSystem/Icons/IconStyleFilters.h>
+#include <BerthixSystem/Icons/StandardizedPath.h>
+#include <HostPlatform/AtomicFile.h>
+
+using namespace BerthixSystem;
+using IconStyleFilters::FilterColour;
+
+namespace {
+
+constexpr int canvasSide = 512;
+
+// The one treatment of every palette style: a dark and a light colour for the ramp, and the contrast of the
+// greyscale picture laid on it.
+struct BerthixPaletteGrade
+{
+    FilterColour dark;
+    FilterColour light;
+    double contrast;
+};
+
+BerthixPaletteGrade paletteGrade(BerthixIconStyleID style)
+{
+    switch (style) {
+    case BerthixIconStyleID::roseGold:
+        return {{0.42, 0.24, 0.27}, {0.95, 0.78, 0.68}, 1.03};
+    case BerthixIconStyleID::arcticMist:
+        return {{0.31, 0.45, 0.56}, {0.86, 0.94, 0.96}, 0.92};
+    case BerthixIconStyleID::obsidian:
+        return {{0.08, 0.09, 0.10}, {0.52, 0.54, 0.55}, 1.15};
+    case BerthixIconStyleID::sakura:
+        return {{0.56, 0.25, 0.38}, {1.00, 0.86, 0.91}, 0.94};
+    case BerthixIconStyleID::amberDusk:
+        return {{0.42, 0.22, 0.05}, {1.00, 0.78, 0.35}, 1.08};
+    case BerthixIconStyleID::deepOcean:
+        return {{0.02, 0.20, 0.28}, {0.36, 0.76, 0.78}, 1.12};
+    case BerthixIconStyleID::matcha:
+        return {{0.24, 0.34, 0.12}, {0.77, 0.85, 0.56}, 0.98};
+    case BerthixIconStyleID::lavenderHaze:
+        return {{0.29, 0.22, 0.43}, {0.81, 0.74, 0.90}, 0.98};
+    case BerthixIconStyleID::midnightBlue:
+        return {{0.04, 0.08, 0.24}, {0.40, 0.53, 0.76}, 1.12};
+    case BerthixIconStyleID::darkLuxe:
+        return {{0.05, 0.05, 0.06}, {0.46, 0.39, 0.45}, 1.18};
+    case BerthixIconStyleID::coralPeach:
+        return {{0.55, 0.18, 0.14}, {1.00, 0.70, 0.55}, 1.03};
+    case BerthixIconStyleID::lilacDream:
+        return {{0.38, 0.28, 0.53}, {0.90, 0.83, 0.98}, 0.93};
+    case BerthixIconStyleID::tiffanyMint:
+        return {{0.04, 0.39, 0.37}, {0.58, 0.90, 0.83}, 1.03};
+    case BerthixIconStyleID::berryWine:
+        return {{0.35, 0.07, 0.18}, {0.82, 0.43, 0.58}, 1.10};
+    case BerthixIconStyleID::silverAsh:
+    case BerthixIconStyleID::mono:
+        break;
+    }
+    return {{0.27, 0.30, 0.33}, {0.91, 0.93, 0.95}, 0.98};
+}
+
+std::optional<QImage> renderPalette(const QImage &source, BerthixIconStyleID style)
+{
+    const std::optional<QImage> canvas = IconStyleFilters::fittedCanvas(source, canvasSide);
+    if (!canvas)
+        return std::nullopt;
+    const BerthixPaletteGrade grade = paletteGrade(style);
+    QImage graded = IconStyleFilters::colorControls(*canvas, {.saturation = 0, .contrast = grade.contrast});
+    return IconStyleFilters::falseColor(std::move(graded), grade.dark, grade.light);
+}
+
+// A silver-ash render of the black-and-white picture.
+std::optional<QImage> renderMono(const QImage &source)
+{
+    if (source.isNull())
+        return std::nullopt;
+    return renderPalette(IconStyleFilters::photoEffectMono(source), BerthixIconStyleID::silverAsh);
+}
+
+std::optional<QImage> styledImage(BerthixIconStyleID style, const QImage &source)
+{
+    return style == BerthixIconStyleID::mono ? renderMono(source) : renderPalette(source, style);
+}
+
+std::optional<QByteArray> pngData(const QImage &image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "png");
+    if (!writer.write(image) || bytes.isEmpty())
+        return std::nullopt;
+    return bytes;
+}
+
+void recordCacheFailure(QZDiagnosticLevel level, const QString &name, const QString &failure)
+{
+    QZDiagnosticEvent event;
+    event.level = level;
+    event.category = QStringLiteral("berthix.icon");
+    event.name = name;
+    event.fields.insert(QStringLiteral("failure"), QZDiagnosticFieldValue::text(failure));
+    QZDiagnosticRuntime::recorder().record(event);
+}
+
+QString joinedPath(const QString &directory, const QString &component)
+{
+    if (directory.endsWith(QLatin1Char('/')))
+        return directory + component;
+    return directory + QLatin1Char('/') + component;
+}
+
+} // namespace
+
+BerthixIconStyleEngine::BerthixIconStyleEngine() = default;
+
+BerthixIconStyleEngine::~BerthixIconStyleEngine() = default;
+
+std::optional<QString> BerthixIconStyleEngine::render(BerthixIconStyleID style, const BerthixDockApp &app,
+                                                      const std::optional<QByteArray> &sourceImageData,
+                                                      const QString &cacheDirectory) const
+{
+    // Failures to create the folders show as a failed write below.
+    QDir().mkpath(cacheDirectory);
+    const QString output = renderedIconURL(style, app, cacheDirectory);
+    QDir().mkpath(QFileInfo(output).path());
+
+    std::optional<QImage> picture;
+    if (sourceImageData)
+        picture = IconImages::load(*sourceImageData);
+    if (!picture)
+        picture = BerthixIconResolver::icon(app);
+
+    const std::optional<QByteArray> png = renderPNGData(style, *picture);
+    if (!png)
+        return std::nullopt;
+    try {
+        HostPlatform::writeFileAtomically(output, *png);
+    } catch (const HostPlatform::AtomicFileError &) {
+        recordCacheFailure(QZDiagnosticLevel::failure, QStringLiteral("style_cache.failed"),
+                           QStringLiteral("file_write_failed"));
+        return std::nullopt;
+    }
+    return output;
+}
+
+std::optional<QImage> BerthixIconStyleEngine::previewImage(BerthixIconStyleID style, const BerthixDockApp &app,
+                                                           const std::optional<QByteArray> &sourceImageData,
+                                                           const QString &cacheDirectory) const
+{
+    const std::optional<QString> path = render(style, app, sourceImageData, cacheDirectory);
+    if (!path)
+        return std::nullopt;
+    return IconImages::load(*path);
+}
+
+std::optional<QImage> BerthixIconStyleEngine::cachedPreviewImage(BerthixIconStyleID, const BerthixDockApp &,
+                                                                 const QString &) const
+{
+    return std::nullopt;
+}
+
+std::optional<QImage> BerthixIconStyleEngine::previewImage(BerthixIconStyleID style, const BerthixDockApp &app,
+                                                           const std::optional<QByteArray> &sourceImageData) const
+{
+    return renderImage(style, app, sourceImageData);
+}
+
+bool BerthixIconStyleEngine::isStyleCachePath(const QString &path, const QString &cacheDirectory) const
+{
+    return isPathInside(path, cacheDirectory);
+}
+
+bool BerthixIconStyleEngine::requiresRegeneration(const QString &configuredIconPath, BerthixIconStyleID style,
+                                                  const BerthixDockApp &app, const QString &cacheDirectory) const
+{
+    const QString output = renderedIconURL(style, app, cacheDirectory);
+    if (standardizedPath(configuredIconPath) != standardizedPath(output))
+        return true;
+    return !QFileInfo::exists(output);
+}
+
+QString BerthixIconStyleEngine::renderedIconURL(BerthixIconStyleID style, const BerthixDockApp &app,
+                                                const QString &cacheDirectory) const
+{
+    QString fileName = app.bundleID();
+    fileName.replace(QLatin1Char('.'), QLatin1Char('-')).replace(QLatin1Char('/'), QLatin1Char('-'));
+    return joinedPath(cacheDirectory, QStringLiteral("renderer-v4/") + toRaw(style) + QLatin1Char('/') + fileName
+                                          + QStringLiteral(".png"));
+}
+
+std::optional<QByteArray> BerthixIconStyleEngine::renderPNGData(BerthixIconStyleID style,
+                                                                const QImage &sourceImage) const
+{
+    const std::optional<QImage> styled = styledImage(style, sourceImage);
+    if (!styled)
+        return std::nullopt;
+    return pngData(*styled);
+}
+
+std::optional<QImage> BerthixIconStyleEngine::renderImage(BerthixIconStyleID style, const BerthixDockApp &app,
+                                                          const std::optional<QByteArray> &sourceImageData) const
+{
+    std::optional<QImage> picture;
+    if (sourceImageData)
+        picture = IconImages::load(*sourceImageData);
+    if (!picture)
+        picture = BerthixIconResolver::image(BerthixIconResolver::fileBackedOverridePath(app));
+    if (!picture)
+        picture = BerthixIconResolver::defaultIcon(app);
+    return styledImage(style, *picture);
+}
