@@ -2,12 +2,16 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImageWriter>
+#include <QMutexLocker>
 
 #include <BaseLogging/QZDiagnosticRecorder.h>
 #include <BerthixDomain/DockApp.h>
 #include <BerthixSystem/Icons/BerthixIconResolver.h>
+#include <BerthixSystem/Icons/BerthixIconStyleArtifactStore.h>
+#include <BerthixSystem/Icons/BerthixIconStyleEngineFingerprints.h>
 #include <BerthixSystem/Icons/IconImages.h>
 #include <BerthixSystem/Icons/IconStyleFilters.h>
 #include <BerthixSystem/Icons/StandardizedPath.h>
@@ -19,6 +23,8 @@ using IconStyleFilters::FilterColour;
 namespace {
 
 constexpr int canvasSide = 512;
+// Part of every cache path and index record: files of an older rendering are neither found nor reused.
+constexpr QLatin1String rendererVersion("renderer-v4");
 
 // The one treatment of every palette style: a dark and a light colour for the ramp, and the contrast of the
 // greyscale picture laid on it.
@@ -67,22 +73,30 @@ BerthixPaletteGrade paletteGrade(BerthixIconStyleID style)
     return {{0.27, 0.30, 0.33}, {0.91, 0.93, 0.95}, 0.98};
 }
 
-std::optional<QImage> renderPalette(const QImage &source, BerthixIconStyleID style)
+QImage graded(QImage canvas, BerthixIconStyleID style)
 {
-    const std::optional<QImage> canvas = IconStyleFilters::fittedCanvas(source, canvasSide);
-    if (!canvas)
-        return std::nullopt;
     const BerthixPaletteGrade grade = paletteGrade(style);
-    QImage graded = IconStyleFilters::colorControls(*canvas, {.saturation = 0, .contrast = grade.contrast});
-    return IconStyleFilters::falseColor(std::move(graded), grade.dark, grade.light);
+    canvas = IconStyleFilters::colorControls(std::move(canvas), {.saturation = 0, .contrast = grade.contrast});
+    return IconStyleFilters::falseColor(std::move(canvas), grade.dark, grade.light);
 }
 
-// A silver-ash render of the black-and-white picture.
+std::optional<QImage> renderPalette(const QImage &source, BerthixIconStyleID style)
+{
+    std::optional<QImage> canvas = IconStyleFilters::fittedCanvas(source, canvasSide);
+    if (!canvas)
+        return std::nullopt;
+    return graded(std::move(*canvas), style);
+}
+
+// A silver-ash render of the black-and-white picture. The black-and-white pass maps premultiplied pixels linearly,
+// so it gives the same picture before or after the canvas is fitted; after, it works on the fixed canvas instead
+// of on every pixel of a large source.
 std::optional<QImage> renderMono(const QImage &source)
 {
-    if (source.isNull())
+    std::optional<QImage> canvas = IconStyleFilters::fittedCanvas(source, canvasSide);
+    if (!canvas)
         return std::nullopt;
-    return renderPalette(IconStyleFilters::photoEffectMono(source), BerthixIconStyleID::silverAsh);
+    return graded(IconStyleFilters::photoEffectMono(std::move(*canvas)), BerthixIconStyleID::silverAsh);
 }
 
 std::optional<QImage> styledImage(BerthixIconStyleID style, const QImage &source)
@@ -134,10 +148,26 @@ std::optional<QString> BerthixIconStyleEngine::render(BerthixIconStyleID style, 
     QDir().mkpath(QFileInfo(output).path());
 
     std::optional<QImage> picture;
-    if (sourceImageData)
+    std::optional<QString> contentFingerprint;
+    if (sourceImageData) {
         picture = IconImages::load(*sourceImageData);
-    if (!picture)
+        if (picture)
+            contentFingerprint = IconStyleFingerprints::stableFingerprint(*sourceImageData);
+    } else if (const std::shared_ptr<BerthixIconStyleArtifactStore> store = artifactStore(cacheDirectory)) {
+        // Without source data a current file is found from file metadata alone, before any picture is decoded.
+        if (store->cachedArtifactURL(artifactDescriptor(style, app, std::nullopt), output))
+            return output;
+    }
+    if (!picture) {
         picture = BerthixIconResolver::icon(app);
+        if (const std::optional<QByteArray> tiff = IconImages::tiffRepresentation(*picture))
+            contentFingerprint = IconStyleFingerprints::stableFingerprint(*tiff);
+    }
+
+    const BerthixIconStyleArtifactDescriptor descriptor = artifactDescriptor(style, app, contentFingerprint);
+    const std::shared_ptr<BerthixIconStyleArtifactStore> store = artifactStore(cacheDirectory);
+    if (store && store->cachedArtifactURL(descriptor, output))
+        return output;
 
     const std::optional<QByteArray> png = renderPNGData(style, *picture);
     if (!png)
@@ -148,6 +178,13 @@ std::optional<QString> BerthixIconStyleEngine::render(BerthixIconStyleID style, 
         recordCacheFailure(QZDiagnosticLevel::failure, QStringLiteral("style_cache.failed"),
                            QStringLiteral("file_write_failed"));
         return std::nullopt;
+    }
+    if (store) {
+        try {
+            store->record(output, descriptor);
+        } catch (const std::exception &) {
+            // The file stands; without its record the next lookup misses and renders again.
+        }
     }
     return output;
 }
@@ -162,10 +199,18 @@ std::optional<QImage> BerthixIconStyleEngine::previewImage(BerthixIconStyleID st
     return IconImages::load(*path);
 }
 
-std::optional<QImage> BerthixIconStyleEngine::cachedPreviewImage(BerthixIconStyleID, const BerthixDockApp &,
-                                                                 const QString &) const
+std::optional<QImage> BerthixIconStyleEngine::cachedPreviewImage(BerthixIconStyleID style, const BerthixDockApp &app,
+                                                                 const QString &cacheDirectory) const
 {
-    return std::nullopt;
+    const QString output = renderedIconURL(style, app, cacheDirectory);
+    const std::shared_ptr<BerthixIconStyleArtifactStore> store = artifactStore(cacheDirectory);
+    if (!store || !store->cachedArtifactURL(artifactDescriptor(style, app, std::nullopt), output))
+        return std::nullopt;
+    std::optional<QImage> image = IconImages::load(output);
+    // An unreadable file would otherwise keep matching its record; removed, the next render writes it anew.
+    if (!image)
+        QFile::remove(output);
+    return image;
 }
 
 std::optional<QImage> BerthixIconStyleEngine::previewImage(BerthixIconStyleID style, const BerthixDockApp &app,
@@ -185,7 +230,13 @@ bool BerthixIconStyleEngine::requiresRegeneration(const QString &configuredIconP
     const QString output = renderedIconURL(style, app, cacheDirectory);
     if (standardizedPath(configuredIconPath) != standardizedPath(output))
         return true;
-    return !QFileInfo::exists(output);
+    if (!QFileInfo::exists(output))
+        return true;
+    const std::shared_ptr<BerthixIconStyleArtifactStore> store = artifactStore(cacheDirectory);
+    // Without an index there is nothing to check the file against: it is trusted.
+    if (!store)
+        return false;
+    return !store->cachedArtifactURL(artifactDescriptor(style, app, std::nullopt), output);
 }
 
 QString BerthixIconStyleEngine::renderedIconURL(BerthixIconStyleID style, const BerthixDockApp &app,
@@ -193,8 +244,42 @@ QString BerthixIconStyleEngine::renderedIconURL(BerthixIconStyleID style, const 
 {
     QString fileName = app.bundleID();
     fileName.replace(QLatin1Char('.'), QLatin1Char('-')).replace(QLatin1Char('/'), QLatin1Char('-'));
-    return joinedPath(cacheDirectory, QStringLiteral("renderer-v4/") + toRaw(style) + QLatin1Char('/') + fileName
+    return joinedPath(cacheDirectory, rendererVersion + QLatin1Char('/') + toRaw(style) + QLatin1Char('/') + fileName
                                           + QStringLiteral(".png"));
+}
+
+std::shared_ptr<BerthixIconStyleArtifactStore> BerthixIconStyleEngine::artifactStore(const QString &cacheDirectory) const
+{
+    const QString key = standardizedPath(cacheDirectory);
+    const QMutexLocker locker(&m_artifactStoreLock);
+    if (const auto open = m_artifactStores.constFind(key); open != m_artifactStores.cend())
+        return *open;
+    if (m_unavailableArtifactStorePaths.contains(key))
+        return nullptr;
+    try {
+        auto store = std::make_shared<BerthixIconStyleArtifactStore>(cacheDirectory);
+        m_artifactStores.insert(key, store);
+        return store;
+    } catch (const std::exception &) {
+        m_unavailableArtifactStorePaths.insert(key);
+        recordCacheFailure(QZDiagnosticLevel::degraded, QStringLiteral("style_cache.index_unavailable"),
+                           QStringLiteral("database_open_failed"));
+        return nullptr;
+    }
+}
+
+BerthixIconStyleArtifactDescriptor BerthixIconStyleEngine::artifactDescriptor(
+    BerthixIconStyleID style, const BerthixDockApp &app, const std::optional<QString> &sourceContentFingerprint) const
+{
+    BerthixIconStyleArtifactDescriptor descriptor;
+    descriptor.rendererVersion = rendererVersion;
+    descriptor.style = style;
+    descriptor.bundleID = app.bundleID();
+    descriptor.appPath = standardizedPath(app.path());
+    descriptor.iconPath = app.iconPath() ? standardizedPath(*app.iconPath()) : QString();
+    descriptor.sourceQuickFingerprint = IconStyleFingerprints::sourceQuickFingerprint(app);
+    descriptor.sourceContentFingerprint = sourceContentFingerprint;
+    return descriptor;
 }
 
 std::optional<QByteArray> BerthixIconStyleEngine::renderPNGData(BerthixIconStyleID style,

@@ -72,9 +72,9 @@ std::optional<QImage> fittedCanvas(const QImage &source, int side)
     if (canvas.isNull())
         return std::nullopt;
     canvas.fill(Qt::transparent);
-    // Bilinear sampling skips source pixels when it shrinks by more than half; an area-averaged copy at the target
-    // size keeps the detail that high-quality interpolation keeps.
-    const QImage drawn = scale < 1 ? source.scaled(qCeil(width), qCeil(height), Qt::IgnoreAspectRatio,
+    // Bilinear sampling averages the source pixels it falls between, which is all of them down to half the size;
+    // beyond that it skips pixels, and an area-averaged copy at the target size keeps the detail instead.
+    const QImage drawn = scale < 0.5 ? source.scaled(qCeil(width), qCeil(height), Qt::IgnoreAspectRatio,
                                                    Qt::SmoothTransformation)
                                    : source;
     QPainter painter(&canvas);

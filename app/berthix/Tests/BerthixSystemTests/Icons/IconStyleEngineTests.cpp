@@ -324,6 +324,8 @@ TEST_F(IconStyleEngineTest, ParallelRendersAgreeWithARenderAlone)
         ASSERT_FALSE(alone.isNull());
         const QString expectedPath = engine.renderedIconURL(style, app, cache());
         EXPECT_EQ(QImage(expectedPath).convertToFormat(QImage::Format_ARGB32), alone) << toRaw(style).toStdString();
+        EXPECT_FALSE(engine.requiresRegeneration(expectedPath, style, app, cache()))
+            << "the index holds the record of the file that stands";
         for (const std::vector<Outcome> &ofThread : outcomes) {
             for (const Outcome &outcome : ofThread) {
                 if (outcome.style != style)

@@ -140,4 +140,30 @@ TEST(IconStyleFilterTest, MonoGivesLowContrastGreysOfTheLuminance)
     expectNear(firstPixel(green), QColor(177, 177, 177, 200), 2, "a colour becomes the grey of its luminance");
 }
 
+TEST(IconStyleFilterTest, MonoGivesTheSamePictureBeforeOrAfterTheCanvasIsFitted)
+{
+    // Colour and transparency change across the picture, and its edges fall between canvas pixels.
+    QImage source(700, 500, QImage::Format_ARGB32);
+    for (int y = 0; y < source.height(); ++y) {
+        for (int x = 0; x < source.width(); ++x)
+            source.setPixel(x, y, qRgba(x * 255 / 699, y * 255 / 499, (x + y) % 256, 40 + y * 215 / 499));
+    }
+
+    // Compared premultiplied, as they are stored: unpremultiplied, one step of a faint pixel would look like many.
+    const QImage atSourceSize = fittedCanvas(photoEffectMono(source), 512).value();
+    const QImage onCanvas = photoEffectMono(fittedCanvas(source, 512).value());
+    ASSERT_EQ(atSourceSize.format(), QImage::Format_ARGB32_Premultiplied);
+    ASSERT_EQ(onCanvas.format(), QImage::Format_ARGB32_Premultiplied);
+
+    for (int y = 0; y < 512; y += 5) {
+        for (int x = 0; x < 512; x += 5) {
+            const QRgb a = atSourceSize.pixel(x, y);
+            const QRgb b = onCanvas.pixel(x, y);
+            ASSERT_NEAR(qAlpha(a), qAlpha(b), 1) << x << "," << y;
+            ASSERT_NEAR(qRed(a), qRed(b), 2) << x << "," << y;
+            ASSERT_EQ(qRed(b), qBlue(b)) << x << "," << y;
+        }
+    }
+}
+
 } // namespace
