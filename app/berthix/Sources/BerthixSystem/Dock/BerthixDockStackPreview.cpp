@@ -8,9 +8,9 @@
 #include <QMimeDatabase>
 
 #include <algorithm>
-#include <charconv>
 #include <functional>
 
+#include <BaseFingerprint/FileRevision.h>
 #include <HostPaths/HostPaths.h>
 
 namespace {
@@ -73,17 +73,6 @@ DateOf dateForArrangement(qint64 mode)
     }
 }
 
-// The shortest decimal text that reads back to the same double, always with a fractional part.
-QString secondsText(double seconds)
-{
-    char buffer[64];
-    const std::to_chars_result written = std::to_chars(buffer, buffer + sizeof buffer, seconds, std::chars_format::fixed);
-    QString text = QString::fromLatin1(buffer, written.ptr - buffer);
-    if (!text.contains(QLatin1Char('.')))
-        text += QStringLiteral(".0");
-    return text;
-}
-
 std::optional<QZDate> fileTime(const QFileInfo &info, QFileDevice::FileTime which)
 {
     const QDateTime time = info.fileTime(which);
@@ -117,7 +106,7 @@ BerthixDockStackPreviewCandidate candidateOf(const QFileInfo &info)
     candidate.contentKind = contentKind(info);
     const double modifiedSeconds = candidate.modifiedDate ? BaseTime::toSecondsSince1970(*candidate.modifiedDate) : 0.0;
     const qint64 size = info.exists() ? info.size() : 0;
-    candidate.sourceRevision = secondsText(modifiedSeconds) + QLatin1Char(':') + QString::number(size);
+    candidate.sourceRevision = BaseFingerprint::shortestDecimal(modifiedSeconds) + QLatin1Char(':') + QString::number(size);
     return candidate;
 }
 

@@ -1,7 +1,8 @@
 #include "DockManagedState.h"
 
+#include <BaseFingerprint/StableHash.h>
+
 #include <BerthixSystem/Dock/DockTiles.h>
-#include <BerthixSystem/Dock/StableFingerprint.h>
 
 namespace BerthixSystem::DockManagedState {
 
@@ -13,6 +14,12 @@ const QString tileDataKey = QStringLiteral("tile-data");
 const QString bundleIdentifierKey = QStringLiteral("bundle-identifier");
 const QString separatorPrefix = QStringLiteral("__sep:");
 const QString otherPrefix = QStringLiteral("__other:");
+
+// The Dock's text form of the stable hash: the text's UTF-8 bytes, 16 hexadecimal digits.
+QString stableFingerprint(const QString &text)
+{
+    return BaseFingerprint::paddedStableHashText(text.toUtf8());
+}
 
 QString joinedFingerprint(const QStringList &keys)
 {

@@ -7,10 +7,10 @@
 #include <system_error>
 
 #include <BerthixDomain/DockApp.h>
-#include <BerthixSystem/Dock/StableFingerprint.h>
 #include <BerthixSystem/Icons/BerthixIconImageAnalyzer.h>
 #include <BerthixSystem/Icons/IconImages.h>
 #include <BerthixSystem/Icons/IconWorkspace.h>
+#include <BaseFingerprint/StableHash.h>
 #include <HostPaths/HostPaths.h>
 #include <HostPlatform/ProcessRunner.h>
 
@@ -144,7 +144,7 @@ bool BerthixIconApplicator::restoreIcon(const BerthixIconPhysicalSnapshot &snaps
 QString BerthixIconApplicator::stableFingerprint(QByteArrayView bytes)
 {
     // The icon's text form has no leading zeros, unlike the Dock's: both are kept on disk, so neither may change.
-    return QString::number(BerthixSystem::stableHash(bytes), 16);
+    return BaseFingerprint::stableHashText(bytes);
 }
 
 bool BerthixIconApplicator::hasCustomIcon(const QString &path)

@@ -1,45 +1,11 @@
 #include "BerthixIconCacheDescriptor.h"
 
 #include <QDir>
-#include <QFile>
 
-#include <charconv>
-#include <cstdint>
-#include <sys/stat.h>
+#include <BaseFingerprint/FileRevision.h>
+#include <BaseFingerprint/StableHash.h>
 
 #include <BerthixDomain/DockApp.h>
-#include <BerthixSystem/Dock/StableFingerprint.h>
-
-namespace {
-
-struct SourceAttributes
-{
-    double modifiedSecondsSince1970 = 0.0;
-    std::uint64_t size = 0;
-};
-
-SourceAttributes attributesOf(const QString &path)
-{
-    // The item itself, as the file system lists it, not what a symbolic link points to.
-    struct stat info {};
-    if (path.isEmpty() || ::lstat(QFile::encodeName(path).constData(), &info) != 0)
-        return {};
-    return {double(info.st_mtim.tv_sec) + double(info.st_mtim.tv_nsec) / 1e9, std::uint64_t(info.st_size)};
-}
-
-// The shortest decimal form that reads back as the same double, always with a fraction ("0.0"): cache files written
-// by earlier runs are trusted only when this text comes out the same.
-QString shortestDecimal(double value)
-{
-    char buffer[128];
-    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
-    QString text = error == std::errc() ? QString::fromLatin1(buffer, end - buffer) : QStringLiteral("0");
-    if (!text.contains(u'.'))
-        text += QStringLiteral(".0");
-    return text;
-}
-
-} // namespace
 
 BerthixIconCacheDescriptor BerthixIconCacheDescriptor::make(const BerthixDockApp &app,
                                                             const std::optional<QString> &cacheDirectory)
@@ -48,10 +14,10 @@ BerthixIconCacheDescriptor BerthixIconCacheDescriptor::make(const BerthixDockApp
     // An icon path inside the bundle's own resources is not an override, yet its file is still what changes when
     // the icon does.
     const QString sourcePath = app.iconPath().value_or(app.path());
-    const SourceAttributes attributes = attributesOf(sourcePath);
+    // The item itself, not what a symbolic link points to; cache files written by earlier runs are trusted only
+    // when this text comes out the same.
     const QString fingerprint = QStringLiteral("v1|") + identity + u'|' + sourcePath + u'|'
-                                + shortestDecimal(attributes.modifiedSecondsSince1970) + u'|'
-                                + QString::number(attributes.size);
+                                + BaseFingerprint::FileRevision::text(BaseFingerprint::FileRevision::of(sourcePath));
 
     std::optional<QString> fileURL;
     if (cacheDirectory)
@@ -62,5 +28,5 @@ BerthixIconCacheDescriptor BerthixIconCacheDescriptor::make(const BerthixDockApp
 QString BerthixIconCacheDescriptor::fileName(const QString &identity)
 {
     // Without leading zeros, so a name may be shorter than 16 digits; the names on disk depend on that form.
-    return QString::number(BerthixSystem::stableHash(identity.toUtf8()), 16) + QStringLiteral(".iconcache");
+    return BaseFingerprint::stableHashText(identity.toUtf8()) + QStringLiteral(".iconcache");
 }

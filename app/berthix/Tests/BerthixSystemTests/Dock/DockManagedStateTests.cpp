@@ -4,9 +4,9 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
+#include <BaseFingerprint/StableHash.h>
 #include <BerthixSystem/Dock/DockManagedState.h>
 #include <BerthixSystem/Dock/DockTiles.h>
-#include <BerthixSystem/Dock/StableFingerprint.h>
 #include <HostPlatform/PropertyListError.h>
 
 #include "DockPlistBuilder.h"
@@ -103,7 +103,8 @@ TEST_P(StaticOnlyTextTest, EntersTheManagedFingerprint)
 {
     const DockPlist::Dictionary dock = parse(domain(GetParam().entries));
     EXPECT_EQ(DockManagedState::managedFingerprint(dock),
-              stableFingerprint(QStringLiteral("persistent=cbf29ce484222325;static-only=") + GetParam().text));
+              BaseFingerprint::paddedStableHashText(
+                  (QStringLiteral("persistent=cbf29ce484222325;static-only=") + GetParam().text).toUtf8()));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,6 +1,6 @@
-#include "StableFingerprint.h"
+#include "StableHash.h"
 
-namespace BerthixSystem {
+namespace BaseFingerprint {
 
 std::uint64_t stableHash(QByteArrayView bytes)
 {
@@ -14,9 +14,14 @@ std::uint64_t stableHash(QByteArrayView bytes)
     return hash;
 }
 
-QString stableFingerprint(const QString &text)
+QString stableHashText(QByteArrayView bytes)
 {
-    return QStringLiteral("%1").arg(stableHash(text.toUtf8()), 16, 16, QLatin1Char('0'));
+    return QString::number(stableHash(bytes), 16);
 }
 
-} // namespace BerthixSystem
+QString paddedStableHashText(QByteArrayView bytes)
+{
+    return QStringLiteral("%1").arg(stableHash(bytes), 16, 16, QLatin1Char('0'));
+}
+
+} // namespace BaseFingerprint
