@@ -2,7 +2,6 @@
 // through its event loop. This is the overhead every blocking job of the system pays on top of its own work.
 #include <BaseConcurrencyImpl/QZDefaultAppSchedulers.h>
 
-#include <QCoreApplication>
 #include <QCoro/QCoroTask>
 
 #include <benchmark/benchmark.h>
@@ -32,15 +31,3 @@ BENCHMARK(PerformOnIoLane)->Unit(benchmark::kMicrosecond);
 BENCHMARK(PerformOnSerialLane)->Unit(benchmark::kMicrosecond);
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    // perform() resumes its caller through the event loop, so the benchmarks run inside a Qt application.
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -57,5 +57,3 @@ void saveLargeConfiguration(benchmark::State &state)
 BENCHMARK(saveLargeConfiguration)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-BENCHMARK_MAIN();

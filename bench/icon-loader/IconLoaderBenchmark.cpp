@@ -4,7 +4,6 @@
 #include <BerthixSystem/Icons/BerthixAsyncIconLoader.h>
 
 #include <QBuffer>
-#include <QCoreApplication>
 #include <QCoro/QCoroTask>
 #include <QDir>
 #include <QImage>
@@ -121,15 +120,3 @@ BENCHMARK(DiskWarmMemoryCold)->Unit(benchmark::kMillisecond);
 BENCHMARK(NothingCached)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    // Requests resume through the event loop, so the benchmarks run inside a Qt application.
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -152,5 +152,3 @@ BENCHMARK(paletteFilters)->Unit(benchmark::kMillisecond);
 BENCHMARK(encodePng)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-BENCHMARK_MAIN();

@@ -1,10 +1,13 @@
-#include <QtCore/QLocale>
+#include <QCoreApplication>
+#include <QLocale>
 
 #include <benchmark/benchmark.h>
 
-// Name order and search run under the user's locale; the figures are taken under one fixed locale.
+// Every benchmark runs inside a Qt application, because work lanes and loaders resume their callers through its
+// event loop, and under one fixed locale, because name order and search follow the user's locale.
 int main(int argc, char **argv)
 {
+    QCoreApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
