@@ -26,8 +26,13 @@ std::optional<AppBundleInfo> AppBundleInfo::read(const QString &infoPlistPath)
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return std::nullopt;
+    return fromBytes(bytes);
+}
+
+std::optional<AppBundleInfo> AppBundleInfo::fromBytes(const QByteArray &infoPlist)
+{
     try {
-        return fromPropertyList(HostPlatform::PropertyListCodec::decode(bytes));
+        return fromPropertyList(HostPlatform::PropertyListCodec::decode(infoPlist));
     } catch (const HostPlatform::PropertyListError &) {
         return std::nullopt;
     }

@@ -26,6 +26,7 @@ struct AppBundleInfo
     // Absent when the file cannot be read or parsed, its top level is not a dictionary, or it names no bundle
     // identifier: such a bundle is not an application the catalog can list.
     static std::optional<AppBundleInfo> read(const QString &infoPlistPath);
+    static std::optional<AppBundleInfo> fromBytes(const QByteArray &infoPlist);
     static std::optional<AppBundleInfo> fromPropertyList(const HostPlatform::PropertyList &plist);
 };
 

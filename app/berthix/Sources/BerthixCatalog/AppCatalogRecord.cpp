@@ -29,6 +29,14 @@ BerthixAppCatalogRecord::BerthixAppCatalogRecord(const BerthixDockApp &app, cons
 {
 }
 
+BerthixAppCatalogRecord::BerthixAppCatalogRecord(AlreadyCanonical, BerthixDockApp app, QString scanRoot,
+                                                 QString fingerprint)
+    : m_app(std::move(app))
+    , m_scanRoot(std::move(scanRoot))
+    , m_fingerprint(std::move(fingerprint))
+{
+}
+
 bool BerthixAppCatalogRecord::operator==(const BerthixAppCatalogRecord &other) const
 {
     return m_app == other.m_app && textEquals(m_scanRoot, other.m_scanRoot) && m_fingerprint == other.m_fingerprint;

@@ -23,6 +23,14 @@ public:
     bool operator==(const BerthixAppCatalogRecord &other) const;
 
 private:
+    friend class BerthixAppScanner;
+    struct AlreadyCanonical
+    {
+    };
+    // For the scanner, which builds canonical paths and no hue itself: resolving them again would double the
+    // file-system work of a scan.
+    BerthixAppCatalogRecord(AlreadyCanonical, BerthixDockApp app, QString scanRoot, QString fingerprint);
+
     BerthixDockApp m_app;
     QString m_scanRoot;
     QString m_fingerprint;

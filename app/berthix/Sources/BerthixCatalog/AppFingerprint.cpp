@@ -12,6 +12,11 @@ std::optional<FileAttributes> FileAttributes::of(const QString &path)
     struct stat info {};
     if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
         return std::nullopt;
+    return of(info);
+}
+
+FileAttributes FileAttributes::of(const struct stat &info)
+{
     return FileAttributes{double(info.st_mtim.tv_sec) + double(info.st_mtim.tv_nsec) / 1e9,
                           std::uint64_t(info.st_size)};
 }

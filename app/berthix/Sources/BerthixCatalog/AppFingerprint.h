@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <optional>
 
+struct stat;
+
 namespace BerthixCatalog {
 
 // The two attributes of a file that take part in a fingerprint.
@@ -16,6 +18,7 @@ struct FileAttributes
 
     // The item itself, not what a symbolic link points to; absent when it cannot be read.
     static std::optional<FileAttributes> of(const QString &path);
+    static FileAttributes of(const struct stat &info);
 };
 
 // "<modification seconds since 1970>|<size>": the seconds as the shortest decimal that reads back to the same

@@ -7,7 +7,9 @@
 #include <cerrno>
 #include <cstring>
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <BerthixCatalog/AppBundleInfo.h>
 #include <BerthixCatalog/AppCatalogPath.h>
@@ -39,11 +41,19 @@ bool isPackage(const char *name)
                        [name](const char *extension) { return hasExtension(name, extension); });
 }
 
+// An item named "*.app" that the walk found.
+struct ApplicationItem
+{
+    QByteArray path;
+    // A folder reached through folders only, from a canonical root: its path needs no resolving.
+    bool isCanonical = false;
+};
+
 // A deep walk that skips hidden items and package contents, does not follow symbolic links into folders, and
 // collects every item named "*.app". It goes on past unreadable folders and keeps the first such error.
 struct ApplicationWalk
 {
-    QList<QByteArray> applicationItems;
+    QList<ApplicationItem> applicationItems;
     std::optional<QString> firstError;
 
     void enter(const QByteArray &folder)
@@ -66,7 +76,7 @@ struct ApplicationWalk
                 continue;
             const QByteArray path = prefix + entry->d_name;
             if (hasExtension(entry->d_name, "app")) {
-                applicationItems.append(path);
+                applicationItems.append(ApplicationItem{path, entry->d_type == DT_DIR});
                 continue;
             }
             if (isFolder(entry, path) && !isPackage(entry->d_name))
@@ -112,52 +122,130 @@ bool hasPathExtension(const QString &name)
     return dot > 0 && dot < last.size() - 1;
 }
 
+// A file's bytes with the file's own attributes.
+struct FileContents
+{
+    QByteArray bytes;
+    std::optional<FileAttributes> attributes;
+};
+
+// Reads a regular file through one descriptor. Opened without following a link, the descriptor's attributes are
+// the item's own, so no second look-up by path is needed; a linked file is read through its link and keeps the
+// link's attributes.
+std::optional<FileContents> readFile(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    const int descriptor = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (descriptor < 0) {
+        QFile linked(path);
+        if (errno != ELOOP || !linked.open(QIODevice::ReadOnly))
+            return std::nullopt;
+        QByteArray bytes = linked.readAll();
+        if (linked.error() != QFileDevice::NoError)
+            return std::nullopt;
+        return FileContents{std::move(bytes), FileAttributes::of(path)};
+    }
+    std::optional<FileContents> contents;
+    struct stat info {};
+    if (::fstat(descriptor, &info) == 0 && S_ISREG(info.st_mode)) {
+        QByteArray bytes(qsizetype(info.st_size) + 1, Qt::Uninitialized);
+        qsizetype filled = 0;
+        for (;;) {
+            if (filled == bytes.size())
+                bytes.resize(bytes.size() * 2);
+            const ssize_t count = ::read(descriptor, bytes.data() + filled, size_t(bytes.size() - filled));
+            if (count < 0 && errno == EINTR)
+                continue;
+            if (count <= 0) {
+                if (count == 0) {
+                    bytes.truncate(filled);
+                    contents = FileContents{std::move(bytes), FileAttributes::of(info)};
+                }
+                break;
+            }
+            filled += count;
+        }
+    }
+    ::close(descriptor);
+    return contents;
+}
+
+// An existing item by its canonical path, with its own attributes when they could be read.
+struct ResolvedItem
+{
+    QString path;
+    std::optional<FileAttributes> attributes;
+};
+
+// An existing item below a canonical folder. Checking the few components below the folder is enough while none of
+// them is a link or a "." step; otherwise the whole path is resolved.
+std::optional<ResolvedItem> existingCanonicalBelow(const QString &canonicalFolder, const QString &relative)
+{
+    const QString path = canonicalFolder + u'/' + relative;
+    const auto resolvedWhole = [&path]() -> std::optional<ResolvedItem> {
+        if (!QFileInfo::exists(path))
+            return std::nullopt;
+        QString canonical = BerthixAppCatalogPath::canonical(path);
+        std::optional<FileAttributes> attributes = FileAttributes::of(canonical);
+        return ResolvedItem{std::move(canonical), attributes};
+    };
+    QByteArray below = QFile::encodeName(canonicalFolder);
+    struct stat info {};
+    for (const QString &component : relative.split(u'/')) {
+        if (component.isEmpty() || component == QStringLiteral("."))
+            return resolvedWhole();
+        below += '/' + QFile::encodeName(component);
+        if (::lstat(below.constData(), &info) != 0)
+            return std::nullopt;
+        if (S_ISLNK(info.st_mode))
+            return resolvedWhole();
+    }
+    // The last step was the item itself.
+    return ResolvedItem{path, FileAttributes::of(info)};
+}
+
 // The icon lives in the bundle's resources. A name that climbs out of them with ".." is refused: the property
 // list comes from whoever made the bundle, and must not point the catalog at files elsewhere.
-std::optional<QString> resolveIconPath(const QString &bundlePath, const AppBundleInfo &info)
+std::optional<ResolvedItem> resolveIcon(const QString &bundlePath, const AppBundleInfo &info)
 {
     if (!info.iconName || info.iconName->split(u'/').contains(QStringLiteral("..")))
         return std::nullopt;
     QString iconName = *info.iconName;
     if (!hasPathExtension(iconName))
         iconName += QStringLiteral(".icns");
-    const QString candidate = bundlePath + QStringLiteral("/Contents/Resources/") + iconName;
-    if (!QFileInfo::exists(candidate))
-        return std::nullopt;
-    return BerthixAppCatalogPath::canonical(candidate);
+    return existingCanonicalBelow(bundlePath, QStringLiteral("Contents/Resources/") + iconName);
 }
 
 QString fingerprint(const QString &bundlePath, const AppBundleInfo &info,
-                    const std::optional<FileAttributes> &bundleAttributes, const QString &infoPath,
-                    const std::optional<QString> &iconPath)
+                    const std::optional<FileAttributes> &bundleAttributes,
+                    const std::optional<FileAttributes> &infoAttributes, const std::optional<ResolvedItem> &icon)
 {
-    const std::optional<FileAttributes> iconAttributes =
-        iconPath ? FileAttributes::of(*iconPath) : std::optional<FileAttributes>();
     const QStringList parts{bundlePath,
                             info.bundleIdentifier,
                             info.shortVersion,
                             info.version,
                             attributeFingerprint(bundleAttributes),
-                            attributeFingerprint(FileAttributes::of(infoPath)),
-                            iconPath.value_or(QString()),
-                            attributeFingerprint(iconAttributes)};
+                            attributeFingerprint(infoAttributes),
+                            icon ? icon->path : QString(),
+                            attributeFingerprint(icon ? icon->attributes : std::nullopt)};
     return fnv1a64(parts.join(fingerprintSeparator).toUtf8());
 }
 
 } // namespace
 
 BerthixAppScanner::BerthixAppScanner()
-    : m_metadata(hostMetadataLookup())
+    : m_metadata(hostMetadataIndex())
 {
 }
 
-BerthixAppScanner::BerthixAppScanner(MetadataLookup metadata)
+BerthixAppScanner::BerthixAppScanner(MetadataIndex metadata)
     : m_metadata(std::move(metadata))
 {
 }
 
 BerthixAppScanBatch BerthixAppScanner::scan(const QStringList &roots) const
 {
+    const MetadataLookup metadata = m_metadata ? m_metadata() : MetadataLookup();
     BerthixAppScanBatch batch;
     TextSet seen;
     for (const QString &root : roots) {
@@ -165,12 +253,17 @@ BerthixAppScanBatch BerthixAppScanner::scan(const QStringList &roots) const
         if (seen.contains(canonicalRoot))
             continue;
         seen.insert(canonicalRoot);
-        batch.rootResults.append(scanRoot(canonicalRoot));
+        batch.rootResults.append(scanRoot(canonicalRoot, metadata));
     }
     return batch;
 }
 
 BerthixAppRootScanResult BerthixAppScanner::scanRoot(const QString &root) const
+{
+    return scanRoot(root, m_metadata ? m_metadata() : MetadataLookup());
+}
+
+BerthixAppRootScanResult BerthixAppScanner::scanRoot(const QString &root, const MetadataLookup &metadata) const
 {
     const QString canonicalRoot = BerthixAppCatalogPath::canonical(root);
     if (!QFileInfo(canonicalRoot).isDir())
@@ -183,8 +276,10 @@ BerthixAppRootScanResult BerthixAppScanner::scanRoot(const QString &root) const
 
     QList<BerthixAppCatalogRecord> records;
     QHash<QString, qsizetype> indexByPath;
-    for (const QByteArray &item : std::as_const(walk.applicationItems)) {
-        std::optional<BerthixAppCatalogRecord> record = appRecord(QFile::decodeName(item), canonicalRoot);
+    for (const ApplicationItem &item : std::as_const(walk.applicationItems)) {
+        const QString itemPath = QFile::decodeName(item.path);
+        std::optional<BerthixAppCatalogRecord> record =
+            appRecord(item.isCanonical ? itemPath : BerthixAppCatalogPath::canonical(itemPath), canonicalRoot, metadata);
         if (!record)
             continue;
         const auto existing = indexByPath.constFind(record->app().path());
@@ -206,30 +301,33 @@ BerthixAppRootScanResult BerthixAppScanner::scanRoot(const QString &root) const
     return BerthixAppRootScanResult::success(canonicalRoot, std::move(records));
 }
 
-std::optional<BerthixAppCatalogRecord> BerthixAppScanner::appRecord(const QString &itemPath,
-                                                                    const QString &scanRoot) const
+std::optional<BerthixAppCatalogRecord> BerthixAppScanner::appRecord(QString bundlePath, const QString &scanRoot,
+                                                                    const MetadataLookup &metadata)
 {
-    const QString bundlePath = BerthixAppCatalogPath::canonical(itemPath);
-    const QString infoPath = bundlePath + QStringLiteral("/Contents/Info.plist");
-    const std::optional<AppBundleInfo> info = AppBundleInfo::read(infoPath);
+    const std::optional<FileContents> infoFile = readFile(bundlePath + QStringLiteral("/Contents/Info.plist"));
+    if (!infoFile)
+        return std::nullopt;
+    const std::optional<AppBundleInfo> info = AppBundleInfo::fromBytes(infoFile->bytes);
     if (!info)
         return std::nullopt;
 
     QString name = shownName(bundlePath);
     if (name.isEmpty())
         name = info->displayName.value_or(info->bundleName.value_or(withoutExtension(QFileInfo(bundlePath).fileName())));
-    const std::optional<QString> iconPath = resolveIconPath(bundlePath, *info);
+    const std::optional<ResolvedItem> icon = resolveIcon(bundlePath, *info);
 
     const std::optional<FileAttributes> bundleAttributes = FileAttributes::of(bundlePath);
-    const std::optional<BerthixAppUsageMetadata> metadata =
-        m_metadata ? m_metadata(bundlePath) : std::optional<BerthixAppUsageMetadata>();
-    std::optional<QZDate> lastUsed = metadata ? metadata->lastUsed : std::nullopt;
+    const std::optional<BerthixAppUsageMetadata> usage =
+        metadata ? metadata(bundlePath) : std::optional<BerthixAppUsageMetadata>();
+    std::optional<QZDate> lastUsed = usage ? usage->lastUsed : std::nullopt;
     if (!lastUsed && bundleAttributes)
         lastUsed = BaseTime::fromSecondsSince1970(bundleAttributes->modifiedSecondsSince1970);
-    const qint64 useCount = metadata ? metadata->useCount.value_or(0) : 0;
+    const qint64 useCount = usage ? usage->useCount.value_or(0) : 0;
 
-    const BerthixDockApp app(info->bundleIdentifier, bundlePath, std::move(name), iconPath, lastUsed, useCount,
-                             std::nullopt);
-    return BerthixAppCatalogRecord(app, scanRoot,
-                                   fingerprint(bundlePath, *info, bundleAttributes, infoPath, iconPath));
+    QString print = fingerprint(bundlePath, *info, bundleAttributes, infoFile->attributes, icon);
+    std::optional<QString> iconPath = icon ? std::optional(icon->path) : std::nullopt;
+    BerthixDockApp app(info->bundleIdentifier, std::move(bundlePath), std::move(name), std::move(iconPath), lastUsed,
+                       useCount, std::nullopt);
+    return BerthixAppCatalogRecord(BerthixAppCatalogRecord::AlreadyCanonical(), std::move(app), scanRoot,
+                                   std::move(print));
 }

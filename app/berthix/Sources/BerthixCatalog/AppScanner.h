@@ -26,17 +26,22 @@ class BerthixAppScanner
 public:
     // The metadata index entry of a bundle (by its canonical path), or nothing.
     using MetadataLookup = std::function<std::optional<BerthixAppUsageMetadata>(const QString &bundlePath)>;
+    // Opens the metadata index for one scan; the lookup it gives serves that scan only, so nothing is kept between
+    // scans. An empty lookup knows nothing.
+    using MetadataIndex = std::function<MetadataLookup()>;
 
     // Reads use metadata from the metadata index of this process's host root.
     BerthixAppScanner();
-    explicit BerthixAppScanner(MetadataLookup metadata);
+    explicit BerthixAppScanner(MetadataIndex metadata);
 
     // One result per distinct canonical folder, in the order given ("~" allowed).
     BerthixAppScanBatch scan(const QStringList &roots) const;
     BerthixAppRootScanResult scanRoot(const QString &root) const;
 
 private:
-    std::optional<BerthixAppCatalogRecord> appRecord(const QString &itemPath, const QString &scanRoot) const;
+    BerthixAppRootScanResult scanRoot(const QString &root, const MetadataLookup &metadata) const;
+    static std::optional<BerthixAppCatalogRecord> appRecord(QString bundlePath, const QString &scanRoot,
+                                                            const MetadataLookup &metadata);
 
-    MetadataLookup m_metadata;
+    MetadataIndex m_metadata;
 };

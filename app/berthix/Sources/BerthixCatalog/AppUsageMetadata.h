@@ -6,8 +6,8 @@
 
 namespace BerthixCatalog {
 
-// Reads a bundle's last-used date and use count from the metadata index of the host root, where launches through
-// the workspace record them. An index that cannot be read counts as knowing nothing.
-BerthixAppScanner::MetadataLookup hostMetadataLookup(const HostPaths &host = HostPaths::processDefault());
+// The metadata index of the host root, where launches through the workspace record last-used dates and use counts;
+// each scan reads it once. An index that cannot be read counts as knowing nothing.
+BerthixAppScanner::MetadataIndex hostMetadataIndex(const HostPaths &host = HostPaths::processDefault());
 
 } // namespace BerthixCatalog

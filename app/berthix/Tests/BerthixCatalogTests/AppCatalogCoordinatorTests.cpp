@@ -71,7 +71,7 @@ protected:
         coordinator.reset();
         const QZAppSchedulers schedulers = QZDefaultAppSchedulers::live();
         BerthixAppCatalogScannerAdapter scanner = BerthixAppCatalogScannerAdapter::make(
-            BerthixAppScanner([](const QString &) { return std::optional<BerthixAppUsageMetadata>(); }), schedulers);
+            BerthixAppScanner([] { return BerthixAppScanner::MetadataLookup(); }), schedulers);
         if (gate) {
             scanner.scan = [inner = scanner.scan, clock = clock](QStringList roots, std::stop_token token) {
                 return gatedScan(inner, clock, std::move(roots), std::move(token));

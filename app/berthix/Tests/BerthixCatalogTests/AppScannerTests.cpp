@@ -22,7 +22,7 @@ class AppScannerTest : public BerthixTesting::TemporaryDirectoryTest
 {
 protected:
     // No metadata index: last-used dates come from the bundles' modification times.
-    BerthixAppScanner scanner{[](const QString &) { return std::optional<BerthixAppUsageMetadata>(); }};
+    BerthixAppScanner scanner{[] { return BerthixAppScanner::MetadataLookup(); }};
 
     QStringList paths(const BerthixAppRootScanResult &result) const
     {
@@ -51,12 +51,18 @@ TEST_F(AppScannerTest, FindsBundlesAtAnyDepthButNotInsidePackagesOrHiddenFolders
     PropertyList::Dictionary noIdentifier = appInfo(QString());
     makeBundle(temp, QStringLiteral("Apps/Anonymous.app"), noIdentifier);
     temp.createFile(QStringLiteral("Apps/Broken.app/Contents/Info.plist"), QByteArrayLiteral("not a plist"));
+    const QString sharedInfo = makeBundle(temp, QStringLiteral("Elsewhere/Shared.app"), appInfo(QStringLiteral("com.example.shared")));
+    temp.createDirectory(QStringLiteral("Apps/Linked.app/Contents"));
+    ASSERT_TRUE(QFile::link(sharedInfo + QStringLiteral("/Contents/Info.plist"),
+                            temp.filePath(QStringLiteral("Apps/Linked.app/Contents/Info.plist"))));
+    temp.createDirectory(QStringLiteral("Apps/Folder.app/Contents/Info.plist"));
 
     const BerthixAppRootScanResult result = scanner.scanRoot(temp.filePath(QStringLiteral("Apps")));
 
     ASSERT_TRUE(result.isSuccess());
-    EXPECT_EQ(paths(result), (QStringList{QStringLiteral("Apps/CAPS.APP"), QStringLiteral("Apps/Tools/Deep/Deeper/Nested.app"),
-                                          QStringLiteral("Apps/Top.app")}));
+    EXPECT_EQ(paths(result), (QStringList{QStringLiteral("Apps/CAPS.APP"), QStringLiteral("Apps/Linked.app"),
+                                          QStringLiteral("Apps/Tools/Deep/Deeper/Nested.app"), QStringLiteral("Apps/Top.app")}))
+        << "an Info.plist reached through a link counts, a folder of that name does not";
 }
 
 TEST_F(AppScannerTest, ReadsTheRecordFromTheBundle)
@@ -84,8 +90,10 @@ TEST_F(AppScannerTest, ReadsTheRecordFromTheBundle)
 TEST_F(AppScannerTest, UsesTheMetadataIndexWhenItKnowsTheBundle)
 {
     const QZDate launched = BaseTime::fromSecondsSince1970(1700000000.5);
-    const BerthixAppScanner withIndex([launched](const QString &) {
-        return std::optional<BerthixAppUsageMetadata>(BerthixAppUsageMetadata{launched, 7});
+    const BerthixAppScanner withIndex([launched] {
+        return BerthixAppScanner::MetadataLookup([launched](const QString &) {
+            return std::optional<BerthixAppUsageMetadata>(BerthixAppUsageMetadata{launched, 7});
+        });
     });
     makeBundle(temp, QStringLiteral("Apps/Used.app"), appInfo(QStringLiteral("com.example.used")));
 
@@ -106,7 +114,7 @@ TEST_F(AppScannerTest, ReadsUseFromTheHostMetadataIndex)
     // Recorded under another spelling of the path, as a launch through a link would.
     HostPlatform::ApplicationMetadataStore(host).setMetadata(temp.filePath(QStringLiteral("Linked/Used.app")),
                                                              HostPlatform::ApplicationMetadata{launched, 4});
-    const BerthixAppScanner withHostIndex(BerthixCatalog::hostMetadataLookup(host));
+    const BerthixAppScanner withHostIndex(BerthixCatalog::hostMetadataIndex(host));
 
     const auto records = withHostIndex.scanRoot(temp.filePath(QStringLiteral("Apps"))).records();
     ASSERT_TRUE(records && records->size() == 2);
@@ -118,7 +126,7 @@ TEST_F(AppScannerTest, ReadsUseFromTheHostMetadataIndex)
     EXPECT_EQ(records->at(0).app().lastUsed(), BaseTime::fromSecondsSince1970(unknownAttributes->modifiedSecondsSince1970));
     EXPECT_EQ(records->at(0).app().useCount(), 0);
 
-    // A damaged index knows nothing: the scan still lists the bundle, dated by its modification time.
+    // Each scan reads the index afresh; a damaged one knows nothing, and the bundle is dated by its modification time.
     QFile index(HostPlatform::StandInLocations::metadataStoreFile(host));
     ASSERT_TRUE(index.open(QIODevice::WriteOnly | QIODevice::Truncate));
     index.write("{ damaged");
@@ -168,6 +176,25 @@ TEST_F(AppScannerTest, IconNameRules)
                           : std::nullopt;
         EXPECT_EQ(records->first().app().iconPath(), expected);
     }
+}
+
+TEST_F(AppScannerTest, AnIconReachedThroughALinkIsResolvedAndADanglingOneIsNone)
+{
+    PropertyList::Dictionary info = appInfo(QStringLiteral("com.example.linked"));
+    info.set(QStringLiteral("CFBundleIconFile"), PropertyList::text(QStringLiteral("AppIcon")));
+    const QString linked = makeBundle(temp, QStringLiteral("Apps/Linked.app"), info);
+    const QString shared = temp.createFile(QStringLiteral("Shared/Resources/AppIcon.icns"), QByteArrayLiteral("icon"));
+    ASSERT_TRUE(QFile::link(temp.filePath(QStringLiteral("Shared/Resources")), linked + QStringLiteral("/Contents/Resources")));
+    info.set(QStringLiteral("CFBundleIdentifier"), PropertyList::text(QStringLiteral("com.example.dangling")));
+    const QString dangling = makeBundle(temp, QStringLiteral("Apps/Dangling.app"), info);
+    QDir().mkpath(dangling + QStringLiteral("/Contents/Resources"));
+    ASSERT_TRUE(QFile::link(temp.filePath(QStringLiteral("Missing.icns")), dangling + QStringLiteral("/Contents/Resources/AppIcon.icns")));
+
+    const auto records = scanner.scanRoot(temp.filePath(QStringLiteral("Apps"))).records();
+
+    ASSERT_TRUE(records && records->size() == 2);
+    EXPECT_EQ(records->at(0).app().iconPath(), std::nullopt);
+    EXPECT_EQ(records->at(1).app().iconPath(), BerthixAppCatalogPath::canonical(shared));
 }
 
 TEST_F(AppScannerTest, FingerprintChangesWhenAndOnlyWhenItsInputsChange)

@@ -39,6 +39,17 @@ TEST_F(ApplicationMetadataStoreTest, AnySpellingOfThePathFindsTheSameItem)
     EXPECT_EQ(store.metadata(temp.filePath(QStringLiteral("Applications/./Mail.app")))->useCount, 1);
 }
 
+TEST_F(ApplicationMetadataStoreTest, ASnapshotKeepsTheIndexAsItWasRead)
+{
+    store.recordUse(bundle, BaseTime::fromSecondsSince1970(10));
+    const ApplicationMetadataSnapshot snapshot = store.snapshot();
+    store.recordUse(bundle, BaseTime::fromSecondsSince1970(20));
+    EXPECT_EQ(snapshot.metadata(temp.filePath(QStringLiteral("Applications/./Mail.app"))),
+        (ApplicationMetadata{BaseTime::fromSecondsSince1970(10), 1}));
+    EXPECT_EQ(snapshot.metadataOfResolvedPath(HostPaths::resolvingSymlinks(bundle))->useCount, 1);
+    EXPECT_EQ(store.metadata(bundle)->useCount, 2);
+}
+
 TEST_F(ApplicationMetadataStoreTest, SeededItemsMayLackEitherAttribute)
 {
     store.setMetadata(bundle, ApplicationMetadata{std::nullopt, 7});

@@ -49,13 +49,33 @@ ApplicationMetadataStore::ApplicationMetadataStore(HostPaths paths)
 {
 }
 
-std::optional<ApplicationMetadata> ApplicationMetadataStore::metadata(const QString &path) const
+ApplicationMetadataSnapshot::ApplicationMetadataSnapshot(QJsonObject items)
+    : m_items(std::move(items))
 {
-    const QJsonValue item = WorkspaceFiles::read(StandInLocations::metadataStoreFile(m_paths)).value(itemKey(path));
+}
+
+std::optional<ApplicationMetadata> ApplicationMetadataSnapshot::metadata(const QString &path) const
+{
+    return metadataOfResolvedPath(itemKey(path));
+}
+
+std::optional<ApplicationMetadata> ApplicationMetadataSnapshot::metadataOfResolvedPath(const QString &resolvedPath) const
+{
+    const QJsonValue item = m_items.value(resolvedPath);
     if (!item.isObject()) {
         return std::nullopt;
     }
     return decode(item.toObject());
+}
+
+std::optional<ApplicationMetadata> ApplicationMetadataStore::metadata(const QString &path) const
+{
+    return snapshot().metadata(path);
+}
+
+ApplicationMetadataSnapshot ApplicationMetadataStore::snapshot() const
+{
+    return ApplicationMetadataSnapshot(WorkspaceFiles::read(StandInLocations::metadataStoreFile(m_paths)));
 }
 
 void ApplicationMetadataStore::recordUse(const QString &path, QZDate when)
