@@ -11,9 +11,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <BaseFingerprint/FileRevision.h>
+#include <BaseFingerprint/StableHash.h>
+
 #include <BerthixCatalog/AppBundleInfo.h>
 #include <BerthixCatalog/AppCatalogPath.h>
-#include <BerthixCatalog/AppFingerprint.h>
 #include <BerthixCatalog/AppNameOrder.h>
 #include <BerthixCatalog/AppUsageMetadata.h>
 #include <BerthixDomain/CanonicalText.h>
@@ -21,6 +23,7 @@
 using namespace BerthixCatalog;
 using BerthixDomain::TextSet;
 using BerthixDomain::textEquals;
+using BaseFingerprint::FileRevision;
 
 namespace {
 
@@ -126,7 +129,7 @@ bool hasPathExtension(const QString &name)
 struct FileContents
 {
     QByteArray bytes;
-    std::optional<FileAttributes> attributes;
+    std::optional<FileRevision> attributes;
 };
 
 // Reads a regular file through one descriptor. Opened without following a link, the descriptor's attributes are
@@ -143,7 +146,7 @@ std::optional<FileContents> readFile(const QString &path)
         QByteArray bytes = linked.readAll();
         if (linked.error() != QFileDevice::NoError)
             return std::nullopt;
-        return FileContents{std::move(bytes), FileAttributes::of(path)};
+        return FileContents{std::move(bytes), FileRevision::of(path)};
     }
     std::optional<FileContents> contents;
     struct stat info {};
@@ -159,7 +162,7 @@ std::optional<FileContents> readFile(const QString &path)
             if (count <= 0) {
                 if (count == 0) {
                     bytes.truncate(filled);
-                    contents = FileContents{std::move(bytes), FileAttributes::of(info)};
+                    contents = FileContents{std::move(bytes), FileRevision::of(info)};
                 }
                 break;
             }
@@ -174,7 +177,7 @@ std::optional<FileContents> readFile(const QString &path)
 struct ResolvedItem
 {
     QString path;
-    std::optional<FileAttributes> attributes;
+    std::optional<FileRevision> attributes;
 };
 
 // An existing item below a canonical folder. Checking the few components below the folder is enough while none of
@@ -186,7 +189,7 @@ std::optional<ResolvedItem> existingCanonicalBelow(const QString &canonicalFolde
         if (!QFileInfo::exists(path))
             return std::nullopt;
         QString canonical = BerthixAppCatalogPath::canonical(path);
-        std::optional<FileAttributes> attributes = FileAttributes::of(canonical);
+        std::optional<FileRevision> attributes = FileRevision::of(canonical);
         return ResolvedItem{std::move(canonical), attributes};
     };
     QByteArray below = QFile::encodeName(canonicalFolder);
@@ -201,7 +204,7 @@ std::optional<ResolvedItem> existingCanonicalBelow(const QString &canonicalFolde
             return resolvedWhole();
     }
     // The last step was the item itself.
-    return ResolvedItem{path, FileAttributes::of(info)};
+    return ResolvedItem{path, FileRevision::of(info)};
 }
 
 // The icon lives in the bundle's resources. A name that climbs out of them with ".." is refused: the property
@@ -217,18 +220,18 @@ std::optional<ResolvedItem> resolveIcon(const QString &bundlePath, const AppBund
 }
 
 QString fingerprint(const QString &bundlePath, const AppBundleInfo &info,
-                    const std::optional<FileAttributes> &bundleAttributes,
-                    const std::optional<FileAttributes> &infoAttributes, const std::optional<ResolvedItem> &icon)
+                    const std::optional<FileRevision> &bundleAttributes,
+                    const std::optional<FileRevision> &infoAttributes, const std::optional<ResolvedItem> &icon)
 {
     const QStringList parts{bundlePath,
                             info.bundleIdentifier,
                             info.shortVersion,
                             info.version,
-                            attributeFingerprint(bundleAttributes),
-                            attributeFingerprint(infoAttributes),
+                            FileRevision::text(bundleAttributes),
+                            FileRevision::text(infoAttributes),
                             icon ? icon->path : QString(),
-                            attributeFingerprint(icon ? icon->attributes : std::nullopt)};
-    return fnv1a64(parts.join(fingerprintSeparator).toUtf8());
+                            FileRevision::text(icon ? icon->attributes : std::nullopt)};
+    return BaseFingerprint::stableHashText(parts.join(fingerprintSeparator).toUtf8());
 }
 
 } // namespace
@@ -316,7 +319,7 @@ std::optional<BerthixAppCatalogRecord> BerthixAppScanner::appRecord(QString bund
         name = info->displayName.value_or(info->bundleName.value_or(withoutExtension(QFileInfo(bundlePath).fileName())));
     const std::optional<ResolvedItem> icon = resolveIcon(bundlePath, *info);
 
-    const std::optional<FileAttributes> bundleAttributes = FileAttributes::of(bundlePath);
+    const std::optional<FileRevision> bundleAttributes = FileRevision::of(bundlePath);
     const std::optional<BerthixAppUsageMetadata> usage =
         metadata ? metadata(bundlePath) : std::optional<BerthixAppUsageMetadata>();
     std::optional<QZDate> lastUsed = usage ? usage->lastUsed : std::nullopt;

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <BaseFingerprint/FileRevision.h>
 #include <BerthixCatalog/AppCatalogPath.h>
-#include <BerthixCatalog/AppFingerprint.h>
 #include <BerthixCatalog/AppScanner.h>
 #include <BerthixCatalog/AppUsageMetadata.h>
 #include <HostPlatform/Workspace/ApplicationMetadataStore.h>
@@ -80,7 +80,7 @@ TEST_F(AppScannerTest, ReadsTheRecordFromTheBundle)
     EXPECT_EQ(app.name(), QStringLiteral("Editor"));
     EXPECT_EQ(app.path(), BerthixAppCatalogPath::canonical(bundle));
     EXPECT_EQ(app.iconPath(), BerthixAppCatalogPath::canonical(bundle + QStringLiteral("/Contents/Resources/AppIcon.icns")));
-    const auto attributes = BerthixCatalog::FileAttributes::of(bundle);
+    const auto attributes = BaseFingerprint::FileRevision::of(bundle);
     ASSERT_TRUE(attributes);
     EXPECT_EQ(app.lastUsed(), BaseTime::fromSecondsSince1970(attributes->modifiedSecondsSince1970));
     EXPECT_EQ(app.useCount(), 0);
@@ -121,7 +121,7 @@ TEST_F(AppScannerTest, ReadsUseFromTheHostMetadataIndex)
     EXPECT_EQ(records->at(1).app().path(), BerthixAppCatalogPath::canonical(used));
     EXPECT_EQ(records->at(1).app().lastUsed(), launched);
     EXPECT_EQ(records->at(1).app().useCount(), 4);
-    const auto unknownAttributes = BerthixCatalog::FileAttributes::of(unknown);
+    const auto unknownAttributes = BaseFingerprint::FileRevision::of(unknown);
     ASSERT_TRUE(unknownAttributes);
     EXPECT_EQ(records->at(0).app().lastUsed(), BaseTime::fromSecondsSince1970(unknownAttributes->modifiedSecondsSince1970));
     EXPECT_EQ(records->at(0).app().useCount(), 0);
@@ -311,18 +311,6 @@ TEST(AppCatalogPathTest, MapsTheUserFacingFoldersIntoTheHostRoot)
     const QString inside = BerthixAppCatalogPath::canonical(QStringLiteral("/Applications/Utilities/../Tools"), host);
     EXPECT_EQ(inside, host.applicationsDirectory() + QStringLiteral("/Tools"));
     EXPECT_EQ(BerthixAppCatalogPath::canonical(inside, host), inside) << "idempotent";
-}
-
-TEST(AppFingerprintTest, AttributeTextAndHash)
-{
-    using BerthixCatalog::FileAttributes;
-    EXPECT_EQ(BerthixCatalog::attributeFingerprint(std::nullopt), QStringLiteral("0.0|0"));
-    EXPECT_EQ(BerthixCatalog::attributeFingerprint(FileAttributes{12, 5}), QStringLiteral("12.0|5"));
-    EXPECT_EQ(BerthixCatalog::attributeFingerprint(FileAttributes{12.25, 5}), QStringLiteral("12.25|5"));
-    EXPECT_EQ(BerthixCatalog::attributeFingerprint(FileAttributes{1700000000.123456, 1}),
-              QStringLiteral("1700000000.123456|1"));
-    EXPECT_EQ(BerthixCatalog::fnv1a64(QByteArray()), QStringLiteral("cbf29ce484222325"));
-    EXPECT_EQ(BerthixCatalog::fnv1a64(QByteArrayLiteral("a")), QStringLiteral("af63dc4c8601ec8c"));
 }
 
 } // namespace

@@ -23,6 +23,11 @@ std::optional<FileRevision> FileRevision::of(const QString &path)
     struct stat info {};
     if (path.isEmpty() || ::lstat(QFile::encodeName(path).constData(), &info) != 0)
         return std::nullopt;
+    return of(info);
+}
+
+FileRevision FileRevision::of(const struct stat &info)
+{
     return FileRevision{double(info.st_mtim.tv_sec) + double(info.st_mtim.tv_nsec) / 1e9, std::uint64_t(info.st_size)};
 }
 

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <optional>
 
+struct stat;
+
 namespace BaseFingerprint {
 
 // The shortest decimal text that reads back to the same double, always with a fractional part (0.0, 12.0, 12.25)
@@ -20,6 +22,8 @@ struct FileRevision
 
     // The item itself, not what a symbolic link points to; absent when it cannot be read.
     static std::optional<FileRevision> of(const QString &path);
+    // From attributes already read, e.g. through an open descriptor.
+    static FileRevision of(const struct stat &info);
 
     // "<modification seconds>|<size>" with the seconds as `shortestDecimal`; a file that cannot be read counts
     // as "0.0|0".
