@@ -47,8 +47,7 @@ function(berthix_add_test name)
     gtest_discover_tests(${name}
         DISCOVERY_MODE PRE_TEST
         DISCOVERY_TIMEOUT 60
-        PROPERTIES ENVIRONMENT
-            "QT_QPA_PLATFORM=offscreen;BERTHIX_SOURCE_DIR=${PROJECT_SOURCE_DIR};BERTHIX_BINARY_DIR=${PROJECT_BINARY_DIR};ASAN_OPTIONS=detect_leaks=0")
+        PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen)
 endfunction()
 
 # berthix_add_benchmark(<name> SOURCES <files...> LINKS <libs...>)

@@ -6,6 +6,7 @@
 #include <QSet>
 
 #include <gtest/gtest.h>
+#include <TestSupport/RealWorldFixtures.h>
 
 namespace {
 
@@ -16,7 +17,7 @@ using HostPlatform::PropertyListError;
 
 QString fixturesFolder()
 {
-    return qEnvironmentVariable("BERTHIX_SOURCE_DIR") + QStringLiteral("/../shared/fixtures/real-world");
+    return BerthixTesting::realWorldFixtures();
 }
 
 QByteArray readFile(const QString &path)

@@ -5,6 +5,7 @@
 
 #include <HostPlatform/PreferenceDomain.h>
 #include <HostPlatform/PropertyListCodec.h>
+#include <TestSupport/RealWorldFixtures.h>
 
 #include "StandInRoot.h"
 
@@ -69,7 +70,7 @@ TEST_F(DefaultsTest, ExportAfterImportReturnsWhatWasImported)
 
 TEST_F(DefaultsTest, RealWorldDockPreferencesSurviveTheRoundTrip)
 {
-    const QDir fixtures(qEnvironmentVariable("BERTHIX_SOURCE_DIR") + QStringLiteral("/../shared/fixtures/real-world/dock"));
+    const QDir fixtures(BerthixTesting::realWorldFixtures(QStringLiteral("dock")));
     if (!fixtures.exists()) {
         GTEST_SKIP() << "no real-world fixtures at " << qPrintable(fixtures.path());
     }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <BerthixCatalog/AppBundleInfo.h>
+#include <TestSupport/RealWorldFixtures.h>
 
 using BerthixCatalog::AppBundleInfo;
 
@@ -10,7 +11,7 @@ namespace {
 
 QString infoPlistFolder()
 {
-    return qEnvironmentVariable("BERTHIX_SOURCE_DIR") + QStringLiteral("/../shared/fixtures/real-world/infoplist");
+    return BerthixTesting::realWorldFixtures(QStringLiteral("infoplist"));
 }
 
 TEST(AppBundleInfoRealWorldTest, ReadsEveryRealInformationPropertyList)

@@ -8,6 +8,7 @@
 #include <BerthixSystem/Dock/DockManagedState.h>
 #include <BerthixSystem/Dock/DockTiles.h>
 #include <HostPlatform/PropertyListError.h>
+#include <TestSupport/RealWorldFixtures.h>
 
 #include "DockPlistBuilder.h"
 
@@ -197,7 +198,7 @@ INSTANTIATE_TEST_SUITE_P(
 // Dock domain, that round trip must give the same fingerprints and the same bytes.
 TEST(DockManagedState, RealDocksSurviveTheManagedStateRoundTrip)
 {
-    const QString fixtures = qEnvironmentVariable("BERTHIX_SOURCE_DIR") + QStringLiteral("/../shared/fixtures/real-world/dock");
+    const QString fixtures = BerthixTesting::realWorldFixtures(QStringLiteral("dock"));
     if (!QDir(fixtures).exists())
         GTEST_SKIP() << "no real-world fixtures";
     int checked = 0;

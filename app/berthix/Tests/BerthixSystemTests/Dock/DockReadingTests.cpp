@@ -6,6 +6,7 @@
 
 #include <HostPlatform/PropertyListError.h>
 #include <TestSupport/RunTask.h>
+#include <TestSupport/RealWorldFixtures.h>
 
 #include "DockPlistBuilder.h"
 #include "FakeDockSystem.h"
@@ -263,7 +264,7 @@ TEST(DockReading, TopLevelIsStrict)
 
 QString realWorldDocks()
 {
-    return qEnvironmentVariable("BERTHIX_SOURCE_DIR") + QStringLiteral("/../shared/fixtures/real-world/dock");
+    return BerthixTesting::realWorldFixtures(QStringLiteral("dock"));
 }
 
 QByteArray fileBytes(const QString &path)

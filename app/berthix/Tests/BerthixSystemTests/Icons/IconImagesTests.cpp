@@ -8,6 +8,7 @@
 #include <TestSupport/TemporaryDirectory.h>
 
 #include <gtest/gtest.h>
+#include <TestSupport/RealWorldFixtures.h>
 
 namespace {
 
@@ -32,7 +33,7 @@ bool holdsOnlyJpeg2000(const QByteArray &icns)
 
 TEST(IconImagesTest, EveryRealWorldAppleIconImageLoadsByPathUnlessItHoldsOnlyJpeg2000)
 {
-    const QString folder = qEnvironmentVariable("BERTHIX_SOURCE_DIR") + QStringLiteral("/../shared/fixtures/real-world/icns");
+    const QString folder = BerthixTesting::realWorldFixtures(QStringLiteral("icns"));
     if (!QDir(folder).exists())
         GTEST_SKIP() << "no real-world fixtures";
     int count = 0;
