@@ -1,4 +1,3 @@
-#include <QtCore/QProcess>
 
 #include <gtest/gtest.h>
 
@@ -10,6 +9,7 @@
 #include <HostPlatform/Workspace/RunningApplicationRegistry.h>
 #include <HostPlatform/Workspace/RunningApplicationsWatcher.h>
 #include <HostRoots/HostRootGenerator.h>
+#include <TestSupport/SleepingProcess.h>
 #include <TestSupport/TemporaryDirectory.h>
 
 #include "EventLoop.h"
@@ -46,33 +46,14 @@ public:
 };
 
 // A process of the test's own standing in for a launched application.
-class ChildProcess
+class ChildProcess : public BerthixTesting::SleepingProcess
 {
 public:
-    ChildProcess()
-    {
-        m_process.start(QStringLiteral("sleep"), {QStringLiteral("300")});
-        m_process.waitForStarted();
-    }
-    ~ChildProcess() { end(); }
-
-    void end()
-    {
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.kill();
-            m_process.waitForFinished();
-        }
-    }
-
     RunningApplication application(const QString &bundleID, const QString &name, const QString &bundlePath,
                                    ActivationPolicy policy = ActivationPolicy::regular) const
     {
-        const pid_t pid = static_cast<pid_t>(m_process.processId());
-        return {bundleID, bundlePath, name, pid, HostPlatform::HostProcesses::inspect(pid).value().startTime, policy, {}};
+        return {bundleID, bundlePath, name, pid(), HostPlatform::HostProcesses::inspect(pid()).value().startTime, policy, {}};
     }
-
-private:
-    QProcess m_process;
 };
 
 class WorkspaceMonitorTest : public BerthixTesting::TemporaryDirectoryTest

@@ -4,11 +4,11 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QEventLoop>
-#include <QProcess>
 
 #include <gtest/gtest.h>
 
 #include <HostPlatform/Workspace/HostProcesses.h>
+#include <TestSupport/SleepingProcess.h>
 #include <TestSupport/TemporaryDirectory.h>
 
 #include <memory>
@@ -18,34 +18,15 @@ using namespace HostPlatform;
 namespace {
 
 // A process of the test's own, standing in for a launched application; ended by the test through its handle.
-class ChildProcess
+class ChildProcess : public BerthixTesting::SleepingProcess
 {
 public:
-    ChildProcess()
-    {
-        m_process.start(QStringLiteral("sleep"), {QStringLiteral("300")});
-        m_process.waitForStarted();
-    }
-    ~ChildProcess() { end(); }
-
-    void end()
-    {
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.kill();
-            m_process.waitForFinished();
-        }
-    }
-
     RunningApplication application(const QString &bundleIdentifier, const QString &path,
         ActivationPolicy policy = ActivationPolicy::regular) const
     {
-        const pid_t pid = static_cast<pid_t>(m_process.processId());
-        return {bundleIdentifier, path, QStringLiteral("Name of ") + bundleIdentifier, pid,
-            HostProcesses::inspect(pid).value().startTime, policy, {}};
+        return {bundleIdentifier, path, QStringLiteral("Name of ") + bundleIdentifier, pid(),
+            HostProcesses::inspect(pid()).value().startTime, policy, {}};
     }
-
-private:
-    QProcess m_process;
 };
 
 // The watcher's notifications in arrival order; waiting runs the event loop until one more arrives (or a

@@ -1,10 +1,8 @@
 #include "BerthixIconStyleEngine.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QImageWriter>
 #include <QMutexLocker>
 
 #include <BaseLogging/QZDiagnosticRecorder.h>
@@ -102,17 +100,6 @@ std::optional<QImage> renderMono(const QImage &source)
 std::optional<QImage> styledImage(BerthixIconStyleID style, const QImage &source)
 {
     return style == BerthixIconStyleID::mono ? renderMono(source) : renderPalette(source, style);
-}
-
-std::optional<QByteArray> pngData(const QImage &image)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "png");
-    if (!writer.write(image) || bytes.isEmpty())
-        return std::nullopt;
-    return bytes;
 }
 
 void recordCacheFailure(QZDiagnosticLevel level, const QString &name, const QString &failure)
@@ -288,7 +275,7 @@ std::optional<QByteArray> BerthixIconStyleEngine::renderPNGData(BerthixIconStyle
     const std::optional<QImage> styled = styledImage(style, sourceImage);
     if (!styled)
         return std::nullopt;
-    return pngData(*styled);
+    return IconImages::pngRepresentation(*styled);
 }
 
 std::optional<QImage> BerthixIconStyleEngine::renderImage(BerthixIconStyleID style, const BerthixDockApp &app,

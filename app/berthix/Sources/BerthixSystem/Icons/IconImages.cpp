@@ -81,6 +81,11 @@ std::optional<QByteArray> tiffRepresentation(const QImage &image)
     return encode(image, "tiff");
 }
 
+std::optional<QByteArray> pngRepresentation(const QImage &image)
+{
+    return encode(image, "png");
+}
+
 std::optional<QByteArray> icnsRepresentation(const QImage &image)
 {
     return encode(image, "icns");

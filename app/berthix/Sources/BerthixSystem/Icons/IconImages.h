@@ -19,6 +19,9 @@ std::optional<QImage> load(const QByteArray &bytes);
 // bytes. Absent for a null image.
 std::optional<QByteArray> tiffRepresentation(const QImage &image);
 
+// The picture as a PNG image; absent for a null image or when it cannot be encoded.
+std::optional<QByteArray> pngRepresentation(const QImage &image);
+
 // The picture as an Apple icon image ("com.apple.icns"); absent when it cannot be encoded.
 std::optional<QByteArray> icnsRepresentation(const QImage &image);
 

@@ -1,29 +1,12 @@
 #include "IconThumbnailRenderer.h"
 
-#include <QBuffer>
 #include <QImage>
-#include <QImageWriter>
 #include <QPainter>
 
 #include <BerthixSystem/Icons/BerthixIconResolver.h>
 #include <BerthixSystem/Icons/IconImages.h>
 
 namespace BerthixSystem::IconThumbnailRenderer {
-
-namespace {
-
-std::optional<QByteArray> pngOf(const QImage &bitmap)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "png");
-    if (!writer.write(bitmap) || bytes.isEmpty())
-        return std::nullopt;
-    return bytes;
-}
-
-} // namespace
 
 std::optional<QByteArray> rasterData(const std::optional<QByteArray> &sourceData, const BerthixDockApp &app)
 {
@@ -41,7 +24,7 @@ std::optional<QByteArray> rasterData(const std::optional<QByteArray> &sourceData
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     painter.drawImage(QRect(0, 0, thumbnailSide, thumbnailSide), image);
     painter.end();
-    return pngOf(bitmap);
+    return IconImages::pngRepresentation(bitmap);
 }
 
 } // namespace BerthixSystem::IconThumbnailRenderer
