@@ -15,15 +15,24 @@ CatalogDatabase::CatalogDatabase(QString path)
 
 CatalogDatabase::~CatalogDatabase() = default;
 
-// A second failure is reported with both causes.
-template<typename Work>
-auto CatalogDatabase::withDatabase(Work &&work) -> decltype(work(std::declval<QZSQLiteDatabase &>()))
+namespace {
+
+QList<BerthixDockApp> readApps(QZSQLiteDatabase &database, const QString &transaction, const QStringList &preferredRoots)
 {
-    if (!m_database)
-        m_database = openRecovering();
+    return database.read(transaction, [&preferredRoots](SQLite::Database &connection) {
+        return CatalogRows::catalogApps(connection, preferredRoots);
+    });
+}
+
+} // namespace
+
+// A second failure is reported with both causes.
+template<typename Attempt, typename Retry>
+auto CatalogDatabase::recovering(Attempt &&attempt, Retry &&retry) -> decltype(attempt())
+{
     std::exception_ptr original;
     try {
-        return work(*m_database);
+        return attempt();
     } catch (...) {
         original = std::current_exception();
         if (!CatalogSchema::isRecoverable(original))
@@ -31,8 +40,7 @@ auto CatalogDatabase::withDatabase(Work &&work) -> decltype(work(std::declval<QZ
     }
     try {
         isolateAndCloseDatabase();
-        m_database = CatalogSchema::openValidatedDatabase(m_path);
-        return work(*m_database);
+        return retry();
     } catch (...) {
         m_database.reset();
         throw BerthixAppCatalogStoreError::recoveryFailed(CatalogSchema::errorText(original),
@@ -40,23 +48,17 @@ auto CatalogDatabase::withDatabase(Work &&work) -> decltype(work(std::declval<QZ
     }
 }
 
-std::unique_ptr<QZSQLiteDatabase> CatalogDatabase::openRecovering()
+template<typename Work>
+auto CatalogDatabase::withDatabase(Work &&work) -> decltype(work(std::declval<QZSQLiteDatabase &>()))
 {
-    std::exception_ptr original;
-    try {
-        return CatalogSchema::openValidatedDatabase(m_path);
-    } catch (...) {
-        original = std::current_exception();
-        if (!CatalogSchema::isRecoverable(original))
-            throw;
-    }
-    try {
-        isolateAndCloseDatabase();
-        return CatalogSchema::openValidatedDatabase(m_path);
-    } catch (...) {
-        throw BerthixAppCatalogStoreError::recoveryFailed(CatalogSchema::errorText(original),
-                                                          CatalogSchema::errorText(std::current_exception()));
-    }
+    const auto open = [this] { return CatalogSchema::openValidatedDatabase(m_path); };
+    if (!m_database)
+        m_database = recovering(open, open);
+    return recovering([&] { return work(*m_database); },
+                      [&] {
+                          m_database = open();
+                          return work(*m_database);
+                      });
 }
 
 void CatalogDatabase::isolateAndCloseDatabase()
@@ -68,9 +70,7 @@ void CatalogDatabase::isolateAndCloseDatabase()
 QList<BerthixDockApp> CatalogDatabase::loadCachedApps(const QStringList &preferredRoots)
 {
     return withDatabase([&preferredRoots](QZSQLiteDatabase &database) {
-        return database.read(QStringLiteral("load_cache"), [&preferredRoots](SQLite::Database &connection) {
-            return CatalogRows::catalogApps(connection, preferredRoots);
-        });
+        return readApps(database, QStringLiteral("load_cache"), preferredRoots);
     });
 }
 
@@ -83,11 +83,7 @@ BerthixAppCatalogUpdate CatalogDatabase::apply(const QList<BerthixAppRootScanRes
             database.write(QStringLiteral("reconcile"), [&](SQLite::Database &connection) {
                 return CatalogRows::reconcile(connection, scanResults, retainedRoots);
             });
-        QList<BerthixDockApp> apps =
-            database.read(QStringLiteral("load_preferred"), [&preferredRoots](SQLite::Database &connection) {
-                return CatalogRows::catalogApps(connection, preferredRoots);
-            });
-        return BerthixAppCatalogUpdate{diff, std::move(apps)};
+        return BerthixAppCatalogUpdate{diff, readApps(database, QStringLiteral("load_preferred"), preferredRoots)};
     });
 }
 
@@ -95,9 +91,7 @@ BerthixAppCatalogQueryResult CatalogDatabase::searchApps(const QString &query,
                                                                      const QStringList &preferredRoots)
 {
     const QList<BerthixDockApp> catalog = withDatabase([&preferredRoots](QZSQLiteDatabase &database) {
-        return database.read(QStringLiteral("load_all"), [&preferredRoots](SQLite::Database &connection) {
-            return CatalogRows::catalogApps(connection, preferredRoots);
-        });
+        return readApps(database, QStringLiteral("load_all"), preferredRoots);
     });
     const QString trimmed = query.trimmed();
     BerthixAppCatalogQueryResult result{{}, catalog.size()};

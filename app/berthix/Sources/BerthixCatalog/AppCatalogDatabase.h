@@ -31,9 +31,11 @@ public:
     BerthixAppCatalogQueryResult searchApps(const QString &query, const QStringList &preferredRoots);
 
 private:
+    // Runs `attempt`; when it fails in a way that a fresh file mends, sets the file aside and runs `retry` once.
+    template<typename Attempt, typename Retry>
+    auto recovering(Attempt &&attempt, Retry &&retry) -> decltype(attempt());
     template<typename Work>
     auto withDatabase(Work &&work) -> decltype(work(std::declval<QZSQLiteDatabase &>()));
-    std::unique_ptr<QZSQLiteDatabase> openRecovering();
     void isolateAndCloseDatabase();
 
     QString m_path;

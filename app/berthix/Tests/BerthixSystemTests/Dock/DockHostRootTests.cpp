@@ -14,6 +14,8 @@
 #include <TestSupport/RunTask.h>
 #include <TestSupport/TemporaryDirectory.h>
 
+#include "DockPlistBuilder.h"
+
 namespace {
 
 using namespace BerthixSystem;
@@ -57,7 +59,7 @@ protected:
         QFile file(HostPlatform::StandInLocations::dockShownFile(paths));
         if (!file.open(QIODevice::ReadOnly))
             return {};
-        const DockPlist::Dictionary shown = DockPlist::parseDictionary(file.readAll(), BerthixDockStoreError::invalidDockPlist());
+        const DockPlist::Dictionary shown = DockTesting::parse(file.readAll());
         const DockPlist::Dictionary *domain = DockPlist::dictionary(DockPlist::entry(shown, QStringLiteral("domain")));
         return domain ? *domain : DockPlist::Dictionary();
     }
@@ -86,8 +88,7 @@ TEST_F(DockHostRootTest, SyncWritesRestartsAndVerifiesOnce)
     // The new Dock process started from the written preferences.
     const DockPlist::Dictionary shown = shownByTheDock();
     EXPECT_EQ(DockManagedState::contentFingerprint(shown),
-              DockManagedState::contentFingerprint(DockPlist::parseDictionary(runTask(store.backupDock()),
-                                                                              BerthixDockStoreError::invalidDockPlist())));
+              DockManagedState::contentFingerprint(DockTesting::parse(runTask(store.backupDock()))));
 
     // The same layout again changes nothing and leaves the running Dock alone.
     const QByteArray shownBefore = [this] {
@@ -117,7 +118,7 @@ TEST_F(DockHostRootTest, RestoreBringsTheUsersDockBack)
     EXPECT_EQ(pinnedPaths(), (QStringList{mail, notes}));
     // The user's Dock had no "static-only": the key is gone again.
     const DockPlist::Dictionary dock =
-        DockPlist::parseDictionary(runTask(store.backupDock()), BerthixDockStoreError::invalidDockPlist());
+        DockTesting::parse(runTask(store.backupDock()));
     EXPECT_EQ(DockPlist::entry(dock, QStringLiteral("static-only")), nullptr);
     EXPECT_NE(DockPlist::entry(dock, QStringLiteral("tilesize")), nullptr);
 }

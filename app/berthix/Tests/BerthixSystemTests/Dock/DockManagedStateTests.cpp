@@ -17,11 +17,6 @@ namespace {
 using namespace BerthixSystem;
 using namespace DockTesting;
 
-DockPlist::Dictionary parse(const QByteArray &bytes)
-{
-    return DockPlist::parseDictionary(bytes, BerthixDockStoreError::invalidDockPlist());
-}
-
 const QString mail = appTile(QStringLiteral("com.apple.mail"), QStringLiteral("/System/Applications/Mail.app"),
                              QStringLiteral("Mail"), 11);
 const QString cafe = appTile(QStringLiteral(u"org.example.café"), QStringLiteral(u"/Applications/Café 100%.app"),

@@ -2,6 +2,8 @@
 
 #include <QUrl>
 
+#include <BerthixSystem/Dock/BerthixDockStoreError.h>
+
 namespace DockTesting {
 
 QString escaped(const QString &text)
@@ -67,6 +69,11 @@ QByteArray domain(const QStringList &entries)
 QByteArray pinnedDomain(const QStringList &tiles, const QStringList &extraEntries)
 {
     return domain(QStringList{tileArray(QStringLiteral("persistent-apps"), tiles)} + extraEntries);
+}
+
+BerthixSystem::DockPlist::Dictionary parse(const QByteArray &bytes)
+{
+    return BerthixSystem::DockPlist::parseDictionary(bytes, BerthixDockStoreError::invalidDockPlist());
 }
 
 } // namespace DockTesting

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <optional>
 
+#include <BerthixSystem/Dock/DockPlist.h>
+
 // Dock domains written as XML property lists, as `defaults export` prints them, so that tests read like the
 // Dock's own files.
 namespace DockTesting {
@@ -38,5 +40,8 @@ QString booleanEntry(const QString &key, bool value);
 QByteArray domain(const QStringList &entries);
 // A domain holding only "persistent-apps" with the given tiles, plus the raw extra entries.
 QByteArray pinnedDomain(const QStringList &tiles, const QStringList &extraEntries = {});
+
+// A domain's bytes read back as the store reads them; a malformed domain throws.
+BerthixSystem::DockPlist::Dictionary parse(const QByteArray &bytes);
 
 } // namespace DockTesting

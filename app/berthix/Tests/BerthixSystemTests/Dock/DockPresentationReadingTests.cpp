@@ -13,14 +13,10 @@ namespace {
 
 using namespace BerthixSystem;
 using DockTesting::domain;
+using DockTesting::parse;
 using Edge = BerthixDockScreenEdge;
 using Kind = BerthixDockPreviewAccessoryKind;
 using Policy = BerthixDockPreviewAccessoryAccessPolicy;
-
-DockPlist::Dictionary parse(const QByteArray &bytes)
-{
-    return DockPlist::parseDictionary(bytes, BerthixDockStoreError::invalidDockPlist());
-}
 
 struct SettingsCase
 {

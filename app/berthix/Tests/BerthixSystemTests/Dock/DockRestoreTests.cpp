@@ -15,11 +15,6 @@ using namespace DockTesting;
 using BerthixTesting::runTask;
 using Field = BerthixDockManagedField;
 
-DockPlist::Dictionary parse(const QByteArray &bytes)
-{
-    return DockPlist::parseDictionary(bytes, BerthixDockStoreError::invalidDockPlist());
-}
-
 const QString safari = appTile(QStringLiteral("com.apple.Safari"), QStringLiteral("/Applications/Safari.app"),
                                QStringLiteral("Safari"), 13);
 const QString notes = appTile(QStringLiteral("com.apple.Notes"), QStringLiteral("/System/Applications/Notes.app"),

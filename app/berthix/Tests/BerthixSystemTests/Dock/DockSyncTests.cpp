@@ -14,11 +14,6 @@ using namespace BerthixSystem;
 using namespace DockTesting;
 using BerthixTesting::runTask;
 
-DockPlist::Dictionary parse(const QByteArray &bytes)
-{
-    return DockPlist::parseDictionary(bytes, BerthixDockStoreError::invalidDockPlist());
-}
-
 const DockPlist::Dictionary &tileData(const DockPlist::Dictionary &tile)
 {
     const DockPlist::Dictionary *data = DockPlist::dictionary(DockPlist::entry(tile, QStringLiteral("tile-data")));

@@ -24,11 +24,6 @@ using namespace DockTesting;
 using BerthixTesting::runTask;
 using Phase = BerthixDockManagementPhase;
 
-DockPlist::Dictionary parse(const QByteArray &bytes)
-{
-    return DockPlist::parseDictionary(bytes, BerthixDockStoreError::invalidDockPlist());
-}
-
 QByteArray readFile(const QString &path)
 {
     QFile file(path);

@@ -24,11 +24,6 @@ using BerthixTesting::runTask;
 using Field = BerthixDockManagedField;
 using Phase = BerthixDockManagementPhase;
 
-DockPlist::Dictionary parse(const QByteArray &bytes)
-{
-    return DockPlist::parseDictionary(bytes, BerthixDockStoreError::invalidDockPlist());
-}
-
 QString fingerprintOf(const QByteArray &dock)
 {
     return DockManagedState::managedFingerprint(parse(dock));
