@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QtCore/QString>
+
+// The dock editor's texts, read from the product's "Localizable" table at the moment they are shown.
+namespace BerthixUI {
+
+// The key's text in the language in force; the key itself when the table has no text for it.
+QString dockEditorText(const QString &key);
+
+// The key's text with its one placeholder ("%@", "%1$@" or "%1") replaced by `argument` in a single pass; a text
+// without a placeholder is returned unchanged.
+QString dockEditorFormat(const QString &key, const QString &argument);
+
+} // namespace BerthixUI
