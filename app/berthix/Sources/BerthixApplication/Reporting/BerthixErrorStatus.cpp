@@ -1,0 +1,141 @@
+#include "BerthixErrorStatus.h"
+
+#include <BerthixApplication/BerthixAppCoordinatorError.h>
+
+#include <BerthixCatalog/AppCatalogCoordinatorTypes.h>
+#include <BerthixCatalog/AppCatalogStoreError.h>
+#include <BerthixDomain/Overloaded.h>
+#include <BerthixSystem/Config/BerthixConfigStoreError.h>
+#include <BerthixSystem/Dock/BerthixDockStoreError.h>
+#include <BerthixSystem/DockSync/BerthixDockSyncEngineError.h>
+
+// Each switch below names every case without a default, and the library builds with -Werror=switch, so an error
+// case added to an adapter cannot go without its own text.
+
+namespace {
+
+BerthixStatus keyed(const char *key, QStringList arguments = {})
+{
+    return BerthixStatus::localized(QString::fromLatin1(key), std::move(arguments));
+}
+
+BerthixStatus unexpectedFailure()
+{
+    return keyed("coordinator.unexpected_failure");
+}
+
+BerthixStatus statusOf(const BerthixAppCoordinatorError &error)
+{
+    switch (error.errorCase()) {
+    case BerthixAppCoordinatorError::Case::emptyProfile:
+        return keyed("coordinator.empty_profile");
+    case BerthixAppCoordinatorError::Case::dockVerificationFailed:
+        return keyed("coordinator.dock_verification_failed");
+    }
+    return unexpectedFailure();
+}
+
+BerthixStatus statusOf(const BerthixDockStoreError &error)
+{
+    using Case = BerthixDockStoreError::Case;
+    switch (error.errorCase()) {
+    case Case::commandFailed:
+        return keyed("dock_store.command_failed");
+    case Case::invalidDockPlist:
+        return keyed("dock_store.invalid_plist");
+    case Case::invalidManagedDockState:
+        return keyed("dock_store.invalid_managed_state");
+    case Case::preferenceSynchronizationFailed:
+        return keyed("dock_store.preference_sync_failed");
+    case Case::dockRelaunchTimedOut:
+        return keyed("dock_store.relaunch_timed_out");
+    case Case::verificationFailed:
+        return keyed("dock_store.verification_failed");
+    }
+    return unexpectedFailure();
+}
+
+BerthixStatus statusOf(const BerthixDockSyncEngineError &error)
+{
+    using Case = BerthixDockSyncEngineError::Case;
+    switch (error.errorCase()) {
+    case Case::missingManagementSession:
+        return keyed("dock_sync.missing_backup");
+    case Case::sessionAlreadyRestored:
+        return keyed("dock_sync.session_already_restored");
+    }
+    return unexpectedFailure();
+}
+
+BerthixStatus statusOf(const BerthixConfigStoreError &error)
+{
+    using Error = BerthixConfigStoreError;
+    return std::visit(BerthixDomain::Overloaded{
+                          [](const Error::IncompatibleDatabaseSchema &schema) {
+                              return keyed("config_store.incompatible_schema",
+                                           {QString::number(schema.found), QString::number(schema.expected)});
+                          },
+                          [](const Error::PersistenceBlocked &) { return keyed("config_store.persistence_blocked"); },
+                          [](const Error::InvalidDatabaseSchema &) { return keyed("config_store.invalid_schema"); },
+                      },
+                      error.errorCase());
+}
+
+BerthixStatus statusOf(const BerthixAppCatalogStoreError &error)
+{
+    using Error = BerthixAppCatalogStoreError;
+    return std::visit(BerthixDomain::Overloaded{
+                          [](const Error::Database &database) {
+                              return keyed("app_catalog.database_error", {QString::number(database.code)});
+                          },
+                          [](const Error::IncompatibleSchema &schema) {
+                              return keyed("app_catalog.incompatible_schema",
+                                           {QString::number(schema.found), QString::number(schema.expected)});
+                          },
+                          [](const Error::RecoveryFailed &) { return keyed("app_catalog.open_failed"); },
+                          [](const Error::InvalidExistingSchema &) { return keyed("app_catalog.invalid_schema"); },
+                      },
+                      error.errorCase());
+}
+
+} // namespace
+
+BerthixStatus localizedStatusFor(const std::exception_ptr &error)
+{
+    if (!error)
+        return unexpectedFailure();
+    try {
+        std::rethrow_exception(error);
+    } catch (const BerthixAppCoordinatorError &known) {
+        return statusOf(known);
+    } catch (const BerthixDockStoreError &known) {
+        return statusOf(known);
+    } catch (const BerthixDockSyncEngineError &known) {
+        return statusOf(known);
+    } catch (const BerthixConfigStoreError &known) {
+        return statusOf(known);
+    } catch (const BerthixAppCatalogStoreError &known) {
+        return statusOf(known);
+    } catch (...) {
+        return unexpectedFailure();
+    }
+}
+
+BerthixStatus localizedStatusFor(const BerthixAppCatalogFailure &failure)
+{
+    using Kind = BerthixAppCatalogFailure::Kind;
+    switch (failure.kind()) {
+    case Kind::database:
+        return keyed("app_catalog.database_error", {QString::number(failure.code())});
+    case Kind::incompatibleSchema:
+        return keyed("app_catalog.incompatible_schema",
+                     {QString::number(failure.found()), QString::number(failure.expected())});
+    case Kind::invalidSchema:
+        return keyed("app_catalog.invalid_schema");
+    case Kind::recoveryFailed:
+        return keyed("app_catalog.open_failed");
+    case Kind::unknown:
+        return unexpectedFailure();
+    }
+    return unexpectedFailure();
+}
