@@ -57,3 +57,20 @@ function(berthix_add_benchmark name)
     target_link_libraries(${name} PRIVATE berthix_compile_options BerthixBenchmarkMain ${ARG_LINKS})
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
 endfunction()
+
+# berthix_add_screenshot_scenes(<name> SOURCES <files...> LINKS <libs...>)
+# A UI library's scenes for the screenshot program (see CoreUIScreenshots/ScreenshotScenes.h). They are compiled as
+# objects and linked straight into the program, so their static registrations always run; the program's own folder
+# links every such target once all folders have been read.
+function(berthix_add_screenshot_scenes name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
+    add_library(${name} OBJECT ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE berthix_compile_options CoreUIScreenshots ${ARG_LINKS})
+    set_property(GLOBAL APPEND PROPERTY BERTHIX_SCREENSHOT_SCENES ${name})
+endfunction()
+
+# Called at the end of the top folder: links every scene target into the screenshot program.
+function(berthix_link_screenshot_scenes program)
+    get_property(scene_targets GLOBAL PROPERTY BERTHIX_SCREENSHOT_SCENES)
+    target_link_libraries(${program} PRIVATE ${scene_targets})
+endfunction()

@@ -19,6 +19,8 @@ packages=(
     xvfb xauth dbus dbus-x11 gnome-keyring
     # fonts for offscreen rendering
     fonts-inter fonts-dejavu-core
+    # the symbols of the UI kit
+    breeze-icon-theme
 )
 
 missing=()

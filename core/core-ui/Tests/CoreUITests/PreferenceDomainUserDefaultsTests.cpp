@@ -3,6 +3,7 @@
 #include <CoreUI/Design/TextSize.h>
 
 #include <BaseLogging/QZDiagnosticRecorder.h>
+#include <HostPlatform/PreferenceDomain.h>
 #include <TestSupport/TemporaryDirectory.h>
 
 #include <gtest/gtest.h>
@@ -33,7 +34,8 @@ TEST_F(PreferenceDomainUserDefaultsTest, SettingsPersistInTheApplicationDomain)
     QZTextSizeCenter(store()).setTextSize(QZTextSize::extraLarge);
     QZAppearanceCenter(store()).setAppearance(QZAppAppearance::dark);
 
-    EXPECT_EQ(*domain().read().value(QZTextSizeCenter::preferenceKey), PropertyList::text(QStringLiteral("extraLarge")));
+    EXPECT_EQ(*domain().read().value(QZTextSizeCenter::preferenceKey),
+              PropertyList::text(QStringLiteral("extraLarge")));
     EXPECT_EQ(QZTextSizeCenter(store()).snapshot().selectedTextSize, QZTextSize::extraLarge);
     EXPECT_EQ(QZAppearanceCenter(store()).snapshot().selectedAppearance, QZAppAppearance::dark);
 }
@@ -50,8 +52,7 @@ TEST_F(PreferenceDomainUserDefaultsTest, ADamagedDomainReadsAsEmptyAndIsLeftInPl
 {
     const QByteArray damaged("not a property list");
     const QString file = temp.createFile(QStringLiteral("Users/tester/Library/Preferences/") %
-                                             PreferenceDomainUserDefaults::applicationDomain %
-                                             QStringLiteral(".plist"),
+                                             PreferenceDomainUserDefaults::applicationDomain % QStringLiteral(".plist"),
                                          damaged);
     const auto sink = std::make_shared<QZRecordingDiagnosticSink>();
     const QZScopedDiagnosticSink scope(sink);

@@ -1,6 +1,7 @@
 #include "PreferenceDomainUserDefaults.h"
 
 #include <BaseLogging/QZDiagnosticRecorder.h>
+#include <HostPlatform/PreferenceDomain.h>
 
 namespace CorvaneCoreUI {
 
@@ -22,14 +23,15 @@ void recordFailure(const QString &name, const QString &key, const HostPlatform::
 } // namespace
 
 PreferenceDomainUserDefaults::PreferenceDomainUserDefaults(HostPlatform::PreferenceDomain domain)
-    : m_domain(std::move(domain))
-{
-}
+    : m_domain(std::make_unique<HostPlatform::PreferenceDomain>(std::move(domain)))
+{}
+
+PreferenceDomainUserDefaults::~PreferenceDomainUserDefaults() = default;
 
 std::optional<QString> PreferenceDomainUserDefaults::string(const QString &key) const
 {
     try {
-        const HostPlatform::PropertyListDictionary contents = m_domain.read();
+        const HostPlatform::PropertyListDictionary contents = m_domain->read();
         const HostPlatform::PropertyList *value = contents.value(key);
         return value ? value->asText() : std::nullopt;
     } catch (const HostPlatform::PreferenceDomainError &error) {
@@ -41,7 +43,7 @@ std::optional<QString> PreferenceDomainUserDefaults::string(const QString &key) 
 void PreferenceDomainUserDefaults::setString(const QString &key, const QString &value)
 {
     try {
-        m_domain.setValue(key, HostPlatform::PropertyList::text(value));
+        m_domain->setValue(key, HostPlatform::PropertyList::text(value));
     } catch (const HostPlatform::PreferenceDomainError &error) {
         recordFailure(QStringLiteral("user_defaults.write.failed"), key, error);
     }

@@ -1,5 +1,7 @@
 #include "UserDefaults.h"
 
+#include <HostPlatform/PreferenceDomain.h>
+
 #include <CoreUI/Design/PreferenceDomainUserDefaults.h>
 
 namespace CorvaneCoreUI {

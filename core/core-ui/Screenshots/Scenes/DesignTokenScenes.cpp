@@ -1,8 +1,5 @@
-// Renders a page of token-styled widgets offscreen to PNG, in both appearances and at two text sizes, so a person
-// can look the design over. It checks nothing itself.
+// A page of token-styled widgets, so a person can look the design over.
 
-#include <QApplication>
-#include <QDir>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -13,6 +10,7 @@
 #include <CoreUI/Design/ApplicationAppearance.h>
 #include <CoreUI/Design/DynamicFonts.h>
 #include <CoreUI/Design/LiveDesign.h>
+#include <CoreUIScreenshots/ScreenshotScenes.h>
 
 using CorvaneCoreUI::Appearance;
 
@@ -58,8 +56,8 @@ QPushButton *button(const QString &title, const QZUIDesignTokens &tokens, Appear
                               .arg(css(atom.control.borderColor, appearance))
                               .arg(atom.control.cornerRadius)
                               .arg(atom.layout.standard));
-    QZUIDesign::bindResolvedFont(button, atom.text.style(QZTextRole::body, QZTextTone::primary,
-                                                         QZTextEmphasis::medium).font);
+    QZUIDesign::bindResolvedFont(button,
+                                 atom.text.style(QZTextRole::body, QZTextTone::primary, QZTextEmphasis::medium).font);
     return button;
 }
 
@@ -86,7 +84,8 @@ QFrame *card(const QZUIDesignTokens &tokens, Appearance appearance)
     const QZComponentTokens::ContentPanel::SurfaceStyle &grouped = tokens.component().contentPanel.grouped;
     auto *frame = new QFrame;
     frame->setObjectName(QStringLiteral("card"));
-    frame->setStyleSheet(QStringLiteral("#card { background: %1; border: %2px solid %3; border-radius: %4px; }")
+    frame->setStyleSheet(QStringLiteral("#card { background: %1; border: %2px "
+                                        "solid %3; border-radius: %4px; }")
                              .arg(css(atom.surface.subtleBackground, appearance))
                              .arg(atom.surface.borderWidth)
                              .arg(css(atom.surface.borderColor, appearance))
@@ -95,23 +94,25 @@ QFrame *card(const QZUIDesignTokens &tokens, Appearance appearance)
     layout->setContentsMargins(grouped.contentInsets.toMargins());
     layout->setSpacing(int(atom.message.contentSpacing));
     layout->addWidget(label(QStringLiteral("Grouped panel"), atom.message.title, appearance));
-    layout->addWidget(label(QStringLiteral("A message block: title and detail, on the subtle surface with the card "
+    layout->addWidget(label(QStringLiteral("A message block: title and detail, on the subtle "
+                                           "surface with the card "
                                            "corner radius and the grouped panel's insets."),
                             atom.message.detail, appearance));
     return frame;
 }
 
-QWidget *galleryPage(Appearance appearance)
+std::unique_ptr<QWidget> galleryPage()
 {
+    const Appearance appearance = CorvaneCoreUI::effectiveAppearance();
     const QZUIDesignTokens tokens = QZUIDesign::current();
     const QZAtomicTokens &atom = tokens.atom();
     const QZComponentTokens::Form &form = tokens.component().form;
 
-    auto *page = new QWidget;
+    auto page = std::make_unique<QWidget>();
     page->setObjectName(QStringLiteral("page"));
     page->setStyleSheet(QStringLiteral("#page { background: %1; }").arg(css(atom.surface.pageBackground, appearance)));
     page->setAttribute(Qt::WA_StyledBackground);
-    auto *layout = new QVBoxLayout(page);
+    auto *layout = new QVBoxLayout(page.get());
     layout->setContentsMargins(int(form.horizontalInset), int(form.verticalInset), int(form.horizontalInset),
                                int(form.verticalInset));
     layout->setSpacing(int(form.rowSpacing));
@@ -135,8 +136,8 @@ QWidget *galleryPage(Appearance appearance)
         {QZTextStatusTone::warning, QStringLiteral("Warning")},
         {QZTextStatusTone::destructive, QStringLiteral("Destructive")}};
     for (const auto &[status, name] : statusNames)
-        statuses->addWidget(label(name, atom.text.statusStyle(QZTextRole::caption, status, QZTextEmphasis::strong),
-                                  appearance));
+        statuses->addWidget(
+            label(name, atom.text.statusStyle(QZTextRole::caption, status, QZTextEmphasis::strong), appearance));
     statuses->addStretch();
     layout->addLayout(statuses);
 
@@ -162,30 +163,8 @@ QWidget *galleryPage(Appearance appearance)
     return page;
 }
 
+const QZScreenshotSceneRegistration scenes{{
+    {QStringLiteral("design-tokens"), galleryPage},
+}};
+
 } // namespace
-
-int main(int argc, char **argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    const QDir output(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath());
-    output.mkpath(QStringLiteral("."));
-
-    QZTextSizeCenter textSize(std::make_shared<CorvaneCoreUI::InMemoryUserDefaults>());
-    prepareCoreUIDesign(QZUIDesignTokens(), textSize);
-
-    const std::pair<Appearance, QString> appearances[] = {{Appearance::light, QStringLiteral("light")},
-                                                          {Appearance::dark, QStringLiteral("dark")}};
-    for (QZTextSize size : {QZTextSize::standard, QZTextSize::extraLarge}) {
-        textSize.setTextSize(size);
-        for (const auto &[appearance, name] : appearances) {
-            CorvaneCoreUI::setApplicationAppearance(application, appearance);
-            std::unique_ptr<QWidget> page(galleryPage(appearance));
-            page->adjustSize();
-            const QString file = output.filePath(QStringLiteral("design-gallery-%1-%2.png").arg(name, toRaw(size)));
-            if (!page->grab().save(file))
-                return 1;
-        }
-    }
-    return 0;
-}

@@ -1,0 +1,161 @@
+#include "SymbolTable.h"
+
+#include <QColor>
+#include <QIconEngine>
+#include <QPainter>
+#include <QStandardPaths>
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+#include <utility>
+
+namespace {
+
+const QString symbolTheme = QStringLiteral("breeze");
+
+struct SymbolMapping
+{
+    std::u16string_view symbolName;
+    std::u16string_view themeIconName;
+};
+
+// Sorted by symbol name, so a name is found by binary search.
+constexpr std::array symbolMappings{
+    SymbolMapping{u"eye", u"password-show-on"},
+    SymbolMapping{u"eye.slash", u"password-show-off"},
+};
+
+static_assert(std::is_sorted(symbolMappings.begin(), symbolMappings.end(),
+                             [](const SymbolMapping &a, const SymbolMapping &b) {
+                                 return a.symbolName < b.symbolName;
+                             }),
+              "the symbol table must stay sorted by symbol name");
+
+std::u16string_view view(QStringView text)
+{
+    return {text.utf16(), std::size_t(text.size())};
+}
+
+QString text(std::u16string_view view)
+{
+    return QString::fromUtf16(view.data(), qsizetype(view.size()));
+}
+
+// Breeze is the kit's fallback theme: a desktop theme in force may still answer first, but a name Breeze holds never
+// comes out blank. Without a desktop platform (offscreen, minimal) Qt neither knows the system's icon folders nor names
+// a theme, and would look nowhere, fallback included.
+void installSymbolTheme()
+{
+    if (QIcon::fallbackThemeName() == symbolTheme)
+        return;
+    QIcon::setFallbackThemeName(symbolTheme);
+    QStringList searchPaths = QIcon::themeSearchPaths();
+    for (const QString &folder : QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, QStringLiteral("icons"),
+                                                           QStandardPaths::LocateDirectory)) {
+        if (!searchPaths.contains(folder))
+            searchPaths.append(folder);
+    }
+    QIcon::setThemeSearchPaths(searchPaths);
+    if (QIcon::themeName().isEmpty())
+        QIcon::setThemeName(symbolTheme);
+}
+
+QIcon themeIcon(const QString &name)
+{
+    installSymbolTheme();
+    return QIcon::fromTheme(name);
+}
+
+QPixmap tinted(const QIcon &source, int size, const QColor &color, qreal devicePixelRatio)
+{
+    const int pixels = qMax(1, qRound(size * devicePixelRatio));
+    QPixmap result(pixels, pixels);
+    result.fill(Qt::transparent);
+    QPainter painter(&result);
+    source.paint(&painter, QRect(0, 0, pixels, pixels));
+    // The theme draws in its own text colour; only the shape's coverage is kept, filled with the colour asked for.
+    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    painter.fillRect(result.rect(), color);
+    painter.end();
+    result.setDevicePixelRatio(devicePixelRatio);
+    return result;
+}
+
+class TintedSymbolEngine final : public QIconEngine
+{
+public:
+    TintedSymbolEngine(QIcon source, QColor color, qreal disabledOpacity)
+        : m_source(std::move(source)), m_color(std::move(color)), m_disabledOpacity(disabledOpacity)
+    {}
+
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State) override
+    {
+        const int side = qMin(rect.width(), rect.height());
+        const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+        const QRect square(rect.x() + (rect.width() - side) / 2, rect.y() + (rect.height() - side) / 2, side, side);
+        painter->drawPixmap(square, tinted(m_source, side, colorFor(mode), ratio));
+    }
+
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State) override
+    {
+        return tinted(m_source, qMin(size.width(), size.height()), colorFor(mode), 1.0);
+    }
+
+    QIconEngine *clone() const override { return new TintedSymbolEngine(m_source, m_color, m_disabledOpacity); }
+
+private:
+    QColor colorFor(QIcon::Mode mode) const
+    {
+        if (mode != QIcon::Disabled)
+            return m_color;
+        QColor dimmed = m_color;
+        dimmed.setAlphaF(float(dimmed.alphaF() * m_disabledOpacity));
+        return dimmed;
+    }
+
+    QIcon m_source;
+    QColor m_color;
+    qreal m_disabledOpacity;
+};
+
+} // namespace
+
+namespace QZSymbols {
+
+std::optional<QString> themeIconName(QStringView symbolName)
+{
+    const std::u16string_view name = view(symbolName);
+    const auto found = std::lower_bound(
+        symbolMappings.begin(), symbolMappings.end(), name,
+        [](const SymbolMapping &mapping, std::u16string_view wanted) { return mapping.symbolName < wanted; });
+    if (found == symbolMappings.end() || found->symbolName != name)
+        return std::nullopt;
+    return text(found->themeIconName);
+}
+
+QStringList mappedNames()
+{
+    QStringList names;
+    for (const SymbolMapping &mapping : symbolMappings)
+        names.append(text(mapping.symbolName));
+    return names;
+}
+
+QPixmap pixmap(QStringView symbolName, int size, const QColor &color, qreal devicePixelRatio)
+{
+    const std::optional<QString> name = themeIconName(symbolName);
+    if (!name)
+        return {};
+    return tinted(themeIcon(*name), size, color, devicePixelRatio);
+}
+
+QIcon icon(QStringView symbolName, const QColor &color, qreal disabledOpacity)
+{
+    const std::optional<QString> name = themeIconName(symbolName);
+    if (!name)
+        return {};
+    return QIcon(new TintedSymbolEngine(themeIcon(*name), color, disabledOpacity));
+}
+
+} // namespace QZSymbols
