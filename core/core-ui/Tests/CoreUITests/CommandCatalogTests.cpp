@@ -11,23 +11,24 @@
 #include <gtest/gtest.h>
 
 using CoreUITests::CommandLog;
+using CoreUITests::Story;
 
 namespace {
 
-QStringList ids(const QList<QZCommandDefinition> &definitions)
+Story ids(const QList<QZCommandDefinition> &definitions)
 {
-    QStringList ids;
+    Story ids;
     for (const QZCommandDefinition &definition : definitions)
-        ids.append(definition.id.rawValue());
+        ids.push_back(definition.id.rawValue().toStdString());
     return ids;
 }
 
 // "-" for a separator, else the item's command identifier.
-QStringList itemsOf(const QMenu &menu)
+Story itemsOf(const QMenu &menu)
 {
-    QStringList items;
+    Story items;
     for (const QAction *action : menu.actions())
-        items.append(action->isSeparator() ? QStringLiteral("-") : action->data().toString());
+        items.push_back(action->isSeparator() ? "-" : action->data().toString().toStdString());
     return items;
 }
 
@@ -43,7 +44,7 @@ TEST_F(CommandCatalogTest, ListsDefinitionsInRegistrationOrderAndReplacesThemWho
 {
     catalog.replaceDefinitions({log.command(QStringLiteral("c")), log.command(QStringLiteral("a")),
                                 log.command(QStringLiteral("b"))});
-    EXPECT_EQ(ids(catalog.definitions()), (QStringList{QStringLiteral("c"), QStringLiteral("a"), QStringLiteral("b")}));
+    EXPECT_EQ(ids(catalog.definitions()), (Story{"c", "a", "b"}));
     EXPECT_EQ(catalog.definition(QZCommandID("a"))->title, QStringLiteral("Title of a"));
 
     catalog.replaceDefinitions({});
@@ -63,13 +64,7 @@ TEST_F(CommandCatalogTest, PerformAsksTheStateOnceAndRunsOnlyEnabledCommands)
         catalog.perform(QZCommandID("on"), source);
     catalog.perform(QZCommandID("off"), QZCommandInvocationSource::menu);
     catalog.perform(QZCommandID("unknown"), QZCommandInvocationSource::menu);
-    EXPECT_EQ(log.entries(), (QStringList{
-                                 QStringLiteral("state on"), QStringLiteral("perform on menu"),
-                                 QStringLiteral("state on"), QStringLiteral("perform on palette"),
-                                 QStringLiteral("state on"), QStringLiteral("perform on keyboard"),
-                                 QStringLiteral("state off"), QStringLiteral("beep"),
-                                 QStringLiteral("beep"),
-                             }));
+    EXPECT_EQ(log.story(), (Story{"state on", "perform on menu", "state on", "perform on palette", "state on", "perform on keyboard", "state off", "beep", "beep"}));
 }
 
 TEST_F(CommandCatalogTest, ACommandMayReplaceTheRegistryWhileItRuns)
@@ -81,8 +76,8 @@ TEST_F(CommandCatalogTest, ACommandMayReplaceTheRegistryWhileItRuns)
     };
     catalog.replaceDefinitions({replacing});
     catalog.perform(QZCommandID("reset"), QZCommandInvocationSource::palette);
-    EXPECT_EQ(log.entries(), (QStringList{QStringLiteral("state reset"), QStringLiteral("replaced")}));
-    EXPECT_EQ(ids(catalog.definitions()), QStringList{QStringLiteral("other")});
+    EXPECT_EQ(log.story(), (Story{"state reset", "replaced"}));
+    EXPECT_EQ(ids(catalog.definitions()), Story{"other"});
 }
 
 TEST_F(CommandCatalogTest, MenuItemCarriesTitleIdentifierShortcutAndState)
@@ -111,26 +106,24 @@ TEST_F(CommandCatalogTest, MenuItemCarriesTitleIdentifierShortcutAndState)
     // A bare key stays in its own window: application-wide, it would take Escape from sheets and panels.
     EXPECT_EQ(cancel->shortcut(), QKeySequence(Qt::Key_Escape));
     EXPECT_EQ(cancel->shortcutContext(), Qt::WindowShortcut);
-    EXPECT_EQ(log.entries(), (QStringList{QStringLiteral("state plain"), QStringLiteral("state export"),
-                                          QStringLiteral("state cancel")}));
+    EXPECT_EQ(log.story(), (Story{"state plain", "state export", "state cancel"}));
 }
 
 struct MenuCase
 {
     const char *name;
     QList<QList<QZCommandID>> groups;
-    QStringList items;
+    Story items;
 };
 
 TEST_F(CommandCatalogTest, MenuPutsASeparatorBeforeEveryNonEmptyGroupButTheFirstPosition)
 {
     catalog.replaceDefinitions(
         {log.command(QStringLiteral("a")), log.command(QStringLiteral("b")), log.command(QStringLiteral("c"))});
-    const QString sep = QStringLiteral("-");
     const MenuCase cases[] = {
-        {"empty middle group", {{"a"}, {}, {"b", "c"}}, {QStringLiteral("a"), sep, QStringLiteral("b"), QStringLiteral("c")}},
-        {"empty first group", {{}, {"a"}}, {sep, QStringLiteral("a")}},
-        {"two groups", {{"a"}, {"b"}}, {QStringLiteral("a"), sep, QStringLiteral("b")}},
+        {"empty middle group", {{"a"}, {}, {"b", "c"}}, {"a", "-", "b", "c"}},
+        {"empty first group", {{}, {"a"}}, {"-", "a"}},
+        {"two groups", {{"a"}, {"b"}}, {"a", "-", "b"}},
         {"no groups", {}, {}},
     };
     for (const MenuCase &c : cases) {
@@ -164,7 +157,7 @@ TEST_F(CommandCatalogTest, OpenMenuShowsAvailabilityAndAStaleItemBeeps)
     *enabled = false;
     log.clear();
     a->trigger();
-    EXPECT_EQ(log.entries(), (QStringList{QStringLiteral("state a"), QStringLiteral("beep")}));
+    EXPECT_EQ(log.story(), (Story{"state a", "beep"}));
 }
 
 TEST_F(CommandCatalogTest, ItemOfACommandNoLongerRegisteredIsDisabledAndDoesNothingButBeep)
@@ -181,7 +174,7 @@ TEST_F(CommandCatalogTest, ItemOfACommandNoLongerRegisteredIsDisabledAndDoesNoth
     EXPECT_FALSE(catalog.validateMenuItem(notACommand));
     item->trigger();
     catalog.performMenuCommand(notACommand);
-    EXPECT_EQ(log.entries(), QStringList{QStringLiteral("beep")});
+    EXPECT_EQ(log.story(), (Story{"beep"}));
 }
 
 TEST_F(CommandCatalogTest, ShortcutConflictsGroupEqualShortcutsInRegistrationOrder)
@@ -222,8 +215,7 @@ TEST_F(CommandShortcutTest, ShortcutPerformsWithSourceMenuOrBeepsWhenDisabled)
     QTest::keyClick(&window, Qt::Key_F, Qt::ControlModifier);
     *enabled = false;
     QTest::keyClick(&window, Qt::Key_F, Qt::ControlModifier);
-    EXPECT_EQ(log.entries(), (QStringList{QStringLiteral("state find"), QStringLiteral("perform find menu"),
-                                          QStringLiteral("state find"), QStringLiteral("beep")}));
+    EXPECT_EQ(log.story(), (Story{"state find", "perform find menu", "state find", "beep"}));
 }
 
 TEST_F(CommandShortcutTest, BareKeyShortcutStaysInItsOwnWindow)
@@ -234,13 +226,13 @@ TEST_F(CommandShortcutTest, BareKeyShortcutStaysInItsOwnWindow)
     ASSERT_TRUE(QTest::qWaitForWindowActive(&panel));
     QTest::keyClick(&panel, Qt::Key_Escape);
     QTest::keyClick(&panel, Qt::Key_F, Qt::ControlModifier);
-    EXPECT_EQ(log.entries(), (QStringList{QStringLiteral("state find"), QStringLiteral("perform find menu")}));
+    EXPECT_EQ(log.story(), (Story{"state find", "perform find menu"}));
 
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     log.clear();
     QTest::keyClick(&window, Qt::Key_Escape);
-    EXPECT_EQ(log.entries(), (QStringList{QStringLiteral("state close"), QStringLiteral("perform close menu")}));
+    EXPECT_EQ(log.story(), (Story{"state close", "perform close menu"}));
 }
 
 } // namespace

@@ -6,15 +6,21 @@
 #include <QStringList>
 
 #include <memory>
-#include <ostream>
-
-// Readable failures for the logs below.
-inline void PrintTo(const QString &text, std::ostream *stream)
-{
-    *stream << '"' << text.toStdString() << '"';
-}
+#include <string>
+#include <vector>
 
 namespace CoreUITests {
+
+// Texts as standard strings, so that a failed comparison prints them readably.
+using Story = std::vector<std::string>;
+
+inline Story story(const QStringList &texts)
+{
+    Story story;
+    for (const QString &text : texts)
+        story.push_back(text.toStdString());
+    return story;
+}
 
 inline QString sourceName(QZCommandInvocationSource source)
 {
@@ -33,6 +39,7 @@ public:
     CommandLog() : m_beep([entries = m_entries] { entries->append(QStringLiteral("beep")); }) {}
 
     QStringList entries() const { return *m_entries; }
+    Story story() const { return CoreUITests::story(*m_entries); }
     void append(const QString &entry) const { m_entries->append(entry); }
     void clear() const { m_entries->clear(); }
 

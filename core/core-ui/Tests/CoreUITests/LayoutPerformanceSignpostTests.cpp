@@ -9,12 +9,13 @@
 namespace {
 
 // "begin 3" for the begin mark of the interval with identifier 3.
-QStringList marks(const QZRecordingDiagnosticSink &sink, const QString &name)
+std::vector<std::string> marks(const QZRecordingDiagnosticSink &sink, const QString &name)
 {
-    QStringList marks;
+    std::vector<std::string> marks;
     for (const QZDiagnosticEvent &event : sink.events(QStringLiteral("Corvane.continuous-layout"), name)) {
-        marks.append(event.fields.value(QStringLiteral("signpost")).toText() + u' ' +
-                     event.fields.value(QStringLiteral("identifier")).toText());
+        const QString mark = event.fields.value(QStringLiteral("signpost")).toText() + u' ' +
+                             event.fields.value(QStringLiteral("identifier")).toText();
+        marks.push_back(mark.toStdString());
     }
     return marks;
 }
@@ -51,10 +52,10 @@ TEST_F(LayoutPerformanceSignpostTest, OverlappingIntervalsOfOneNameEachEndThemse
     QZLayoutPerformanceSignpost::end(outer);
     QZLayoutPerformanceSignpost::end(inner);
 
-    const QString first = QString::number(outer->identifier());
-    const QString second = QString::number(inner->identifier());
+    const std::string first = std::to_string(outer->identifier());
+    const std::string second = std::to_string(inner->identifier());
     EXPECT_EQ(marks(*sink, QStringLiteral("strip layout")),
-              (QStringList{u"begin " + first, u"begin " + second, u"end " + first, u"end " + second}));
+              (std::vector<std::string>{"begin " + first, "begin " + second, "end " + first, "end " + second}));
 }
 
 } // namespace

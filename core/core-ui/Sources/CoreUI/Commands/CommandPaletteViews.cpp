@@ -1,0 +1,113 @@
+#include "CommandPaletteViews.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+
+#include <CoreUI/Commands/CommandModel.h>
+#include <CoreUI/Design/ApplicationAppearance.h>
+#include <CoreUI/Design/DynamicFonts.h>
+#include <CoreUI/Design/LiveDesign.h>
+#include <CoreUI/Design/SystemColors.h>
+#include <CoreUI/Design/SystemFonts.h>
+
+namespace CorvaneCoreUI {
+
+namespace {
+
+// The platform's label font and its small size.
+constexpr qreal labelFontSize = 13;
+constexpr qreal smallFontSize = 11;
+constexpr int horizontalInset = 12;
+
+QLabel *makeLabel(const QString &objectName, const QString &text, const QFont &baseFont, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(objectName);
+    label->setTextFormat(Qt::PlainText);
+    QZUIDesign::bindBaseFont(label, baseFont);
+    return label;
+}
+
+void setTextColor(QLabel *label, SystemColor color)
+{
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, systemColor(color).qzResolvedCGColor(effectiveAppearance()));
+    label->setPalette(palette);
+}
+
+} // namespace
+
+CommandPaletteList::CommandPaletteList(QWidget *parent) : QListWidget(parent) {}
+
+void CommandPaletteList::keyPressEvent(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (onActivate)
+            onActivate();
+        return;
+    case Qt::Key_Escape:
+        if (onCancel)
+            onCancel();
+        return;
+    default:
+        QListWidget::keyPressEvent(event);
+    }
+}
+
+CommandPaletteRow::CommandPaletteRow(const QZCommandDefinition &definition, const QZCommandState &state,
+                                     QWidget *parent)
+    : QWidget(parent), m_destructiveTitle(definition.role == QZCommandRole::destructive && state.isEnabled())
+{
+    setObjectName(QStringLiteral("QZCommandPaletteRow"));
+    const QString shortcutText = definition.shortcut ? definition.shortcut->displayText() : QString();
+    m_title = makeLabel(QStringLiteral("QZCommandPaletteRow.Title"), definition.title,
+                        systemFont(labelFontSize, QFont::Normal), this);
+    m_detail = makeLabel(QStringLiteral("QZCommandPaletteRow.Detail"),
+                         state.unavailableReason().value_or(definition.category),
+                         systemFont(smallFontSize, QFont::Normal), this);
+    m_shortcut = makeLabel(QStringLiteral("QZCommandPaletteRow.Shortcut"), shortcutText,
+                           monospacedSystemFont(smallFontSize, QFont::Normal), this);
+    m_shortcut->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // Long titles give way to the shortcut and are cut at the end rather than pushing it out.
+    m_title->setMinimumWidth(0);
+    m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_detail->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+
+    auto *layout = new QGridLayout(this);
+    layout->setContentsMargins(horizontalInset, 5, horizontalInset, 5);
+    layout->setHorizontalSpacing(horizontalInset);
+    layout->setVerticalSpacing(1);
+    layout->addWidget(m_title, 0, 0);
+    layout->addWidget(m_detail, 1, 0);
+    layout->addWidget(m_shortcut, 0, 1, 2, 1);
+    layout->setColumnStretch(0, 1);
+    applyColors();
+
+    if (!state.isEnabled()) {
+        auto *dimming = new QGraphicsOpacityEffect(this);
+        dimming->setOpacity(QZUIDesign::current().atom().interaction.disabledOpacity);
+        setGraphicsEffect(dimming);
+    }
+    setEnabled(state.isEnabled());
+    setAccessibleName(shortcutText.isEmpty() ? definition.title : definition.title + u", " + shortcutText);
+    setAccessibleDescription(state.unavailableReason().value_or(QString()));
+}
+
+void CommandPaletteRow::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ApplicationPaletteChange)
+        applyColors();
+}
+
+void CommandPaletteRow::applyColors()
+{
+    setTextColor(m_title, m_destructiveTitle ? SystemColor::systemRed : SystemColor::label);
+    setTextColor(m_detail, SystemColor::secondaryLabel);
+}
+
+} // namespace CorvaneCoreUI
