@@ -65,7 +65,6 @@ void QZCommandPaletteController::configurePanel()
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_list->setUniformItemSizes(true);
     m_list->onActivate = [controller = QPointer(this)] {
         if (controller)
             controller->activateSelection();
@@ -78,6 +77,13 @@ void QZCommandPaletteController::configurePanel()
     connect(m_list, &QListWidget::currentRowChanged, this, [this](int row) {
         if (row >= 0)
             m_list->scrollToItem(m_list->item(row));
+    });
+    connect(m_list, &QListWidget::itemSelectionChanged, this, [this] {
+        for (int row = 0; row < m_list->count(); ++row) {
+            QListWidgetItem *item = m_list->item(row);
+            if (auto *rowView = static_cast<CommandPaletteRow *>(m_list->itemWidget(item)))
+                rowView->setSelected(item->isSelected());
+        }
     });
 
     m_emptyLabel = new QLabel(m_text.emptyResult);
@@ -162,9 +168,11 @@ void QZCommandPaletteController::updateFilter()
     m_list->clear();
     for (const QZCommandDefinition &definition : std::as_const(m_rows)) {
         auto *item = new QListWidgetItem(m_list);
-        item->setSizeHint(QSize(0, rowHeight));
         const std::function<QZCommandState()> state = definition.state;
-        m_list->setItemWidget(item, new CommandPaletteRow(definition, state()));
+        auto *row = new CommandPaletteRow(definition, state());
+        // Larger text sizes need taller rows than the standard height.
+        item->setSizeHint(QSize(0, qMax(rowHeight, row->sizeHint().height())));
+        m_list->setItemWidget(item, row);
     }
     m_emptyLabel->setVisible(m_rows.isEmpty());
     if (!m_rows.isEmpty())

@@ -25,16 +25,23 @@ QLabel *makeLabel(const QString &objectName, const QString &text, const QFont &b
 {
     auto *label = new QLabel(text, parent);
     label->setObjectName(objectName);
+    // Inside a list the inherited role would be the list's text colour, not a label's.
+    label->setForegroundRole(QPalette::WindowText);
     label->setTextFormat(Qt::PlainText);
     QZUIDesign::bindBaseFont(label, baseFont);
     return label;
 }
 
-void setTextColor(QLabel *label, SystemColor color)
+void setTextColor(QLabel *label, const QColor &color)
 {
     QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, systemColor(color).qzResolvedCGColor(effectiveAppearance()));
+    palette.setColor(QPalette::WindowText, color);
     label->setPalette(palette);
+}
+
+QColor resolved(SystemColor color)
+{
+    return systemColor(color).qzResolvedCGColor(effectiveAppearance());
 }
 
 } // namespace
@@ -104,10 +111,22 @@ void CommandPaletteRow::changeEvent(QEvent *event)
         applyColors();
 }
 
+void CommandPaletteRow::setSelected(bool selected)
+{
+    if (selected == m_selected)
+        return;
+    m_selected = selected;
+    applyColors();
+}
+
 void CommandPaletteRow::applyColors()
 {
-    setTextColor(m_title, m_destructiveTitle ? SystemColor::systemRed : SystemColor::label);
-    setTextColor(m_detail, SystemColor::secondaryLabel);
+    // The platform's text colour on an emphasized selection.
+    const QColor highlighted = resolved(SystemColor::white);
+    const QColor label = m_selected ? highlighted : resolved(SystemColor::label);
+    setTextColor(m_title, m_destructiveTitle ? resolved(SystemColor::systemRed) : label);
+    setTextColor(m_detail, m_selected ? highlighted : resolved(SystemColor::secondaryLabel));
+    setTextColor(m_shortcut, label);
 }
 
 } // namespace CorvaneCoreUI
