@@ -1,6 +1,7 @@
 #include <CoreUI/Commands/CommandCatalog.h>
 #include <CoreUI/Commands/CommandPaletteController.h>
 #include <CoreUI/Commands/CommandSearch.h>
+#include <CoreUI/Design/ApplicationAppearance.h>
 #include <CoreUI/Design/SystemColors.h>
 
 #include "CommandFixtures.h"
@@ -198,6 +199,30 @@ TEST_F(CommandPaletteTest, RowsShowTheirStateShortcutAndRole)
     catalog->replaceDefinitions({wipe});
     present();
     EXPECT_NE(titleColor(0), red);
+}
+
+TEST_F(CommandPaletteTest, ColoursFollowTheAppearance)
+{
+    using CorvaneCoreUI::Appearance;
+    const auto secondary = [](Appearance appearance) {
+        return CorvaneCoreUI::systemColor(CorvaneCoreUI::SystemColor::secondaryLabel).qzResolvedCGColor(appearance);
+    };
+    const auto detailColor = [this] {
+        return list()->itemWidget(list()->item(1))->findChild<QLabel *>(QStringLiteral("QZCommandPaletteRow.Detail"))
+            ->palette().color(QPalette::WindowText);
+    };
+    QLabel *empty = part<QLabel>("QZCommandPalette.EmptyResult");
+    auto &application = *static_cast<QApplication *>(QCoreApplication::instance());
+    EXPECT_EQ(detailColor(), secondary(Appearance::light));
+
+    CorvaneCoreUI::setApplicationAppearance(application, Appearance::dark);
+    // Qt hands the new application palette to widgets through posted events.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(detailColor(), secondary(Appearance::dark));
+    EXPECT_EQ(empty->palette().color(QPalette::WindowText), secondary(Appearance::dark));
+    CorvaneCoreUI::setApplicationAppearance(application, std::nullopt);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(empty->palette().color(QPalette::WindowText), secondary(Appearance::light));
 }
 
 TEST_F(CommandPaletteTest, ReturnOnADisabledRowBeepsAndTheQueryStays)

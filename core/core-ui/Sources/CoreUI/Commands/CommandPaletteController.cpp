@@ -92,11 +92,7 @@ void QZCommandPaletteController::configurePanel()
     m_emptyLabel->setWordWrap(true);
     m_emptyLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_emptyLabel->setContentsMargins(emptyLabelInset, 0, emptyLabelInset, 0);
-    QPalette emptyPalette = m_emptyLabel->palette();
-    emptyPalette.setColor(QPalette::WindowText,
-                          CorvaneCoreUI::systemColor(CorvaneCoreUI::SystemColor::secondaryLabel)
-                              .qzResolvedCGColor(CorvaneCoreUI::effectiveAppearance()));
-    m_emptyLabel->setPalette(emptyPalette);
+    applyColors();
 
     auto *listArea = new QGridLayout;
     listArea->addWidget(m_list, 0, 0);
@@ -110,6 +106,14 @@ void QZCommandPaletteController::configurePanel()
     fieldRow->addWidget(m_searchField);
     layout->addLayout(fieldRow);
     layout->addLayout(listArea, 1);
+}
+
+void QZCommandPaletteController::applyColors()
+{
+    QPalette palette = m_emptyLabel->palette();
+    palette.setColor(QPalette::WindowText, CorvaneCoreUI::systemColor(CorvaneCoreUI::SystemColor::secondaryLabel)
+                                               .qzResolvedCGColor(CorvaneCoreUI::effectiveAppearance()));
+    m_emptyLabel->setPalette(palette);
 }
 
 void QZCommandPaletteController::updateText(const QZCommandPaletteText &text)
@@ -201,6 +205,9 @@ bool QZCommandPaletteController::eventFilter(QObject *watched, QEvent *event)
         return handleSearchKey(static_cast<QKeyEvent *>(event)->key());
     if (watched == m_panel.get() && event->type() == QEvent::Hide && !event->spontaneous())
         panelDidClose();
+    if (watched == m_panel.get() &&
+        (event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange))
+        applyColors();
     return QObject::eventFilter(watched, event);
 }
 

@@ -55,6 +55,8 @@ protected:
 
 private:
     void configurePanel();
+    // The empty-result text in the secondary label colour of the appearance in force.
+    void applyColors();
     void updateFilter();
     bool handleSearchKey(int key);
     void panelDidClose();

@@ -107,7 +107,8 @@ CommandPaletteRow::CommandPaletteRow(const QZCommandDefinition &definition, cons
 void CommandPaletteRow::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::ApplicationPaletteChange)
+    // The appearance reaches views as a new palette.
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange)
         applyColors();
 }
 
