@@ -48,18 +48,7 @@ StandInCall::StandInCall(QString program, QStringList arguments, StandInPrograms
 
 std::optional<int> StandInCall::begin(const QString &verb)
 {
-    // One JSON object per line, appended whole, so that parallel calls never interleave within a line.
-    const QString logDirectory = m_paths.logDirectory();
-    QDir().mkpath(logDirectory);
-    QFile log(logDirectory + QLatin1Char('/') + m_program + QStringLiteral(".log"));
-    if (log.open(QIODevice::Append)) {
-        const QJsonObject entry{
-            {QStringLiteral("time"), QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs)},
-            {QStringLiteral("pid"), static_cast<qint64>(::getpid())},
-            {QStringLiteral("arguments"), QJsonArray::fromStringList(m_arguments)},
-        };
-        log.write(QJsonDocument(entry).toJson(QJsonDocument::Compact) + '\n');
-    }
+    logCall();
 
     QStringList scopes;
     if (!verb.isEmpty()) {
@@ -80,6 +69,24 @@ std::optional<int> StandInCall::begin(const QString &verb)
         return fault.exitCode;
     }
     return std::nullopt;
+}
+
+void StandInCall::logCall() const
+{
+    // One JSON object per line, appended whole and unbuffered, so that parallel calls never interleave within a line
+    // and a call that an injected hang keeps until it is killed is on record before the hang.
+    const QString logDirectory = m_paths.logDirectory();
+    QDir().mkpath(logDirectory);
+    QFile log(logDirectory + QLatin1Char('/') + m_program + QStringLiteral(".log"));
+    if (!log.open(QIODevice::Append | QIODevice::Unbuffered)) {
+        return;
+    }
+    const QJsonObject entry{
+        {QStringLiteral("time"), QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs)},
+        {QStringLiteral("pid"), static_cast<qint64>(::getpid())},
+        {QStringLiteral("arguments"), QJsonArray::fromStringList(m_arguments)},
+    };
+    log.write(QJsonDocument(entry).toJson(QJsonDocument::Compact) + '\n');
 }
 
 int StandInCall::fail(const QString &message, int status) const

@@ -31,6 +31,8 @@ public:
     int fail(const QString &message, int status = 1) const;
 
 private:
+    void logCall() const;
+
     QString m_program;
     QStringList m_arguments;
     HostPaths m_paths;

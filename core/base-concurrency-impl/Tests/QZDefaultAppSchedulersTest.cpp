@@ -10,7 +10,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <mutex>
+#include <optional>
 #include <semaphore>
 #include <thread>
 #include <vector>
@@ -186,24 +188,58 @@ TEST(QZDefaultAppSchedulers, LaneThreadsRunAtThePriorityOfTheirQuality)
 
 TEST(QZDefaultAppSchedulers, ALaneWhoseLastCopyGoesInsideItsOwnJobShutsDownWithoutDeadlock)
 {
-    // Held by the job only: the lane's last copy goes when the lane thread destroys the finished job.
+    // Shared with the job only, so that the lane's last copy goes when the lane thread destroys the finished job.
     struct LastCopy
     {
         std::optional<QZAppWorkLane> lane;
-        std::atomic<bool> *released;
+        std::shared_ptr<std::atomic<std::thread::id>> releasedOn;
         ~LastCopy()
         {
             lane.reset();
-            *released = true;
+            *releasedOn = std::this_thread::get_id();
         }
     };
-    std::atomic<bool> released = false;
-    std::binary_semaphore testLetGo{0};
+    // Shared, not on the test's stack: the job's captures die on the lane thread, whenever that is.
+    auto releasedOn = std::make_shared<std::atomic<std::thread::id>>();
+    auto jobRan = std::make_shared<std::binary_semaphore>(0);
+    auto testLetGo = std::make_shared<std::binary_semaphore>(0);
     {
-        const QZAppWorkLane lane = QZDefaultAppSchedulers::live().makeSerial(QStringLiteral("config"));
-        auto last = std::make_shared<LastCopy>(LastCopy{lane, &released});
-        lane.enqueue([last, &testLetGo] { testLetGo.acquire(); });
+        auto last = std::make_shared<LastCopy>();
+        last->releasedOn = releasedOn;
+        last->lane = QZDefaultAppSchedulers::live().makeSerial(QStringLiteral("config"));
+        const QZAppWorkLane lane = *last->lane;
+        lane.enqueue([last = std::move(last), jobRan, testLetGo] {
+            jobRan->release();
+            testLetGo->acquire();
+        });
     }
-    testLetGo.release();
-    EXPECT_TRUE(waitUntil([&] { return released.load(); }));
+    ASSERT_TRUE(jobRan->try_acquire_for(failSafe));
+    EXPECT_EQ(releasedOn->load(), std::thread::id()) << "the lane went before its job ended";
+    testLetGo->release();
+    ASSERT_TRUE(waitUntil([&] { return releasedOn->load() != std::thread::id(); }));
+    EXPECT_NE(releasedOn->load(), std::this_thread::get_id());
+}
+
+TEST(QZDefaultAppSchedulers, DroppingTheLastCopyOfALaneReturnsAtOnceAndItsQueuedJobsStillRun)
+{
+    auto gate = std::make_shared<std::binary_semaphore>(0);
+    auto finished = std::make_shared<std::atomic<int>>(0);
+    std::optional<QZAppWorkLane> lane = QZDefaultAppSchedulers::live().makeSerial(QStringLiteral("dock"));
+    lane->enqueue([gate, finished] {
+        gate->acquire();
+        ++*finished;
+    });
+    lane->enqueue([finished] { ++*finished; });
+
+    // Dropped on another thread, so that a drop that waited for the gated job fails the test instead of hanging it.
+    std::atomic<bool> dropped = false;
+    std::thread dropper([&] {
+        lane.reset();
+        dropped = true;
+    });
+    const bool returnedWhileJobsWaited = waitUntil([&] { return dropped.load(); });
+    gate->release();
+    dropper.join();
+    EXPECT_TRUE(returnedWhileJobsWaited);
+    EXPECT_TRUE(waitUntil([&] { return finished->load() == 2; }));
 }

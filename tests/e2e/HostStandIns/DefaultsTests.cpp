@@ -177,4 +177,14 @@ TEST_F(DefaultsTest, EveryCallIsLogged)
     EXPECT_TRUE(log.readAll().contains("[\"export\",\"com.apple.dock\",\"-\"]"));
 }
 
+TEST_F(DefaultsTest, ACallKilledDuringAnInjectedHangIsLogged)
+{
+    root.injectFault(QStringLiteral("defaults"), QStringLiteral("delay"), "60");
+    const ProcessResult hung = runProcess({root.paths().defaultsTool(),
+        {QStringLiteral("export"), dockDomain, QStringLiteral("-")}, std::nullopt, std::chrono::milliseconds(1500)});
+    ASSERT_EQ(hung.outcome, ProcessResult::Outcome::TimedOut);
+    EXPECT_TRUE(fileBytes(root.paths().logDirectory() + QStringLiteral("/defaults.log"))
+                    .contains("[\"export\",\"com.apple.dock\",\"-\"]"));
+}
+
 } // namespace

@@ -24,8 +24,10 @@ QThread::Priority priorityOf(QZAppWorkQuality quality)
     Q_UNREACHABLE();
 }
 
-// Owns the threads of one lane. Every copy of the lane holds the box; when the last copy goes, the box waits for the
-// jobs already enqueued and joins the threads.
+// Owns the threads of one lane. Every copy of the lane holds the box; when the last copy goes, the jobs already
+// enqueued still run, but whoever dropped that copy does not wait for them: the pool drains and joins its threads on
+// a thread of its own. The dropping thread may be the event loop, or one of the lane's own jobs, which could never
+// join itself.
 class ThreadPoolBox
 {
 public:
@@ -41,10 +43,7 @@ public:
 
     ~ThreadPoolBox()
     {
-        // The last copy went away inside one of the lane's own jobs. A thread cannot join itself, so another thread
-        // takes the pool and joins it once that job has returned.
-        if (m_pool->contains(QThread::currentThread()))
-            std::thread([pool = std::move(m_pool)]() mutable { pool.reset(); }).detach();
+        std::thread([pool = std::move(m_pool)]() mutable { pool.reset(); }).detach();
     }
 
     void start(QZAppWorkLane::Job job) { m_pool->start(std::move(job)); }

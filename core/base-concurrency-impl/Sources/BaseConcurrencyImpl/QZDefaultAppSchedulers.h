@@ -7,7 +7,7 @@
 // - cpu: at most maximumCPUConcurrency() jobs at once, user-initiated priority, for computation;
 // - makeSerial(): a new queue on every call (two lanes with one label never order each other's jobs), one job at a
 //   time in enqueue order, at the priority of the requested quality; its thread goes when the last copy of the lane
-//   goes (after the jobs already enqueued have run).
+//   goes, after the jobs already enqueued have run; dropping that copy never waits for them.
 class QZDefaultAppSchedulers
 {
 public:

@@ -20,8 +20,8 @@ BerthixDockStore::SystemAccess liveAccess(const HostPaths &host)
     access.dockWriter = [host](const QByteArray &propertyList) {
         BerthixSystem::DockLiveSystem::writeDock(host, propertyList);
     };
-    access.dockProcessIDs = [pgrep = host.pgrepTool()] {
-        return BerthixSystem::DockLiveSystem::dockProcessIDs(pgrep);
+    access.dockProcessIDs = [pgrep = host.pgrepTool()](std::chrono::milliseconds timeLimit) {
+        return BerthixSystem::DockLiveSystem::dockProcessIDs(pgrep, timeLimit);
     };
     access.sleeper = &BerthixSystem::DockLiveSystem::sleep;
     access.waitsForDockRelaunch = true;
@@ -36,7 +36,7 @@ BerthixDockStore::SystemAccess commandRunnerAccess(BerthixDockStore::CommandRunn
         commandRunner(defaults, BerthixSystem::DockLiveSystem::importArguments(), propertyList);
     };
     access.commandRunner = std::move(commandRunner);
-    access.dockProcessIDs = [] { return QSet<std::int32_t>(); };
+    access.dockProcessIDs = [](std::chrono::milliseconds) { return QSet<std::int32_t>(); };
     access.sleeper = [](double) {};
     access.waitsForDockRelaunch = false;
     return access;
@@ -108,7 +108,7 @@ QCoro::Task<void> BerthixDockStore::restartDock(std::stop_token token) const
     auto restart = m_lane.perform(std::move(job), std::move(token));
     try {
         co_await std::move(restart);
-    } catch (...) {
+    } catch (const BerthixDockStoreError &) {
         // Callers go on whether or not the Dock restarted; the failure is only recorded.
         QZDiagnosticEvent event;
         event.level = QZDiagnosticLevel::failure;

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -40,10 +41,12 @@ public:
                                                    const std::optional<QByteArray> &standardInput)>;
     // Writes the managed keys of the given Dock dictionary (property-list bytes) into the Dock's preferences.
     using DockWriter = std::function<void(const QByteArray &propertyList)>;
-    // The Dock processes of this user that run now.
-    using DockProcessIDs = std::function<QSet<std::int32_t>()>;
+    // The Dock processes of this user that run now; a lookup that takes longer than the time limit gives none.
+    using DockProcessIDs = std::function<QSet<std::int32_t>(std::chrono::milliseconds timeLimit)>;
     // Blocks the calling lane thread for the given number of seconds.
     using Sleeper = std::function<void(double seconds)>;
+    // Where the wait for the new Dock reads the time from.
+    using Clock = std::function<std::chrono::steady_clock::time_point()>;
 
     // Everything through which the store reaches the system. All of it may be called from any thread.
     struct SystemAccess
@@ -52,6 +55,7 @@ public:
         DockWriter dockWriter;
         DockProcessIDs dockProcessIDs;
         Sleeper sleeper;
+        Clock clock = [] { return std::chrono::steady_clock::now(); };
         bool waitsForDockRelaunch = true;
     };
 
@@ -80,7 +84,8 @@ public:
 
     // The Dock's whole preference domain as exported.
     QCoro::Task<QByteArray> backupDock(std::stop_token token = {}) const;
-    // Restarts the Dock and waits for the new process; a failure is recorded, never thrown.
+    // Restarts the Dock and waits for the new process. A failure of the system is recorded, never thrown; a
+    // cancellation is thrown.
     QCoro::Task<void> restartDock(std::stop_token token = {}) const;
 
     // Plans the managed fields for the given layout; touches nothing.

@@ -68,11 +68,11 @@ QByteArray run(const QString &executablePath, const QStringList &arguments, cons
     throw BerthixDockStoreError::commandFailed(result.failure);
 }
 
-QSet<std::int32_t> dockProcessIDs(const QString &pgrepPath)
+QSet<std::int32_t> dockProcessIDs(const QString &pgrepPath, std::chrono::milliseconds timeLimit)
 {
     const QStringList arguments = {QStringLiteral("-x"), QStringLiteral("-u"), effectiveUserID(), QStringLiteral("Dock")};
     const HostPlatform::ProcessResult result =
-        HostPlatform::runProcess(HostPlatform::ProcessCommand{pgrepPath, arguments, std::nullopt, commandTimeLimit});
+        HostPlatform::runProcess(HostPlatform::ProcessCommand{pgrepPath, arguments, std::nullopt, timeLimit});
     // No match, a failure to run and a hang all read as "no Dock yet": the caller's polling decides.
     if (!result.succeeded())
         return {};

@@ -31,8 +31,8 @@ QByteArray run(const QString &executablePath, const QStringList &arguments, cons
 QByteArray run(const QString &executablePath, const QStringList &arguments, const std::optional<QByteArray> &input,
                std::chrono::milliseconds timeLimit);
 
-// The Dock processes of this user, from pgrep; any failure gives the empty set.
-QSet<std::int32_t> dockProcessIDs(const QString &pgrepPath);
+// The Dock processes of this user, from pgrep; any failure, and a pgrep that outlives the limit, give the empty set.
+QSet<std::int32_t> dockProcessIDs(const QString &pgrepPath, std::chrono::milliseconds timeLimit);
 
 // Sets or removes the two managed keys of the Dock's preference domain from the given property list.
 // Throws `invalidDockPlist` for a top level that is not a dictionary and `preferenceSynchronizationFailed` when the

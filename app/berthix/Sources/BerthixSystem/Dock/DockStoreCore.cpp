@@ -8,9 +8,11 @@ namespace BerthixSystem {
 
 namespace {
 
-// The new Dock is looked for 100 times, 0.05 s apart: about five seconds.
+// The new Dock is looked for 100 times, 0.05 s apart: about five seconds. The whole wait, lookups included, has one
+// deadline: a hung lookup would otherwise hold the "dock" lane once per check.
 constexpr int relaunchChecks = 100;
 constexpr double relaunchPause = 0.05;
+constexpr std::chrono::seconds relaunchWaitLimit{30};
 
 } // namespace
 
@@ -72,8 +74,12 @@ void DockStoreCore::restartDockAndWait()
     const std::int32_t processID = restartDockOrThrow();
     if (!m_access.waitsForDockRelaunch)
         return;
+    const auto deadline = m_access.clock() + relaunchWaitLimit;
     for (int check = 1; check <= relaunchChecks; ++check) {
-        if (m_access.dockProcessIDs().contains(processID))
+        const auto remaining = std::chrono::ceil<std::chrono::milliseconds>(deadline - m_access.clock());
+        if (remaining <= std::chrono::milliseconds::zero())
+            break;
+        if (m_access.dockProcessIDs(remaining).contains(processID))
             return;
         if (check < relaunchChecks)
             m_access.sleeper(relaunchPause);

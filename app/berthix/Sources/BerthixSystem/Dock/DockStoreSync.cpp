@@ -99,10 +99,10 @@ DockPlist::Dictionary DockStoreCore::writeRestartAndVerify(const DockPlist::Dict
 
 std::optional<DockPlist::Dictionary> DockStoreCore::verificationRead()
 {
-    // A read that fails in any way is a miss, not an error: the Dock may still be starting.
+    // A read that fails or shows no dictionary is a miss, not an error: the Dock may still be starting.
     try {
         return exportDockDictionary();
-    } catch (...) {
+    } catch (const BerthixDockStoreError &) {
         return std::nullopt;
     }
 }

@@ -4,6 +4,7 @@
 
 #include <BaseConcurrencyImpl/QZDefaultAppSchedulers.h>
 #include <BaseLogging/QZDiagnosticRecorder.h>
+#include <HostPlatform/PreferenceDomain.h>
 #include <HostPlatform/Workspace/StandInLocations.h>
 #include <HostRoots/HostRootGenerator.h>
 #include <HostTools/FaultInjection.h>
@@ -170,3 +171,21 @@ TEST_F(DockHostRootTest, HungCommandFailsAtItsTimeLimit)
 }
 
 } // namespace
+
+TEST_F(DockHostRootTest, WritingTheDockKeepsAKeyThatAppearedAfterTheExport)
+{
+    const QByteArray exported = runTask(store.backupDock());
+    HostPlatform::PreferenceDomain domain(paths, QStringLiteral("com.apple.dock"));
+    // The Dock (or the user) sets a key between our export and our write.
+    domain.setValue(QStringLiteral("autohide"), HostPlatform::PropertyList::boolean(true));
+    DockPlist::Dictionary planned = DockTesting::parse(exported);
+    planned.set(QStringLiteral("static-only"), DockPlist::Value::boolean(true));
+
+    DockLiveSystem::writeDock(paths, DockPlist::encodeXml(planned));
+
+    const HostPlatform::PropertyListDictionary written = domain.read();
+    ASSERT_NE(written.value(QStringLiteral("autohide")), nullptr);
+    EXPECT_EQ(written.value(QStringLiteral("autohide"))->asBoolean(), true);
+    ASSERT_NE(written.value(QStringLiteral("static-only")), nullptr);
+    EXPECT_EQ(written.value(QStringLiteral("static-only"))->asBoolean(), true);
+}

@@ -228,7 +228,8 @@ TEST_P(DockVerificationTest, NeedsThreeMatchingReadsInARow)
     system.staleReadsAfterImport(GetParam().staleReads);
     QList<double> pauses;
     const BerthixDockStore store =
-        system.makeWaitingStore([] { return QSet<std::int32_t>{4242}; }, [&pauses](double seconds) { pauses.append(seconds); });
+        system.makeWaitingStore([](std::chrono::milliseconds) { return QSet<std::int32_t>{4242}; },
+                                [&pauses](double seconds) { pauses.append(seconds); });
 
     const BerthixDockSyncPlan plan = runTask(store.prepareDockSync(userLayout));
     if (GetParam().verified) {

@@ -96,7 +96,7 @@ BerthixDockStore FakeDockSystem::makeStore()
 }
 
 BerthixDockStore FakeDockSystem::makeWaitingStore(BerthixDockStore::DockProcessIDs processIDs,
-                                                  BerthixDockStore::Sleeper sleeper)
+                                                  BerthixDockStore::Sleeper sleeper, BerthixDockStore::Clock clock)
 {
     BerthixDockStore::SystemAccess access;
     access.commandRunner = runner();
@@ -106,6 +106,8 @@ BerthixDockStore FakeDockSystem::makeWaitingStore(BerthixDockStore::DockProcessI
     };
     access.dockProcessIDs = std::move(processIDs);
     access.sleeper = std::move(sleeper);
+    if (clock)
+        access.clock = std::move(clock);
     access.waitsForDockRelaunch = true;
     return BerthixDockStore(QZDefaultAppSchedulers::live(), std::move(access));
 }

@@ -42,7 +42,8 @@ public:
     // A store over this runner through the store's own command-runner initializer.
     BerthixDockStore makeStore();
     // A store over this runner with the given process lookup and sleeper, which waits for the new Dock.
-    BerthixDockStore makeWaitingStore(BerthixDockStore::DockProcessIDs processIDs, BerthixDockStore::Sleeper sleeper);
+    BerthixDockStore makeWaitingStore(BerthixDockStore::DockProcessIDs processIDs, BerthixDockStore::Sleeper sleeper,
+                                      BerthixDockStore::Clock clock = {});
 
 private:
     QByteArray run(const QString &executable, const QStringList &arguments, const std::optional<QByteArray> &input);

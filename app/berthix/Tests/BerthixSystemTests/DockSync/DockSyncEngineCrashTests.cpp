@@ -52,7 +52,7 @@ BerthixDockStore diskDock(const QString &domainPath, bool crashAfterWrite)
         if (crashAfterWrite)
             std::_Exit(9);
     };
-    access.dockProcessIDs = [] { return QSet<std::int32_t>(); };
+    access.dockProcessIDs = [](std::chrono::milliseconds) { return QSet<std::int32_t>(); };
     access.sleeper = [](double) {};
     access.waitsForDockRelaunch = false;
     return BerthixDockStore(QZDefaultAppSchedulers::live(), std::move(access));

@@ -71,7 +71,7 @@ protected:
         BerthixDockStore::SystemAccess access;
         access.commandRunner = system.runner();
         access.dockWriter = [this](const QByteArray &bytes) { write(bytes); };
-        access.dockProcessIDs = [] { return QSet<std::int32_t>(); };
+        access.dockProcessIDs = [](std::chrono::milliseconds) { return QSet<std::int32_t>(); };
         access.sleeper = [](double) {};
         access.waitsForDockRelaunch = false;
         engine = std::make_unique<BerthixDockSyncEngine>(BerthixDockStore(QZDefaultAppSchedulers::live(), std::move(access)),
