@@ -1,8 +1,7 @@
 #include "AppBundleInfo.h"
 
-#include <QtCore/QFile>
-
 #include <HostPlatform/PropertyListCodec.h>
+#include <HostPlatform/SuppliedFile.h>
 
 using HostPlatform::PropertyList;
 
@@ -20,13 +19,11 @@ std::optional<QString> textValue(const PropertyList::Dictionary &dictionary, con
 
 std::optional<AppBundleInfo> AppBundleInfo::read(const QString &infoPlistPath)
 {
-    QFile file(infoPlistPath);
-    if (!file.open(QIODevice::ReadOnly))
+    try {
+        return fromBytes(HostPlatform::SuppliedFile::read(infoPlistPath, HostPlatform::SuppliedFileLimits::propertyList).bytes);
+    } catch (const HostPlatform::SuppliedFileError &) {
         return std::nullopt;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return std::nullopt;
-    return fromBytes(bytes);
+    }
 }
 
 std::optional<AppBundleInfo> AppBundleInfo::fromBytes(const QByteArray &infoPlist)

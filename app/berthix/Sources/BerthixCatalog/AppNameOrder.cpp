@@ -1,13 +1,12 @@
 #include "AppNameOrder.h"
 
-#include <QtCore/QLocale>
+#include <BaseLocalization/NameCollation.h>
 
 namespace BerthixCatalog {
 
 NameOrder::NameOrder()
-    : m_collator(QLocale())
+    : m_collator(BaseLocalization::nameCollator())
 {
-    m_collator.setCaseSensitivity(Qt::CaseInsensitive);
 }
 
 } // namespace BerthixCatalog

@@ -5,7 +5,8 @@
 
 namespace BerthixCatalog {
 
-// The catalog's localized, case-insensitive order of names and paths, in the user's current locale. One instance
+// The catalog's localized, case-insensitive order of names and paths, in the user's current locale (a real
+// collation even where the process runs in the C locale). One instance
 // per sort: a collator is cheap to use but not to make, and is not shared between threads.
 class NameOrder
 {

@@ -7,9 +7,7 @@
 #include <cerrno>
 #include <cstring>
 #include <dirent.h>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <BaseFingerprint/FileRevision.h>
 #include <BaseFingerprint/StableHash.h>
@@ -19,6 +17,7 @@
 #include <BerthixCatalog/AppNameOrder.h>
 #include <BerthixCatalog/AppUsageMetadata.h>
 #include <BerthixDomain/CanonicalText.h>
+#include <HostPlatform/SuppliedFile.h>
 
 using namespace BerthixCatalog;
 using BerthixDomain::TextSet;
@@ -132,45 +131,18 @@ struct FileContents
     std::optional<FileRevision> attributes;
 };
 
-// Reads a regular file through one descriptor. Opened without following a link, the descriptor's attributes are
-// the item's own, so no second look-up by path is needed; a linked file is read through its link and keeps the
-// link's attributes.
+// Reads an Info.plist through one descriptor, whose attributes are the item's own, so no second look-up by path is
+// needed; a linked file is read through its link and keeps the link's attributes.
 std::optional<FileContents> readFile(const QString &path)
 {
-    const QByteArray name = QFile::encodeName(path);
-    const int descriptor = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (descriptor < 0) {
-        QFile linked(path);
-        if (errno != ELOOP || !linked.open(QIODevice::ReadOnly))
-            return std::nullopt;
-        QByteArray bytes = linked.readAll();
-        if (linked.error() != QFileDevice::NoError)
-            return std::nullopt;
-        return FileContents{std::move(bytes), FileRevision::of(path)};
+    try {
+        HostPlatform::SuppliedFile file =
+            HostPlatform::SuppliedFile::read(path, HostPlatform::SuppliedFileLimits::propertyList);
+        return FileContents{std::move(file.bytes),
+                            file.throughLink ? FileRevision::of(path) : FileRevision::of(file.status)};
+    } catch (const HostPlatform::SuppliedFileError &) {
+        return std::nullopt;
     }
-    std::optional<FileContents> contents;
-    struct stat info {};
-    if (::fstat(descriptor, &info) == 0 && S_ISREG(info.st_mode)) {
-        QByteArray bytes(qsizetype(info.st_size) + 1, Qt::Uninitialized);
-        qsizetype filled = 0;
-        for (;;) {
-            if (filled == bytes.size())
-                bytes.resize(bytes.size() * 2);
-            const ssize_t count = ::read(descriptor, bytes.data() + filled, size_t(bytes.size() - filled));
-            if (count < 0 && errno == EINTR)
-                continue;
-            if (count <= 0) {
-                if (count == 0) {
-                    bytes.truncate(filled);
-                    contents = FileContents{std::move(bytes), FileRevision::of(info)};
-                }
-                break;
-            }
-            filled += count;
-        }
-    }
-    ::close(descriptor);
-    return contents;
 }
 
 // An existing item by its canonical path, with its own attributes when they could be read.

@@ -1,5 +1,6 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QLocale>
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,8 @@
 #include <HostPlatform/Workspace/ApplicationMetadataStore.h>
 #include <HostPlatform/Workspace/StandInLocations.h>
 #include <HostPaths/HostPaths.h>
+
+#include <TestSupport/HostileFiles.h>
 
 #include "BundleFixtures.h"
 
@@ -63,6 +66,23 @@ TEST_F(AppScannerTest, FindsBundlesAtAnyDepthButNotInsidePackagesOrHiddenFolders
     EXPECT_EQ(paths(result), (QStringList{QStringLiteral("Apps/CAPS.APP"), QStringLiteral("Apps/Linked.app"),
                                           QStringLiteral("Apps/Tools/Deep/Deeper/Nested.app"), QStringLiteral("Apps/Top.app")}))
         << "an Info.plist reached through a link counts, a folder of that name does not";
+}
+
+TEST_F(AppScannerTest, HostileInfoPlistsAreSkippedWithoutBlockingOrReadingThemWhole)
+{
+    for (const BerthixTesting::HostileFileCase &hostile : BerthixTesting::allHostileFiles) {
+        SCOPED_TRACE(hostile.name);
+        BerthixTesting::TemporaryDirectory root;
+        makeBundle(root, QStringLiteral("Apps/Good.app"), appInfo(QStringLiteral("com.example.good")));
+        BerthixTesting::createHostileFile(root, QStringLiteral("Apps/Hostile.app/Contents/Info.plist"), hostile.kind);
+
+        const BerthixAppRootScanResult result = scanner.scanRoot(root.filePath(QStringLiteral("Apps")));
+
+        ASSERT_TRUE(result.isSuccess());
+        const auto records = result.records().value_or(QList<BerthixAppCatalogRecord>());
+        ASSERT_EQ(records.size(), 1);
+        EXPECT_EQ(records.first().app().bundleID(), QStringLiteral("com.example.good"));
+    }
 }
 
 TEST_F(AppScannerTest, ReadsTheRecordFromTheBundle)
@@ -281,6 +301,26 @@ TEST_F(AppScannerTest, BatchAppsKeepTheFirstOfEachIdentifierInNameOrder)
         names.append(app.name());
     EXPECT_EQ(names, (QStringList{QStringLiteral("alpha"), QStringLiteral("Zed")}));
     EXPECT_TRUE(scanner.scan({}).rootResults.isEmpty());
+}
+
+// A process started with LANG=C.UTF-8 or an empty environment runs in the C locale, which has no collation rules.
+TEST_F(AppScannerTest, NamesSortCaseInsensitivelyAndByLanguageEvenInTheCLocale)
+{
+    const QLocale previous;
+    QLocale::setDefault(QLocale::c());
+    makeBundle(temp, QStringLiteral("Apps/Zeta.app"), appInfo(QStringLiteral("com.example.zeta")));
+    makeBundle(temp, QStringLiteral("Apps/alpha.app"), appInfo(QStringLiteral("com.example.alpha")));
+    makeBundle(temp, QStringLiteral("Apps/Beta.app"), appInfo(QStringLiteral("com.example.beta")));
+    makeBundle(temp, QStringLiteral("Apps/Éclair.app"), appInfo(QStringLiteral("com.example.eclair")));
+
+    const BerthixAppScanBatch batch = scanner.scan({temp.filePath(QStringLiteral("Apps"))});
+    QLocale::setDefault(previous);
+
+    QStringList names;
+    for (const BerthixDockApp &app : batch.apps())
+        names.append(app.name());
+    EXPECT_EQ(names, (QStringList{QStringLiteral("alpha"), QStringLiteral("Beta"), QStringLiteral("Éclair"),
+                                  QStringLiteral("Zeta")}));
 }
 
 TEST(AppCatalogRecordTest, KeepsCanonicalPathsAndNoHue)

@@ -2,6 +2,7 @@
 
 #include <HostPlatform/AtomicFile.h>
 #include <HostPlatform/PropertyListCodec.h>
+#include <HostPlatform/SuppliedFile.h>
 
 #include <QDir>
 #include <QFile>
@@ -72,14 +73,14 @@ PropertyListDictionary PreferenceDomain::read() const
 
 PropertyListDictionary PreferenceDomain::readUnlocked() const
 {
-    QFile file(m_filePath);
-    if (!file.exists())
-        return {};
-    if (!file.open(QIODevice::ReadOnly))
-        throw PreferenceDomainError(PreferenceDomainError::Kind::Unreadable, m_name, file.errorString());
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw PreferenceDomainError(PreferenceDomainError::Kind::Unreadable, m_name, file.errorString());
+    QByteArray bytes;
+    try {
+        bytes = SuppliedFile::read(m_filePath, SuppliedFileLimits::propertyList).bytes;
+    } catch (const SuppliedFileError &error) {
+        if (error.kind() == SuppliedFileError::Kind::missing)
+            return {};
+        throw PreferenceDomainError(PreferenceDomainError::Kind::Unreadable, m_name, error.detail());
+    }
     try {
         const PropertyList contents = PropertyListCodec::decode(bytes);
         if (const PropertyListDictionary *dictionary = contents.asDictionary())

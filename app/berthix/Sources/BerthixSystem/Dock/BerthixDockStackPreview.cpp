@@ -11,6 +11,7 @@
 #include <functional>
 
 #include <BaseFingerprint/FileRevision.h>
+#include <BaseLocalization/NameCollation.h>
 #include <HostPaths/HostPaths.h>
 
 namespace {
@@ -28,9 +29,8 @@ class NameOrder
 {
 public:
     NameOrder()
-        : m_collator(QLocale())
+        : m_collator(BaseLocalization::nameCollator())
     {
-        m_collator.setCaseSensitivity(Qt::CaseInsensitive);
         m_collator.setNumericMode(true);
     }
 

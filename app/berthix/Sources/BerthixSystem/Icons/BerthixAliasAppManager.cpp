@@ -17,6 +17,7 @@
 #include <HostPaths/HostPaths.h>
 #include <HostPlatform/AtomicFile.h>
 #include <HostPlatform/PropertyListCodec.h>
+#include <HostPlatform/SuppliedFile.h>
 
 using namespace BerthixSystem;
 using HostPlatform::PropertyList;
@@ -59,13 +60,13 @@ bool removeEntry(const QString &path)
 // A missing, unreadable or non-dictionary property list reads as none.
 std::optional<PropertyList::Dictionary> readInfo(const QString &bundlePath)
 {
-    QFile file(bundlePath + infoPlistPath);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
     try {
-        const PropertyList info = HostPlatform::PropertyListCodec::decode(file.readAll());
+        const PropertyList info = HostPlatform::PropertyListCodec::decode(
+            HostPlatform::SuppliedFile::read(bundlePath + infoPlistPath, HostPlatform::SuppliedFileLimits::propertyList)
+                .bytes);
         if (const PropertyList::Dictionary *dictionary = info.asDictionary())
             return *dictionary;
+    } catch (const HostPlatform::SuppliedFileError &) {
     } catch (const HostPlatform::PropertyListError &) {
     }
     return std::nullopt;

@@ -8,6 +8,7 @@
 #include <BerthixSystem/Icons/BerthixIconDiskCacheRecord.h>
 #include <BerthixSystem/Icons/BerthixIconResolver.h>
 #include <BerthixSystem/Icons/IconThumbnailRenderer.h>
+#include <HostPlatform/SuppliedFile.h>
 
 namespace {
 
@@ -24,13 +25,11 @@ Picture cachedPicture(const QString &path, const QString &sourceFingerprint)
 
 Picture fileBytes(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    try {
+        return HostPlatform::SuppliedFile::read(path, HostPlatform::SuppliedFileLimits::image).bytes;
+    } catch (const HostPlatform::SuppliedFileError &) {
         return std::nullopt;
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return std::nullopt;
-    return bytes;
+    }
 }
 
 } // namespace

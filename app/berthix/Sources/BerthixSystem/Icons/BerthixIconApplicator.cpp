@@ -18,6 +18,14 @@ using namespace BerthixSystem;
 
 namespace {
 
+// The icon the workspace shows, kept without loss: a PNG holds 8-bit channels with straight alpha, so a restored
+// icon shows exactly the pixels it showed when it was captured (a TIFF read back comes premultiplied, which loses
+// the colour of faint pixels).
+std::optional<QByteArray> capturedPicture(const BerthixDockApp &app)
+{
+    return IconImages::pngRepresentation(IconWorkspace::iconForFile(app.path()));
+}
+
 bool isRegularWithBundle(const HostPlatform::RunningApplication &application)
 {
     return application.activationPolicy == HostPlatform::ActivationPolicy::regular
@@ -110,7 +118,7 @@ QStringList BerthixIconApplicator::staleRunningAppPaths(const QHash<QString, QSt
 BerthixIconPhysicalSnapshot BerthixIconApplicator::captureIcon(const BerthixDockApp &app) const
 {
     BerthixIconPhysicalSnapshot snapshot;
-    snapshot.iconData = IconImages::tiffRepresentation(IconWorkspace::iconForFile(app.path()));
+    snapshot.iconData = capturedPicture(app);
     snapshot.hadCustomIcon = hasCustomIcon(app.path());
     if (snapshot.iconData)
         snapshot.fingerprint = stableFingerprint(*snapshot.iconData);
@@ -119,10 +127,10 @@ BerthixIconPhysicalSnapshot BerthixIconApplicator::captureIcon(const BerthixDock
 
 std::optional<QString> BerthixIconApplicator::currentIconFingerprint(const BerthixDockApp &app) const
 {
-    const std::optional<QByteArray> tiff = IconImages::tiffRepresentation(IconWorkspace::iconForFile(app.path()));
-    if (!tiff)
+    const std::optional<QByteArray> picture = capturedPicture(app);
+    if (!picture)
         return std::nullopt;
-    return stableFingerprint(*tiff);
+    return stableFingerprint(*picture);
 }
 
 bool BerthixIconApplicator::restoreIcon(const BerthixIconPhysicalSnapshot &snapshot, const BerthixDockApp &app) const

@@ -12,7 +12,8 @@ struct BerthixIconPhysicalSnapshot
 {
     // The Finder custom-icon flag was set.
     bool hadCustomIcon = false;
-    // The TIFF representation of the icon the workspace showed for the bundle, custom or not.
+    // The icon the workspace showed for the bundle, custom or not, as a PNG image (straight alpha, 8 bits per
+    // channel: nothing lost). Snapshots written by earlier versions hold a TIFF image; both are read back.
     std::optional<QByteArray> iconData;
     // The icon fingerprint of `iconData`; absent exactly when `iconData` is.
     std::optional<QString> fingerprint;

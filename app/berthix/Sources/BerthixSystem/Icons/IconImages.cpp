@@ -6,6 +6,8 @@
 
 #include <mutex>
 
+#include <HostPlatform/SuppliedFile.h>
+
 namespace BerthixSystem::IconImages {
 
 namespace {
@@ -62,8 +64,11 @@ std::optional<QByteArray> encode(const QImage &image, const char *format)
 
 std::optional<QImage> load(const QString &path)
 {
-    QImageReader reader(path);
-    return readLargest(reader);
+    try {
+        return load(HostPlatform::SuppliedFile::read(path, HostPlatform::SuppliedFileLimits::image).bytes);
+    } catch (const HostPlatform::SuppliedFileError &) {
+        return std::nullopt;
+    }
 }
 
 std::optional<QImage> load(const QByteArray &bytes)

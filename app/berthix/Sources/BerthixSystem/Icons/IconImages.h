@@ -11,7 +11,8 @@
 namespace BerthixSystem::IconImages {
 
 // The largest picture a file holds (an Apple icon image holds several sizes), or absent when the file is missing,
-// is not an image or declares a picture larger than the decoder accepts.
+// is not a regular file, is larger than an image file may be, is not an image or declares a picture larger than the
+// decoder accepts.
 std::optional<QImage> load(const QString &path);
 std::optional<QImage> load(const QByteArray &bytes);
 

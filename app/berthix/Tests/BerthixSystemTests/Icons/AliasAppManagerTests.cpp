@@ -8,6 +8,8 @@
 #include <BaseLogging/QZDiagnosticRecorder.h>
 #include <HostPlatform/PropertyListCodec.h>
 
+#include <TestSupport/HostileFiles.h>
+
 #include "IconFixtures.h"
 
 using namespace IconTesting;
@@ -148,6 +150,23 @@ TEST_F(AliasAppManagerTest, TheLauncherOpensTheOriginalByItsQuotedIdentifierThro
     QFile arguments(recorded);
     ASSERT_TRUE(arguments.open(QIODevice::ReadOnly));
     EXPECT_EQ(arguments.readAll(), QByteArray("-b|com.apple.Maps|"));
+}
+
+TEST_F(AliasAppManagerTest, AnOriginalWithAHostileInfoPlistGetsAnAliasWithoutBlocking)
+{
+    const BerthixAliasAppManager manager(configDirectory());
+    for (const BerthixTesting::HostileFileCase &hostile : BerthixTesting::allHostileFiles) {
+        SCOPED_TRACE(hostile.name);
+        const QString name = QStringLiteral("Hostile%1").arg(int(hostile.kind));
+        const QString original = systemApp(name, QStringLiteral("com.example.") + name, false);
+        QFile::remove(original + QStringLiteral("/Contents/Info.plist"));
+        BerthixTesting::createHostileFile(temp, QDir(temp.path()).relativeFilePath(original) + QStringLiteral("/Contents/Info.plist"),
+                                          hostile.kind);
+
+        const std::optional<QString> alias = manager.createAliasApp(QStringLiteral("com.example.") + name, original, name);
+        ASSERT_TRUE(alias);
+        EXPECT_EQ(infoOf(*alias).value(QStringLiteral("CFBundleVersion"))->asText(), QStringLiteral("1.0"));
+    }
 }
 
 TEST_F(AliasAppManagerTest, RefusesIdentifiersOutsideTheBundleIdentifierCharacterSet)

@@ -14,6 +14,9 @@
 #include <HostPlatform/PropertyListCodec.h>
 #include <HostPlatform/Workspace/CustomIcons.h>
 
+#include <TestSupport/HostileFiles.h>
+#include <TestSupport/RealWorldFixtures.h>
+
 #include "IconFixtures.h"
 
 using namespace IconTesting;
@@ -80,6 +83,26 @@ TEST_F(IconApplicatorTest, RefusesAMissingFileOrOneThatIsNotAnImageWithoutTouchi
     }
 }
 
+TEST_F(IconApplicatorTest, HostileIconFilesAndInfoPlistsAreRefusedWithoutBlocking)
+{
+    for (const BerthixTesting::HostileFileCase &hostile : BerthixTesting::allHostileFiles) {
+        SCOPED_TRACE(hostile.name);
+        const QString icon = BerthixTesting::createHostileFile(
+            temp, QStringLiteral("hostile/%1.icns").arg(int(hostile.kind)), hostile.kind);
+        EXPECT_FALSE(applicator.apply(icon, notes()));
+        EXPECT_FALSE(hasIconFile());
+        EXPECT_LT(bundleDate(), QDateTime::currentDateTimeUtc().addDays(-29));
+
+        // A bundle whose Info.plist is hostile shows the generic icon.
+        const QString bundle = temp.filePath(QStringLiteral("Applications/Hostile %1.app").arg(int(hostile.kind)));
+        BerthixTesting::createHostileFile(temp, QDir(temp.path()).relativeFilePath(bundle) + QStringLiteral("/Contents/Info.plist"),
+                                          hostile.kind);
+        const BerthixIconPhysicalSnapshot captured = applicator.captureIcon(app(QStringLiteral("com.example.hostile"), bundle));
+        EXPECT_FALSE(captured.hadCustomIcon);
+        EXPECT_TRUE(captured.iconData);
+    }
+}
+
 TEST_F(IconApplicatorTest, ApplyingMakesTheImageTheCustomIconAndTouchesTheBundle)
 {
     const std::optional<QString> before = applicator.currentIconFingerprint(notes());
@@ -123,6 +146,36 @@ TEST_F(IconApplicatorTest, RestorePutsBackAnEarlierCustomIconExactly)
 
     EXPECT_EQ(applicator.captureIcon(notes()), earlier);
     EXPECT_EQ(centreColour(BerthixSystem::IconWorkspace::iconForFile(bundle())), QColor(Qt::green));
+}
+
+// Faint pixels (low alpha) are where a premultiplied copy loses colour; real icons have them along every edge.
+TEST_F(IconApplicatorTest, RestoringACapturedCustomIconIsExactForEveryRealIconAndFaintPixels)
+{
+    const QString folder = BerthixTesting::realWorldFixtures(QStringLiteral("icns"));
+    if (!QDir(folder).exists())
+        GTEST_SKIP() << "no real-world fixtures";
+    QImage faint(64, 64, QImage::Format_ARGB32);
+    faint.fill(QColor(200, 100, 50, 10));
+    QStringList icons{temp.createFile(QStringLiteral("icons/faint.png"))};
+    ASSERT_TRUE(faint.save(icons.front()));
+    for (const QFileInfo &file : QDir(folder).entryInfoList({QStringLiteral("*.icns")}, QDir::Files))
+        icons.append(file.absoluteFilePath());
+
+    int restored = 0;
+    for (const QString &icon : icons) {
+        SCOPED_TRACE(icon.toStdString());
+        if (!applicator.apply(icon, notes()))
+            continue; // a picture the decoder cannot read (JPEG 2000 only)
+        const BerthixIconPhysicalSnapshot captured = applicator.captureIcon(notes());
+        const QImage shown = BerthixSystem::IconWorkspace::iconForFile(bundle()).convertToFormat(QImage::Format_ARGB32);
+        ASSERT_TRUE(applicator.clearIcon(notes()));
+
+        EXPECT_TRUE(applicator.restoreIcon(captured, notes()));
+        EXPECT_EQ(applicator.captureIcon(notes()), captured);
+        EXPECT_EQ(BerthixSystem::IconWorkspace::iconForFile(bundle()).convertToFormat(QImage::Format_ARGB32), shown);
+        ++restored;
+    }
+    EXPECT_EQ(restored, 10); // the nine readable samples and the faint picture
 }
 
 TEST_F(IconApplicatorTest, RestoreWithoutPictureDataOrWithADifferentReadingReportsFalse)

@@ -1,10 +1,10 @@
 #include "ApplicationBundle.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 #include <HostPlatform/PropertyListCodec.h>
+#include <HostPlatform/SuppliedFile.h>
 
 namespace HostPlatform {
 
@@ -42,13 +42,12 @@ QString iconFile(const QString &bundle, const PropertyListDictionary &info)
 
 std::optional<ApplicationBundle> ApplicationBundle::read(const QString &path)
 {
-    QFile file(path + QStringLiteral("/Contents/Info.plist"));
-    if (!file.open(QIODevice::ReadOnly)) {
-        return std::nullopt;
-    }
     PropertyList decoded;
     try {
-        decoded = PropertyListCodec::decode(file.readAll());
+        decoded = PropertyListCodec::decode(
+            SuppliedFile::read(path + QStringLiteral("/Contents/Info.plist"), SuppliedFileLimits::propertyList).bytes);
+    } catch (const SuppliedFileError &) {
+        return std::nullopt;
     } catch (const PropertyListError &) {
         return std::nullopt;
     }

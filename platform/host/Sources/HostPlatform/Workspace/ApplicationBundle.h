@@ -20,7 +20,8 @@ struct ApplicationBundle
 
     bool operator==(const ApplicationBundle &) const = default;
 
-    // Absent when the path holds no information property list that parses as a dictionary.
+    // Absent when the path holds no information property list that parses as a dictionary (one that is not a
+    // regular file or is larger than a property list may be is not read).
     static std::optional<ApplicationBundle> read(const QString &path);
 };
 

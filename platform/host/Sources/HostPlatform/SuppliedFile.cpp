@@ -1,0 +1,118 @@
+#include "SuppliedFile.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace HostPlatform {
+
+SuppliedFileError::SuppliedFileError(Kind kind, const QString &path, const QString &detail)
+    : std::runtime_error(QString(path + QStringLiteral(": ") + detail).toStdString())
+    , m_kind(kind)
+    , m_path(path)
+    , m_detail(detail)
+{
+}
+
+namespace {
+
+QString systemError(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+class Descriptor
+{
+public:
+    explicit Descriptor(int descriptor)
+        : m_descriptor(descriptor)
+    {
+    }
+    ~Descriptor()
+    {
+        if (m_descriptor >= 0)
+            ::close(m_descriptor);
+    }
+    Descriptor(const Descriptor &) = delete;
+    Descriptor &operator=(const Descriptor &) = delete;
+
+    int get() const { return m_descriptor; }
+
+private:
+    int m_descriptor;
+};
+
+int openWithoutBlocking(const QByteArray &name, int extraFlags)
+{
+    int descriptor = -1;
+    do {
+        // O_NONBLOCK: opening a named pipe for reading would otherwise wait for a writer.
+        descriptor = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | extraFlags);
+    } while (descriptor < 0 && errno == EINTR);
+    return descriptor;
+}
+
+SuppliedFileError::Kind kindOfOpenError(int error)
+{
+    return error == ENOENT || error == ENOTDIR ? SuppliedFileError::Kind::missing : SuppliedFileError::Kind::unreadable;
+}
+
+QString limitText(qsizetype maximumBytes)
+{
+    return QStringLiteral("the file is larger than %1 bytes").arg(maximumBytes);
+}
+
+} // namespace
+
+SuppliedFile SuppliedFile::read(const QString &path, qsizetype maximumBytes)
+{
+    const QByteArray name = QFile::encodeName(path);
+    SuppliedFile file{};
+    // Opened without following a link first, so that the caller learns whether the path was one.
+    int opened = openWithoutBlocking(name, O_NOFOLLOW);
+    if (opened < 0 && errno == ELOOP) {
+        file.throughLink = true;
+        opened = openWithoutBlocking(name, 0);
+    }
+    if (opened < 0) {
+        const int error = errno;
+        throw SuppliedFileError(kindOfOpenError(error), path, systemError(error));
+    }
+    const Descriptor descriptor(opened);
+    if (::fstat(descriptor.get(), &file.status) != 0)
+        throw SuppliedFileError(SuppliedFileError::Kind::unreadable, path, systemError(errno));
+    if (!S_ISREG(file.status.st_mode))
+        throw SuppliedFileError(SuppliedFileError::Kind::notARegularFile, path,
+                                QStringLiteral("not a regular file"));
+    if (file.status.st_size > maximumBytes)
+        throw SuppliedFileError(SuppliedFileError::Kind::tooLarge, path, limitText(maximumBytes));
+
+    // One byte more than the file held when it was opened shows, in one read, that it has not grown since.
+    file.bytes.resize(qsizetype(file.status.st_size) + 1);
+    qsizetype filled = 0;
+    for (;;) {
+        if (filled == file.bytes.size()) {
+            if (filled > maximumBytes)
+                throw SuppliedFileError(SuppliedFileError::Kind::tooLarge, path, limitText(maximumBytes));
+            file.bytes.resize(std::min(filled * 2, maximumBytes + 1));
+        }
+        const ssize_t count = ::read(descriptor.get(), file.bytes.data() + filled, size_t(file.bytes.size() - filled));
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 0)
+            throw SuppliedFileError(SuppliedFileError::Kind::unreadable, path, systemError(errno));
+        if (count == 0)
+            break;
+        filled += count;
+    }
+    if (filled > maximumBytes)
+        throw SuppliedFileError(SuppliedFileError::Kind::tooLarge, path, limitText(maximumBytes));
+    file.bytes.truncate(filled);
+    return file;
+}
+
+} // namespace HostPlatform
