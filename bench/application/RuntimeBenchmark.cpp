@@ -9,8 +9,8 @@
 
 #include <QCoreApplication>
 #include <QCoro/QCoroTask>
-#include <QDeadlineTimer>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -36,13 +36,16 @@ QZAppSchedulers countingSchedulers(const std::shared_ptr<int> &saves)
     return QZAppSchedulers(live.io(), live.cpu(), factory);
 }
 
+// Sleeps in the event loop between events instead of spinning, so the main thread's time is the runtime's own.
 bool runUntil(const std::function<bool()> &done)
 {
-    const QDeadlineTimer deadline(30000);
+    QTimer failSafe;
+    failSafe.setSingleShot(true);
+    failSafe.start(30000);
     while (!done()) {
-        if (deadline.hasExpired())
+        if (!failSafe.isActive())
             return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
     return true;
 }
