@@ -1,6 +1,8 @@
 #include "BerthixErrorStatus.h"
 
 #include <BerthixApplication/BerthixAppCoordinatorError.h>
+#include <BerthixApplication/IconManagement/BerthixIconCoordinatorResults.h>
+#include <BerthixApplication/IconManagement/BerthixIconManagementSessionError.h>
 
 #include <BerthixCatalog/AppCatalogCoordinatorTypes.h>
 #include <BerthixCatalog/AppCatalogStoreError.h>
@@ -98,6 +100,15 @@ BerthixStatus statusOf(const BerthixAppCatalogStoreError &error)
                       error.errorCase());
 }
 
+BerthixStatus statusOf(const BerthixIconManagementSessionError &error)
+{
+    switch (error.errorCase()) {
+    case BerthixIconManagementSessionError::Case::conflictingSession:
+        return keyed("icon.session_conflict");
+    }
+    return unexpectedFailure();
+}
+
 } // namespace
 
 BerthixStatus localizedStatusFor(const std::exception_ptr &error)
@@ -116,6 +127,10 @@ BerthixStatus localizedStatusFor(const std::exception_ptr &error)
         return statusOf(known);
     } catch (const BerthixAppCatalogStoreError &known) {
         return statusOf(known);
+    } catch (const BerthixIconManagementSessionError &known) {
+        return statusOf(known);
+    } catch (const BerthixIconSessionRestoreError &known) {
+        return keyed("icon.session_restore_failed", {known.appName()});
     } catch (...) {
         return unexpectedFailure();
     }

@@ -1,0 +1,7 @@
+#include "BerthixIconCoordinatorResults.h"
+
+BerthixIconSessionRestoreError::BerthixIconSessionRestoreError(QString appName)
+    : m_appName(std::move(appName))
+    , m_what(QStringLiteral("the icon of %1 could not be restored").arg(m_appName).toUtf8())
+{
+}

@@ -1,0 +1,187 @@
+// The icon coordinator's work over time: session restore, pending retries, stale-icon checks and clearing the
+// managed state of one application against a configuration.
+
+#include "BerthixIconCoordinator.h"
+
+#include <QFileInfo>
+
+#include <chrono>
+
+#include <BerthixApplication/IconManagement/BerthixIconManagementSessionStore.h>
+#include <BerthixApplication/IconManagement/IconMutationTools.h>
+#include <BerthixApplication/Reporting/BerthixAppEvent.h>
+#include <BerthixApplication/Runtime/BerthixRuntime.h>
+#include <BerthixSystem/Icons/BerthixIconResolver.h>
+#include <PlatformAsync/Clock.h>
+
+using BerthixApplication::ManagedRecordRestoreOutcome;
+using PlatformAsync::CancellationError;
+
+namespace {
+
+constexpr std::chrono::milliseconds staleIconCheckDelay(2500);
+
+} // namespace
+
+QCoro::Task<BerthixIconSessionRestoreResult> BerthixIconCoordinator::restoreManagedIconsForSession(std::stop_token token)
+{
+    const auto self = shared_from_this();
+    const QList<BerthixManagedIconRecord> records = m_managementSessionStore->records();
+    BerthixIconSessionRestoreResult result;
+    for (const BerthixManagedIconRecord &record : records) {
+        if (!record.route)
+            continue;
+        QCoro::Task<ManagedRecordRestoreOutcome> restoring = m_iconLane.perform(
+            [tools = m_tools, record, route = *record.route] { return tools->restoreManagedRecordSync(record, route); },
+            token);
+        switch (co_await std::move(restoring)) {
+        case ManagedRecordRestoreOutcome::restored:
+            ++result.restoredCount;
+            result.requiresDockRestart = true;
+            break;
+        case ManagedRecordRestoreOutcome::preservedExternal:
+            ++result.preservedExternalCount;
+            break;
+        case ManagedRecordRestoreOutcome::failed:
+            throw BerthixIconSessionRestoreError(record.appName);
+        }
+    }
+    if (!records.isEmpty())
+        BerthixIconResolver::invalidate();
+    co_return result;
+}
+
+void BerthixIconCoordinator::clearRestoredManagementJournal()
+{
+    m_managementSessionStore->clear();
+}
+
+QCoro::Task<BerthixPendingIconRetryResult> BerthixIconCoordinator::retryPendingIconApplications(FindApp findApp,
+                                                                                                std::stop_token token)
+{
+    const auto self = shared_from_this();
+    BerthixPendingIconRetryResult result;
+    const BerthixDomain::TextMap<QString> pending = m_configStore->globalPendingIconApplications();
+    if (pending.isEmpty() || !m_managementSessionStore->activeSessionID())
+        co_return result;
+
+    for (auto entry = pending.cbegin(); entry != pending.cend(); ++entry) {
+        const QString iconPath = entry.value();
+        if (!QFileInfo::exists(iconPath))
+            continue;
+        const std::optional<BerthixDockApp> app = findApp(entry.key().text());
+        if (!app)
+            continue;
+        try {
+            QCoro::Task<void> prepared = preparePhysicalMutation(*app, token);
+            co_await std::move(prepared);
+        } catch (const std::exception &) {
+            continue; // nothing has changed; the entry stays pending
+        }
+        const BerthixGlobalIconConfig previous = m_configStore->globalIconConfig();
+        m_configStore->setGlobalCustomIcon(app->bundleID(), iconPath, false);
+        QCoro::Task<BerthixIconApplyResult> applying = applyIconFile(iconPath, *app, token);
+        const BerthixIconApplyResult applied = co_await std::move(applying);
+        if (std::holds_alternative<BerthixIconApplyResult::Direct>(applied.value())) {
+            ++result.recoveredCount;
+            result.staleChecks.append({*app, iconPath});
+        } else if (std::holds_alternative<BerthixIconApplyResult::Alias>(applied.value())) {
+            ++result.recoveredCount;
+            result.shouldRestartDock = true;
+        } else if (applied.isFailed()) {
+            QCoro::Task<BerthixIconPhysicalMutationResult> restoring = restorePhysicalState(*app, previous, token);
+            co_await std::move(restoring);
+            m_configStore->restoreGlobalIconConfig(previous);
+        }
+    }
+    if (result.recoveredCount > 0)
+        BerthixIconResolver::invalidate();
+    co_return result;
+}
+
+void BerthixIconCoordinator::scheduleStaleIconCheck(const BerthixDockApp &app, const QString &iconPath)
+{
+    // Not kept: nothing cancels the check, and it ends by itself after one wait.
+    PlatformAsync::spawn([weakSelf = weak_from_this(), lane = m_iconLane, app, iconPath](std::stop_token token) {
+        return runStaleIconCheck(weakSelf, lane, app, iconPath, std::move(token));
+    });
+}
+
+QCoro::Task<void> BerthixIconCoordinator::runStaleIconCheck(std::weak_ptr<BerthixIconCoordinator> weakSelf,
+                                                            QZAppWorkLane lane, BerthixDockApp app, QString iconPath,
+                                                            std::stop_token token)
+{
+    const std::shared_ptr<BerthixIconCoordinator> self = weakSelf.lock();
+    if (!self)
+        co_return;
+    QStringList running;
+    try {
+        QCoro::Task<QStringList> finding = lane.perform(
+            [tools = self->m_tools, app] { return tools->iconApplicator().runningAppPaths({app}); }, token);
+        running = co_await std::move(finding);
+    } catch (const CancellationError &) {
+        co_return;
+    }
+    if (running.isEmpty())
+        co_return;
+    try {
+        QCoro::Task<void> sleeping = self->m_clock->sleep(staleIconCheckDelay, token);
+        co_await std::move(sleeping);
+    } catch (const CancellationError &) {
+        // An interrupted wait is not an answer; the cancellation check below decides.
+    }
+    if (token.stop_requested())
+        co_return;
+    const QFileInfo bundle(app.path());
+    const QString canonicalPath = bundle.canonicalFilePath();
+    const QString resolvedPath = canonicalPath.isEmpty() ? bundle.absoluteFilePath() : canonicalPath;
+    QStringList stale;
+    try {
+        QCoro::Task<QStringList> checking = lane.perform(
+            [tools = self->m_tools, resolvedPath, iconPath] {
+                return tools->iconApplicator().staleRunningAppPaths({{resolvedPath, iconPath}});
+            },
+            token);
+        stale = co_await std::move(checking);
+    } catch (const CancellationError &) {
+    }
+    if (stale.isEmpty())
+        co_return;
+    self->m_deferredRefreshState.registerBundleID(app.bundleID());
+    QZDiagnosticFields fields;
+    fields.insert(QStringLiteral("application"), QZDiagnosticFieldValue::text(app.bundleID()));
+    BerthixDiagnostics::record(BerthixAppEvent::registrationStale, std::nullopt, fields);
+}
+
+int BerthixIconCoordinator::completeDeferredIconRefreshes(const BerthixDomain::TextSet &runningBundleIDs)
+{
+    const BerthixDomain::TextSet exited = m_deferredRefreshState.consumeAppsThatExited(runningBundleIDs);
+    if (!exited.isEmpty())
+        BerthixIconResolver::invalidate();
+    return int(exited.size());
+}
+
+QCoro::Task<BerthixIconPhysicalMutationResult>
+BerthixIconCoordinator::clearManagedPhysicalState(QString bundleID, std::optional<BerthixDockApp> app,
+                                                  BerthixGlobalIconConfig config, std::stop_token token)
+{
+    const auto self = shared_from_this();
+    BerthixIconPhysicalMutationResult result = BerthixIconPhysicalMutationResult::unchanged();
+    try {
+        QCoro::Task<BerthixIconPhysicalMutationResult> clearing = m_iconLane.perform(
+            [tools = m_tools, bundleID, app, config] { return tools->clearManagedPhysicalStateSync(bundleID, app, config); },
+            token);
+        result = co_await std::move(clearing);
+    } catch (const CancellationError &) {
+        co_return BerthixIconPhysicalMutationResult::unchanged();
+    }
+    if (!result.succeeded || !app)
+        co_return result;
+    try {
+        QCoro::Task<void> marking = markCurrentManagedState(*app, BerthixManagedIconMutationRoute::direct, std::nullopt, token);
+        co_await std::move(marking);
+    } catch (const std::exception &) {
+        // The bundle is as it should be; only its record in the journal lags behind.
+    }
+    co_return result;
+}

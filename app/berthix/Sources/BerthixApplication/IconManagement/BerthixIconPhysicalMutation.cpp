@@ -1,0 +1,217 @@
+// The icon coordinator's core that touches bundles and alias applications: every call into the applicator or the
+// alias manager is one job on the "icon-mutation" lane; the journal is written here, on the main thread, between
+// those jobs.
+
+#include "BerthixIconCoordinator.h"
+
+#include <exception>
+
+#include <BerthixApplication/IconManagement/BerthixIconManagementSessionStore.h>
+#include <BerthixApplication/IconManagement/IconMutationTools.h>
+#include <BerthixApplication/Reporting/BerthixErrorStatus.h>
+#include <BerthixApplication/Runtime/BerthixRuntime.h>
+#include <BerthixSystem/Icons/BerthixIconResolver.h>
+
+using PlatformAsync::CancellationError;
+
+QCoro::Task<void> BerthixIconCoordinator::preparePhysicalMutation(BerthixDockApp app, std::stop_token token)
+{
+    const auto self = shared_from_this();
+    QCoro::Task<BerthixIconPhysicalSnapshot> capturing = m_iconLane.perform(
+        [tools = m_tools, app] { return tools->iconApplicator().captureIcon(app); }, token);
+    const BerthixIconPhysicalSnapshot original = co_await std::move(capturing);
+    m_managementSessionStore->prepare(app, original);
+}
+
+QCoro::Task<BerthixIconApplyResult> BerthixIconCoordinator::applyIconFile(QString iconPath, BerthixDockApp app,
+                                                                          std::stop_token token)
+{
+    const auto self = shared_from_this();
+    bool appliedDirectly = false;
+    try {
+        QCoro::Task<bool> applying = m_iconLane.perform(
+            [tools = m_tools, iconPath, app] {
+                return !tools->isSystemApp(app.path()) && tools->iconApplicator().apply(iconPath, app);
+            },
+            token);
+        appliedDirectly = co_await std::move(applying);
+    } catch (const CancellationError &) {
+        // The alias route is tried; with the task cancelled it fails at once.
+    }
+
+    if (appliedDirectly) {
+        std::exception_ptr journalFailure;
+        try {
+            QCoro::Task<std::optional<QString>> reading = m_iconLane.perform(
+                [tools = m_tools, app] { return tools->iconApplicator().currentIconFingerprint(app); }, token);
+            const std::optional<QString> fingerprint = co_await std::move(reading);
+            m_managementSessionStore->markApplied(app.bundleID(), BerthixManagedIconMutationRoute::direct, fingerprint,
+                                                  std::nullopt);
+        } catch (const std::exception &) {
+            journalFailure = std::current_exception();
+        }
+        if (journalFailure) {
+            QCoro::Task<void> rollingBack = rollbackJournalFailure(app, std::nullopt, token);
+            co_await std::move(rollingBack);
+            co_return BerthixIconApplyResult::failed(localizedStatusFor(journalFailure));
+        }
+        m_configStore->clearGlobalAliasMapping(app.bundleID());
+        m_configStore->clearGlobalPendingIconApplication(app.bundleID());
+        try {
+            QCoro::Task<void> removing = m_iconLane.perform(
+                [tools = m_tools, bundleID = app.bundleID()] { tools->aliasManager().removeAliasApp(bundleID); }, token);
+            co_await std::move(removing);
+        } catch (const CancellationError &) {
+            // An alias application left from before only costs disk space.
+        }
+        co_return BerthixIconApplyResult::direct();
+    }
+
+    std::optional<QString> aliasPath;
+    try {
+        QCoro::Task<std::optional<QString>> making = m_iconLane.perform(
+            [tools = m_tools, iconPath, app] { return tools->applyPhysicalIconViaAlias(iconPath, app); }, token);
+        aliasPath = co_await std::move(making);
+    } catch (const CancellationError &) {
+    }
+    if (!aliasPath) {
+        try {
+            QCoro::Task<void> removing = m_iconLane.perform(
+                [tools = m_tools, bundleID = app.bundleID()] { tools->aliasManager().removeAliasApp(bundleID); }, token);
+            co_await std::move(removing);
+        } catch (const CancellationError &) {
+        }
+        co_return BerthixIconApplyResult::failed(
+            BerthixStatus::localized(QStringLiteral("icon.apply_failed_restored"), {app.name()}));
+    }
+    std::exception_ptr journalFailure;
+    try {
+        m_managementSessionStore->markApplied(app.bundleID(), BerthixManagedIconMutationRoute::alias, std::nullopt,
+                                              aliasPath);
+    } catch (const std::exception &) {
+        journalFailure = std::current_exception();
+    }
+    if (journalFailure) {
+        QCoro::Task<void> rollingBack = rollbackJournalFailure(app, aliasPath, token);
+        co_await std::move(rollingBack);
+        co_return BerthixIconApplyResult::failed(localizedStatusFor(journalFailure));
+    }
+    m_configStore->setGlobalAliasMapping(app.bundleID(), *aliasPath);
+    m_configStore->clearGlobalPendingIconApplication(app.bundleID());
+    co_return BerthixIconApplyResult::alias();
+}
+
+QCoro::Task<void> BerthixIconCoordinator::markCurrentManagedState(BerthixDockApp app,
+                                                                  BerthixManagedIconMutationRoute route,
+                                                                  std::optional<QString> aliasPath,
+                                                                  std::stop_token token)
+{
+    const auto self = shared_from_this();
+    std::optional<QString> fingerprint;
+    if (route == BerthixManagedIconMutationRoute::direct) {
+        QCoro::Task<std::optional<QString>> reading = m_iconLane.perform(
+            [tools = m_tools, app] { return tools->iconApplicator().currentIconFingerprint(app); }, token);
+        fingerprint = co_await std::move(reading);
+    }
+    m_managementSessionStore->markApplied(app.bundleID(), route, fingerprint, aliasPath);
+}
+
+QCoro::Task<void> BerthixIconCoordinator::rollbackJournalFailure(BerthixDockApp app, std::optional<QString> aliasPath,
+                                                                 std::stop_token token)
+{
+    const auto self = shared_from_this();
+    std::optional<BerthixManagedIconRecord> record;
+    try {
+        for (const BerthixManagedIconRecord &candidate : m_managementSessionStore->records()) {
+            if (candidate.bundleID == app.bundleID()) {
+                record = candidate;
+                break;
+            }
+        }
+    } catch (const std::exception &) {
+        co_return; // without the journal there is no original to put back
+    }
+    if (!record)
+        co_return;
+    try {
+        QCoro::Task<void> undoing = m_iconLane.perform(
+            [tools = m_tools, app, aliasPath, original = record->original] {
+                if (aliasPath)
+                    tools->aliasManager().removeAliasApp(app.bundleID());
+                else
+                    tools->iconApplicator().restoreIcon(original, app);
+            },
+            token);
+        co_await std::move(undoing);
+    } catch (const CancellationError &) {
+        // The change stays; the caller reports the journal's failure all the same.
+    }
+}
+
+QCoro::Task<BerthixIconPhysicalMutationResult>
+BerthixIconCoordinator::restorePhysicalState(BerthixDockApp app, BerthixGlobalIconConfig config, std::stop_token token)
+{
+    const auto self = shared_from_this();
+    BerthixIconPhysicalMutationResult result;
+    try {
+        QCoro::Task<BerthixIconPhysicalMutationResult> restoring = m_iconLane.perform(
+            [tools = m_tools, app, config] { return tools->restorePhysicalStateSync(app, config); }, token);
+        result = co_await std::move(restoring);
+    } catch (const CancellationError &) {
+        co_return BerthixIconPhysicalMutationResult{
+            false, false, BerthixStatus::localized(QStringLiteral("coordinator.unexpected_failure"))};
+    }
+    if (!result.succeeded)
+        co_return result;
+    const auto alias = config.aliasAppMappings.constFind(app.bundleID());
+    const bool throughAlias = alias != config.aliasAppMappings.constEnd();
+    try {
+        QCoro::Task<void> marking = markCurrentManagedState(
+            app, throughAlias ? BerthixManagedIconMutationRoute::alias : BerthixManagedIconMutationRoute::direct,
+            throughAlias ? std::optional<QString>(*alias) : std::nullopt, token);
+        co_await std::move(marking);
+    } catch (const std::exception &) {
+        // The bundle is as the configuration says; only its record in the journal lags behind.
+    }
+    co_return result;
+}
+
+QCoro::Task<int> BerthixIconCoordinator::removeAliasApps(BerthixDomain::TextSet bundleIDs, std::stop_token token)
+{
+    const auto self = shared_from_this();
+    try {
+        QCoro::Task<int> removing = m_iconLane.perform(
+            [tools = m_tools, bundleIDs] { return tools->removeAliasAppsSync(bundleIDs); }, token);
+        co_return co_await std::move(removing);
+    } catch (const CancellationError &) {
+        co_return 0;
+    }
+}
+
+QCoro::Task<bool> BerthixIconCoordinator::refreshIconRegistration(QList<BerthixDockApp> apps, std::stop_token token)
+{
+    const auto self = shared_from_this();
+    try {
+        QCoro::Task<bool> refreshing = m_iconLane.perform(
+            [tools = m_tools, apps] { return tools->iconApplicator().refreshIconRegistration(apps); }, token);
+        co_return co_await std::move(refreshing);
+    } catch (const CancellationError &) {
+        co_return false;
+    }
+}
+
+QCoro::Task<bool> BerthixIconCoordinator::clearPhysicalIcon(BerthixDockApp app, std::stop_token token)
+{
+    const auto self = shared_from_this();
+    bool cleared = false;
+    try {
+        QCoro::Task<bool> clearing = m_iconLane.perform(
+            [tools = m_tools, app] { return tools->iconApplicator().clearIcon(app); }, token);
+        cleared = co_await std::move(clearing);
+    } catch (const CancellationError &) {
+        co_return false;
+    }
+    if (cleared)
+        BerthixIconResolver::invalidate();
+    co_return cleared;
+}
