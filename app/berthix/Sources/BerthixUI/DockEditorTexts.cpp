@@ -48,3 +48,14 @@ QString dockEditorFormat(const QString &key, const QString &argument)
 }
 
 } // namespace BerthixUI
+
+#include <BerthixDomain/DockIconItem.h>
+
+QString BerthixUI::dockItemTitle(const BerthixDockIconItem &item)
+{
+    if (const std::optional<BerthixDockApp> app = item.app())
+        return app->name();
+    return dockEditorText(item.separator() == BerthixDockSeparatorItem::small
+                              ? QStringLiteral("dock_separator.small")
+                              : QStringLiteral("dock_separator.large"));
+}

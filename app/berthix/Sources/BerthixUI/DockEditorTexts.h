@@ -13,3 +13,12 @@ QString dockEditorText(const QString &key);
 QString dockEditorFormat(const QString &key, const QString &argument);
 
 } // namespace BerthixUI
+
+class BerthixDockIconItem;
+
+namespace BerthixUI {
+
+// The application's name, or the text of the spacer's size.
+QString dockItemTitle(const BerthixDockIconItem &item);
+
+} // namespace BerthixUI

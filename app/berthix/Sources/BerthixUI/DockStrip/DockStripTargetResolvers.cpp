@@ -1,5 +1,7 @@
 #include "DockStripTargetResolvers.h"
 
+#include <algorithm>
+
 qsizetype BerthixDockDropTargetResolver::insertionIndex(QPointF point, const QList<QRectF> &tileFrames,
                                                         std::optional<qsizetype> sourceIndex)
 {
@@ -37,4 +39,21 @@ qsizetype BerthixDockReorderTargetResolver::insertionIndex(double draggedItemCen
 qsizetype BerthixDockReorderTargetResolver::reducedInsertionIndex(qsizetype insertionIndex, qsizetype sourceIndex)
 {
     return sourceIndex < insertionIndex ? insertionIndex - 1 : insertionIndex;
+}
+
+qsizetype BerthixDockDraftGap::draftInsertionIndex(const QList<BerthixDockStripItem> &items, qsizetype visualGap,
+                                                   std::optional<qsizetype> draftItemCount)
+{
+    for (qsizetype index = std::max<qsizetype>(visualGap, 0); index < items.size(); ++index) {
+        if (const std::optional<qsizetype> draftIndex = items[index].draftIndex())
+            return *draftIndex;
+    }
+    if (draftItemCount)
+        return *draftItemCount;
+    qsizetype next = 0;
+    for (const BerthixDockStripItem &item : items) {
+        if (const std::optional<qsizetype> draftIndex = item.draftIndex())
+            next = std::max(next, *draftIndex + 1);
+    }
+    return next;
 }

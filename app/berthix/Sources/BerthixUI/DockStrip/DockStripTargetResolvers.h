@@ -6,6 +6,8 @@
 
 #include <optional>
 
+#include "DockStripItem.h"
+
 // Where a drop from outside the strip inserts: a gap from 0 to the number of frames. The frames are the rendered
 // tiles' in display order, in the point's coordinates; the source index is the dropped tile's visual index when it
 // comes from this strip.
@@ -26,3 +28,12 @@ qsizetype insertionIndex(double draggedItemCenterX, const QList<QRectF> &tileFra
 qsizetype reducedInsertionIndex(qsizetype insertionIndex, qsizetype sourceIndex);
 
 } // namespace BerthixDockReorderTargetResolver
+
+// The draft position that a gap of the strip's visual row stands for: before the first draft tile at or after the
+// gap; past every draft tile, the end of the whole draft when the strip shows only part of it.
+namespace BerthixDockDraftGap {
+
+qsizetype draftInsertionIndex(const QList<BerthixDockStripItem> &items, qsizetype visualGap,
+                              std::optional<qsizetype> draftItemCount);
+
+} // namespace BerthixDockDraftGap

@@ -1,0 +1,47 @@
+#include "DockStripTile.h"
+
+#include <cmath>
+
+void BerthixDockStripTile::setOrigin(QPointF origin)
+{
+    if (origin == m_origin)
+        return;
+    m_origin = origin;
+    Q_EMIT changed();
+}
+
+void BerthixDockStripTile::setTileSize(QSizeF size)
+{
+    m_size = size;
+    layoutParts();
+    Q_EMIT changed();
+}
+
+void BerthixDockStripTile::updateTileSize(QSizeF size)
+{
+    const bool widthMoved = std::abs(size.width() - m_size.width()) > 0.01;
+    const bool heightMoved = std::abs(size.height() - m_size.height()) > 0.01;
+    if (!widthMoved && !heightMoved)
+        return;
+    setTileSize(QSizeF(widthMoved ? size.width() : m_size.width(), heightMoved ? size.height() : m_size.height()));
+}
+
+QString BerthixDockStripTile::toolTip(QPointF) const
+{
+    return accessibleName();
+}
+
+bool BerthixDockStripTile::mousePress(QPointF)
+{
+    return false;
+}
+
+bool BerthixDockStripTile::mouseRelease(QPointF)
+{
+    return false;
+}
+
+bool BerthixDockStripTile::keyPress(QKeyEvent &)
+{
+    return false;
+}

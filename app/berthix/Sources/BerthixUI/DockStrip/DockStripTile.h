@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QtCore/QObject>
+#include <QtCore/QPointF>
+#include <QtCore/QRectF>
+#include <QtCore/QString>
+
+class QKeyEvent;
+class QPainter;
+
+// One item a host widget places, paints and forwards events to: an icon tile, an accessory tile or the divider.
+// Tiles are not widgets, so a strip of sixty tiles is one widget; the host asks them to paint in its own paint
+// pass and repaints when they say they changed.
+class BerthixDockStripTile : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum class Kind { icon, accessory, divider };
+
+    virtual Kind kind() const = 0;
+
+    // Where the host placed the tile, in its own coordinates.
+    QRectF frame() const { return {m_origin, m_size}; }
+    void setOrigin(QPointF origin);
+    QSizeF tileSize() const { return m_size; }
+    // Sets the size at once (a new tile).
+    void setTileSize(QSizeF size);
+    // Changes the size only when a side moved by more than a hundredth of a point.
+    void updateTileSize(QSizeF size);
+
+    // Paints in tile coordinates: the host translates the painter to the tile's origin.
+    virtual void paint(QPainter &painter) const = 0;
+
+    // Anything the tile draws outside its frame (wiggle, pop, badges), so the host does not clip it.
+    virtual QRectF paintBounds() const { return QRectF(QPointF(), m_size); }
+
+    virtual QString toolTip(QPointF localPoint) const;
+    // One accessibility element per tile: a button named after the item.
+    virtual QString accessibleName() const = 0;
+
+    // Events forwarded by the host, in tile coordinates; true when the tile handled them.
+    virtual bool mousePress(QPointF localPoint);
+    virtual bool mouseRelease(QPointF localPoint);
+    virtual bool keyPress(QKeyEvent &event);
+
+Q_SIGNALS:
+    // The tile's picture changed: the host repaints.
+    void changed();
+
+protected:
+    // The size changed: lay the parts out again.
+    virtual void layoutParts() {}
+
+private:
+    QPointF m_origin;
+    QSizeF m_size;
+};

@@ -1,0 +1,174 @@
+#include "IconItemTileView.h"
+
+#include <QtGui/QPainter>
+#include <QtGui/QPainterPath>
+
+#include <CoreUI/Design/ApplicationAppearance.h>
+#include <CoreUI/Design/LiveDesign.h>
+
+#include <algorithm>
+#include <numbers>
+
+#include "../DockEditorTexts.h"
+#include "DockStripLayout.h"
+#include "DockSymbols.h"
+
+namespace {
+
+constexpr double spacerLineWidth = 1.4;
+
+double dockFontSize(double scale)
+{
+    return std::max(11 * std::clamp(scale, 0.45, 1.0), 9.0);
+}
+
+// Scales about a point, as a layer scales about its centre.
+void scaleAbout(QPainter &painter, QPointF centre, double factor)
+{
+    painter.translate(centre);
+    painter.scale(factor, factor);
+    painter.translate(-centre);
+}
+
+} // namespace
+
+void BerthixIconItemTileView::paint(QPainter &painter) const
+{
+    if (m_opacity <= 0)
+        return;
+    painter.save();
+    painter.setOpacity(painter.opacity() * m_opacity);
+    const QPointF centre = QRectF(QPointF(), tileSize()).center();
+    if (m_rotation != 0) {
+        painter.translate(centre);
+        painter.rotate(m_rotation * 180 / std::numbers::pi);
+        painter.translate(-centre);
+    }
+    if (isSpacer()) {
+        if (m_popScale != 1)
+            scaleAbout(painter, centre, m_popScale);
+        paintSpacerBody(painter);
+    } else {
+        paintIcon(painter);
+    }
+    paintControls(painter);
+    painter.restore();
+}
+
+void BerthixIconItemTileView::paintSpacerBody(QPainter &painter) const
+{
+    const bool drawn = m_configuration.presentation.context == BerthixItemDisplayContext::appGrid
+                       || m_configuration.presentation.mode == BerthixItemDisplayMode::edit;
+    const std::optional<BerthixDockSeparatorItem> separator = m_configuration.presentation.item.separator();
+    if (!drawn || !separator)
+        return;
+    const QZUIDesignTokens design = QZUIDesign::current();
+    QRectF body = BerthixDockPlaceholderBodyLayoutPolicy::frame(*separator, m_configuration.presentation.context,
+                                                                QRectF(QPointF(), tileSize()),
+                                                                m_configuration.scale, m_configuration.iconBaseSize);
+    const double dx = std::min(body.width() / 2, 0.7);
+    const double dy = std::min(body.height() / 2, 0.7);
+    body.adjust(dx, dy, -dx, -dy);
+    QColor color = design.atom()
+                       .text.style(QZTextRole::body, QZTextTone::secondary)
+                       .color.qzResolvedCGColor(CorvaneCoreUI::effectiveAppearance());
+    color.setAlphaF(static_cast<float>(color.alphaF() * design.atom().interaction.disabledOpacity));
+    QPen pen(color, spacerLineWidth);
+    // Qt measures dashes in pen widths: 6 points on and 4 off.
+    pen.setDashPattern({6 / spacerLineWidth, 4 / spacerLineWidth});
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(body, 5, 5);
+    painter.restore();
+}
+
+void BerthixIconItemTileView::paintIcon(QPainter &painter) const
+{
+    const QZUIDesignTokens design = QZUIDesign::current();
+    const CorvaneCoreUI::Appearance appearance = CorvaneCoreUI::effectiveAppearance();
+    const bool grid = m_configuration.presentation.context == BerthixItemDisplayContext::appGrid;
+
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    if (m_popScale != 1)
+        scaleAbout(painter, m_iconFrame.center(), m_popScale);
+    painter.setOpacity(painter.opacity() * iconAlpha());
+    if (!m_image.isNull()) {
+        QSizeF fitted = QSizeF(m_image.size()).scaled(m_iconFrame.size(), Qt::KeepAspectRatio);
+        const QRectF target(m_iconFrame.center().x() - fitted.width() / 2,
+                            m_iconFrame.center().y() - fitted.height() / 2, fitted.width(), fitted.height());
+        painter.drawImage(target, m_image);
+    }
+    painter.restore();
+
+    if (m_showsDot && m_isRunning) {
+        const QColor dot = grid ? design.atom().interaction.accent.qzResolvedCGColor(appearance)
+                                : design.atom()
+                                      .text.style(QZTextRole::body)
+                                      .color.withAlphaComponent(design.atom().surface.borderOpacity)
+                                      .qzResolvedCGColor(appearance);
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(dot);
+        painter.drawEllipse(m_dotFrame);
+        painter.restore();
+    }
+
+    const QZTextAtomStyle body = design.atom().text.style(QZTextRole::body);
+    if (isShowingTitle() && !m_titleFrame.isEmpty()) {
+        QFont font = body.font;
+        if (!grid)
+            font.setPointSizeF(dockFontSize(m_configuration.scale));
+        painter.setFont(font);
+        painter.setPen(body.color.qzResolvedCGColor(appearance));
+        const QString title = painter.fontMetrics().elidedText(accessibleName(), Qt::ElideRight,
+                                                               static_cast<int>(m_titleFrame.width()));
+        painter.drawText(m_titleFrame, Qt::AlignHCenter | Qt::AlignVCenter, title);
+    }
+    if (m_showsSubtitle && !m_subtitle.isEmpty()) {
+        const QZTextAtomStyle caption = design.atom().text.style(QZTextRole::caption, QZTextTone::secondary);
+        QFont font = caption.font;
+        if (!grid)
+            font.setPointSizeF(std::max(9 * std::clamp(m_configuration.scale, 0.45, 1.0), 8.0));
+        painter.setFont(font);
+        painter.setPen(caption.color.qzResolvedCGColor(appearance));
+        const QString subtitle = painter.fontMetrics().elidedText(m_subtitle, Qt::ElideRight,
+                                                                  static_cast<int>(m_subtitleFrame.width()));
+        painter.drawText(m_subtitleFrame, Qt::AlignHCenter | Qt::AlignVCenter, subtitle);
+    }
+}
+
+void BerthixIconItemTileView::paintControls(QPainter &painter) const
+{
+    const QZUIDesignTokens design = QZUIDesign::current();
+    const CorvaneCoreUI::Appearance appearance = CorvaneCoreUI::effectiveAppearance();
+    const bool grid = m_configuration.presentation.context == BerthixItemDisplayContext::appGrid;
+    const ActionVariant variant = actionVariant();
+    const bool actionShown = grid || variant == ActionVariant::pin;
+    const bool actionOpaque = m_capabilities.contains(BerthixItemCapabilities::addBadge)
+                              || m_capabilities.contains(BerthixItemCapabilities::dimWhenInDock);
+    if (actionShown && actionOpaque) {
+        static const QString symbols[] = {QStringLiteral("pin.circle.fill"), QStringLiteral("checkmark.circle.fill"),
+                                          QStringLiteral("plus.circle.fill")};
+        painter.save();
+        if (m_popScale != 1)
+            scaleAbout(painter, m_controlFrame.center(), m_popScale);
+        BerthixDockSymbols::paint(painter, symbols[static_cast<int>(variant)], m_controlFrame, addBadgeTintColor());
+        painter.restore();
+    }
+    if (m_showsRemoveButton && !grid)
+        BerthixDockSymbols::paint(painter, u"xmark.circle.fill", m_controlFrame,
+                                  design.atom().interaction.destructive.qzResolvedCGColor(appearance));
+    if (m_showsLockBadge && !grid) {
+        const QColor tint = design.atom()
+                                .text.style(QZTextRole::body, QZTextTone::secondary)
+                                .color.qzResolvedCGColor(appearance);
+        const double side = std::min(design.component().iconButton.standardSymbolSize, m_controlFrame.width());
+        const QRectF badge(m_controlFrame.center().x() - side / 2, m_controlFrame.center().y() - side / 2, side,
+                           side);
+        BerthixDockSymbols::paint(painter, u"lock.fill", badge, tint);
+    }
+}

@@ -1,0 +1,412 @@
+#include "IconItemTileView.h"
+
+#include <QtCore/QDate>
+#include <QtCore/QRandomGenerator>
+#include <QtCore/QVariantAnimation>
+#include <QtGui/QKeyEvent>
+
+#include <CoreUI/Design/ApplicationAppearance.h>
+#include <CoreUI/Design/LiveDesign.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "../DockEditorTexts.h"
+#include "RelativeLastUsed.h"
+
+namespace {
+
+constexpr int wiggleCycleMilliseconds = 440;
+constexpr int wiggleMaximumOffsetMilliseconds = 180;
+constexpr int fadeMilliseconds = 200;
+
+double dockScale(double scale)
+{
+    return std::clamp(scale, 0.45, 1.0);
+}
+
+} // namespace
+
+BerthixIconItemTileView::BerthixIconItemTileView(BerthixIconItemTileConfiguration configuration,
+                                                 BerthixIconItemTileActions actions, QObject *parent)
+    : m_configuration(std::move(configuration))
+    , m_capabilities(m_configuration.presentation.capabilities())
+    , m_actions(std::move(actions))
+    , m_isRunning(m_configuration.presentation.state.isRunning)
+{
+    setParent(parent);
+    configureImage();
+    configure();
+    if (!m_configuration.lazyIcon)
+        ensureIconLoaded();
+}
+
+BerthixIconItemTileView::~BerthixIconItemTileView()
+{
+    cancelIconLoad();
+}
+
+void BerthixIconItemTileView::update(BerthixIconItemTileConfiguration configuration,
+                                     BerthixIconItemTileActions actions)
+{
+    ++m_presentationUpdateCount;
+    const QString previousIdentity = iconIdentity();
+    m_configuration = std::move(configuration);
+    m_capabilities = m_configuration.presentation.capabilities();
+    m_actions = std::move(actions);
+    m_isRunning = m_configuration.presentation.state.isRunning;
+    if (iconIdentity() != previousIdentity) {
+        cancelIconLoad();
+        ++m_iconGeneration;
+        configureImage();
+        if (!m_configuration.lazyIcon)
+            ensureIconLoaded();
+    }
+    configure();
+    layoutParts();
+    Q_EMIT changed();
+}
+
+void BerthixIconItemTileView::configureImage()
+{
+    m_hasLoadedImage = false;
+    m_image = isSpacer() ? QImage() : BerthixDockIconImages::genericApplicationIcon();
+}
+
+void BerthixIconItemTileView::configure()
+{
+    const BerthixDockIconItemState &state = m_configuration.presentation.state;
+    m_showsDot = m_capabilities.contains(BerthixItemCapabilities::runningDot);
+    m_showsRemoveButton = m_capabilities.contains(BerthixItemCapabilities::deleteBadge);
+    m_showsLockBadge = m_capabilities.contains(BerthixItemCapabilities::lockBadge);
+    const std::optional<BerthixDockApp> app = m_configuration.presentation.item.app();
+    if (state.isExcludedFromCurrentResult)
+        m_subtitle = BerthixUI::dockEditorText(QStringLiteral("tile.not_running"));
+    else if (m_configuration.presentation.context == BerthixItemDisplayContext::appGrid && app)
+        m_subtitle = BerthixRelativeLastUsed::text(app->lastUsed(), QDate::currentDate());
+    else
+        m_subtitle.clear();
+    if (m_capabilities.contains(BerthixItemCapabilities::wiggleOnEdit))
+        startWiggle();
+    else
+        stopWiggle();
+}
+
+bool BerthixIconItemTileView::isSpacer() const
+{
+    return !m_configuration.presentation.item.app().has_value();
+}
+
+QString BerthixIconItemTileView::iconIdentity() const
+{
+    const std::optional<BerthixDockApp> app = m_configuration.presentation.item.app();
+    if (!app)
+        return m_configuration.presentation.item.identity();
+    return app->bundleID() + u'|' + app->path() + u'|' + app->iconPath().value_or(QString());
+}
+
+void BerthixIconItemTileView::ensureIconLoaded()
+{
+    if (m_iconTask || isSpacer() || !m_configuration.imageProvider)
+        return;
+    QPointer<BerthixIconItemTileView> tile(this);
+    BerthixDockImageProvider provider = m_configuration.imageProvider;
+    BerthixDockApp app = *m_configuration.presentation.item.app();
+    QString requestKey = iconIdentity();
+    const quint64 generation = m_iconGeneration;
+    m_iconTask = PlatformAsync::spawn([tile, provider, app, requestKey, generation](std::stop_token token) {
+        return loadIcon(tile, provider, app, requestKey, generation, std::move(token));
+    });
+}
+
+QCoro::Task<void> BerthixIconItemTileView::loadIcon(QPointer<BerthixIconItemTileView> tile,
+                                                    BerthixDockImageProvider provider, BerthixDockApp app,
+                                                    QString requestKey, quint64 generation, std::stop_token token)
+{
+    QCoro::Task<std::optional<QByteArray>> request = provider(std::move(app));
+    const std::optional<QByteArray> data = co_await std::move(request);
+    if (!data || token.stop_requested() || !tile || !tile->acceptsIconResult(requestKey, generation))
+        co_return;
+    QCoro::Task<std::optional<QImage>> decoding = BerthixDockIconImages::decode(*data);
+    const std::optional<QImage> image = co_await std::move(decoding);
+    if (!image || token.stop_requested() || !tile || !tile->acceptsIconResult(requestKey, generation))
+        co_return;
+    tile->showLoadedIcon(*image);
+}
+
+bool BerthixIconItemTileView::acceptsIconResult(const QString &requestKey, quint64 generation) const
+{
+    return generation == m_iconGeneration && !isSpacer() && iconIdentity() == requestKey;
+}
+
+void BerthixIconItemTileView::showLoadedIcon(const QImage &image)
+{
+    m_image = image;
+    m_hasLoadedImage = true;
+    // Loaded: a later identity change may load again. A failed load keeps the handle, so it is not retried.
+    m_iconTask.reset();
+    Q_EMIT changed();
+}
+
+void BerthixIconItemTileView::cancelIconLoad()
+{
+    if (m_iconTask)
+        m_iconTask->cancel();
+    m_iconTask.reset();
+}
+
+void BerthixIconItemTileView::updateGeometry(double scale, double iconBaseSize)
+{
+    if (std::abs(scale - m_configuration.scale) <= 0.001
+        && std::abs(iconBaseSize - m_configuration.iconBaseSize) <= 0.001)
+        return;
+    m_configuration.scale = scale;
+    m_configuration.iconBaseSize = iconBaseSize;
+    layoutParts();
+    Q_EMIT changed();
+}
+
+void BerthixIconItemTileView::setRunning(bool isRunning)
+{
+    if (!m_capabilities.contains(BerthixItemCapabilities::runningDot))
+        return;
+    m_isRunning = isRunning;
+    Q_EMIT changed();
+}
+
+void BerthixIconItemTileView::setExcludedFromCurrentResult(bool isExcluded)
+{
+    m_configuration.presentation.state.isExcludedFromCurrentResult = isExcluded;
+    Q_EMIT changed();
+}
+
+double BerthixIconItemTileView::iconAlpha() const
+{
+    if (m_configuration.presentation.state.isExcludedFromCurrentResult)
+        return 0.42;
+    if (m_capabilities.contains(BerthixItemCapabilities::dimWhenInDock))
+        return 0.55;
+    return 1.0;
+}
+
+void BerthixIconItemTileView::layoutParts()
+{
+    const double width = tileSize().width();
+    const bool spacer = isSpacer();
+    if (m_configuration.presentation.context == BerthixItemDisplayContext::appGrid) {
+        m_iconFrame = QRectF((width - 44) / 2, 6, 44, 44);
+        m_dotFrame = QRectF((width - 5) / 2, m_iconFrame.bottom() + 5, 5, 5);
+        m_titleFrame = QRectF(4, spacer ? 62 : m_dotFrame.bottom() + 5, width - 8, 16);
+        m_subtitleFrame = QRectF(4, m_titleFrame.bottom() + 1, width - 8, 14);
+        m_showsSubtitle = !m_subtitle.isEmpty();
+        m_controlFrame = QRectF(width - 28, 4, 20, 20);
+        return;
+    }
+    const double s = dockScale(m_configuration.scale);
+    const double side = std::min(std::max(m_configuration.iconBaseSize * s, 1.0), width);
+    m_iconFrame = QRectF((width - side) / 2, 6 * s, side, side);
+    const double dot = std::max(5 * s, 1.0);
+    m_dotFrame = QRectF((width - dot) / 2, m_iconFrame.bottom() + 5 * s, dot, dot);
+    m_titleFrame = m_configuration.showsLabel
+                       ? QRectF(4, spacer ? 66 * s : m_dotFrame.bottom() + 3, width - 8, std::max(15 * s, 13.0))
+                       : QRectF();
+    m_showsSubtitle = m_configuration.presentation.state.isExcludedFromCurrentResult;
+    m_subtitleFrame = QRectF(2, m_dotFrame.bottom() + 1, width - 4, std::max(13 * s, 11.0));
+    const double control = std::max(22 * s, 18.0);
+    const double anchor = spacer ? width - 4 : m_iconFrame.right();
+    m_controlFrame = QRectF(std::min(anchor - 0.62 * control, width - control),
+                            std::max(m_iconFrame.top() - 0.35 * control, 0.0), control, control);
+}
+
+BerthixIconItemTileView::ActionVariant BerthixIconItemTileView::actionVariant() const
+{
+    if (m_configuration.presentation.context == BerthixItemDisplayContext::dockPreview
+        && m_capabilities.contains(BerthixItemCapabilities::addBadge))
+        return ActionVariant::pin;
+    if (m_configuration.presentation.state.isInDock)
+        return ActionVariant::inDock;
+    return ActionVariant::add;
+}
+
+bool BerthixIconItemTileView::isShowingPinBadge() const
+{
+    return actionVariant() == ActionVariant::pin;
+}
+
+bool BerthixIconItemTileView::isShowingAddBadge() const
+{
+    return m_configuration.presentation.context == BerthixItemDisplayContext::appGrid
+           && m_capabilities.contains(BerthixItemCapabilities::addBadge);
+}
+
+bool BerthixIconItemTileView::isShowingTitle() const
+{
+    return m_capabilities.contains(BerthixItemCapabilities::nameLabel) && m_configuration.showsLabel;
+}
+
+QColor BerthixIconItemTileView::addBadgeTintColor() const
+{
+    const QZUIDesignTokens design = QZUIDesign::current();
+    const CorvaneCoreUI::Appearance appearance = CorvaneCoreUI::effectiveAppearance();
+    switch (actionVariant()) {
+    case ActionVariant::pin:
+        return design.atom().interaction.accent.qzResolvedCGColor(appearance);
+    case ActionVariant::inDock:
+        return design.atom().text.style(QZTextRole::caption, QZTextTone::muted).color.qzResolvedCGColor(appearance);
+    case ActionVariant::add:
+        return design.atom().interaction.success.qzResolvedCGColor(appearance);
+    }
+    return {};
+}
+
+QString BerthixIconItemTileView::addBadgeToolTip() const
+{
+    switch (actionVariant()) {
+    case ActionVariant::pin:
+        return BerthixUI::dockEditorText(QStringLiteral("tile.pin_to_profile"));
+    case ActionVariant::inDock:
+        return BerthixUI::dockEditorText(QStringLiteral("tile.already_in_dock"));
+    case ActionVariant::add:
+        return BerthixUI::dockEditorText(QStringLiteral("tile.add_to_dock"));
+    }
+    return {};
+}
+
+std::optional<qint64> BerthixIconItemTileView::renderedIconImageIdentifier() const
+{
+    if (m_image.isNull())
+        return std::nullopt;
+    return m_image.cacheKey();
+}
+
+std::optional<QString> BerthixIconItemTileView::bundleID() const
+{
+    if (const std::optional<BerthixDockApp> app = m_configuration.presentation.item.app())
+        return app->bundleID();
+    return std::nullopt;
+}
+
+QString BerthixIconItemTileView::accessibleName() const
+{
+    return BerthixUI::dockItemTitle(m_configuration.presentation.item);
+}
+
+QString BerthixIconItemTileView::toolTip(QPointF localPoint) const
+{
+    const bool actionShown = m_configuration.presentation.context == BerthixItemDisplayContext::appGrid
+                             || actionVariant() == ActionVariant::pin;
+    if (actionShown && m_controlFrame.contains(localPoint))
+        return addBadgeToolTip();
+    if (m_showsRemoveButton && m_controlFrame.contains(localPoint))
+        return BerthixUI::dockEditorText(QStringLiteral("action.remove_from_dock"));
+    if (m_showsLockBadge && m_controlFrame.contains(localPoint))
+        return BerthixUI::dockEditorText(QStringLiteral("tile.system_managed"));
+    return accessibleName();
+}
+
+bool BerthixIconItemTileView::mouseRelease(QPointF localPoint)
+{
+    if (m_showsRemoveButton && m_controlFrame.contains(localPoint)) {
+        if (m_actions.remove)
+            m_actions.remove();
+        return true;
+    }
+    if (m_capabilities.contains(BerthixItemCapabilities::addToDock) && m_actions.add) {
+        m_actions.add(m_configuration.presentation.item);
+        return true;
+    }
+    return false;
+}
+
+bool BerthixIconItemTileView::keyPress(QKeyEvent &event)
+{
+    const bool option = event.modifiers().testFlag(Qt::AltModifier);
+    if ((event.key() == Qt::Key_Delete || event.key() == Qt::Key_Backspace) && m_actions.remove
+        && m_capabilities.contains(BerthixItemCapabilities::deletable)) {
+        m_actions.remove();
+        return true;
+    }
+    if (option && event.key() == Qt::Key_Left && m_actions.moveLeft) {
+        m_actions.moveLeft();
+        return true;
+    }
+    if (option && event.key() == Qt::Key_Right && m_actions.moveRight) {
+        m_actions.moveRight();
+        return true;
+    }
+    return false;
+}
+
+void BerthixIconItemTileView::startWiggle()
+{
+    if (m_wiggle)
+        return;
+    m_wiggle = new QVariantAnimation(this);
+    // One cycle swings out and back, as an auto-reversing swing of 0.22 seconds does.
+    m_wiggle->setDuration(wiggleCycleMilliseconds);
+    m_wiggle->setKeyValueAt(0, -0.025);
+    m_wiggle->setKeyValueAt(0.25, 0.022);
+    m_wiggle->setKeyValueAt(0.5, -0.018);
+    m_wiggle->setKeyValueAt(0.75, 0.022);
+    m_wiggle->setKeyValueAt(1, -0.025);
+    m_wiggle->setLoopCount(-1);
+    connect(m_wiggle, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
+        m_rotation = value.toDouble();
+        Q_EMIT changed();
+    });
+    m_wiggle->start();
+    // Tiles wiggle out of step with each other.
+    m_wiggle->setCurrentTime(QRandomGenerator::global()->bounded(wiggleMaximumOffsetMilliseconds + 1));
+}
+
+void BerthixIconItemTileView::stopWiggle()
+{
+    if (!m_wiggle)
+        return;
+    delete m_wiggle;
+    m_wiggle = nullptr;
+    m_rotation = 0;
+}
+
+bool BerthixIconItemTileView::isWiggling() const
+{
+    return m_wiggle != nullptr;
+}
+
+bool BerthixIconItemTileView::isPopping() const
+{
+    return m_pop && m_pop->state() == QAbstractAnimation::Running;
+}
+
+void BerthixIconItemTileView::animateInsertion(bool reducesMotion)
+{
+    if (reducesMotion) {
+        m_opacity = 1;
+        Q_EMIT changed();
+        return;
+    }
+    m_opacity = 0;
+    delete m_pop;
+    m_pop = new QVariantAnimation(this);
+    m_pop->setDuration(static_cast<int>(QZUIDesign::current().atom().motion.emphasized * 1000));
+    m_pop->setKeyValueAt(0, 0.72);
+    m_pop->setKeyValueAt(0.72, 1.08);
+    m_pop->setKeyValueAt(1, 1.0);
+    m_pop->setEasingCurve(QEasingCurve::OutQuad);
+    connect(m_pop, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
+        m_popScale = value.toDouble();
+        Q_EMIT changed();
+    });
+    delete m_fade;
+    m_fade = new QVariantAnimation(this);
+    m_fade->setDuration(fadeMilliseconds);
+    m_fade->setStartValue(0.0);
+    m_fade->setEndValue(1.0);
+    m_fade->setEasingCurve(QEasingCurve::OutCubic);
+    connect(m_fade, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
+        m_opacity = value.toDouble();
+        Q_EMIT changed();
+    });
+    m_pop->start();
+    m_fade->start();
+}

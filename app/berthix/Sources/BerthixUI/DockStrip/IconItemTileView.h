@@ -1,0 +1,126 @@
+#pragma once
+
+#include <QtCore/QPointer>
+#include <QtGui/QColor>
+#include <QtGui/QImage>
+
+#include <optional>
+#include <stop_token>
+
+#include <PlatformAsync/TaskHandle.h>
+
+#include "DockStripTile.h"
+#include "IconItemTileConfiguration.h"
+
+class QVariantAnimation;
+
+// The tile of one application or spacer, in the dock strip and in the main window's application grid (context
+// appGrid). The host describes it completely with a configuration and actions and refreshes a reused tile with
+// update(); the tile keeps its loaded icon while the icon's identity holds.
+class BerthixIconItemTileView final : public BerthixDockStripTile
+{
+    Q_OBJECT
+
+public:
+    BerthixIconItemTileView(BerthixIconItemTileConfiguration configuration, BerthixIconItemTileActions actions = {},
+                            QObject *parent = nullptr);
+    ~BerthixIconItemTileView() override;
+
+    Kind kind() const override { return Kind::icon; }
+
+    void update(BerthixIconItemTileConfiguration configuration, BerthixIconItemTileActions actions);
+    // Starts the icon load unless one ran for this identity already, the item is a spacer or there is no provider.
+    void ensureIconLoaded();
+    // Changes nothing unless a value moved by more than a thousandth.
+    void updateGeometry(double scale, double iconBaseSize);
+    // Honoured only with the running-dot capability.
+    void setRunning(bool isRunning);
+    void setExcludedFromCurrentResult(bool isExcluded);
+    // Fades in while the icon pops; with reduced motion the tile simply becomes opaque.
+    void animateInsertion(bool reducesMotion);
+
+    const BerthixIconItemTileConfiguration &configuration() const { return m_configuration; }
+    const BerthixIconItemTileActions &actions() const { return m_actions; }
+    BerthixItemCapabilities capabilities() const { return m_capabilities; }
+    bool isRunning() const { return m_isRunning; }
+    int presentationUpdateCount() const { return m_presentationUpdateCount; }
+
+    // What the tile shows, for hosts and tests.
+    std::optional<qint64> renderedIconImageIdentifier() const;
+    std::optional<QString> bundleID() const;
+    bool isShowingLockBadge() const { return m_showsLockBadge; }
+    bool isShowingPinBadge() const;
+    bool isShowingAddBadge() const;
+    bool isShowingRemoveButton() const { return m_showsRemoveButton; }
+    bool isShowingDot() const { return m_showsDot; }
+    bool isShowingTitle() const;
+    QString subtitle() const { return m_subtitle; }
+    QColor addBadgeTintColor() const;
+    QString addBadgeToolTip() const;
+    QRectF addBadgeFrame() const { return m_controlFrame; }
+    QRectF iconFrame() const { return m_iconFrame; }
+    QRectF dotFrame() const { return m_dotFrame; }
+    QRectF titleFrame() const { return m_titleFrame; }
+    double iconAlpha() const;
+    double opacity() const { return m_opacity; }
+    bool isWiggling() const;
+    bool isPopping() const;
+
+    void paint(QPainter &painter) const override;
+    QString toolTip(QPointF localPoint) const override;
+    QString accessibleName() const override;
+    bool mouseRelease(QPointF localPoint) override;
+    bool keyPress(QKeyEvent &event) override;
+
+protected:
+    void layoutParts() override;
+
+private:
+    enum class ActionVariant { pin, inDock, add };
+
+    void configure();
+    void configureImage();
+    void startWiggle();
+    void stopWiggle();
+    ActionVariant actionVariant() const;
+    QString iconIdentity() const;
+    bool isSpacer() const;
+    bool acceptsIconResult(const QString &requestKey, quint64 generation) const;
+    void showLoadedIcon(const QImage &image);
+    void cancelIconLoad();
+    void paintSpacerBody(QPainter &painter) const;
+    void paintIcon(QPainter &painter) const;
+    void paintControls(QPainter &painter) const;
+
+    static QCoro::Task<void> loadIcon(QPointer<BerthixIconItemTileView> tile, BerthixDockImageProvider provider,
+                                      BerthixDockApp app, QString requestKey, quint64 generation,
+                                      std::stop_token token);
+
+    BerthixIconItemTileConfiguration m_configuration;
+    BerthixItemCapabilities m_capabilities;
+    BerthixIconItemTileActions m_actions;
+    bool m_isRunning = false;
+    QImage m_image;
+    bool m_hasLoadedImage = false;
+    std::optional<PlatformAsync::TaskHandle<void>> m_iconTask;
+    quint64 m_iconGeneration = 0;
+    int m_presentationUpdateCount = 0;
+
+    QString m_subtitle;
+    bool m_showsDot = false;
+    bool m_showsRemoveButton = false;
+    bool m_showsLockBadge = false;
+    bool m_showsSubtitle = false;
+    QRectF m_iconFrame;
+    QRectF m_dotFrame;
+    QRectF m_titleFrame;
+    QRectF m_subtitleFrame;
+    QRectF m_controlFrame;
+
+    QVariantAnimation *m_wiggle = nullptr;
+    QVariantAnimation *m_pop = nullptr;
+    QVariantAnimation *m_fade = nullptr;
+    double m_rotation = 0;
+    double m_popScale = 1;
+    double m_opacity = 1;
+};

@@ -1,0 +1,208 @@
+#include <gtest/gtest.h>
+
+#include <TestSupport/EventLoop.h>
+
+#include <BerthixUI/DockEditorTexts.h>
+#include <BerthixUI/DockStrip/IconItemTileView.h>
+#include <BerthixUI/DockStrip/RelativeLastUsed.h>
+
+#include "FakeImageProvider.h"
+#include "StripFixtures.h"
+
+namespace {
+
+using namespace BerthixUITesting;
+
+BerthixIconItemTileConfiguration dockTile(BerthixDockIconItem item, const BerthixDockImageProvider &provider,
+                                          BerthixItemDisplayMode mode = BerthixItemDisplayMode::view)
+{
+    return {.presentation = {std::move(item), BerthixItemDisplayContext::dockPreview, mode, {}},
+            .scale = 1,
+            .iconBaseSize = 58,
+            .showsLabel = false,
+            .lazyIcon = false,
+            .dragPayload = std::nullopt,
+            .imageProvider = provider};
+}
+
+TEST(IconItemTileTest, KeepsTheLoadedIconWhileItsIdentityHolds)
+{
+    FakeImageProvider images;
+    BerthixIconItemTileView tile(dockTile(BerthixDockIconItem::fromApp(app(QStringLiteral("Mail"))),
+                                          images.provider()));
+    const std::optional<qint64> placeholder = tile.renderedIconImageIdentifier();
+    ASSERT_TRUE(BerthixTesting::runUntil([&] { return tile.renderedIconImageIdentifier() != placeholder; }));
+    const std::optional<qint64> loaded = tile.renderedIconImageIdentifier();
+
+    tile.update(dockTile(BerthixDockIconItem::fromApp(app(QStringLiteral("Mail"))), images.provider(),
+                         BerthixItemDisplayMode::edit),
+                {});
+    EXPECT_EQ(tile.renderedIconImageIdentifier(), loaded);
+    EXPECT_EQ(images.state().requests.size(), 1);
+
+    tile.update(dockTile(BerthixDockIconItem::fromApp(app(QStringLiteral("Mail"), QStringLiteral("/i/mail.png"))),
+                         images.provider()),
+                {});
+    EXPECT_EQ(tile.renderedIconImageIdentifier(), placeholder);
+    ASSERT_TRUE(BerthixTesting::runUntil([&] { return images.state().requests.size() == 2; }));
+}
+
+TEST(IconItemTileTest, DropsALateAnswerForAnEarlierIdentity)
+{
+    FakeImageProvider images;
+    images.state().gate.isOpen = false;
+    BerthixIconItemTileView tile(dockTile(BerthixDockIconItem::fromApp(app(QStringLiteral("Mail"))),
+                                          images.provider()));
+    ASSERT_TRUE(BerthixTesting::runUntil([&] { return images.state().requests.size() == 1; }));
+    tile.update(dockTile(BerthixDockIconItem::fromApp(app(QStringLiteral("Maps"))), images.provider()), {});
+    ASSERT_TRUE(BerthixTesting::runUntil([&] { return images.state().requests.size() == 2; }));
+    const std::optional<qint64> placeholder = tile.renderedIconImageIdentifier();
+
+    images.state().answers.insert(QStringLiteral("com.example.maps"), std::nullopt);
+    images.state().gate.open();
+    for (int turn = 0; turn < 20; ++turn)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(tile.renderedIconImageIdentifier(), placeholder);
+}
+
+TEST(IconItemTileTest, NeverAsksAgainAfterAFailedLoad)
+{
+    FakeImageProvider images;
+    images.state().defaultAnswer = QByteArray("no picture");
+    BerthixIconItemTileView tile(dockTile(BerthixDockIconItem::fromApp(app(QStringLiteral("Mail"))),
+                                          images.provider()));
+    ASSERT_TRUE(BerthixTesting::runUntil([&] { return images.state().requests.size() == 1; }));
+    for (int turn = 0; turn < 20; ++turn)
+        QCoreApplication::processEvents();
+    tile.ensureIconLoaded();
+    tile.update(dockTile(BerthixDockIconItem::fromApp(app(QStringLiteral("Mail"))), images.provider(),
+                         BerthixItemDisplayMode::edit),
+                {});
+    for (int turn = 0; turn < 5; ++turn)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(images.state().requests.size(), 1);
+}
+
+TEST(IconItemTileTest, ASpacerLoadsNothingAndIsDrawnOnlyWhileEditing)
+{
+    FakeImageProvider images;
+    BerthixIconItemTileView spacer(
+        dockTile(BerthixDockIconItem::fromSeparator(BerthixDockSeparatorItem::small), images.provider()));
+    for (int turn = 0; turn < 5; ++turn)
+        QCoreApplication::processEvents();
+    EXPECT_TRUE(images.state().requests.isEmpty());
+    EXPECT_EQ(spacer.renderedIconImageIdentifier(), std::nullopt);
+    EXPECT_FALSE(spacer.isWiggling());
+
+    spacer.update(dockTile(BerthixDockIconItem::fromSeparator(BerthixDockSeparatorItem::small), images.provider(),
+                           BerthixItemDisplayMode::edit),
+                  {});
+    EXPECT_TRUE(spacer.isWiggling());
+    EXPECT_TRUE(spacer.isShowingRemoveButton());
+}
+
+TEST(IconItemTileTest, LaysOutTheDockTileByClampedScale)
+{
+    struct Case
+    {
+        const char *name;
+        double scale;
+        QRectF icon;
+        QRectF dot;
+        QRectF control;
+    };
+    const Case cases[] = {
+        {"full size", 1, {0, 6, 58, 58}, {26.5, 69, 5, 5}, {36, 0, 22, 22}},
+        {"below the smallest scale", 0.2, {15.95, 2.7, 26.1, 26.1}, {27.875, 31.05, 2.25, 2.25}, {30.89, 0, 18, 18}},
+        {"above full size", 1.5, {0, 6, 58, 58}, {26.5, 69, 5, 5}, {36, 0, 22, 22}},
+    };
+    for (const Case &layout : cases) {
+        SCOPED_TRACE(layout.name);
+        BerthixIconItemTileConfiguration configuration
+            = dockTile(BerthixDockIconItem::fromApp(app(QStringLiteral("Mail"))), {}, BerthixItemDisplayMode::edit);
+        configuration.scale = layout.scale;
+        BerthixIconItemTileView tile(configuration);
+        tile.setTileSize(QSizeF(58, 76));
+        const auto near = [](const QRectF &actual, const QRectF &expected) {
+            EXPECT_NEAR(actual.x(), expected.x(), 0.01);
+            EXPECT_NEAR(actual.y(), expected.y(), 0.01);
+            EXPECT_NEAR(actual.width(), expected.width(), 0.01);
+            EXPECT_NEAR(actual.height(), expected.height(), 0.01);
+        };
+        near(tile.iconFrame(), layout.icon);
+        near(tile.dotFrame(), layout.dot);
+        near(tile.addBadgeFrame(), layout.control);
+    }
+}
+
+TEST(IconItemTileTest, DimsAndBadgesByCapabilityAndState)
+{
+    BerthixIconItemTileConfiguration excluded
+        = dockTile(BerthixDockIconItem::fromApp(app(QStringLiteral("Mail"))), {}, BerthixItemDisplayMode::edit);
+    excluded.presentation.state.isExcludedFromCurrentResult = true;
+    BerthixIconItemTileView tile(excluded);
+    EXPECT_DOUBLE_EQ(tile.iconAlpha(), 0.42);
+    EXPECT_FALSE(tile.subtitle().isEmpty());
+    EXPECT_FALSE(tile.isShowingPinBadge());
+
+    BerthixIconItemTileConfiguration pinnable
+        = dockTile(BerthixDockIconItem::fromApp(app(QStringLiteral("Maps"))), {}, BerthixItemDisplayMode::edit);
+    pinnable.presentation.state.editBehavior = BerthixDockItemEditBehavior::pinnable;
+    tile.update(pinnable, {});
+    EXPECT_TRUE(tile.isShowingPinBadge());
+    EXPECT_FALSE(tile.isShowingRemoveButton());
+    EXPECT_FALSE(tile.isWiggling());
+
+    BerthixIconItemTileConfiguration locked = pinnable;
+    locked.presentation.state.editBehavior = BerthixDockItemEditBehavior::locked;
+    tile.update(locked, {});
+    EXPECT_TRUE(tile.isShowingLockBadge());
+    EXPECT_FALSE(tile.isShowingPinBadge());
+}
+
+TEST(IconItemTileTest, NeglectedSmallChangesOfGeometry)
+{
+    BerthixIconItemTileView tile(dockTile(BerthixDockIconItem::fromApp(app(QStringLiteral("Mail"))), {}));
+    tile.setTileSize(QSizeF(58, 76));
+    tile.updateGeometry(0.6, 58);
+    const QRectF icon = tile.iconFrame();
+    tile.updateGeometry(0.6009, 58.001);
+    EXPECT_EQ(tile.configuration().scale, 0.6);
+    EXPECT_EQ(tile.iconFrame(), icon);
+    tile.updateGeometry(0.602, 58);
+    EXPECT_EQ(tile.configuration().scale, 0.602);
+}
+
+TEST(RelativeLastUsedTest, CountsCalendarDays)
+{
+    const auto text = [](const char *key) { return BerthixUI::dockEditorText(QString::fromUtf8(key)); };
+    const auto format = [](const char *key, const char *number) {
+        return BerthixUI::dockEditorFormat(QString::fromUtf8(key), QString::fromUtf8(number));
+    };
+    const QDate today(2026, 12, 12);
+    const auto daysAgo = [&today](qint64 days) {
+        return BaseTime::fromQDateTime(QDateTime(today.addDays(-days), QTime(12, 0)));
+    };
+    struct Case
+    {
+        const char *name;
+        std::optional<QZDate> lastUsed;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"never", std::nullopt, text("relative_date.unknown")},
+        {"in the future", daysAgo(-3), text("relative_date.today")},
+        {"today", daysAgo(0), text("relative_date.today")},
+        {"yesterday", daysAgo(1), text("relative_date.yesterday")},
+        {"six days", daysAgo(6), format("relative_date.days_ago", "6")},
+        {"seven days", daysAgo(7), format("relative_date.weeks_ago", "1")},
+        {"55 days", daysAgo(55), format("relative_date.weeks_ago", "7")},
+        {"56 days", daysAgo(56), QLocale().toString(today.addDays(-56), QLocale::ShortFormat)},
+    };
+    for (const Case &date : cases) {
+        SCOPED_TRACE(date.name);
+        EXPECT_EQ(BerthixRelativeLastUsed::text(date.lastUsed, today), date.expected);
+    }
+}
+
+} // namespace
