@@ -23,14 +23,24 @@ void HeldLane::runAll() const
     }
 }
 
-TestSchedulers::TestSchedulers() = default;
+QZAppWorkLane TestSchedulers::tracked(QZAppWorkLane lane, std::shared_ptr<std::atomic<int>> inFlight)
+{
+    return QZAppWorkLane([lane, inFlight](QZAppWorkLane::Job job) {
+        ++*inFlight;
+        lane.enqueue([job = std::move(job), inFlight] {
+            job();
+            --*inFlight;
+        });
+    });
+}
 
 QZAppSchedulers TestSchedulers::schedulers() const
 {
     const QZAppSchedulers live = QZDefaultAppSchedulers::live();
-    const QZAppWorkLane cpu = holdCpu ? heldCpu.lane() : live.cpu();
-    auto factory = [live, counter = m_configJobs](const QString &label, QZAppWorkQuality quality) {
-        const QZAppWorkLane serial = live.makeSerial(label, quality);
+    const QZAppWorkLane cpu = holdCpu ? heldCpu.lane() : tracked(live.cpu(), m_inFlight);
+    auto factory = [live, counter = m_configJobs, inFlight = m_inFlight](const QString &label,
+                                                                         QZAppWorkQuality quality) {
+        const QZAppWorkLane serial = tracked(live.makeSerial(label, quality), inFlight);
         if (label != QLatin1String("config"))
             return serial;
         return QZAppWorkLane([serial, counter](QZAppWorkLane::Job job) {
@@ -39,6 +49,14 @@ QZAppSchedulers TestSchedulers::schedulers() const
         });
     };
     return QZAppSchedulers(live.io(), cpu, factory);
+}
+
+void RuntimeTest::TearDown()
+{
+    do {
+        ASSERT_TRUE(BerthixTesting::runUntil([this] { return lanes.jobsInFlight() == 0; }));
+        settle();
+    } while (lanes.jobsInFlight() != 0);
 }
 
 std::shared_ptr<BerthixConfigStore> RuntimeTest::openStore(const QString &folder) const

@@ -11,6 +11,7 @@
 
 #include <QList>
 
+#include <atomic>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -30,20 +31,23 @@ private:
 };
 
 // Real lanes, except that the cpu lane can be a held one and every job of a "config" lane is counted: on the
-// runtime's own lane each job is one save.
+// runtime's own lane each job is one save. Jobs still running on the real lanes are known, so that a test can wait
+// for the coroutines that await them before the process ends.
 class TestSchedulers
 {
 public:
-    TestSchedulers();
-
     QZAppSchedulers schedulers() const;
     int configJobCount() const { return *m_configJobs; }
+    int jobsInFlight() const { return m_inFlight->load(); }
 
     HeldLane heldCpu;
     bool holdCpu = false;
 
 private:
+    static QZAppWorkLane tracked(QZAppWorkLane lane, std::shared_ptr<std::atomic<int>> inFlight);
+
     std::shared_ptr<int> m_configJobs = std::make_shared<int>(0);
+    std::shared_ptr<std::atomic<int>> m_inFlight = std::make_shared<std::atomic<int>>(0);
 };
 
 // Gives queued work a few turns of the event loop, for checks that nothing more arrives.
@@ -72,6 +76,9 @@ private:
 class RuntimeTest : public BerthixTesting::TemporaryDirectoryTest
 {
 protected:
+    // Waits for the work the test's runtimes left on the lanes, and for the coroutines that await it.
+    void TearDown() override;
+
     std::shared_ptr<BerthixConfigStore> openStore(const QString &folder = QStringLiteral("state")) const;
     std::shared_ptr<BerthixRuntime> makeRuntime(std::shared_ptr<BerthixConfigStore> store = nullptr);
     // The configuration as a freshly opened store reads it from disk.
