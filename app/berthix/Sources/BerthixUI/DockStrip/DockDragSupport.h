@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtCore/QMimeData>
 #include <QtCore/QPointF>
 #include <QtCore/QString>
 
@@ -7,8 +8,6 @@
 #include <optional>
 
 #include <BerthixDomain/DockDragPayload.h>
-
-class QMimeData;
 
 // The common ground of the dock editor's drag sources and destinations: the private type under which a payload
 // travels, its writing and reading, and the pointer travel after which a press becomes a drag.
