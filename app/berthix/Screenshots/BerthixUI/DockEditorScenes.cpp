@@ -1,0 +1,179 @@
+// Scenes of the dock editor for the screenshot program: the dock preview viewed and edited, the style preview and
+// the hidden-items tray, with generated icons.
+
+#include <QtCore/QBuffer>
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDeadlineTimer>
+#include <QtGui/QPainter>
+#include <QtGui/QPainterPath>
+#include <QtWidgets/QVBoxLayout>
+
+#include <CoreUIScreenshots/ScreenshotScenes.h>
+
+#include <BerthixUI/DockStrip/DockAccessoryTileView.h>
+#include <BerthixUI/DockStrip/DockPreviewView.h>
+#include <BerthixUI/DockStrip/DockStripView.h>
+#include <BerthixUI/DockStrip/IconItemTileView.h>
+#include <BerthixUI/HiddenItems/HiddenDockItemCardView.h>
+#include <BerthixUI/HiddenItems/HiddenDockItemsView.h>
+
+namespace {
+
+QByteArray generatedIcon(const QString &bundleID, const QString &name)
+{
+    QImage image(128, 128, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QColor colour = QColor::fromHsv(static_cast<int>(qHash(bundleID) % 360), 150, 220);
+    QLinearGradient gradient(0, 0, 0, 128);
+    gradient.setColorAt(0, colour.lighter(125));
+    gradient.setColorAt(1, colour.darker(115));
+    QPainterPath body;
+    body.addRoundedRect(QRectF(8, 8, 112, 112), 26, 26);
+    painter.fillPath(body, gradient);
+    painter.setPen(Qt::white);
+    QFont font = painter.font();
+    font.setPixelSize(58);
+    font.setBold(true);
+    painter.setFont(font);
+    const QString letter = name.left(1).toUpper();
+    painter.drawText(QRectF(8, 8, 112, 112), Qt::AlignCenter, letter.isEmpty() ? QStringLiteral("?") : letter);
+    painter.end();
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return data;
+}
+
+QCoro::Task<std::optional<QByteArray>> answerIcon(BerthixDockApp app)
+{
+    co_return generatedIcon(app.bundleID(), app.name());
+}
+
+BerthixDockImageProvider generatedIcons()
+{
+    return [](BerthixDockApp app) { return answerIcon(std::move(app)); };
+}
+
+BerthixDockLayoutItem appItem(const QString &name)
+{
+    return BerthixDockLayoutItem::fromApp(BerthixDockApp(QStringLiteral("com.example.") + name.toLower(),
+                                                         QStringLiteral("/Applications/") + name
+                                                             + QStringLiteral(".app"),
+                                                         name, std::nullopt, std::nullopt, 0, std::nullopt));
+}
+
+BerthixDockPresentationSettings dockWithDownloads()
+{
+    QList<BerthixDockStackPreviewItem> files{
+        {QStringLiteral("/Users/me/Downloads/report.pdf"), QStringLiteral("report.pdf"), {}},
+        {QStringLiteral("/Users/me/Downloads/photo.png"), QStringLiteral("photo.png"), {}},
+        {QStringLiteral("/Users/me/Downloads/notes.txt"), QStringLiteral("notes.txt"), {}}};
+    const BerthixDockPreviewAccessory downloads(
+        BerthixDockPreviewAccessoryKind::persistentOther, QStringLiteral("system:persistent-other:downloads"),
+        QStringLiteral("Downloads"), QStringLiteral("/Users/me/Downloads"), std::nullopt,
+        BerthixDockDirectoryPresentation(QStringLiteral("directory-tile"), 0, 1, 1, files));
+    return BerthixDockPresentationSettings(48, BerthixDockScreenEdge::bottom, false, 64,
+                                           {BerthixDockPreviewAccessory::finder()},
+                                           {BerthixDockPreviewAccessory::sectionDivider(), downloads,
+                                            BerthixDockPreviewAccessory::trash()});
+}
+
+// Icons arrive through the event loop; the picture is taken once they are in.
+void waitForIcons(const BerthixDockStripView &strip)
+{
+    const QDeadlineTimer deadline(3000);
+    int quietTurns = 0;
+    while (!deadline.hasExpired() && quietTurns < 20) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        bool loading = false;
+        for (const BerthixIconItemTileView *tile : strip.tileViews())
+            loading = loading || (tile->bundleID() && !tile->renderedIconImageIdentifier());
+        for (const BerthixDockStripTile *tile : strip.arrangedItemViews()) {
+            if (tile->kind() != BerthixDockStripTile::Kind::accessory)
+                continue;
+            const auto *accessory = static_cast<const BerthixDockAccessoryTileView *>(tile);
+            loading = loading || accessory->stackArtworkItemCount() < accessory->stackPreviewItems().size();
+        }
+        quietTurns = loading ? 0 : quietTurns + 1;
+    }
+}
+
+std::unique_ptr<QWidget> previewScene(bool isEditing)
+{
+    auto window = std::make_unique<QWidget>();
+    auto *layout = new QVBoxLayout(window.get());
+    layout->setContentsMargins(16, 16, 16, 16);
+    auto *preview = new BerthixDockPreviewView(window.get());
+    preview->setMinimumSize(760, 96);
+    layout->addWidget(preview);
+    window->resize(792, 128);
+    layout->activate();
+    preview->setImageProvider(generatedIcons());
+
+    const QList<BerthixDockLayoutItem> draft{appItem(QStringLiteral("Mail")), appItem(QStringLiteral("Maps")),
+                                             BerthixDockLayoutItem::separator(BerthixDockLayoutItem::spacerType()),
+                                             appItem(QStringLiteral("Notes")), appItem(QStringLiteral("Paint")),
+                                             appItem(QStringLiteral("Terminal"))};
+    QList<BerthixDockPreviewItemSnapshot> snapshots;
+    for (qsizetype index = 0; index < draft.size(); ++index)
+        snapshots.append({QStringLiteral("draft-%1").arg(index), draft[index],
+                          BerthixDockPreviewItemOwnership::profile(index)});
+    snapshots.append({QStringLiteral("running-music"), appItem(QStringLiteral("Music")),
+                      BerthixDockPreviewItemOwnership::transientRunning()});
+    const QSet<QString> running{QStringLiteral("com.example.mail"), QStringLiteral("com.example.notes"),
+                                QStringLiteral("com.example.paint"), QStringLiteral("com.example.music")};
+    preview->update(snapshots, draft.size(), running, {QStringLiteral("com.example.paint")}, 1, isEditing,
+                    dockWithDownloads());
+    waitForIcons(preview->stripView());
+    return window;
+}
+
+std::unique_ptr<QWidget> stylePreviewScene()
+{
+    auto window = std::make_unique<QWidget>();
+    auto *layout = new QVBoxLayout(window.get());
+    layout->setContentsMargins(16, 16, 16, 16);
+    auto *strip = new BerthixDockStripView(window.get());
+    strip->setMinimumSize(520, 90);
+    layout->addWidget(strip);
+    window->resize(552, 122);
+    layout->activate();
+    strip->setImageProvider(generatedIcons());
+    QList<BerthixDockIconItem> items;
+    for (const char *name : {"Calendar", "Mail", "Maps", "Notes", "Photos", "Terminal"})
+        items.append(*BerthixDockIconItem::fromLayoutItem(appItem(QString::fromUtf8(name))));
+    strip->update(items, {}, {}, 0, BerthixDockStripConfiguration::stylePreview());
+    waitForIcons(*strip);
+    return window;
+}
+
+std::unique_ptr<QWidget> trayScene()
+{
+    auto window = std::make_unique<QWidget>();
+    auto *layout = new QVBoxLayout(window.get());
+    layout->setContentsMargins(16, 16, 16, 16);
+    auto *tray = new BerthixHiddenDockItemsView(window.get());
+    tray->setMinimumWidth(700);
+    layout->addWidget(tray);
+    tray->imageProvider = generatedIcons();
+    tray->update({{QStringLiteral("a"), appItem(QStringLiteral("Calendar")), 2},
+                  {QStringLiteral("b"), appItem(QStringLiteral("Photos")), 5},
+                  {QStringLiteral("c"), appItem(QStringLiteral("Keynote Presentation Studio")), 9}},
+                 10, {QStringLiteral("com.example.photos")});
+    const QDeadlineTimer deadline(1000);
+    while (!deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return window;
+}
+
+const QZScreenshotSceneRegistration scenes{{
+    {QStringLiteral("dock-preview-view"), [] { return previewScene(false); }},
+    {QStringLiteral("dock-preview-edit"), [] { return previewScene(true); }},
+    {QStringLiteral("dock-strip-style-preview"), [] { return stylePreviewScene(); }},
+    {QStringLiteral("hidden-dock-items"), [] { return trayScene(); }},
+}};
+
+} // namespace
