@@ -4,6 +4,8 @@
 #include <PlatformAsync/CancellationError.h>
 #include <PlatformAsync/Clock.h>
 
+#include <QThread>
+
 namespace {
 
 const QString configLaneLabel = QStringLiteral("config");

@@ -10,7 +10,6 @@
 #include <PlatformAsync/TaskHandle.h>
 
 #include <QCoro/QCoroTask>
-#include <QThread>
 
 #include <cstdint>
 #include <functional>
@@ -19,6 +18,7 @@
 #include <stop_token>
 
 class BerthixConfigStore;
+class QThread;
 
 namespace PlatformAsync {
 class Clock;
