@@ -36,7 +36,7 @@ QPixmap picture(const QZScreenshotScene &scene)
     std::unique_ptr<QWidget> widget = scene.build();
     widget->adjustSize();
     widget->show();
-    widget->activateWindow();
+    QApplication::setActiveWindow(widget.get());
     QApplication::processEvents();
     widget->adjustSize();
     QApplication::processEvents();

@@ -1,39 +1,22 @@
-// A page of token-styled widgets, so a person can look the design over.
+// A page of token-styled samples, so a person can look the design over: text tones, statuses, the fixed-pitch variant,
+// buttons and fields in the kit's style, and a grouped panel.
 
-#include <QFrame>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include <CoreUI/Design/ApplicationAppearance.h>
-#include <CoreUI/Design/DynamicFonts.h>
+#include <CoreUI/Components/TextLabel.h>
 #include <CoreUI/Design/LiveDesign.h>
+#include <CoreUI/Style/NativeControlStyle.h>
 #include <CoreUIScreenshots/ScreenshotScenes.h>
 
-using CorvaneCoreUI::Appearance;
+#include "ScenePage.h"
+
+using CoreUIScenes::ScenePage;
+using CoreUIScenes::Surface;
 
 namespace {
-
-QString css(const CorvaneCoreUI::DynamicColor &color, Appearance appearance)
-{
-    const QColor resolved = color.qzResolvedCGColor(appearance);
-    return QStringLiteral("rgba(%1, %2, %3, %4)")
-        .arg(resolved.red())
-        .arg(resolved.green())
-        .arg(resolved.blue())
-        .arg(resolved.alpha());
-}
-
-QLabel *label(const QString &text, const QZTextAtomStyle &style, Appearance appearance)
-{
-    auto *label = new QLabel(text);
-    label->setWordWrap(true);
-    label->setStyleSheet(QStringLiteral("color: %1;").arg(css(style.color, appearance)));
-    QZUIDesign::bindResolvedFont(label, style.font);
-    return label;
-}
 
 QHBoxLayout *row(qreal spacing)
 {
@@ -42,82 +25,54 @@ QHBoxLayout *row(qreal spacing)
     return layout;
 }
 
-QPushButton *button(const QString &title, const QZUIDesignTokens &tokens, Appearance appearance, bool primary)
+QWidget *rowWidget(QHBoxLayout *layout)
 {
-    const QZAtomicTokens &atom = tokens.atom();
+    layout->addStretch();
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *widget = new QWidget;
+    widget->setLayout(layout);
+    return widget;
+}
+
+QPushButton *button(const QString &title, bool primary)
+{
     auto *button = new QPushButton(title);
-    button->setMinimumSize(int(tokens.component().button.minimumWidth), int(atom.control.standardHeight));
-    const auto &background = primary ? atom.interaction.primaryAction : atom.control.backgroundColor;
-    const auto &text = primary ? atom.interaction.onPrimaryAction : atom.text.primary;
-    button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: %3px solid %4;"
-                                         " border-radius: %5px; padding: 0 %6px; }")
-                              .arg(css(background, appearance), css(text, appearance))
-                              .arg(primary ? 0.0 : atom.control.borderWidth)
-                              .arg(css(atom.control.borderColor, appearance))
-                              .arg(atom.control.cornerRadius)
-                              .arg(atom.layout.standard));
-    QZUIDesign::bindResolvedFont(button,
-                                 atom.text.style(QZTextRole::body, QZTextTone::primary, QZTextEmphasis::medium).font);
+    QZNativeControlStyle::applyStandardButtonChrome(button);
+    button->setDefault(primary);
+    button->setMinimumWidth(int(QZUIDesign::current().component().button.minimumWidth));
     return button;
 }
 
-QLineEdit *textInput(const QString &placeholder, const QZUIDesignTokens &tokens, Appearance appearance, bool error)
+QLineEdit *field(const QString &placeholder)
 {
-    const QZAtomicTokens::Control &control = tokens.atom().control;
-    auto *input = new QLineEdit;
-    input->setPlaceholderText(placeholder);
-    input->setMinimumSize(int(tokens.component().formControl.minimumTextWidth), int(control.standardHeight));
-    input->setStyleSheet(QStringLiteral("QLineEdit { background: %1; color: %2; border: %3px solid %4;"
-                                        " border-radius: %5px; padding: 0 %6px; }")
-                             .arg(css(control.backgroundColor, appearance), css(tokens.atom().text.primary, appearance))
-                             .arg(error ? control.focusedBorderWidth : control.borderWidth)
-                             .arg(css(error ? control.errorBorderColor : control.borderColor, appearance))
-                             .arg(control.cornerRadius)
-                             .arg(tokens.atom().layout.compact));
-    QZUIDesign::bindResolvedFont(input, tokens.atom().text.style(QZTextRole::body).font);
-    return input;
+    auto *field = new QLineEdit;
+    field->setPlaceholderText(placeholder);
+    QZNativeControlStyle::prepareNativeTextControl(field);
+    field->setMinimumWidth(int(QZUIDesign::current().component().formControl.minimumTextWidth));
+    return field;
 }
 
-QFrame *card(const QZUIDesignTokens &tokens, Appearance appearance)
+QWidget *groupedPanel()
 {
-    const QZAtomicTokens &atom = tokens.atom();
-    const QZComponentTokens::ContentPanel::SurfaceStyle &grouped = tokens.component().contentPanel.grouped;
-    auto *frame = new QFrame;
-    frame->setObjectName(QStringLiteral("card"));
-    frame->setStyleSheet(QStringLiteral("#card { background: %1; border: %2px "
-                                        "solid %3; border-radius: %4px; }")
-                             .arg(css(atom.surface.subtleBackground, appearance))
-                             .arg(atom.surface.borderWidth)
-                             .arg(css(atom.surface.borderColor, appearance))
-                             .arg(grouped.cornerRadius));
-    auto *layout = new QVBoxLayout(frame);
-    layout->setContentsMargins(grouped.contentInsets.toMargins());
-    layout->setSpacing(int(atom.message.contentSpacing));
-    layout->addWidget(label(QStringLiteral("Grouped panel"), atom.message.title, appearance));
-    layout->addWidget(label(QStringLiteral("A message block: title and detail, on the subtle "
-                                           "surface with the card "
-                                           "corner radius and the grouped panel's insets."),
-                            atom.message.detail, appearance));
-    return frame;
-}
-
-std::unique_ptr<QWidget> galleryPage()
-{
-    const Appearance appearance = CorvaneCoreUI::effectiveAppearance();
     const QZUIDesignTokens tokens = QZUIDesign::current();
     const QZAtomicTokens &atom = tokens.atom();
-    const QZComponentTokens::Form &form = tokens.component().form;
+    const QZComponentTokens::ContentPanel::SurfaceStyle &grouped = tokens.component().contentPanel.grouped;
+    auto *panel = new Surface(&QZAtomicTokens::Surface::subtleBackground, grouped.cornerRadius, true);
+    auto *layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(grouped.contentInsets.toMargins());
+    layout->setSpacing(int(atom.message.contentSpacing));
+    layout->addWidget(new QZTextLabel(QStringLiteral("Grouped panel"), atom.message.title));
+    layout->addWidget(new QZTextLabel(QStringLiteral("A message block: title and detail, on the subtle surface with "
+                                                     "the card corner radius and the grouped panel's insets."),
+                                      atom.message.detail));
+    return panel;
+}
 
-    auto page = std::make_unique<QWidget>();
-    page->setObjectName(QStringLiteral("page"));
-    page->setStyleSheet(QStringLiteral("#page { background: %1; }").arg(css(atom.surface.pageBackground, appearance)));
-    page->setAttribute(Qt::WA_StyledBackground);
-    auto *layout = new QVBoxLayout(page.get());
-    layout->setContentsMargins(int(form.horizontalInset), int(form.verticalInset), int(form.horizontalInset),
-                               int(form.verticalInset));
-    layout->setSpacing(int(form.rowSpacing));
-
-    layout->addWidget(label(QStringLiteral("Design gallery"), atom.text.style(QZTextRole::display), appearance));
+std::unique_ptr<QWidget> designTokensPage()
+{
+    const QZUIDesignTokens tokens = QZUIDesign::current();
+    const QZAtomicTokens &atom = tokens.atom();
+    auto page = std::make_unique<ScenePage>(QStringLiteral("Design tokens"));
 
     auto *tones = row(atom.layout.standard);
     const std::pair<QZTextTone, QString> toneNames[] = {{QZTextTone::primary, QStringLiteral("Primary")},
@@ -125,9 +80,8 @@ std::unique_ptr<QWidget> galleryPage()
                                                         {QZTextTone::muted, QStringLiteral("Muted")},
                                                         {QZTextTone::accent, QStringLiteral("Accent")}};
     for (const auto &[tone, name] : toneNames)
-        tones->addWidget(label(name, atom.text.style(QZTextRole::body, tone), appearance));
-    tones->addStretch();
-    layout->addLayout(tones);
+        tones->addWidget(new QZTextLabel(name, atom.text.style(QZTextRole::body, tone)));
+    page->addWidget(rowWidget(tones));
 
     auto *statuses = row(atom.layout.standard);
     const std::pair<QZTextStatusTone, QString> statusNames[] = {
@@ -137,34 +91,35 @@ std::unique_ptr<QWidget> galleryPage()
         {QZTextStatusTone::destructive, QStringLiteral("Destructive")}};
     for (const auto &[status, name] : statusNames)
         statuses->addWidget(
-            label(name, atom.text.statusStyle(QZTextRole::caption, status, QZTextEmphasis::strong), appearance));
-    statuses->addStretch();
-    layout->addLayout(statuses);
+            new QZTextLabel(name, atom.text.statusStyle(QZTextRole::caption, status, QZTextEmphasis::strong)));
+    page->addWidget(rowWidget(statuses));
 
-    layout->addWidget(label(QStringLiteral("monospaced caption 0123456789"),
-                            atom.text.style(QZTextRole::caption, QZTextTone::secondary, QZTextEmphasis::standard,
-                                            QZTextVariant::monospaced),
-                            appearance));
+    page->addWidget(new QZTextLabel(QStringLiteral("monospaced caption 0123456789"),
+                                    atom.text.style(QZTextRole::caption, QZTextTone::secondary,
+                                                    QZTextEmphasis::standard, QZTextVariant::monospaced)));
 
     auto *buttons = row(tokens.component().actionFooterSpacing);
-    buttons->addWidget(button(QStringLiteral("Apply"), tokens, appearance, true));
-    buttons->addWidget(button(QStringLiteral("Cancel"), tokens, appearance, false));
-    buttons->addStretch();
-    layout->addLayout(buttons);
+    buttons->addWidget(button(QStringLiteral("Apply"), true));
+    buttons->addWidget(button(QStringLiteral("Cancel"), false));
+    auto *disabled = button(QStringLiteral("Disabled"), false);
+    disabled->setEnabled(false);
+    buttons->addWidget(disabled);
+    page->addWidget(rowWidget(buttons));
 
-    auto *inputs = row(tokens.component().formControl.controlSpacing);
-    inputs->addWidget(textInput(QStringLiteral("Profile name"), tokens, appearance, false));
-    inputs->addWidget(textInput(QStringLiteral("Invalid value"), tokens, appearance, true));
-    layout->addLayout(inputs);
+    auto *fields = row(tokens.component().formControl.controlSpacing);
+    fields->addWidget(field(QStringLiteral("Profile name")));
+    QLineEdit *focused = field(QStringLiteral("Focused field"));
+    fields->addWidget(focused);
+    page->addWidget(rowWidget(fields));
 
-    layout->addWidget(card(tokens, appearance));
-    layout->addStretch();
-    page->setFixedWidth(int(form.preferredContentWidth));
+    page->addWidget(groupedPanel());
+    page->rows()->addStretch();
+    focused->setFocus();
     return page;
 }
 
 const QZScreenshotSceneRegistration scenes{{
-    {QStringLiteral("design-tokens"), galleryPage},
+    {QStringLiteral("design-tokens"), designTokensPage},
 }};
 
 } // namespace

@@ -1,5 +1,6 @@
 #include <CoreUI/Design/DynamicFonts.h>
 #include <CoreUI/Design/LiveDesign.h>
+#include <CoreUI/Design/SystemFonts.h>
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -11,10 +12,10 @@ using CorvaneCoreUI::InMemoryUserDefaults;
 
 namespace {
 
-QFont fontOfSize(qreal pointSize)
+QFont fontOfSize(int pixelSize)
 {
     QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPointSizeF(pointSize);
+    font.setPixelSize(pixelSize);
     return font;
 }
 
@@ -30,10 +31,10 @@ TEST_F(DynamicFontsTest, BoundViewFollowsEveryTextSize)
 {
     QLabel label;
     QZUIDesign::bindBaseFont(&label, fontOfSize(13));
-    EXPECT_EQ(label.font().pointSizeF(), 13);
+    EXPECT_EQ(label.font().pixelSize(), 13);
     for (QZTextSize size : {QZTextSize::large, QZTextSize::extraLarge, QZTextSize::small, QZTextSize::standard}) {
         center.setTextSize(size);
-        EXPECT_EQ(label.font().pointSizeF(), CorvaneCoreUI::nearestHalfPoint(13 * textScale(size)))
+        EXPECT_EQ(label.font().pixelSize(), CorvaneCoreUI::nearestPixelSize(13 * textScale(size)))
             << toRaw(size).toStdString();
     }
 }
@@ -43,7 +44,7 @@ TEST_F(DynamicFontsTest, BindingAtALargeSizeShowsTheScaledFontAtOnce)
     center.setTextSize(QZTextSize::large);
     QLabel label;
     QZUIDesign::bindBaseFont(&label, fontOfSize(16));
-    EXPECT_EQ(label.font().pointSizeF(), 18.5);
+    EXPECT_EQ(label.font().pixelSize(), 18);
 }
 
 TEST_F(DynamicFontsTest, ResolvedFontIsNotScaledTwice)
@@ -56,7 +57,7 @@ TEST_F(DynamicFontsTest, ResolvedFontIsNotScaledTwice)
 
     center.setTextSize(QZTextSize::extraLarge);
     EXPECT_EQ(label.font(), QZUIDesign::current().typography().title);
-    EXPECT_EQ(label.font().pointSizeF(), 21);
+    EXPECT_EQ(label.font().pixelSize(), 21);
 }
 
 TEST_F(DynamicFontsTest, RebindingReplacesTheEarlierBinding)
@@ -65,7 +66,7 @@ TEST_F(DynamicFontsTest, RebindingReplacesTheEarlierBinding)
     QZUIDesign::bindBaseFont(&label, fontOfSize(10));
     QZUIDesign::bindBaseFont(&label, fontOfSize(20));
     center.setTextSize(QZTextSize::extraLarge);
-    EXPECT_EQ(label.font().pointSizeF(), 26);
+    EXPECT_EQ(label.font().pixelSize(), 26);
     EXPECT_EQ(label.children().size(), 1);
 }
 
@@ -75,7 +76,7 @@ TEST_F(DynamicFontsTest, FixedFontEndsTheBinding)
     QZUIDesign::bindBaseFont(&label, fontOfSize(13));
     QZUIDesign::applyFixedFont(&label, fontOfSize(11));
     center.setTextSize(QZTextSize::extraLarge);
-    EXPECT_EQ(label.font().pointSizeF(), 11);
+    EXPECT_EQ(label.font().pixelSize(), 11);
 }
 
 TEST_F(DynamicFontsTest, DestroyedViewsAreLeftOutOfLaterChanges)
@@ -89,13 +90,32 @@ TEST_F(DynamicFontsTest, DestroyedViewsAreLeftOutOfLaterChanges)
 
 TEST_F(DynamicFontsTest, FixedGeometryFontUndoesTheScale)
 {
-    const std::pair<QZTextSize, qreal> table[] = {
-        {QZTextSize::standard, 13.3}, {QZTextSize::large, 11.5}, {QZTextSize::small, 14.5}};
+    const std::pair<QZTextSize, int> table[] = {
+        {QZTextSize::standard, 13}, {QZTextSize::large, 11}, {QZTextSize::small, 14}, {QZTextSize::extraLarge, 10}};
     for (const auto &[size, expected] : table) {
         center.setTextSize(size);
-        EXPECT_EQ(QZUIDesign::fixedGeometryFont(fontOfSize(size == QZTextSize::standard ? 13.3 : 13)).pointSizeF(),
-                  expected);
+        EXPECT_EQ(QZUIDesign::fixedGeometryFont(fontOfSize(13)).pixelSize(), expected) << toRaw(size).toStdString();
     }
+}
+
+TEST(DynamicFonts, ViewsBoundBeforeASecondInstallFollowTheNewDesign)
+{
+    QZTextSizeCenter firstCenter(std::make_shared<InMemoryUserDefaults>());
+    QZTextSizeCenter secondCenter(std::make_shared<InMemoryUserDefaults>());
+    secondCenter.setTextSize(QZTextSize::large);
+    prepareCoreUIDesign(QZUIDesignTokens(), firstCenter);
+    QLabel label;
+    QZUIDesign::bindBaseFont(&label, fontOfSize(20));
+
+    prepareCoreUIDesign(QZUIDesignTokens(), secondCenter);
+    EXPECT_EQ(label.font().pixelSize(), 23) << "the install itself rescales";
+    secondCenter.setTextSize(QZTextSize::extraLarge);
+    EXPECT_EQ(label.font().pixelSize(), 26);
+    firstCenter.setTextSize(QZTextSize::small);
+    EXPECT_EQ(label.font().pixelSize(), 26) << "the replaced design's centre no longer counts";
+
+    QZTextSizeCenter standard(std::make_shared<InMemoryUserDefaults>());
+    prepareCoreUIDesign(QZUIDesignTokens(), standard);
 }
 
 TEST_F(DynamicFontsTest, AChangeLaysOutOpenWindowsAtOnce)

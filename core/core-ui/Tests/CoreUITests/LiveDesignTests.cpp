@@ -20,10 +20,10 @@ std::unique_ptr<QZTextSizeCenter> centerAt(QZTextSize size)
     return center;
 }
 
-QFont fontOfSize(qreal pointSize)
+QFont fontOfSize(int pixelSize)
 {
     QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPointSizeF(pointSize);
+    font.setPixelSize(pixelSize);
     return font;
 }
 
@@ -159,8 +159,8 @@ TEST(LiveDesign, InstallingReplacesTheDesignInForceForEveryThread)
 
     prepareCoreUIDesign(first, *center);
     EXPECT_EQ(QZUIDesign::current(), first);
-    int firstDesignCalls = 0;
-    const auto observation = QZUIDesign::observe(false, [&](const QZUIDesignSnapshot &) { ++firstDesignCalls; });
+    std::optional<QZUIDesignSnapshot> heard;
+    const auto observation = QZUIDesign::observe(false, [&](const QZUIDesignSnapshot &s) { heard = s; });
 
     std::atomic<bool> stop = false;
     std::atomic<int> reads = 0;
@@ -180,9 +180,11 @@ TEST(LiveDesign, InstallingReplacesTheDesignInForceForEveryThread)
     reader.join();
 
     EXPECT_EQ(QZUIDesign::current(), second);
+    ASSERT_TRUE(heard);
+    EXPECT_EQ(heard->tokens, second) << "an observer of the first design hears the designs installed after it";
     center->setTextSize(QZTextSize::large);
-    EXPECT_EQ(firstDesignCalls, 0) << "a replaced design is released and follows nothing";
     EXPECT_EQ(QZUIDesign::currentTextScale(), 1.15);
+    EXPECT_EQ(heard->textScale, 1.15);
     center->setTextSize(QZTextSize::standard);
 }
 

@@ -8,10 +8,10 @@
 
 namespace {
 
-QFont fontOfSize(qreal pointSize)
+QFont fontOfSize(int pixelSize)
 {
     QFont font = CorvaneCoreUI::systemFont(13, QFont::Normal);
-    font.setPointSizeF(pointSize);
+    font.setPixelSize(pixelSize);
     return font;
 }
 
@@ -21,7 +21,7 @@ TEST(TypographyTokens, SystemFontsAreTheSystemFamilyAtTheirRoleSizes)
     struct Expected
     {
         QZTextRole role;
-        qreal pointSize;
+        int pixelSize;
         int weight;
     };
     const Expected table[] = {{QZTextRole::display, 24, QFont::DemiBold},
@@ -31,7 +31,8 @@ TEST(TypographyTokens, SystemFontsAreTheSystemFamilyAtTheirRoleSizes)
     for (const Expected &row : table) {
         SCOPED_TRACE(int(row.role));
         EXPECT_EQ(system.font(row.role).family(), CorvaneCoreUI::systemFontFamily());
-        EXPECT_EQ(system.font(row.role).pointSizeF(), row.pointSize);
+        EXPECT_EQ(system.font(row.role).pixelSize(), row.pixelSize);
+        EXPECT_EQ(system.font(row.role).pointSizeF(), -1) << "sized in points";
         EXPECT_EQ(system.font(row.role).weight(), row.weight);
     }
 }
@@ -41,6 +42,14 @@ TEST(TypographyTokens, SystemFamilyIsInterWhereInstalled)
     if (!QFontDatabase::hasFamily(QStringLiteral("Inter")))
         GTEST_SKIP() << "Inter is not installed";
     EXPECT_EQ(CorvaneCoreUI::systemFontFamily(), QStringLiteral("Inter"));
+}
+
+TEST(TypographyTokens, FixedPitchFamilyIsDejaVuSansMonoWhateverElseIsInstalled)
+{
+    const QFont font =
+        QZTypographyTokens::system().font(QZTextRole::body, QZTextEmphasis::standard, QZTextVariant::monospaced);
+    EXPECT_EQ(font.family(), QStringLiteral("DejaVu Sans Mono"));
+    EXPECT_EQ(QFontInfo(font).family(), QStringLiteral("DejaVu Sans Mono"));
 }
 
 TEST(TypographyTokens, StandardEmphasisAndVariantGiveTheRoleFontItself)
@@ -69,7 +78,7 @@ TEST(TypographyTokens, MonospacedVariantIsTheFixedPitchFontAtTheRoleSize)
         SCOPED_TRACE(int(row.role));
         const QFont font = system.font(row.role, row.emphasis, QZTextVariant::monospaced);
         EXPECT_TRUE(QFontInfo(font).fixedPitch());
-        EXPECT_EQ(font.pointSizeF(), system.font(row.role).pointSizeF());
+        EXPECT_EQ(font.pixelSize(), system.font(row.role).pixelSize());
         EXPECT_EQ(font.weight(), row.weight);
     }
 }
@@ -86,30 +95,29 @@ TEST(TypographyTokens, EmphasisKeepsFamilyAndSizeAndOnlyChangesWeight)
     }
 }
 
-TEST(TypographyTokens, ScalingBringsSizesToTheNearestHalfPointAndNeverBelowOne)
+TEST(TypographyTokens, ScalingBringsSizesToWholePixelsAndNeverBelowOne)
 {
     struct Case
     {
-        qreal pointSize;
+        int pixelSize;
         qreal factor;
-        qreal expected;
+        int expected;
     };
     const Case table[] = {
-        {16, 1.15, 18.5}, {24, 1.15, 27.5}, {13, 1.15, 15},  {24, 0.9, 21.5}, {16, 0.9, 14.5},
-        {13, 0.9, 11.5},  {24, 1.3, 31},    {16, 1.3, 21},   {13, 1.3, 17},   {0.5, 0.9, 1},
-        {0.25, 1.0, 1},
+        {16, 1.15, 18}, {24, 1.15, 28}, {13, 1.15, 15}, {24, 0.9, 22},  {16, 0.9, 14}, {13, 0.9, 12},
+        {24, 1.3, 31},  {16, 1.3, 21},  {13, 1.3, 17},  {10, 1.15, 12}, {1, 0.9, 1},   {1, 0.25, 1},
     };
     for (const Case &row : table) {
-        SCOPED_TRACE(row.pointSize * 1000 + row.factor);
-        EXPECT_EQ(CorvaneCoreUI::qzScaled(fontOfSize(row.pointSize), row.factor).pointSizeF(), row.expected);
+        SCOPED_TRACE(row.pixelSize * 1000 + row.factor);
+        EXPECT_EQ(CorvaneCoreUI::qzScaled(fontOfSize(row.pixelSize), row.factor).pixelSize(), row.expected);
     }
 }
 
-TEST(TypographyTokens, HalfPointsRoundAwayFromZero)
+TEST(TypographyTokens, HalfPixelsRoundAwayFromZero)
 {
-    const std::pair<qreal, qreal> table[] = {{1.25, 1.5}, {1.75, 2}, {2.2, 2}, {2.3, 2.5}, {0.7, 1}};
-    for (const auto &[pointSize, expected] : table)
-        EXPECT_EQ(CorvaneCoreUI::nearestHalfPoint(pointSize), expected) << pointSize;
+    const std::pair<qreal, int> table[] = {{1.5, 2}, {2.5, 3}, {2.49, 2}, {17.5, 18}, {0.3, 1}};
+    for (const auto &[size, expected] : table)
+        EXPECT_EQ(CorvaneCoreUI::nearestPixelSize(size), expected) << size;
 }
 
 TEST(TypographyTokens, ScaledTokensScaleEachRoleAndFactorOneKeepsThem)
@@ -120,7 +128,7 @@ TEST(TypographyTokens, ScaledTokensScaleEachRoleAndFactorOneKeepsThem)
     const QZTypographyTokens large = system.scaled(1.15);
     for (QZTextRole role : allTextRoles) {
         QFont expected = system.font(role);
-        expected.setPointSizeF(CorvaneCoreUI::nearestHalfPoint(system.font(role).pointSizeF() * 1.15));
+        expected.setPixelSize(CorvaneCoreUI::nearestPixelSize(system.font(role).pixelSize() * 1.15));
         EXPECT_EQ(large.font(role), expected);
     }
 }

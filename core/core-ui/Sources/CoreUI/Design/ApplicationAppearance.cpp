@@ -1,21 +1,60 @@
 #include "ApplicationAppearance.h"
 
 #include <QApplication>
+#include <QPointer>
 
 #include <CoreUI/Design/LiveDesign.h>
+#include <CoreUI/Style/KitStyle.h>
 
 namespace CorvaneCoreUI {
 
 namespace {
 
 constexpr char appearanceProperty[] = "corvaneAppearance";
+const QString applicationDesignName = QStringLiteral("QZApplicationDesign");
+
+void applyDesign()
+{
+    const QZUIDesignTokens tokens = QZUIDesign::current();
+    QApplication::setPalette(palette(tokens.color(), effectiveAppearance()));
+    if (auto *style = qobject_cast<QZKitStyle *>(QApplication::style()))
+        style->refresh();
+    QApplication::setFont(tokens.typography().body);
+}
+
+// The application's bond to the live design, as its child: the palette, style and font follow every change.
+class ApplicationDesign final : public QObject
+{
+public:
+    explicit ApplicationDesign(QApplication &application) : QObject(&application)
+    {
+        setObjectName(applicationDesignName);
+        QApplication::setStyle(new QZKitStyle);
+        m_observation = QZUIDesign::observe(false, [design = QPointer(this)](const QZUIDesignSnapshot &) {
+            if (design)
+                applyDesign();
+        });
+    }
+
+private:
+    std::unique_ptr<QZUIDesignObservation> m_observation;
+};
 
 } // namespace
 
 void setApplicationAppearance(QApplication &application, std::optional<Appearance> appearance)
 {
     application.setProperty(appearanceProperty, appearance ? QVariant(int(*appearance)) : QVariant());
-    QApplication::setPalette(palette(QZUIDesign::current().color(), appearance.value_or(Appearance::light)));
+    if (!application.findChild<QObject *>(applicationDesignName, Qt::FindDirectChildrenOnly))
+        new ApplicationDesign(application);
+    applyDesign();
+    Q_EMIT AppearanceNotifier::shared().changed();
+}
+
+AppearanceNotifier &AppearanceNotifier::shared()
+{
+    static auto *const notifier = new AppearanceNotifier;
+    return *notifier;
 }
 
 std::optional<Appearance> applicationAppearance(const QApplication &application)
@@ -40,6 +79,8 @@ QPalette palette(const QZColorTokens &colors, Appearance appearance)
     const auto set = [&](QPalette::ColorRole role, const DynamicColor &color) {
         result.setColor(role, color.qzResolvedCGColor(appearance));
     };
+    const QColor window = colors.background.primary.qzResolvedCGColor(appearance);
+    const bool dark = appearance == Appearance::dark;
     set(QPalette::Window, colors.background.primary);
     set(QPalette::WindowText, colors.content.primary);
     set(QPalette::Base, colors.background.elevated);
@@ -53,8 +94,19 @@ QPalette palette(const QZColorTokens &colors, Appearance appearance)
     set(QPalette::Link, colors.interaction.accent);
     set(QPalette::ToolTipBase, colors.background.elevated);
     set(QPalette::ToolTipText, colors.content.primary);
-    set(QPalette::Mid, colors.border.separator);
-    set(QPalette::Shadow, colors.overlay.dimming);
+    set(QPalette::BrightText, colors.status.destructive);
+    // Bevels and mid tones, which Fusion draws frames, handles and grooves with, shaded from the window colour.
+    result.setColor(QPalette::Light, dark ? window.lighter(160) : window.lighter(115));
+    result.setColor(QPalette::Midlight, dark ? window.lighter(130) : window.darker(105));
+    result.setColor(QPalette::Mid, dark ? window.lighter(150) : window.darker(125));
+    result.setColor(QPalette::Dark, dark ? window.darker(150) : window.darker(160));
+    result.setColor(QPalette::Shadow, dark ? QColor(0, 0, 0) : window.darker(300));
+    // Disabled text is the tertiary content colour; a disabled selection loses its accent.
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        result.setColor(QPalette::Disabled, role, colors.content.tertiary.qzResolvedCGColor(appearance));
+    result.setColor(QPalette::Disabled, QPalette::Highlight, colors.border.separator.qzResolvedCGColor(appearance));
+    result.setColor(QPalette::Disabled, QPalette::HighlightedText,
+                    colors.content.secondary.qzResolvedCGColor(appearance));
     return result;
 }
 

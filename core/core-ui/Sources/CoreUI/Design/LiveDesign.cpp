@@ -1,5 +1,6 @@
 #include "LiveDesign.h"
 
+#include <CoreUI/Design/DynamicFonts.h>
 #include <CoreUI/Design/RuntimeDesign.h>
 
 #include <variant>
@@ -13,6 +14,10 @@ struct ProcessDesign
 {
     std::mutex lock;
     InstalledDesign design;
+    // Observers of the process's design hear it through this relay, so they outlive any one installed design.
+    std::shared_ptr<CorvaneCoreUI::SnapshotPublisher<QZUIDesignSnapshot>> relay =
+        CorvaneCoreUI::SnapshotPublisher<QZUIDesignSnapshot>::create({QZUIDesignTokens::system(), 1.0});
+    std::unique_ptr<QZUIDesignObservation> relayedDesign;
 };
 
 // Never destroyed: views may still read the design while the process exits.
@@ -77,24 +82,38 @@ QFont baseFont(const QFont &font)
 std::unique_ptr<QZUIDesignObservation> observe(bool deliverCurrent,
                                                std::function<void(const QZUIDesignSnapshot &)> observer)
 {
-    if (const std::shared_ptr<QZRuntimeUIDesign> live = liveDesign())
-        return live->observe(deliverCurrent, std::move(observer));
+    if (scopedDesign) {
+        if (const auto *live = std::get_if<std::shared_ptr<QZRuntimeUIDesign>>(scopedDesign))
+            return (*live)->observe(deliverCurrent, std::move(observer));
+        if (deliverCurrent)
+            observer({current(), currentTextScale()});
+        return std::make_unique<QZUIDesignObservation>(nullptr);
+    }
+    std::unique_ptr<QZUIDesignObservation> observation = processDesign().relay->observe(false, observer);
     if (deliverCurrent)
         observer({current(), currentTextScale()});
-    return std::make_unique<QZUIDesignObservation>(nullptr);
+    return observation;
 }
 
 } // namespace QZUIDesign
 
 void prepareCoreUIDesign(QZUIDesignTokens tokens, QZTextSizeCenter &textSizeCenter)
 {
-    InstalledDesign design = QZRuntimeUIDesign::create(std::move(tokens), textSizeCenter);
+    const std::shared_ptr<QZRuntimeUIDesign> live = QZRuntimeUIDesign::create(std::move(tokens), textSizeCenter);
+    InstalledDesign design = live;
     ProcessDesign &process = processDesign();
+    std::unique_ptr<QZUIDesignObservation> relayed =
+        live->observe(false, [relay = process.relay](const QZUIDesignSnapshot &snapshot) { relay->publish(snapshot); });
     {
         const std::lock_guard guard(process.lock);
         std::swap(process.design, design);
+        std::swap(process.relayedDesign, relayed);
     }
-    // The replaced design, if any, is released here, outside the lock.
+    // The replaced design and its relay, if any, are released here, outside the lock; views bound to the design before
+    // now take the new one.
+    relayed.reset();
+    if (process.relay->publish(live->snapshot()))
+        QZUIDesignRefreshCoordinator::refreshOpenWindows();
 }
 
 namespace CorvaneCoreUI {

@@ -9,12 +9,13 @@ struct QZUIDesignSnapshot
 {
     QZUIDesignTokens tokens;
     qreal textScale = 1.0;
+    bool operator==(const QZUIDesignSnapshot &) const = default;
 };
 
 using QZUIDesignObservation = CorvaneCoreUI::Observation;
 
-// The one place every view reads its design from. The host installs a live design once at start-up; without one,
-// the default tokens are answered. Reads are safe from any thread.
+// The one place every view reads its design from. The host installs a live design once at start-up; without one, the
+// default tokens are answered. Reads are safe from any thread.
 namespace QZUIDesign {
 
 // The tokens in force: the live design's, resolved for the text size; else fixed tokens of a scoped design; else
@@ -27,14 +28,16 @@ qreal currentTextScale();
 // The unscaled font from which `font`, taken from the tokens in force, was resolved.
 QFont baseFont(const QFont &font);
 
-// Registers `observer` for design changes; with `deliverCurrent` it is called once before this returns.
+// Registers `observer` for design changes; with `deliverCurrent` it is called once before this returns. An observer
+// follows the process's design across installs: a design installed later reaches it as a change too. Under a scoped
+// design it follows that design while the scope lasts.
 std::unique_ptr<QZUIDesignObservation> observe(bool deliverCurrent,
                                                std::function<void(const QZUIDesignSnapshot &)> observer);
 
 } // namespace QZUIDesign
 
-// Installs, for the whole process, a live design over `tokens` that follows the text-size centre's choice.
-// Installing again replaces the design in force.
+// Installs, for the whole process, a live design over `tokens` that follows the text-size centre's choice. Installing
+// again replaces the design in force.
 void prepareCoreUIDesign(QZUIDesignTokens tokens, QZTextSizeCenter &textSizeCenter = QZTextSizeCenter::shared());
 
 namespace CorvaneCoreUI {

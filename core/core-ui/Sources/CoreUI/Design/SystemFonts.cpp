@@ -3,6 +3,7 @@
 #include <QFontDatabase>
 
 #include <array>
+#include <cmath>
 
 namespace CorvaneCoreUI {
 
@@ -11,7 +12,7 @@ namespace {
 struct PreferredFontMetrics
 {
     PreferredTextStyle style;
-    qreal pointSize;
+    qreal size;
     QFont::Weight weight;
 };
 
@@ -21,9 +22,9 @@ constexpr std::array<PreferredFontMetrics, 2> preferredFontTable{{
     {PreferredTextStyle::caption1, 10, QFont::Normal},
 }};
 
-QFont sized(QFont font, qreal pointSize, QFont::Weight weight)
+QFont sized(QFont font, qreal size, QFont::Weight weight)
 {
-    font.setPointSizeF(pointSize);
+    font.setPixelSize(nearestPixelSize(size));
     font.setWeight(weight);
     return font;
 }
@@ -38,20 +39,33 @@ QString systemFontFamily()
     return QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
 }
 
-QFont systemFont(qreal pointSize, QFont::Weight weight)
+QString monospacedFontFamily()
 {
-    return sized(QFont(systemFontFamily()), pointSize, weight);
+    return QStringLiteral("DejaVu Sans Mono");
 }
 
-QFont monospacedSystemFont(qreal pointSize, QFont::Weight weight)
+int nearestPixelSize(qreal size)
 {
-    return sized(QFontDatabase::systemFont(QFontDatabase::FixedFont), pointSize, weight);
+    return std::max(1, int(std::round(size)));
+}
+
+QFont systemFont(qreal size, QFont::Weight weight)
+{
+    return sized(QFont(systemFontFamily()), size, weight);
+}
+
+QFont monospacedSystemFont(qreal size, QFont::Weight weight)
+{
+    QFont font(monospacedFontFamily());
+    font.setStyleHint(QFont::Monospace);
+    font.setFixedPitch(true);
+    return sized(font, size, weight);
 }
 
 QFont preferredFont(PreferredTextStyle style)
 {
     const PreferredFontMetrics &metrics = preferredFontTable[std::size_t(style)];
-    return systemFont(metrics.pointSize, metrics.weight);
+    return systemFont(metrics.size, metrics.weight);
 }
 
 } // namespace CorvaneCoreUI

@@ -2,9 +2,6 @@
 
 #include <CoreUI/Design/SystemFonts.h>
 
-#include <algorithm>
-#include <cmath>
-
 using CorvaneCoreUI::qzScaled;
 
 namespace {
@@ -47,7 +44,7 @@ QFont QZTypographyTokens::font(QZTextRole role, QZTextEmphasis emphasis, QZTextV
     const QFont &roleFont = font(role);
     const std::optional<QFont::Weight> weight = emphasisWeights[std::size_t(emphasis)];
     if (variant == QZTextVariant::monospaced) {
-        return CorvaneCoreUI::monospacedSystemFont(roleFont.pointSizeF(),
+        return CorvaneCoreUI::monospacedSystemFont(roleFont.pixelSize(),
                                                    weight.value_or(roleTable[std::size_t(role)].monospacedWeight));
     }
     if (!weight)
@@ -75,15 +72,10 @@ std::optional<QFont> QZTypographyTokens::baseFont(const QFont &matching, const Q
 
 namespace CorvaneCoreUI {
 
-qreal nearestHalfPoint(qreal pointSize)
-{
-    return std::max(1.0, std::round(2.0 * pointSize) / 2.0);
-}
-
 QFont qzScaled(const QFont &font, qreal factor)
 {
     QFont scaled = font;
-    scaled.setPointSizeF(nearestHalfPoint(font.pointSizeF() * factor));
+    scaled.setPixelSize(nearestPixelSize(font.pixelSize() * factor));
     return scaled;
 }
 

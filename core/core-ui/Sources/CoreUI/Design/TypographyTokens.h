@@ -30,7 +30,7 @@ struct QZTypographyTokens
     const QFont &font(QZTextRole role) const;
     QFont font(QZTextRole role, QZTextEmphasis emphasis, QZTextVariant variant = QZTextVariant::standard) const;
 
-    // Every font scaled by `factor` to the nearest half point; a factor of 1 keeps the fonts as they are.
+    // Every font scaled by `factor` to the nearest whole pixel; a factor of 1 keeps the fonts as they are.
     QZTypographyTokens scaled(qreal factor) const;
 
     // Called on the unscaled tokens: the font of the role whose resolved font equals `font`, earlier roles first.
@@ -39,10 +39,7 @@ struct QZTypographyTokens
 
 namespace CorvaneCoreUI {
 
-// A point size brought to the nearest half point, halves away from zero, never below 1 pt.
-qreal nearestHalfPoint(qreal pointSize);
-
-// The font at its point size times `factor`, by the rule of nearestHalfPoint.
+// The font at its pixel size times `factor`, brought to whole pixels by the rule of nearestPixelSize.
 QFont qzScaled(const QFont &font, qreal factor);
 
 } // namespace CorvaneCoreUI

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QColor>
+#include <QProxyStyle>
+
+#include <CoreUI/Design/LiveDesign.h>
+
+// The kit's style: Fusion, with the native controls' frames, buttons and focus drawn from the control tokens in the
+// application's appearance. It resolves the tokens when the appearance or the design changes, never while painting.
+class QZKitStyle final : public QProxyStyle
+{
+    Q_OBJECT
+
+public:
+    QZKitStyle();
+
+    // Resolves the tokens again for the application's appearance.
+    void refresh();
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
+                       const QWidget *widget = nullptr) const override;
+    void drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
+                     const QWidget *widget = nullptr) const override;
+    int pixelMetric(PixelMetric metric, const QStyleOption *option = nullptr,
+                    const QWidget *widget = nullptr) const override;
+
+private:
+    struct Look
+    {
+        QColor controlBackground;
+        QColor border;
+        QColor focusedBorder;
+        QColor primaryAction;
+        QColor primaryActionPressed;
+        QColor onPrimaryAction;
+        qreal cornerRadius = 6;
+        qreal borderWidth = 1;
+        qreal focusedBorderWidth = 2;
+        qreal disabledOpacity = 0.5;
+    };
+
+    void drawFrame(QPainter *painter, const QRectF &rect, const QColor &background, const QColor &border,
+                   qreal borderWidth, qreal opacity) const;
+
+    Look m_look;
+    std::unique_ptr<QZUIDesignObservation> m_observation;
+};
