@@ -16,7 +16,20 @@ else
 fi
 export BERTHIX_HOST_ROOT="$root"
 
-if [ -x "$build_dir/bin/Berthix" ]; then
-    exec "$build_dir/bin/Berthix"
+if [ ! -x "$build_dir/bin/Berthix" ]; then
+    echo "There is no application window in this build: the libraries and the demo host root are ready."
+    exit 0
 fi
-echo "There is no application window in this build: the libraries and the demo host root are ready."
+
+# The backend stand-in serves the root beside the application and stops with it; the application finds it through
+# the address file the stand-in writes into the root.
+rm -f "$root/var/run/backend.url"
+"$build_dir/bin/berthix-backend" "$root" > /dev/null &
+backend_pid=$!
+trap 'kill "$backend_pid" 2> /dev/null; wait "$backend_pid" 2> /dev/null' EXIT
+for _ in $(seq 100); do
+    [ -s "$root/var/run/backend.url" ] && break
+    kill -0 "$backend_pid" 2> /dev/null || { echo "The backend stand-in did not start." >&2; exit 1; }
+    sleep 0.1
+done
+"$build_dir/bin/Berthix"

@@ -1,0 +1,147 @@
+#pragma once
+
+#include <BaseInject/QZAppEnvironment.h>
+#include <BaseLogging/QZDiagnosticRecorder.h>
+#include <BaseNetwork/QZCMSBackendClient.h>
+#include <ModAccountAPI/ModAccountInterfaces.h>
+
+#include <QUuid>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+
+class ModAccountSessionVault;
+class QZSecureValueStore;
+namespace ModAccountUserOrder {
+struct Response;
+}
+
+// The application's one account client. It holds the account state and publishes every change to its subscribers,
+// restores the stored session the first time anybody needs it, and guards every operation with the account context
+// (a revision and the operation that owns it): an operation that finds the context taken over after one of its
+// awaits drops its result. Main thread only; made by create() and kept in shared pointers, and each running operation
+// keeps the client alive until it ends.
+class ModAccountDefaultClient final : public ModAccountClient,
+                                      public ModAccountStateObserving,
+                                      public ModAccountDebugSnapshotProviding,
+                                      public std::enable_shared_from_this<ModAccountDefaultClient>
+{
+public:
+    // The host's handlers of what an account refresh brings; each is awaited and may suspend.
+    struct Handlers
+    {
+        std::function<QCoro::Task<void>(std::optional<QByteArray>)> featureConfigPayload;
+        std::function<QCoro::Task<void>(std::optional<ModAccountServerAppUpdateConfiguration>)> appUpdateConfiguration;
+        std::function<QCoro::Task<void>()> featureConfigNetworkFailure;
+
+        // Handlers that do nothing.
+        static Handlers none();
+    };
+
+    // How a sign-in ended, for the analytics of the "login_result" operation.
+    struct LoginOutcome
+    {
+        bool success = false;
+        QString result;    // "completed", "cancelled" or "failed"
+        QString errorCode; // the failure code; empty on success
+
+        bool operator==(const LoginOutcome &) const = default;
+    };
+
+    struct Configuration
+    {
+        QZAppEnvironment environment;
+        std::shared_ptr<ModAccountLoginProvider> loginProvider; // none: sign-in is unavailable
+        std::shared_ptr<QZHTTPClient> httpClient;
+        QZDiagnosticRecorder diagnostics;
+        // The store of the session vault; none: a keychain store in the account namespace of the environment.
+        std::shared_ptr<QZSecureValueStore> secureStore;
+        std::function<QZDate()> now = &BaseTime::now;
+        Handlers handlers = Handlers::none();
+        // The resolved application language (for Accept-Language); none answers English.
+        std::function<QString()> resolvedLanguage;
+        // Told synchronously of each sign-in's outcome.
+        std::function<void(const LoginOutcome &)> loginOutcomeRecorder;
+    };
+
+    static std::shared_ptr<ModAccountDefaultClient> create(Configuration configuration);
+
+    // "zh-Hans" for the Chinese languages (zh-Hans, zh-Hant), "en" for every other resolved language.
+    static QString acceptLanguage(const QString &resolvedLanguage);
+
+    QCoro::Task<ModAccountState> currentState() override;
+    QCoro::Task<ModAccountLoginProviderAvailability> loginProviderAvailability() override;
+    QCoro::Task<ModAccountState> login() override;
+    QCoro::Task<ModAccountState> refreshEntitlement() override;
+    QCoro::Task<ModAccountState> refreshEntitlement(ModAccountRefreshPresentation presentation,
+                                                    std::stop_token token) override;
+    QCoro::Task<ModAccountState> recoverUnauthorizedSession() override;
+    QCoro::Task<void> invalidateUnauthorizedSession() override;
+    QCoro::Task<void> logout() override;
+    QCoro::Task<void> deleteAccount() override;
+
+    QCoro::Task<ModAccountStateStream> stateUpdates() override;
+    QCoro::Task<ModAccountDebugSnapshot> accountDebugSnapshot() override;
+
+private:
+    struct PassKey
+    {
+    };
+
+public:
+    ModAccountDefaultClient(PassKey, Configuration configuration);
+
+private:
+    // The core.
+    // What coroutines return: QCoro moves from a co_returned lvalue, so the state itself is never co_returned.
+    ModAccountState stateCopy() const { return m_state; }
+    void updateState(ModAccountState state);
+    ModAccountClientError updateFailure(const std::exception_ptr &error);
+    bool ownsAccountContext(const QUuid &owner, std::uint64_t revision) const;
+    // Takes a new account context for the owner (none: ends every operation's ownership); gives its revision.
+    std::uint64_t takeAccountContext(std::optional<QUuid> owner);
+    void record(QZDiagnosticLevel level, const QString &name, const std::optional<QString> &operationID) const;
+    void recordFailure(const QString &operation, const std::optional<QString> &operationID,
+                       const std::exception_ptr &error) const;
+    QCoro::Task<void> restoreLocalStateIfNeeded();
+    QCoro::Task<void> discardStoredSession(ModAccountSession stored);
+    QCoro::Task<void> publishStoredDataInvalid();
+    QCoro::Task<bool> restorePersistedAccount(ModAccountState state, QUuid owner);
+    QCoro::Task<void> clearSession();
+    void validate(const ModAccountSession &session, const QString &providerID) const;
+
+    // Sign-in.
+    QCoro::Task<ModAccountState> performLogin();
+    QCoro::Task<ModAccountState> failLogin(std::exception_ptr error, ModAccountState previous, QUuid operation,
+                                           bool rollbackArmed);
+    static QCoro::Task<void> notifyLoginProvider(std::shared_ptr<ModAccountLoginProvider> provider,
+                                                 ModAccountSession session, bool succeeded);
+
+    // Account refresh and session renewal.
+    QCoro::Task<ModAccountState> refreshAccountAfterLogin(ModAccountSession session, QUuid contextOwner);
+    QCoro::Task<ModAccountState> fetchUserOrder(std::optional<ModAccountSession> session, QUuid contextOwner,
+                                                std::stop_token token);
+    QCoro::Task<ModAccountState> apply(ModAccountUserOrder::Response response,
+                                       std::optional<ModAccountSession> currentSession,
+                                       std::uint64_t expectedRevision, QUuid contextOwner);
+    QCoro::Task<std::optional<ModAccountSession>> renewSession(ModAccountSession session, QUuid contextOwner,
+                                                               bool publishesSession);
+    QCoro::Task<void> reportNetworkFailure() const;
+
+    const QZAppEnvironment m_environment;
+    const std::shared_ptr<ModAccountLoginProvider> m_loginProvider;
+    const std::shared_ptr<ModAccountSessionVault> m_vault;
+    const QZCMSBackendClient m_backendClient;
+    const std::function<QZDate()> m_now;
+    const QZDiagnosticRecorder m_diagnostics;
+    const Handlers m_handlers;
+    const std::function<void(const LoginOutcome &)> m_loginOutcomeRecorder;
+    ModAccountState m_state;
+    ModAccountDebugSnapshot m_debugSnapshot;
+    std::map<QUuid, ModAccountStateStream::Sink> m_subscribers;
+    bool m_didRestoreLocalState = false;
+    std::uint64_t m_accountContextRevision = 0;
+    std::optional<QUuid> m_accountContextOwner;
+};

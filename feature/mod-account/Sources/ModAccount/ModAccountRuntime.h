@@ -1,0 +1,82 @@
+#pragma once
+
+#include <BaseInject/QZAppEnvironment.h>
+#include <BaseLogging/QZDiagnosticRecorder.h>
+#include <ModAccount/ModAccountDefaultClient.h>
+#include <ModAccountAPI/ModAccountInterfaces.h>
+#include <ModAccountAPI/ModAccountLoginCoordinator.h>
+
+#include <functional>
+#include <memory>
+
+class ModAccountRefreshCoordinator;
+class QZHTTPClient;
+class QZSecureValueStore;
+
+// The composition root of the account library: the login provider and its pages, the account client, the refresh
+// coordinator and the login coordinator, built once by the host with one awaited call. Main thread only.
+class ModAccountRuntime
+{
+public:
+    // What a host may replace.
+    struct Dependencies
+    {
+        std::shared_ptr<QZHTTPClient> httpClient;
+        QZDiagnosticRecorder diagnostics;
+        // Absent: the login provider keeps its remembered credential in a keychain store of its own.
+        std::shared_ptr<QZSecureValueStore> credentialStore;
+        // Absent: the account client keeps the session in a keychain store of its own.
+        std::shared_ptr<QZSecureValueStore> accountStore;
+        // The resolved application language and the sign-in's analytics (see ModAccountDefaultClient).
+        std::function<QString()> resolvedLanguage;
+        std::function<void(const ModAccountDefaultClient::LoginOutcome &)> loginOutcomeRecorder;
+
+        // Qt's network access and the process-wide recorder; no stores.
+        static Dependencies live();
+    };
+
+    // The login provider and the end of a login flow on the pages that prompt for it, made for this runtime. The
+    // e-mail login plugs in here; tests plug in scripted ones.
+    struct LoginParts
+    {
+        std::shared_ptr<ModAccountLoginProvider> provider;
+        std::function<void(bool succeeded)> flowDidFinish;
+    };
+    using LoginPartsFactory = std::function<LoginParts(const QZAppEnvironment &, const Dependencies &)>;
+
+    struct Services
+    {
+        std::shared_ptr<ModAccountClient> accountClient;
+        std::shared_ptr<ModAccountStateObserving> accountStateObserver;
+        std::shared_ptr<ModAccountDebugSnapshotProviding> debugSnapshotProvider;
+        std::shared_ptr<ModAccountRefreshCoordinating> accountRefreshCoordinator;
+        std::shared_ptr<ModAccountLoginCoordinator> loginCoordinator;
+    };
+
+    struct InitialSnapshot
+    {
+        ModAccountLoginProviderAvailability loginProviderAvailability;
+        bool operator==(const InitialSnapshot &) const = default;
+    };
+
+    // Builds everything without input or output; the only await asks the client whether sign-in is available.
+    static QCoro::Task<std::unique_ptr<ModAccountRuntime>> create(
+        QZAppEnvironment environment, LoginPartsFactory loginParts, bool backendEnabled,
+        ModAccountDefaultClient::Handlers handlers = ModAccountDefaultClient::Handlers::none(),
+        Dependencies dependencies = Dependencies::live());
+
+    const Services &services() const { return m_services; }
+    const InitialSnapshot &initialSnapshot() const { return m_initialSnapshot; }
+
+    // Starts the refresh that follows the first window presentation; cancel() stops every refresh.
+    void startAfterFirstPresentation();
+    void cancel();
+
+private:
+    ModAccountRuntime(Services services, InitialSnapshot initialSnapshot,
+                      std::shared_ptr<ModAccountRefreshCoordinator> coordinator);
+
+    Services m_services;
+    InitialSnapshot m_initialSnapshot;
+    std::shared_ptr<ModAccountRefreshCoordinator> m_accountRefreshCoordinator;
+};

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <BaseInject/QZAppEnvironment.h>
+#include <BaseSecureStorage/QZSecureValueStore.h>
+#include <ModAccountAPI/ModAccountTypes.h>
+
+#include <QCoro/QCoroTask>
+
+#include <memory>
+#include <optional>
+
+// Keeps the signed-in session across launches in the keychain item "account-session-v2" of its store: read at most
+// once per process, served from memory afterwards, written through on save, removed on clear. One operation runs at
+// a time, so two first callers share one read. A clearing whose removal fails still forgets the session here (the
+// credentials must not outlive a sign-out), throws the store's error, and the next clearing removes the item again.
+class ModAccountSessionVault
+{
+public:
+    static const QString itemKey;
+
+    explicit ModAccountSessionVault(std::shared_ptr<QZSecureValueStore> store);
+
+    // The stored session, or nothing. The first call reads the store: its error reaches that caller only; an
+    // undecodable item is removed and reported as ModAccountClientError::secureStorage.
+    QCoro::Task<std::optional<ModAccountSession>> account() const;
+    // The credentials of the stored session for the backend client; a failed first read gives nothing.
+    QCoro::Task<std::optional<QZBackendSessionSnapshot>> backendSession() const;
+    QCoro::Task<void> save(ModAccountSession session) const;
+    QCoro::Task<void> clear() const;
+
+private:
+    struct State;
+    static QCoro::Task<std::optional<ModAccountSession>> accountOf(std::shared_ptr<State> state);
+    static QCoro::Task<std::optional<QZBackendSessionSnapshot>> backendSessionOf(std::shared_ptr<State> state);
+    static QCoro::Task<void> saveTo(std::shared_ptr<State> state, ModAccountSession session);
+    static QCoro::Task<void> clearIn(std::shared_ptr<State> state);
+    static QCoro::Task<void> loadIfNeeded(std::shared_ptr<State> state);
+
+    std::shared_ptr<State> m_state;
+};

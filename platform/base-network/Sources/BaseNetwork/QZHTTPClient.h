@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QUrl>
+
+#include <QCoro/QCoroTask>
+
+#include <chrono>
+#include <stop_token>
+#include <utility>
+
+using QZHTTPHeaders = QList<std::pair<QByteArray, QByteArray>>;
+
+struct QZHTTPRequest
+{
+    QByteArray method;
+    QUrl url;
+    QZHTTPHeaders headers;
+    QByteArray body;
+    std::chrono::milliseconds timeout{30000};
+};
+
+// The raw answer: any status, undecoded.
+struct QZHTTPResponse
+{
+    int status = 0;
+    QByteArray reasonPhrase;
+    QByteArray body;
+};
+
+// Moves one request over the network. It answers every status the server sent; it throws QZCMSBackendError only when
+// no answer came: transport (no connection, a connection closed early), timedOut (the request's own timeout passed)
+// or cancelled (the token stopped).
+class QZHTTPClient
+{
+public:
+    virtual ~QZHTTPClient() = default;
+    virtual QCoro::Task<QZHTTPResponse> send(QZHTTPRequest request, std::stop_token token) = 0;
+};

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <ModAccountAPI/ModAccountTypes.h>
+
+#include <QCoro/QCoroTask>
+
+#include <functional>
+#include <memory>
+#include <stop_token>
+
+// One subscriber's stream of account states. It keeps at most one undelivered state: a newer one replaces it, so a
+// subscriber that falls behind sees the latest state and never slows the publisher. The stream ends when its
+// subscriber drops it; the publisher's side then finds it terminated and is told once.
+class ModAccountStateStream
+{
+public:
+    // The publisher's side of one stream.
+    class Sink
+    {
+    public:
+        // Hands the state to a waiting subscriber or keeps it as the one undelivered state; false once terminated.
+        bool yield(ModAccountState state) const;
+        bool isTerminated() const;
+        // Called once, on the thread that drops the stream, when the subscriber ends it.
+        void setOnTermination(std::function<void()> onTermination) const;
+
+    private:
+        friend class ModAccountStateStream;
+        struct State;
+        explicit Sink(std::shared_ptr<State> state) : m_state(std::move(state)) {}
+        std::shared_ptr<State> m_state;
+    };
+
+    // A new stream and the sink that feeds it.
+    static std::pair<ModAccountStateStream, Sink> make();
+
+    ModAccountStateStream(ModAccountStateStream &&) noexcept = default;
+    ModAccountStateStream &operator=(ModAccountStateStream &&other) noexcept;
+    ModAccountStateStream(const ModAccountStateStream &) = delete;
+    ModAccountStateStream &operator=(const ModAccountStateStream &) = delete;
+    ~ModAccountStateStream();
+
+    // The next state, waiting for one when none is undelivered; PlatformAsync::CancellationError when `token` stops.
+    // One waiter at a time.
+    QCoro::Task<ModAccountState> next(std::stop_token token = {});
+
+private:
+    explicit ModAccountStateStream(std::shared_ptr<Sink::State> state) : m_state(std::move(state)) {}
+    void terminate();
+
+    std::shared_ptr<Sink::State> m_state;
+};
