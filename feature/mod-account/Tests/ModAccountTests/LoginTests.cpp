@@ -1,0 +1,126 @@
+#include "AccountTestSupport.h"
+
+#include <ModAccount/ModAccountSessionVault.h>
+
+namespace {
+
+using namespace AccountTesting;
+using BerthixTesting::runTask;
+using Kind = ModAccountClientError::Kind;
+
+const QString newToken = QStringLiteral("token-new");
+
+class LoginTest : public AccountClientTest
+{
+protected:
+    // Signed in with the valid session, refreshed once, and a provider that hands out a second session.
+    std::shared_ptr<ModAccountDefaultClient> signedInClient()
+    {
+        seedAccount(validToken);
+        backend.accounts().addSession(accountNo, newToken);
+        storeSession(session(validToken));
+        provider->onLogin = [] { return session(newToken); };
+        auto client = makeClient();
+        runTask(client->refreshEntitlement(ModAccountRefreshPresentation::silent, {}));
+        return client;
+    }
+
+    QString failureField(const QString &event) const
+    {
+        return events(event).value(0).fields.value(QStringLiteral("failure")).toText();
+    }
+};
+
+TEST_F(LoginTest, ASignInStoresRefreshesAndPublishesTheNewSession)
+{
+    seedAccount(newToken);
+    provider->onLogin = [] { return session(newToken); };
+    const auto client = makeClient();
+
+    const ModAccountState state = runTask(client->login());
+
+    EXPECT_EQ(state.status, ModAccountStatus::ready);
+    EXPECT_EQ(state.session, session(newToken));
+    EXPECT_TRUE(state.lastRefreshedAt.has_value());
+    EXPECT_EQ(store->value(ModAccountSessionVault::itemKey), storedItem(session(newToken)));
+    EXPECT_EQ(provider->finishedLogins, (QList<std::pair<ModAccountSession, bool>>{{session(newToken), true}}));
+    EXPECT_EQ(loginOutcomes, (QList<ModAccountDefaultClient::LoginOutcome>{{true, QStringLiteral("completed"), QString()}}));
+    EXPECT_EQ(events(QStringLiteral("login.completed")).size(), 1);
+}
+
+TEST_F(LoginTest, ARefreshAfterSignInOnAClosedConnectionPutsThePreviousSessionBack)
+{
+    const auto client = signedInClient();
+    const ModAccountState before = runTask(client->currentState());
+    backend.injectFault(QStringLiteral("user_order"), QStringLiteral("close"));
+
+    EXPECT_EQ(clientErrorOf(client->login()), ModAccountClientError(Kind::networkUnavailable));
+
+    const ModAccountState after = runTask(client->currentState());
+    EXPECT_EQ(after.status, ModAccountStatus::offline);
+    EXPECT_EQ(after.session, before.session);
+    EXPECT_EQ(after.lastRefreshedAt, before.lastRefreshedAt);
+    EXPECT_EQ(after.failure, ModAccountClientError(Kind::networkUnavailable));
+    EXPECT_EQ(store->value(ModAccountSessionVault::itemKey), storedItem(session(validToken)));
+    EXPECT_EQ(provider->finishedLogins, (QList<std::pair<ModAccountSession, bool>>{{session(newToken), false}}));
+    EXPECT_EQ(failureField(QStringLiteral("login.failed")), QStringLiteral("transport"));
+    EXPECT_EQ(loginOutcomes.last(), (ModAccountDefaultClient::LoginOutcome{false, QStringLiteral("failed"),
+                                                                           QStringLiteral("network_unavailable")}));
+}
+
+TEST_F(LoginTest, AProviderCancellationShowsLoadingThenExactlyThePreviousState)
+{
+    const auto client = signedInClient();
+    const ModAccountState before = runTask(client->currentState());
+    provider->onLogin = []() -> ModAccountSession { throw ModAccountLoginProviderError(ModAccountLoginProviderError::Kind::cancelled); };
+    const StateRecorder recorder(*client);
+
+    EXPECT_EQ(clientErrorOf(client->login()), ModAccountClientError(Kind::cancelled));
+
+    ModAccountState loading = before;
+    loading.status = ModAccountStatus::loading;
+    EXPECT_EQ(recorder.states(), (QList<ModAccountState>{before, loading, before}));
+    EXPECT_TRUE(provider->finishedLogins.isEmpty());
+    EXPECT_EQ(events(QStringLiteral("login.cancelled")).size(), 1);
+    EXPECT_TRUE(events(QStringLiteral("login.failed")).isEmpty());
+    EXPECT_EQ(loginOutcomes.last().result, QStringLiteral("cancelled"));
+}
+
+TEST_F(LoginTest, ASessionTheProviderShouldNotHaveIssuedIsRefusedUnstored)
+{
+    const auto invalid = [](auto change) {
+        ModAccountSession bad = session(newToken);
+        change(bad);
+        return bad;
+    };
+    const QList<ModAccountSession> cases = {
+        invalid([](ModAccountSession &s) { s.appID = QStringLiteral("another-app"); }),
+        invalid([](ModAccountSession &s) { s.channel = QStringLiteral("WECHAT"); }),
+        invalid([](ModAccountSession &s) { s.accountNo.clear(); }),
+        invalid([](ModAccountSession &s) { s.appAccountSession.clear(); }),
+    };
+    for (const ModAccountSession &bad : cases) {
+        SCOPED_TRACE(bad.toJson().keys().join(QLatin1Char(',')).toStdString());
+        provider->finishedLogins.clear();
+        provider->onLogin = [bad] { return bad; };
+        const auto client = makeClient();
+
+        EXPECT_EQ(clientErrorOf(client->login()), ModAccountClientError(Kind::invalidProviderSession));
+        EXPECT_EQ(store->value(ModAccountSessionVault::itemKey), std::nullopt);
+        EXPECT_EQ(provider->finishedLogins, (QList<std::pair<ModAccountSession, bool>>{{bad, false}}));
+    }
+}
+
+TEST_F(LoginTest, WithoutAnAvailableProviderNothingIsPublished)
+{
+    provider->available = false;
+    const auto client = makeClient();
+    const StateRecorder recorder(*client);
+
+    EXPECT_EQ(clientErrorOf(client->login()), ModAccountClientError(Kind::loginUnavailable));
+    EXPECT_EQ(recorder.states(), QList<ModAccountState>{ModAccountState::signedOut()});
+    EXPECT_EQ(loginOutcomes.last(), (ModAccountDefaultClient::LoginOutcome{false, QStringLiteral("failed"),
+                                                                           QStringLiteral("login_unavailable")}));
+}
+
+} // namespace
