@@ -267,9 +267,10 @@ QString BerthixIconCoordinator::fileIdentity(const QString &path)
         return QStringLiteral("0.0|0");
     const double seconds = double(attributes.st_mtim.tv_sec) + double(attributes.st_mtim.tv_nsec) / 1e9;
     char buffer[64];
-    const auto written = std::to_chars(buffer, buffer + sizeof buffer, seconds);
+    // The shortest decimal form that reads back as the same number, never in exponent form.
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, seconds, std::chars_format::fixed);
     QString time = QString::fromLatin1(buffer, written.ptr - buffer);
-    if (!time.contains(QLatin1Char('.')) && !time.contains(QLatin1Char('e')))
+    if (!time.contains(QLatin1Char('.')))
         time += QStringLiteral(".0");
     return time + QLatin1Char('|') + QString::number(quint64(attributes.st_size));
 }
