@@ -114,11 +114,7 @@ QCoro::Task<ModAccountState> ModAccountDefaultClient::refreshEntitlement(ModAcco
         throw updateFailure(failure);
     }
     if (!m_state.session) {
-        try {
-            co_await clearSession();
-        } catch (...) {
-            // Already signed out in the published state; the failure below is what the caller learns.
-        }
+        co_await dropSession();
         co_await reportNetworkFailure();
         throw updateFailure(clientError(Kind::invalidResponse));
     }
@@ -131,11 +127,7 @@ QCoro::Task<ModAccountState> ModAccountDefaultClient::refreshEntitlement(ModAcco
         renewalFailure = std::current_exception();
     }
     if (renewalFailure) {
-        try {
-            co_await clearSession();
-        } catch (...) {
-            // As above: the session is gone from the state whatever the keychain did.
-        }
+        co_await dropSession();
         co_await reportNetworkFailure();
         recordFailure(QStringLiteral("entitlement"), operationID, renewalFailure);
         throw updateFailure(renewalFailure);
@@ -151,16 +143,8 @@ QCoro::Task<ModAccountState> ModAccountDefaultClient::refreshEntitlement(ModAcco
     } catch (...) {
         repeatFailure = std::current_exception();
     }
-    const bool unauthorizedAgain = ModAccountErrorMapping::isUnauthorized(repeatFailure);
-    if (unauthorizedAgain) {
-        try {
-            co_await clearSession();
-        } catch (...) {
-            // As above.
-        }
-    }
-    co_await reportNetworkFailure();
-    recordFailure(QStringLiteral("entitlement"), operationID, repeatFailure);
+    QCoro::Task<bool> settled = settleRepeatedFailure(QStringLiteral("entitlement"), operationID, repeatFailure);
+    const bool unauthorizedAgain = co_await std::move(settled);
     throw updateFailure(unauthorizedAgain ? clientError(Kind::authenticationRequired) : repeatFailure);
 }
 
@@ -321,11 +305,7 @@ QCoro::Task<ModAccountState> ModAccountDefaultClient::recoverUnauthorizedSession
         renewalFailure = std::current_exception();
     }
     if (renewalFailure) {
-        try {
-            co_await clearSession();
-        } catch (...) {
-            // The session is dropped from the state whatever the keychain did.
-        }
+        co_await dropSession();
         recordFailure(QStringLiteral("recovery"), operationID, renewalFailure);
         throw ModAccountClientError(Kind::authenticationRequired);
     }
@@ -342,17 +322,8 @@ QCoro::Task<ModAccountState> ModAccountDefaultClient::recoverUnauthorizedSession
     } catch (...) {
         failure = std::current_exception();
     }
-    const bool unauthorizedAgain = ModAccountErrorMapping::isUnauthorized(failure);
-    if (unauthorizedAgain) {
-        try {
-            co_await clearSession();
-        } catch (...) {
-            // As above.
-        }
-    }
-    co_await reportNetworkFailure();
-    recordFailure(QStringLiteral("recovery"), operationID, failure);
-    if (unauthorizedAgain)
+    QCoro::Task<bool> settled = settleRepeatedFailure(QStringLiteral("recovery"), operationID, failure);
+    if (co_await std::move(settled))
         throw updateFailure(clientError(Kind::authenticationRequired));
     // The renewed session stays: the caller may repeat its request.
     updateFailure(failure);
@@ -362,9 +333,26 @@ QCoro::Task<ModAccountState> ModAccountDefaultClient::recoverUnauthorizedSession
 QCoro::Task<void> ModAccountDefaultClient::invalidateUnauthorizedSession()
 {
     const auto self = shared_from_this();
+    co_await dropSession();
+}
+
+QCoro::Task<void> ModAccountDefaultClient::dropSession()
+{
     try {
         co_await clearSession();
     } catch (...) {
-        // Signed out already; a keychain that kept the item changes nothing for the caller.
+        // Signed out in the published state already, and the vault forgot the credentials: a keychain that kept
+        // the item changes nothing for the caller.
     }
+}
+
+QCoro::Task<bool> ModAccountDefaultClient::settleRepeatedFailure(QString operation, QString operationID,
+                                                                 std::exception_ptr failure)
+{
+    const bool unauthorizedAgain = ModAccountErrorMapping::isUnauthorized(failure);
+    if (unauthorizedAgain)
+        co_await dropSession();
+    co_await reportNetworkFailure();
+    recordFailure(operation, operationID, failure);
+    co_return unauthorizedAgain;
 }

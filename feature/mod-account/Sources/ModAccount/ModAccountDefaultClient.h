@@ -129,6 +129,11 @@ private:
     QCoro::Task<std::optional<ModAccountSession>> renewSession(ModAccountSession session, QUuid contextOwner,
                                                                bool publishesSession);
     QCoro::Task<void> reportNetworkFailure() const;
+    // Clears the session; a failing keychain removal changes nothing for the caller.
+    QCoro::Task<void> dropSession();
+    // After the request repeated for a renewed session failed: an unauthorized answer again drops the session, the
+    // host hears of the failure and it is recorded under the operation. Tells whether it was unauthorized again.
+    QCoro::Task<bool> settleRepeatedFailure(QString operation, QString operationID, std::exception_ptr failure);
 
     const QZAppEnvironment m_environment;
     const std::shared_ptr<ModAccountLoginProvider> m_loginProvider;

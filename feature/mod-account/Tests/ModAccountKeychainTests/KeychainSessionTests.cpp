@@ -1,5 +1,8 @@
-// Runs only under with-keyring.sh: a private session bus with an unlocked keyring in a temporary home.
+// KeychainSessionTest runs only under with-keyring.sh (a private session bus with an unlocked keyring in a temporary
+// home); KeychainWithoutSecretServiceTest only without a session bus.
+#include <BaseNetwork/QZURLSessionHTTPClient.h>
 #include <BaseSecureStorage/QZKeychainSecureValueStore.h>
+#include <ModAccount/ModAccountDefaultClient.h>
 #include <ModAccount/ModAccountSessionVault.h>
 #include <TestSupport/RunTask.h>
 
@@ -49,6 +52,36 @@ TEST_F(KeychainSessionTest, AMissingItemReadsAsNothingAndRemovesFine)
     const auto store = makeStore();
     EXPECT_EQ(runTask(store->read(QStringLiteral("never-written"))), std::nullopt);
     EXPECT_NO_THROW(runTask(store->remove(QStringLiteral("never-written"))));
+}
+
+TEST(KeychainWithoutSecretServiceTest, TheStoreIsUnavailableAndTheAccountStaysSignedOut)
+{
+    const QZAppEnvironment environment(QStringLiteral("/nonexistent"), QZAppIdentity::product(),
+                                       QZBackendConfiguration::disabled());
+    const QZSecureStorageNamespace storageNamespace{QStringLiteral("com.corvane.berthix.tests"),
+                                                    QStringLiteral("berthix"), QStringLiteral("account")};
+    QZKeychainSecureValueStore store(storageNamespace, QZSecureStorageAccessibility::afterFirstUnlockThisDeviceOnly,
+                                     QZDiagnosticRecorder());
+    try {
+        runTask(store.read(ModAccountSessionVault::itemKey));
+        FAIL() << "the keychain answered without a Secret Service";
+    } catch (const QZSecureStorageError &error) {
+        EXPECT_EQ(error.kind(), QZSecureStorageError::Kind::unavailable);
+    }
+
+    const auto client = ModAccountDefaultClient::create({.environment = environment,
+                                                         .loginProvider = nullptr,
+                                                         .httpClient = std::make_shared<QZURLSessionHTTPClient>(),
+                                                         .diagnostics = QZDiagnosticRecorder(),
+                                                         .secureStore = nullptr,
+                                                         .now = &BaseTime::now,
+                                                         .handlers = ModAccountDefaultClient::Handlers::none(),
+                                                         .resolvedLanguage = {},
+                                                         .loginOutcomeRecorder = {}});
+    const ModAccountState state = runTask(client->currentState());
+    EXPECT_EQ(state.status, ModAccountStatus::signedOut);
+    EXPECT_EQ(state.session, std::nullopt);
+    EXPECT_EQ(state.failure, ModAccountClientError(ModAccountClientError::Kind::storedDataInvalid));
 }
 
 } // namespace

@@ -1,5 +1,8 @@
 #include "QZKeychainSecureValueStore.h"
 
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+
 #include <qt6keychain/keychain.h>
 
 #include <PlatformAsync/Continuation.h>
@@ -24,12 +27,28 @@ std::unique_ptr<JobType, JobDeleter> makeJob(const QString &service, const QStri
     return job;
 }
 
+// Asked only after a failure: QtKeychain reports a missing session bus or Secret Service as a plain error.
+bool secretServiceReachable()
+{
+    const QDBusConnection bus = QDBusConnection::sessionBus();
+    const QDBusConnectionInterface *const busInterface = bus.isConnected() ? bus.interface() : nullptr;
+    if (!busInterface)
+        return false;
+    const QString service = QStringLiteral("org.freedesktop.secrets");
+    return busInterface->isServiceRegistered(service).value()
+        || busInterface->activatableServiceNames().value().contains(service);
+}
+
 QZSecureStorageError storageError(const QKeychain::Job &job)
 {
     switch (job.error()) {
     case QKeychain::NoBackendAvailable:
     case QKeychain::NotImplemented:
         return QZSecureStorageError(QZSecureStorageError::Kind::unavailable, job.errorString());
+    case QKeychain::OtherError:
+        return QZSecureStorageError(secretServiceReachable() ? QZSecureStorageError::Kind::failed
+                                                             : QZSecureStorageError::Kind::unavailable,
+                                    job.errorString());
     case QKeychain::AccessDenied:
     case QKeychain::AccessDeniedByUser:
         return QZSecureStorageError(QZSecureStorageError::Kind::denied, job.errorString());
