@@ -53,6 +53,7 @@ public:
     const Layout &chromeLayout() const { return m_layout; }
     const Look &look() const { return m_look; }
 
+    using QWidget::update;
     void update(const QZInputState &state, bool isFocused);
 
     QSize sizeHint() const override;

@@ -1,0 +1,65 @@
+// The kit's form controls in their normal, focused, error and disabled states.
+
+#include <QLineEdit>
+
+#include <CoreUI/Components/SegmentedControl.h>
+#include <CoreUI/Components/SegmentedSelector.h>
+#include <CoreUI/Components/TextInputView.h>
+#include <CoreUIScreenshots/ScreenshotScenes.h>
+
+#include "ScenePage.h"
+
+using CoreUIScenes::ScenePage;
+
+namespace {
+
+const QZInputState tooShort = QZInputState::error(QStringLiteral("Use at least 8 characters."));
+
+std::unique_ptr<QWidget> textInputs()
+{
+    auto page = std::make_unique<ScenePage>(QStringLiteral("Text input"));
+    page->addWidget(new QZTextInputView(QStringLiteral("Name"), QStringLiteral("Ada Lovelace"), std::nullopt,
+                                        QZTextInputKind::plain, QStringLiteral("As it appears on your profile.")));
+    auto *focused = new QZTextInputView(QStringLiteral("E-mail"), QString(), QStringLiteral("you@example.com"),
+                                        QZTextInputKind::plain, std::nullopt);
+    page->addWidget(focused);
+    page->addWidget(new QZTextInputView(QStringLiteral("Password"), QStringLiteral("short"), std::nullopt,
+                                        QZTextInputKind::secure, std::nullopt, tooShort));
+    auto *revealed = new QZTextInputView(QStringLiteral("Revealed password"), QStringLiteral("correct horse"),
+                                         std::nullopt, QZTextInputKind::secure, std::nullopt);
+    revealed->toggleSecureTextVisibility();
+    page->addWidget(revealed);
+    page->addWidget(new QZTextInputView(QStringLiteral("Disabled"), QStringLiteral("Read only"), std::nullopt,
+                                        QZTextInputKind::secure, QStringLiteral("Not editable now."),
+                                        QZInputState::normal(), false));
+    page->addWidget(new QZTextInputView(QStringLiteral("Transparent chrome"), QString(), QStringLiteral("Search"),
+                                        QZTextInputKind::plain, std::nullopt, QZInputState::normal(), true,
+                                        QZControlChromeStyle::transparent));
+    focused->preferredFirstResponder()->setFocus();
+    return page;
+}
+
+std::unique_ptr<QWidget> segmentedSelectors()
+{
+    const QList<QZSelectionOption> options{{QStringLiteral("system"), QStringLiteral("System")},
+                                           {QStringLiteral("light"), QStringLiteral("Light")},
+                                           {QStringLiteral("dark"), QStringLiteral("Dark")}};
+    auto page = std::make_unique<ScenePage>(QStringLiteral("Segmented selector"));
+    page->addWidget(new QZSegmentedSelector(QStringLiteral("Appearance"), options, QStringLiteral("light"),
+                                            QStringLiteral("Applies to every window.")));
+    auto *focused = new QZSegmentedSelector(QStringLiteral("Focused"), options, std::nullopt, std::nullopt);
+    page->addWidget(focused);
+    page->addWidget(new QZSegmentedSelector(QStringLiteral("Nothing selected"), options, QStringLiteral("none"),
+                                            std::nullopt, QZInputState::error(QStringLiteral("Choose one."))));
+    page->addWidget(new QZSegmentedSelector(QStringLiteral("Disabled"), options, QStringLiteral("dark"), std::nullopt,
+                                            QZInputState::normal(), false));
+    focused->preferredFirstResponder()->setFocus();
+    return page;
+}
+
+const QZScreenshotSceneRegistration scenes{{
+    {QStringLiteral("text-input"), textInputs},
+    {QStringLiteral("segmented-selector"), segmentedSelectors},
+}};
+
+} // namespace

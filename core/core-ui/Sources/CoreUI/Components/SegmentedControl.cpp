@@ -1,0 +1,145 @@
+#include "SegmentedControl.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <CoreUI/Design/ApplicationAppearance.h>
+#include <CoreUI/Design/LiveDesign.h>
+#include <CoreUI/Style/RestyleHook.h>
+
+QZSegmentedControl::QZSegmentedControl(QStringList titles) : m_titles(std::move(titles))
+{
+    setFocusPolicy(Qt::StrongFocus);
+    setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    QZUIDesign::onRestyle(this, [this] { applyLook(); });
+}
+
+void QZSegmentedControl::setTitles(QStringList titles)
+{
+    m_titles = std::move(titles);
+    if (m_selectedIndex >= m_titles.size())
+        m_selectedIndex = -1;
+    updateGeometry();
+    update();
+}
+
+void QZSegmentedControl::setSelectedIndex(int index)
+{
+    m_selectedIndex = index >= 0 && index < m_titles.size() ? index : -1;
+    update();
+}
+
+void QZSegmentedControl::applyLook()
+{
+    const QZAtomicTokens atom = QZUIDesign::current().atom();
+    const CorvaneCoreUI::Appearance appearance = CorvaneCoreUI::effectiveAppearance();
+    const auto resolved = [&](const CorvaneCoreUI::DynamicColor &color) { return color.qzResolvedCGColor(appearance); };
+    m_look = {
+        .background = resolved(atom.control.backgroundColor),
+        .border = resolved(atom.control.borderColor),
+        .focusedBorder = resolved(atom.control.focusedBorderColor),
+        .selected = resolved(atom.interaction.primaryAction),
+        .onSelected = resolved(atom.interaction.onPrimaryAction),
+        .text = resolved(atom.text.primary),
+        .cornerRadius = atom.control.cornerRadius,
+        .borderWidth = atom.control.borderWidth,
+        .focusedBorderWidth = atom.control.focusedBorderWidth,
+        .disabledOpacity = atom.interaction.disabledOpacity,
+        .segmentPadding = int(atom.layout.standard),
+    };
+    updateGeometry();
+    update();
+}
+
+QSize QZSegmentedControl::sizeHint() const
+{
+    int width = 0;
+    for (const QString &title : m_titles)
+        width += fontMetrics().horizontalAdvance(title) + 2 * m_look.segmentPadding;
+    return {qMax(width, 2 * m_look.segmentPadding), qMax(minimumHeight(), fontMetrics().height() + 8)};
+}
+
+QSize QZSegmentedControl::minimumSizeHint() const
+{
+    return sizeHint();
+}
+
+QRectF QZSegmentedControl::segmentRect(int index) const
+{
+    // Segments share the width in proportion to their titles, as their hint asks.
+    const QSize hint = sizeHint();
+    const qreal scale = hint.width() > 0 ? qreal(width()) / hint.width() : 1.0;
+    qreal left = 0;
+    for (int i = 0; i < index; ++i)
+        left += (fontMetrics().horizontalAdvance(m_titles[i]) + 2 * m_look.segmentPadding) * scale;
+    const qreal segmentWidth = (fontMetrics().horizontalAdvance(m_titles[index]) + 2 * m_look.segmentPadding) * scale;
+    return {left, 0, segmentWidth, qreal(height())};
+}
+
+int QZSegmentedControl::segmentAt(const QPoint &point) const
+{
+    for (int i = 0; i < m_titles.size(); ++i) {
+        if (segmentRect(i).contains(point))
+            return i;
+    }
+    return -1;
+}
+
+void QZSegmentedControl::selectByUser(int index)
+{
+    if (index < 0 || index >= m_titles.size())
+        return;
+    m_selectedIndex = index;
+    update();
+    if (onUserSelection)
+        onUserSelection(index);
+}
+
+void QZSegmentedControl::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton)
+        selectByUser(segmentAt(event->position().toPoint()));
+}
+
+void QZSegmentedControl::keyPressEvent(QKeyEvent *event)
+{
+    const int step = event->key() == Qt::Key_Left ? -1 : event->key() == Qt::Key_Right ? 1 : 0;
+    if (step == 0 || m_titles.isEmpty()) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    const int from = m_selectedIndex < 0 ? (step > 0 ? -1 : int(m_titles.size())) : m_selectedIndex;
+    selectByUser(qBound(0, from + step, int(m_titles.size()) - 1));
+}
+
+void QZSegmentedControl::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setOpacity(isEnabled() ? 1.0 : m_look.disabledOpacity);
+    const bool focused = hasFocus();
+    const qreal borderWidth = focused ? m_look.focusedBorderWidth : m_look.borderWidth;
+    const qreal inset = borderWidth / 2;
+    const QRectF frame = QRectF(rect()).adjusted(inset, inset, -inset, -inset);
+    QPainterPath outline;
+    outline.addRoundedRect(frame, m_look.cornerRadius, m_look.cornerRadius);
+    painter.fillPath(outline, m_look.background);
+    for (int i = 0; i < m_titles.size(); ++i) {
+        const QRectF segment = segmentRect(i);
+        const bool selected = i == m_selectedIndex;
+        if (selected) {
+            painter.save();
+            painter.setClipPath(outline);
+            painter.fillRect(segment, m_look.selected);
+            painter.restore();
+        } else if (i > 0 && i - 1 != m_selectedIndex) {
+            painter.setPen(QPen(m_look.border, m_look.borderWidth));
+            painter.drawLine(QPointF(segment.left(), frame.top() + 4), QPointF(segment.left(), frame.bottom() - 4));
+        }
+        painter.setPen(selected ? m_look.onSelected : m_look.text);
+        painter.drawText(segment, Qt::AlignCenter, m_titles[i]);
+    }
+    painter.strokePath(outline, QPen(focused ? m_look.focusedBorder : m_look.border, borderWidth));
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QStringList>
+#include <QWidget>
+
+#include <functional>
+
+// Kept inside the kit: a row of segments of which at most one is selected, drawn from the control tokens. Qt has no
+// such control. A click or the arrow keys select a segment and tell `onUserSelection`; setting the selection in code
+// tells nothing.
+class QZSegmentedControl final : public QWidget
+{
+public:
+    explicit QZSegmentedControl(QStringList titles);
+
+    std::function<void(int)> onUserSelection;
+
+    QStringList titles() const { return m_titles; }
+    void setTitles(QStringList titles);
+    // −1 when no segment is selected.
+    int selectedIndex() const { return m_selectedIndex; }
+    void setSelectedIndex(int index);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    struct Look
+    {
+        QColor background;
+        QColor border;
+        QColor focusedBorder;
+        QColor selected;
+        QColor onSelected;
+        QColor text;
+        qreal cornerRadius = 0;
+        qreal borderWidth = 0;
+        qreal focusedBorderWidth = 0;
+        qreal disabledOpacity = 1;
+        int segmentPadding = 0;
+    };
+
+    QRectF segmentRect(int index) const;
+    int segmentAt(const QPoint &point) const;
+    void selectByUser(int index);
+    void applyLook();
+
+    QStringList m_titles;
+    int m_selectedIndex = -1;
+    Look m_look;
+};
