@@ -4,13 +4,15 @@
 #include <QMenu>
 
 #include <CoreUI/Commands/ShortcutKeySequence.h>
+#include <CoreUI/Precondition.h>
 #include <CoreUI/SystemBeep.h>
 
 namespace {
 
 [[noreturn]] void failedPrecondition(const char *message, const QZCommandID &id)
 {
-    qFatal("QZCommandCatalog: %s: %s", message, qUtf8Printable(id.rawValue()));
+    const QByteArray text = QByteArray("QZCommandCatalog: ") + message + ": " + id.rawValue().toUtf8();
+    CorvaneCoreUI::preconditionFailure(text.constData());
 }
 
 } // namespace

@@ -1,0 +1,64 @@
+#include "AccessibilityBridge.h"
+
+#include <QAccessible>
+#include <QWidget>
+#include <QWindow>
+
+namespace QZAccessibilityBridge {
+
+namespace {
+
+Recording *activeRecording = nullptr;
+
+} // namespace
+
+void record(Record entry)
+{
+    if (activeRecording)
+        activeRecording->m_records.push_back(std::move(entry));
+}
+
+Recording::Recording()
+{
+    activeRecording = this;
+}
+
+Recording::~Recording()
+{
+    if (activeRecording == this)
+        activeRecording = nullptr;
+}
+
+void post(QWidget *source, Notification notification)
+{
+    record({source, notification, {}});
+    switch (notification) {
+    case Notification::titleChanged: {
+        QAccessibleEvent event(source, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&event);
+        break;
+    }
+    case Notification::valueChanged: {
+        QAccessibleValueChangeEvent event(source, {});
+        QAccessible::updateAccessibility(&event);
+        break;
+    }
+    case Notification::layoutChanged: {
+        QAccessibleEvent event(source, QAccessible::ObjectReorder);
+        QAccessible::updateAccessibility(&event);
+        break;
+    }
+    }
+}
+
+void announce(QWidget *source, const QString &text)
+{
+    record({source, std::nullopt, text});
+}
+
+bool isInWindow(const QWidget *view)
+{
+    return view->window()->windowHandle() != nullptr;
+}
+
+} // namespace QZAccessibilityBridge
