@@ -57,12 +57,19 @@ QCoro::Task<ModAccountSession> ScriptedLoginProvider::refresh(ModAccountSession 
 
 QCoro::Task<void> ScriptedLoginProvider::logout(ModAccountSession)
 {
+    ++logoutCalls;
     co_return;
 }
 
 QCoro::Task<void> ScriptedLoginProvider::deleteAccount(ModAccountSession)
 {
-    co_return;
+    ++deleteCalls;
+    if (deletionGate) {
+        const PlatformAsync::SharedResult<void> gate = *deletionGate;
+        co_await gate.wait();
+    }
+    if (onDelete)
+        onDelete();
 }
 
 QCoro::Task<void> ScriptedLoginProvider::loginDidFinish(ModAccountSession session, bool succeeded)

@@ -5,6 +5,7 @@
 #include <ModAccount/ModAccountDefaultClient.h>
 #include <ModAccount/ModAccountLoginCompletionHandling.h>
 #include <ModAccountAPI/ModAccountInterfaces.h>
+#include <PlatformAsync/SharedResult.h>
 #include <PlatformAsync/TaskHandle.h>
 
 #include <BackendStandIn/TemporaryBackend.h>
@@ -32,14 +33,19 @@ public:
     QCoro::Task<ModAccountSession> login() override;
     QCoro::Task<ModAccountSession> refresh(ModAccountSession session) override;
     QCoro::Task<void> logout(ModAccountSession session) override;
-    bool supportsAccountDeletion() const override { return true; }
+    bool supportsAccountDeletion() const override { return supportsDeletion; }
     QCoro::Task<void> deleteAccount(ModAccountSession session) override;
     QCoro::Task<void> loginDidFinish(ModAccountSession session, bool succeeded) override;
 
     bool available = true;
     std::function<ModAccountSession()> onLogin;                           // may throw
     std::function<ModAccountSession(const ModAccountSession &)> onRefresh; // may throw
+    bool supportsDeletion = true;
+    std::function<void()> onDelete;                                       // may throw
+    std::optional<PlatformAsync::SharedResult<void>> deletionGate;         // holds deletions while present
     int refreshCalls = 0;
+    int logoutCalls = 0;
+    int deleteCalls = 0;
     QList<std::pair<ModAccountSession, bool>> finishedLogins;
 };
 
