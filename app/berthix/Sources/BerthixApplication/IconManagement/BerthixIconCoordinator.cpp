@@ -42,7 +42,8 @@ BerthixIconCoordinator::BerthixIconCoordinator(Passkey, std::shared_ptr<BerthixR
     , m_tools(std::make_shared<const IconMutationTools>(
           iconApplicator ? std::move(iconApplicator)
                          : std::make_shared<BerthixApplication::IconApplicatorConformance>(),
-          std::move(aliasManager), isSystemApp ? std::move(isSystemApp) : IsSystemApp(&BerthixAliasAppManager::isSystemApp)))
+          std::move(aliasManager),
+          isSystemApp ? std::move(isSystemApp) : IsSystemApp(&BerthixAliasAppManager::isSystemApp)))
     , m_iconLane(schedulers.makeSerial(QStringLiteral("icon-mutation"), QZAppWorkQuality::userInitiated))
     , m_managementSessionStore(managementSessionStore
                                    ? std::move(managementSessionStore)
@@ -59,12 +60,41 @@ QCoro::Task<BerthixIconApplyResult> BerthixIconCoordinator::applyCustomIcon(QStr
                                                                             bool manual, std::stop_token token)
 {
     const auto self = shared_from_this();
+    QCoro::Task<std::optional<BerthixStatus>> preparing = preparationFailure(app, token);
+    if (std::optional<BerthixStatus> failure = co_await std::move(preparing))
+        co_return BerthixIconApplyResult::failed(std::move(*failure));
+    QCoro::Task<BerthixIconApplyResult> applying = applyNewIcon(iconPath, app, manual, token);
+    co_return co_await std::move(applying);
+}
+
+QCoro::Task<BerthixIconApplyResult> BerthixIconCoordinator::reapplyConfiguredIcon(QString iconPath, BerthixDockApp app,
+                                                                                  std::stop_token token)
+{
+    const auto self = shared_from_this();
+    QCoro::Task<std::optional<BerthixStatus>> preparing = preparationFailure(app, token);
+    if (std::optional<BerthixStatus> failure = co_await std::move(preparing))
+        co_return BerthixIconApplyResult::failed(std::move(*failure));
+    QCoro::Task<BerthixIconApplyResult> applying = applyIconFile(iconPath, app, token);
+    co_return co_await std::move(applying);
+}
+
+QCoro::Task<std::optional<BerthixStatus>> BerthixIconCoordinator::preparationFailure(BerthixDockApp app,
+                                                                                     std::stop_token token)
+{
+    const auto self = shared_from_this();
     try {
         QCoro::Task<void> prepared = preparePhysicalMutation(app, token);
         co_await std::move(prepared);
     } catch (const std::exception &) {
-        co_return BerthixIconApplyResult::failed(localizedStatusFor(std::current_exception()));
+        co_return localizedStatusFor(std::current_exception());
     }
+    co_return std::nullopt;
+}
+
+QCoro::Task<BerthixIconApplyResult> BerthixIconCoordinator::applyNewIcon(QString iconPath, BerthixDockApp app,
+                                                                         bool manual, std::stop_token token)
+{
+    const auto self = shared_from_this();
     const BerthixGlobalIconConfig previous = m_configStore->globalIconConfig();
     m_configStore->setGlobalCustomIcon(app.bundleID(), iconPath, manual);
     QCoro::Task<BerthixIconApplyResult> applying = applyIconFile(iconPath, app, token);
@@ -77,20 +107,6 @@ QCoro::Task<BerthixIconApplyResult> BerthixIconCoordinator::applyCustomIcon(QStr
     co_return result;
 }
 
-QCoro::Task<BerthixIconApplyResult> BerthixIconCoordinator::reapplyConfiguredIcon(QString iconPath, BerthixDockApp app,
-                                                                                  std::stop_token token)
-{
-    const auto self = shared_from_this();
-    try {
-        QCoro::Task<void> prepared = preparePhysicalMutation(app, token);
-        co_await std::move(prepared);
-    } catch (const std::exception &) {
-        co_return BerthixIconApplyResult::failed(localizedStatusFor(std::current_exception()));
-    }
-    QCoro::Task<BerthixIconApplyResult> applying = applyIconFile(iconPath, app, token);
-    co_return co_await std::move(applying);
-}
-
 QCoro::Task<bool> BerthixIconCoordinator::clearCustomIcon(QString bundleID, std::optional<BerthixDockApp> app,
                                                           std::stop_token token)
 {
@@ -98,29 +114,16 @@ QCoro::Task<bool> BerthixIconCoordinator::clearCustomIcon(QString bundleID, std:
     m_configStore->clearGlobalCustomIcon(bundleID);
     m_configStore->clearGlobalAliasMapping(bundleID);
     m_configStore->clearGlobalPendingIconApplication(bundleID);
-    try {
-        QCoro::Task<void> removing = m_iconLane.perform([tools = m_tools, bundleID] { tools->aliasManager().removeAliasApp(bundleID); },
-                                                        token);
-        co_await std::move(removing);
-    } catch (const CancellationError &) {
-    }
+    QCoro::Task<void> removing = removeAliasApp(bundleID, token);
+    co_await std::move(removing);
     if (!app) {
         BerthixIconResolver::invalidate();
         co_return false;
     }
-    bool cleared = false;
-    try {
-        QCoro::Task<bool> clearing = m_iconLane.perform([tools = m_tools, app = *app] { return tools->iconApplicator().clearIcon(app); },
-                                                        token);
-        cleared = co_await std::move(clearing);
-    } catch (const CancellationError &) {
-    }
-    try {
-        QCoro::Task<void> marking = markCurrentManagedState(*app, BerthixManagedIconMutationRoute::direct, std::nullopt, token);
-        co_await std::move(marking);
-    } catch (const std::exception &) {
-        // The journal keeps the original either way; only the record of the cleared state is missing.
-    }
+    QCoro::Task<bool> clearing = clearPhysicalIcon(*app, token);
+    const bool cleared = co_await std::move(clearing);
+    QCoro::Task<void> recording = recordManagedState(*app, BerthixManagedIconMutationRoute::direct, std::nullopt, token);
+    co_await std::move(recording);
     BerthixIconResolver::invalidate();
     co_return cleared;
 }
@@ -175,6 +178,7 @@ QCoro::Task<BerthixDomain::TextSet> BerthixIconCoordinator::externallyModifiedBu
                 token);
             changed = co_await std::move(testing);
         } catch (const CancellationError &) {
+            // Untested counts as changed: the page then offers to hand the icon back rather than overwrite it.
         }
         if (changed)
             modified.insert(record.bundleID);
@@ -203,7 +207,8 @@ QCoro::Task<std::optional<QByteArray>> BerthixIconCoordinator::styleSourceIconDa
         }
     }
 
-    if (const auto running = m_styleSourceIconDataLoads.constFind(key); running != m_styleSourceIconDataLoads.constEnd()) {
+    const auto running = m_styleSourceIconDataLoads.constFind(key);
+    if (running != m_styleSourceIconDataLoads.constEnd()) {
         QCoro::Task<std::optional<QByteArray>> joined = running->value(token);
         co_return co_await std::move(joined);
     }

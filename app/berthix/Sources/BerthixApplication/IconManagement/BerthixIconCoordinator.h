@@ -142,6 +142,16 @@ public:
     static QString fileIdentity(const QString &path);
 
 private:
+    // The status of the journal's or the lane's refusal to capture the original; none once it is journalled.
+    QCoro::Task<std::optional<BerthixStatus>> preparationFailure(BerthixDockApp app, std::stop_token token);
+    // Configures the icon, then applies it; a failure puts configuration and bundle back as they were before.
+    QCoro::Task<BerthixIconApplyResult> applyNewIcon(QString iconPath, BerthixDockApp app, bool manual,
+                                                     std::stop_token token);
+    // markCurrentManagedState() with its failure dropped: the bundle is as it should be, only its record lags.
+    QCoro::Task<void> recordManagedState(BerthixDockApp app, BerthixManagedIconMutationRoute route,
+                                         std::optional<QString> aliasPath, std::stop_token token);
+    // The alias application's removal as one lane job; a cancelled job leaves it, which only costs disk space.
+    QCoro::Task<void> removeAliasApp(QString bundleID, std::stop_token token);
     // Puts back the bundle's original from the journal record, or removes the new alias application, after the
     // journal refused to record a change. Never fails.
     QCoro::Task<void> rollbackJournalFailure(BerthixDockApp app, std::optional<QString> aliasPath,

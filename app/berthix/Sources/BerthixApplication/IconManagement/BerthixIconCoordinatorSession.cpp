@@ -72,15 +72,11 @@ QCoro::Task<BerthixPendingIconRetryResult> BerthixIconCoordinator::retryPendingI
         const std::optional<BerthixDockApp> app = findApp(entry.key().text());
         if (!app)
             continue;
-        try {
-            QCoro::Task<void> prepared = preparePhysicalMutation(*app, token);
-            co_await std::move(prepared);
-        } catch (const std::exception &) {
+        QCoro::Task<std::optional<BerthixStatus>> preparing = preparationFailure(*app, token);
+        if (co_await std::move(preparing))
             continue; // nothing has changed; the entry stays pending
-        }
-        const BerthixGlobalIconConfig previous = m_configStore->globalIconConfig();
-        m_configStore->setGlobalCustomIcon(app->bundleID(), iconPath, false);
-        QCoro::Task<BerthixIconApplyResult> applying = applyIconFile(iconPath, *app, token);
+        // A failed application is rolled back there, so the entry stays pending.
+        QCoro::Task<BerthixIconApplyResult> applying = applyNewIcon(iconPath, *app, false, token);
         const BerthixIconApplyResult applied = co_await std::move(applying);
         if (std::holds_alternative<BerthixIconApplyResult::Direct>(applied.value())) {
             ++result.recoveredCount;
@@ -88,10 +84,6 @@ QCoro::Task<BerthixPendingIconRetryResult> BerthixIconCoordinator::retryPendingI
         } else if (std::holds_alternative<BerthixIconApplyResult::Alias>(applied.value())) {
             ++result.recoveredCount;
             result.shouldRestartDock = true;
-        } else if (applied.isFailed()) {
-            QCoro::Task<BerthixIconPhysicalMutationResult> restoring = restorePhysicalState(*app, previous, token);
-            co_await std::move(restoring);
-            m_configStore->restoreGlobalIconConfig(previous);
         }
     }
     if (result.recoveredCount > 0)
@@ -144,6 +136,7 @@ QCoro::Task<void> BerthixIconCoordinator::runStaleIconCheck(std::weak_ptr<Berthi
             token);
         stale = co_await std::move(checking);
     } catch (const CancellationError &) {
+        co_return;
     }
     if (stale.isEmpty())
         co_return;
@@ -169,7 +162,9 @@ BerthixIconCoordinator::clearManagedPhysicalState(QString bundleID, std::optiona
     BerthixIconPhysicalMutationResult result = BerthixIconPhysicalMutationResult::unchanged();
     try {
         QCoro::Task<BerthixIconPhysicalMutationResult> clearing = m_iconLane.perform(
-            [tools = m_tools, bundleID, app, config] { return tools->clearManagedPhysicalStateSync(bundleID, app, config); },
+            [tools = m_tools, bundleID, app, config] {
+                return tools->clearManagedPhysicalStateSync(bundleID, app, config);
+            },
             token);
         result = co_await std::move(clearing);
     } catch (const CancellationError &) {
@@ -177,11 +172,7 @@ BerthixIconCoordinator::clearManagedPhysicalState(QString bundleID, std::optiona
     }
     if (!result.succeeded || !app)
         co_return result;
-    try {
-        QCoro::Task<void> marking = markCurrentManagedState(*app, BerthixManagedIconMutationRoute::direct, std::nullopt, token);
-        co_await std::move(marking);
-    } catch (const std::exception &) {
-        // The bundle is as it should be; only its record in the journal lags behind.
-    }
+    QCoro::Task<void> recording = recordManagedState(*app, BerthixManagedIconMutationRoute::direct, std::nullopt, token);
+    co_await std::move(recording);
     co_return result;
 }

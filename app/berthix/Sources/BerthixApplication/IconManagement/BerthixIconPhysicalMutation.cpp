@@ -57,13 +57,8 @@ QCoro::Task<BerthixIconApplyResult> BerthixIconCoordinator::applyIconFile(QStrin
         }
         m_configStore->clearGlobalAliasMapping(app.bundleID());
         m_configStore->clearGlobalPendingIconApplication(app.bundleID());
-        try {
-            QCoro::Task<void> removing = m_iconLane.perform(
-                [tools = m_tools, bundleID = app.bundleID()] { tools->aliasManager().removeAliasApp(bundleID); }, token);
-            co_await std::move(removing);
-        } catch (const CancellationError &) {
-            // An alias application left from before only costs disk space.
-        }
+        QCoro::Task<void> removing = removeAliasApp(app.bundleID(), token);
+        co_await std::move(removing);
         co_return BerthixIconApplyResult::direct();
     }
 
@@ -73,14 +68,11 @@ QCoro::Task<BerthixIconApplyResult> BerthixIconCoordinator::applyIconFile(QStrin
             [tools = m_tools, iconPath, app] { return tools->applyPhysicalIconViaAlias(iconPath, app); }, token);
         aliasPath = co_await std::move(making);
     } catch (const CancellationError &) {
+        // Fails below as a refused alias does.
     }
     if (!aliasPath) {
-        try {
-            QCoro::Task<void> removing = m_iconLane.perform(
-                [tools = m_tools, bundleID = app.bundleID()] { tools->aliasManager().removeAliasApp(bundleID); }, token);
-            co_await std::move(removing);
-        } catch (const CancellationError &) {
-        }
+        QCoro::Task<void> removing = removeAliasApp(app.bundleID(), token);
+        co_await std::move(removing);
         co_return BerthixIconApplyResult::failed(
             BerthixStatus::localized(QStringLiteral("icon.apply_failed_restored"), {app.name()}));
     }
@@ -165,15 +157,35 @@ BerthixIconCoordinator::restorePhysicalState(BerthixDockApp app, BerthixGlobalIc
         co_return result;
     const auto alias = config.aliasAppMappings.constFind(app.bundleID());
     const bool throughAlias = alias != config.aliasAppMappings.constEnd();
+    QCoro::Task<void> recording = recordManagedState(
+        app, throughAlias ? BerthixManagedIconMutationRoute::alias : BerthixManagedIconMutationRoute::direct,
+        throughAlias ? std::optional<QString>(*alias) : std::nullopt, token);
+    co_await std::move(recording);
+    co_return result;
+}
+
+QCoro::Task<void> BerthixIconCoordinator::recordManagedState(BerthixDockApp app, BerthixManagedIconMutationRoute route,
+                                                             std::optional<QString> aliasPath, std::stop_token token)
+{
+    const auto self = shared_from_this();
     try {
-        QCoro::Task<void> marking = markCurrentManagedState(
-            app, throughAlias ? BerthixManagedIconMutationRoute::alias : BerthixManagedIconMutationRoute::direct,
-            throughAlias ? std::optional<QString>(*alias) : std::nullopt, token);
+        QCoro::Task<void> marking = markCurrentManagedState(app, route, aliasPath, token);
         co_await std::move(marking);
     } catch (const std::exception &) {
-        // The bundle is as the configuration says; only its record in the journal lags behind.
+        // The journal keeps the original either way; a later restore compares against the older record.
     }
-    co_return result;
+}
+
+QCoro::Task<void> BerthixIconCoordinator::removeAliasApp(QString bundleID, std::stop_token token)
+{
+    const auto self = shared_from_this();
+    try {
+        QCoro::Task<void> removing = m_iconLane.perform(
+            [tools = m_tools, bundleID] { tools->aliasManager().removeAliasApp(bundleID); }, token);
+        co_await std::move(removing);
+    } catch (const CancellationError &) {
+        // Left for a later removal; the callers go on either way.
+    }
 }
 
 QCoro::Task<int> BerthixIconCoordinator::removeAliasApps(BerthixDomain::TextSet bundleIDs, std::stop_token token)
