@@ -8,6 +8,33 @@
 #include <ModAccount/ModAccountSessionVault.h>
 #include <PlatformAsync/CancellationError.h>
 
+void PrintTo(const ModAccountSession &session, std::ostream *stream)
+{
+    *stream << QJsonDocument(session.toJson()).toJson(QJsonDocument::Compact).toStdString();
+}
+
+void PrintTo(const ModAccountClientError &error, std::ostream *stream)
+{
+    *stream << error.what();
+    if (!error.message().isEmpty())
+        *stream << " (" << error.message().toStdString() << ')';
+}
+
+void PrintTo(const ModAccountState &state, std::ostream *stream)
+{
+    *stream << '{' << ModAccountStatusRaw::toRaw(state.status).toStdString() << ", ";
+    if (state.session)
+        PrintTo(*state.session, stream);
+    else
+        *stream << "no session";
+    *stream << (state.lastRefreshedAt ? ", refreshed" : ", never refreshed");
+    if (state.failure) {
+        *stream << ", ";
+        PrintTo(*state.failure, stream);
+    }
+    *stream << '}';
+}
+
 namespace AccountTesting {
 
 namespace {

@@ -16,6 +16,11 @@
 #include <functional>
 #include <memory>
 
+// Readable values in failure messages.
+void PrintTo(const ModAccountSession &session, std::ostream *stream);
+void PrintTo(const ModAccountClientError &error, std::ostream *stream);
+void PrintTo(const ModAccountState &state, std::ostream *stream);
+
 namespace AccountTesting {
 
 inline const QString accountNo = QStringLiteral("1001");
