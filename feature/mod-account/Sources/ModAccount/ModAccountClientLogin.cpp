@@ -2,6 +2,7 @@
 // the session that was there before back into the vault and the published state.
 #include <ModAccount/ModAccountDefaultClient.h>
 
+#include <BaseAnalytics/QZAnalyticsRuntime.h>
 #include <ModAccount/ModAccountErrorMapping.h>
 #include <ModAccount/ModAccountLoginCompletionHandling.h>
 #include <ModAccount/ModAccountSessionVault.h>
@@ -20,13 +21,17 @@ std::exception_ptr cancelledError()
     return std::make_exception_ptr(ModAccountClientError(Kind::cancelled));
 }
 
-ModAccountDefaultClient::LoginOutcome outcomeOf(const std::exception_ptr &failure)
+QZAnalyticsOperationOutcome completedOutcome()
 {
-    if (!failure)
-        return {true, QStringLiteral("completed"), QString()};
+    return {true, QStringLiteral("completed"), QString(), true, {}};
+}
+
+QZAnalyticsOperationOutcome failedOutcome(const std::exception_ptr &failure)
+{
     const QString code = ModAccountErrorMapping::failureCode(
         std::make_exception_ptr(ModAccountErrorMapping::mapError(failure)));
-    return {false, code == QStringLiteral("cancelled") ? QStringLiteral("cancelled") : QStringLiteral("failed"), code};
+    const QString result = code == QStringLiteral("cancelled") ? QStringLiteral("cancelled") : QStringLiteral("failed");
+    return {false, result, code, true, {}};
 }
 
 } // namespace
@@ -34,18 +39,10 @@ ModAccountDefaultClient::LoginOutcome outcomeOf(const std::exception_ptr &failur
 QCoro::Task<ModAccountState> ModAccountDefaultClient::login()
 {
     const auto self = shared_from_this();
-    std::optional<ModAccountState> state;
-    std::exception_ptr failure;
-    try {
-        state = co_await performLogin();
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (m_loginOutcomeRecorder)
-        m_loginOutcomeRecorder(outcomeOf(failure));
-    if (failure)
-        std::rethrow_exception(failure);
-    co_return std::move(*state);
+    QCoro::Task<ModAccountState> recorded = QZAnalyticsRuntime::reporter().recordingOperation(
+        QStringLiteral("login_result"), QStringLiteral("account"), QStringLiteral("login"), QZAnalyticsAttributes(),
+        &completedOutcome, &failedOutcome, [self] { return self->performLogin(); });
+    co_return co_await std::move(recorded);
 }
 
 QCoro::Task<ModAccountState> ModAccountDefaultClient::performLogin()

@@ -54,7 +54,6 @@ ModAccountDefaultClient::ModAccountDefaultClient(PassKey, Configuration configur
     , m_now(configuration.now)
     , m_diagnostics(configuration.diagnostics)
     , m_handlers(configuration.handlers)
-    , m_loginOutcomeRecorder(configuration.loginOutcomeRecorder)
 {
 }
 

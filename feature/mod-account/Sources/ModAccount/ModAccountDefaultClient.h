@@ -21,7 +21,8 @@ struct Response;
 // The application's one account client. It holds the account state and publishes every change to its subscribers,
 // restores the stored session the first time anybody needs it, and guards every operation with the account context
 // (a revision and the operation that owns it): an operation that finds the context taken over after one of its
-// awaits drops its result. Main thread only; made by create() and kept in shared pointers, and each running operation
+// awaits drops its result. Each sign-in is one "login_result" operation of the process-wide analytics reporter.
+// Main thread only; made by create() and kept in shared pointers, and each running operation
 // keeps the client alive until it ends.
 class ModAccountDefaultClient final : public ModAccountClient,
                                       public ModAccountStateObserving,
@@ -40,16 +41,6 @@ public:
         static Handlers none();
     };
 
-    // How a sign-in ended, for the analytics of the "login_result" operation.
-    struct LoginOutcome
-    {
-        bool success = false;
-        QString result;    // "completed", "cancelled" or "failed"
-        QString errorCode; // the failure code; empty on success
-
-        bool operator==(const LoginOutcome &) const = default;
-    };
-
     struct Configuration
     {
         QZAppEnvironment environment;
@@ -62,8 +53,6 @@ public:
         Handlers handlers = Handlers::none();
         // The resolved application language (for Accept-Language); none answers English.
         std::function<QString()> resolvedLanguage;
-        // Told synchronously of each sign-in's outcome.
-        std::function<void(const LoginOutcome &)> loginOutcomeRecorder;
     };
 
     static std::shared_ptr<ModAccountDefaultClient> create(Configuration configuration);
@@ -142,7 +131,6 @@ private:
     const std::function<QZDate()> m_now;
     const QZDiagnosticRecorder m_diagnostics;
     const Handlers m_handlers;
-    const std::function<void(const LoginOutcome &)> m_loginOutcomeRecorder;
     ModAccountState m_state;
     ModAccountDebugSnapshot m_debugSnapshot;
     std::map<QUuid, ModAccountStateStream::Sink> m_subscribers;

@@ -40,8 +40,7 @@ QCoro::Task<std::unique_ptr<ModAccountRuntime>> ModAccountRuntime::create(QZAppE
                                                          .secureStore = dependencies.accountStore,
                                                          .now = &BaseTime::now,
                                                          .handlers = std::move(handlers),
-                                                         .resolvedLanguage = dependencies.resolvedLanguage,
-                                                         .loginOutcomeRecorder = dependencies.loginOutcomeRecorder};
+                                                         .resolvedLanguage = dependencies.resolvedLanguage};
     const std::shared_ptr<ModAccountDefaultClient> client = ModAccountDefaultClient::create(std::move(configuration));
     const std::shared_ptr<ModAccountRefreshCoordinator> coordinator = ModAccountRefreshCoordinator::create(
         client, backendEnabled, activationCacheValidity, accountSurfaceCacheValidity);

@@ -27,9 +27,8 @@ public:
         std::shared_ptr<QZSecureValueStore> credentialStore;
         // Absent: the account client keeps the session in a keychain store of its own.
         std::shared_ptr<QZSecureValueStore> accountStore;
-        // The resolved application language and the sign-in's analytics (see ModAccountDefaultClient).
+        // The resolved application language (see ModAccountDefaultClient).
         std::function<QString()> resolvedLanguage;
-        std::function<void(const ModAccountDefaultClient::LoginOutcome &)> loginOutcomeRecorder;
 
         // Qt's network access and the process-wide recorder; no stores.
         static Dependencies live();

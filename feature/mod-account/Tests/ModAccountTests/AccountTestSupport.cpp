@@ -147,10 +147,18 @@ std::shared_ptr<ModAccountDefaultClient> AccountClientTest::makeClient(std::func
          .secureStore = store,
          .now = &BaseTime::now,
          .handlers = handlers,
-         .resolvedLanguage = std::move(resolvedLanguage),
-         .loginOutcomeRecorder = [this](const ModAccountDefaultClient::LoginOutcome &outcome) {
-             loginOutcomes.append(outcome);
-         }});
+         .resolvedLanguage = std::move(resolvedLanguage)});
+}
+
+QList<QZAnalyticsOperationOutcome> AccountClientTest::loginOutcomes() const
+{
+    QList<QZAnalyticsOperationOutcome> outcomes;
+    for (const QZAnalyticsRecord &record : analytics->records()) {
+        EXPECT_EQ(std::make_tuple(record.name, record.screen, record.flowName),
+                  std::make_tuple(QStringLiteral("login_result"), QStringLiteral("account"), QStringLiteral("login")));
+        outcomes.append(record.outcome);
+    }
+    return outcomes;
 }
 
 void AccountClientTest::seedAccount(const QString &token)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <BaseAnalytics/QZAnalyticsRuntime.h>
+#include <BaseAnalytics/QZAnalyticsSink.h>
 #include <BaseLogging/QZDiagnosticRecorder.h>
 #include <BaseSecureStorage/QZInMemorySecureValueStore.h>
 #include <ModAccount/ModAccountDefaultClient.h>
@@ -86,7 +88,11 @@ protected:
     std::shared_ptr<QZInMemorySecureValueStore> store = std::make_shared<QZInMemorySecureValueStore>();
     std::shared_ptr<ScriptedLoginProvider> provider = std::make_shared<ScriptedLoginProvider>();
     std::shared_ptr<QZRecordingDiagnosticSink> sink = std::make_shared<QZRecordingDiagnosticSink>();
-    QList<ModAccountDefaultClient::LoginOutcome> loginOutcomes;
+    // The outcomes of the "login_result" operations recorded through the process-wide reporter.
+    QList<QZAnalyticsOperationOutcome> loginOutcomes() const;
+
+    std::shared_ptr<QZRecordingAnalyticsSink> analytics = std::make_shared<QZRecordingAnalyticsSink>();
+    QZScopedAnalyticsSink installedAnalytics{analytics};
     QList<std::optional<QByteArray>> payloads;
     int networkFailures = 0;
 };

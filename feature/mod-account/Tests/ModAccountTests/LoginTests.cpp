@@ -44,7 +44,8 @@ TEST_F(LoginTest, ASignInStoresRefreshesAndPublishesTheNewSession)
     EXPECT_TRUE(state.lastRefreshedAt.has_value());
     EXPECT_EQ(store->value(ModAccountSessionVault::itemKey), storedItem(session(newToken)));
     EXPECT_EQ(provider->finishedLogins, (QList<std::pair<ModAccountSession, bool>>{{session(newToken), true}}));
-    EXPECT_EQ(loginOutcomes, (QList<ModAccountDefaultClient::LoginOutcome>{{true, QStringLiteral("completed"), QString()}}));
+    EXPECT_EQ(loginOutcomes(),
+              (QList<QZAnalyticsOperationOutcome>{{true, QStringLiteral("completed"), QString(), true, {}}}));
     EXPECT_EQ(events(QStringLiteral("login.completed")).size(), 1);
 }
 
@@ -64,8 +65,8 @@ TEST_F(LoginTest, ARefreshAfterSignInOnAClosedConnectionPutsThePreviousSessionBa
     EXPECT_EQ(store->value(ModAccountSessionVault::itemKey), storedItem(session(validToken)));
     EXPECT_EQ(provider->finishedLogins, (QList<std::pair<ModAccountSession, bool>>{{session(newToken), false}}));
     EXPECT_EQ(failureField(QStringLiteral("login.failed")), QStringLiteral("transport"));
-    EXPECT_EQ(loginOutcomes.last(), (ModAccountDefaultClient::LoginOutcome{false, QStringLiteral("failed"),
-                                                                           QStringLiteral("network_unavailable")}));
+    EXPECT_EQ(loginOutcomes().last(), (QZAnalyticsOperationOutcome{false, QStringLiteral("failed"),
+                                                                    QStringLiteral("network_unavailable"), true, {}}));
 }
 
 TEST_F(LoginTest, AProviderCancellationShowsLoadingThenExactlyThePreviousState)
@@ -83,7 +84,8 @@ TEST_F(LoginTest, AProviderCancellationShowsLoadingThenExactlyThePreviousState)
     EXPECT_TRUE(provider->finishedLogins.isEmpty());
     EXPECT_EQ(events(QStringLiteral("login.cancelled")).size(), 1);
     EXPECT_TRUE(events(QStringLiteral("login.failed")).isEmpty());
-    EXPECT_EQ(loginOutcomes.last().result, QStringLiteral("cancelled"));
+    EXPECT_EQ(loginOutcomes().last(), (QZAnalyticsOperationOutcome{false, QStringLiteral("cancelled"),
+                                                                    QStringLiteral("cancelled"), true, {}}));
 }
 
 TEST_F(LoginTest, ASessionTheProviderShouldNotHaveIssuedIsRefusedUnstored)
@@ -119,8 +121,8 @@ TEST_F(LoginTest, WithoutAnAvailableProviderNothingIsPublished)
 
     EXPECT_EQ(clientErrorOf(client->login()), ModAccountClientError(Kind::loginUnavailable));
     EXPECT_EQ(recorder.states(), QList<ModAccountState>{ModAccountState::signedOut()});
-    EXPECT_EQ(loginOutcomes.last(), (ModAccountDefaultClient::LoginOutcome{false, QStringLiteral("failed"),
-                                                                           QStringLiteral("login_unavailable")}));
+    EXPECT_EQ(loginOutcomes().last(), (QZAnalyticsOperationOutcome{false, QStringLiteral("failed"),
+                                                                    QStringLiteral("login_unavailable"), true, {}}));
 }
 
 } // namespace
