@@ -2,6 +2,8 @@
 
 #include <QLineEdit>
 
+#include <CoreUI/Components/EditableTextArea.h>
+#include <CoreUI/Components/SearchInputView.h>
 #include <CoreUI/Components/SegmentedControl.h>
 #include <CoreUI/Components/SegmentedSelector.h>
 #include <CoreUI/Components/TextInputView.h>
@@ -57,9 +59,44 @@ std::unique_ptr<QWidget> segmentedSelectors()
     return page;
 }
 
+std::unique_ptr<QWidget> searchInputs()
+{
+    auto page = std::make_unique<ScenePage>(QStringLiteral("Search input"));
+    page->addWidget(new QZSearchInputView(QStringLiteral("Applications"), QStringLiteral("Safari"),
+                                          QStringLiteral("Search"), QStringLiteral("Filters the list below.")));
+    auto *focused = new QZSearchInputView(QStringLiteral("Focused"), QString(), QStringLiteral("Search"), std::nullopt);
+    page->addWidget(focused);
+    page->addWidget(new QZSearchInputView(QStringLiteral("Error"), QStringLiteral("???"), QStringLiteral("Search"),
+                                          std::nullopt, QZInputState::error(QStringLiteral("Nothing matches."))));
+    page->addWidget(new QZSearchInputView(QStringLiteral("Disabled"), QString(), QStringLiteral("Search"), std::nullopt,
+                                          QZInputState::normal(), false));
+    focused->preferredFirstResponder()->setFocus();
+    return page;
+}
+
+std::unique_ptr<QWidget> textAreas()
+{
+    auto page = std::make_unique<ScenePage>(QStringLiteral("Text area"));
+    page->addWidget(new QZEditableTextArea(QStringLiteral("Message"),
+                                           QStringLiteral("The Dock forgets my folders after a restart.\nIt "
+                                                          "started with the last update."),
+                                           std::nullopt, QStringLiteral("Describe what happened.")));
+    auto *focused = new QZEditableTextArea(QStringLiteral("Focused"), QString(),
+                                           QStringLiteral("Write your message here"), std::nullopt);
+    page->addWidget(focused);
+    page->addWidget(new QZEditableTextArea(QStringLiteral("Error"), QString(), QStringLiteral("Required"), std::nullopt,
+                                           QZInputState::error(QStringLiteral("Enter a message."))));
+    page->addWidget(new QZEditableTextArea(QStringLiteral("Disabled"), QStringLiteral("Sent on 12 December."),
+                                           std::nullopt, std::nullopt, QZInputState::normal(), false));
+    focused->preferredFirstResponder()->setFocus();
+    return page;
+}
+
 const QZScreenshotSceneRegistration scenes{{
     {QStringLiteral("text-input"), textInputs},
     {QStringLiteral("segmented-selector"), segmentedSelectors},
+    {QStringLiteral("search-input"), searchInputs},
+    {QStringLiteral("text-area"), textAreas},
 }};
 
 } // namespace

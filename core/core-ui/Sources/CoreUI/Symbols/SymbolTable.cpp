@@ -24,6 +24,7 @@ struct SymbolMapping
 constexpr std::array symbolMappings{
     SymbolMapping{u"eye", u"password-show-on"},
     SymbolMapping{u"eye.slash", u"password-show-off"},
+    SymbolMapping{u"magnifyingglass", u"edit-find"},
 };
 
 static_assert(std::is_sorted(symbolMappings.begin(), symbolMappings.end(),
