@@ -18,7 +18,7 @@ BerthixDockState largeState(benchmark::State &state)
                             DomainBenchmarkData::largeRuntime(QStringLiteral("  cation 1")));
 }
 
-// From an app state already derived.
+// From an app state already derived; the active group's icon states, built by the first snapshot, are kept.
 void makeSnapshot(benchmark::State &state)
 {
     const BerthixAppState appState = largeState(state).appState(std::nullopt);

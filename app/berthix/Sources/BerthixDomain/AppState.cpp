@@ -91,12 +91,12 @@ QList<BerthixDockApp> BerthixAppState::normalizedConfiguredApps(const BerthixCon
 
 bool BerthixAppState::operator==(const BerthixAppState &other) const
 {
-    return m_config == other.m_config && m_groups == other.m_groups
-           && textEquals(m_activeProfileName, other.m_activeProfileName) && m_installedApps == other.m_installedApps
-           && m_runningApps == other.m_runningApps && m_runningBundleIDs == other.m_runningBundleIDs
-           && m_observedDockItems == other.m_observedDockItems && m_editingState == other.m_editingState
-           && m_dockSyncState == other.m_dockSyncState && m_scannerState == other.m_scannerState
-           && m_iconApplyState == other.m_iconApplyState && m_iconHueCache == other.m_iconHueCache
-           && textEquals(m_searchQuery, other.m_searchQuery)
+    // The groups are not compared: they derive from the configuration, the applications and the hue cache alone.
+    return m_config == other.m_config && textEquals(m_activeProfileName, other.m_activeProfileName)
+           && m_installedApps == other.m_installedApps && m_runningApps == other.m_runningApps
+           && m_runningBundleIDs == other.m_runningBundleIDs && m_observedDockItems == other.m_observedDockItems
+           && m_editingState == other.m_editingState && m_dockSyncState == other.m_dockSyncState
+           && m_scannerState == other.m_scannerState && m_iconApplyState == other.m_iconApplyState
+           && m_iconHueCache == other.m_iconHueCache && textEquals(m_searchQuery, other.m_searchQuery)
            && m_canUndoProfileDeletion == other.m_canUndoProfileDeletion && m_status == other.m_status;
 }

@@ -36,7 +36,8 @@ struct AppStateRuntimeValues
 } // namespace BerthixDomain
 
 // The derived, read-only picture of the configuration and the runtime that the main window is drawn from, with one
-// group per profile. Built in one step and never changed; nothing of it is cached between derivations.
+// group per profile. Built in one step and never changed; nothing of it is cached between derivations, though each
+// group builds its icon states only when they are first read.
 class BerthixAppState
 {
 public:
@@ -90,8 +91,8 @@ private:
     // The applications of every profile's complete tiles, in profile order and tile order, repeats kept.
     static QList<BerthixDockApp> normalizedConfiguredApps(const BerthixConfig &config);
     // Running applications with the icon path, dates, use count and hue of the known application of their bundle
-    // identifier (installed first, then configured); their own bundle identifier, path and name are kept.
-    static QList<BerthixDockApp> resolvedRunningApps(const QList<BerthixDockApp> &installedApps,
+    // identifier (installed first, then of the given tiles); their own bundle identifier, path and name are kept.
+    static QList<BerthixDockApp> resolvedRunningApps(const BerthixDockGroupState &group,
                                                      const QList<BerthixDockLayoutItem> &configuredItems,
                                                      const QList<BerthixDockApp> &runningApps);
 

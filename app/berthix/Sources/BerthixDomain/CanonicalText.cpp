@@ -4,9 +4,6 @@
 
 namespace BerthixDomain {
 
-namespace {
-
-// Pure ASCII is already in composed form and has no canonical equivalent other than itself.
 bool isAscii(const QString &text)
 {
     for (const QChar character : text) {
@@ -15,6 +12,8 @@ bool isAscii(const QString &text)
     }
     return true;
 }
+
+namespace {
 
 // UTF-16 code-unit order differs from code-point order only between surrogates and the units above them;
 // shifting both ranges restores code-point order without decoding pairs.

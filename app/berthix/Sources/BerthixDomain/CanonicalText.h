@@ -16,6 +16,9 @@
 // canonically equivalent texts as one. Everything that compares domain texts goes through this header.
 namespace BerthixDomain {
 
+// Pure ASCII is already in composed form and has no canonical equivalent other than itself.
+bool isAscii(const QString &text);
+
 // The canonically composed (NFC) form of a text; used only for comparing, never stored.
 QString canonicalForm(const QString &text);
 
@@ -35,8 +38,14 @@ class CanonicalText
 {
 public:
     CanonicalText() = default;
-    CanonicalText(const QString &text) : m_text(text) {}
-    CanonicalText(QString &&text) : m_text(std::move(text)) {}
+    CanonicalText(const QString &text)
+        : m_text(text)
+    {
+    }
+    CanonicalText(QString &&text)
+        : m_text(std::move(text))
+    {
+    }
 
     // The text exactly as it was given.
     const QString &text() const { return m_text; }
@@ -60,7 +69,7 @@ inline size_t qHash(const CanonicalText &key, size_t seed = 0)
 }
 
 using TextSet = QSet<CanonicalText>;
-template <typename Value>
+template<typename Value>
 using TextMap = QHash<CanonicalText, Value>;
 
 // Maps of text to text compare their values as texts too.
@@ -68,7 +77,7 @@ bool textMapsEqual(const TextMap<QString> &lhs, const TextMap<QString> &rhs);
 
 } // namespace BerthixDomain
 
-template <>
+template<>
 struct std::hash<BerthixDomain::CanonicalText>
 {
     size_t operator()(const BerthixDomain::CanonicalText &key) const noexcept

@@ -3,6 +3,7 @@
 #include <QtCore/QHashFunctions>
 
 #include <cmath>
+#include <mutex>
 
 #include <BerthixDomain/DockLayoutEditor.h>
 #include <BerthixDomain/TargetLayout.h>
@@ -28,18 +29,6 @@ std::optional<double> cachedIconHue(const TextMap<double> &cache, const QString 
 }
 
 } // namespace BerthixDomain
-
-namespace {
-
-std::optional<QString> entryOf(const TextMap<QString> &map, const QString &bundleID)
-{
-    const auto entry = map.constFind(bundleID);
-    if (entry == map.cend())
-        return std::nullopt;
-    return entry.value();
-}
-
-} // namespace
 
 BerthixDockApp BerthixAppIconState::presentationApp() const
 {
@@ -71,6 +60,24 @@ size_t qHash(const BerthixAppIconState &state, size_t seed)
     return state.colorHue ? qHash(*state.colorHue == 0.0 ? 0.0 : *state.colorHue, seed) : seed;
 }
 
+// What the icon states are built from and, once built, the states themselves.
+struct BerthixDockGroupState::IconStates
+{
+    QList<BerthixDockApp> installedApps;
+    TextSet runningBundleIDs;
+    TextMap<double> iconHueCache;
+
+    std::once_flag iconsBuilt;
+    QList<BerthixAppIconState> appIcons;
+    // The installed applications lead `appIcons`, each once.
+    qsizetype installedCount = 0;
+    // Where each bundle identifier's state is in `appIcons`.
+    TextMap<qsizetype> positions;
+
+    std::once_flag installedBuilt;
+    TextSet installedBundleIDs;
+};
+
 BerthixDockGroupState::BerthixDockGroupState(QString profileName, BerthixProfile profile,
                                              BerthixGlobalIconConfig globalIcons,
                                              const QList<BerthixDockApp> &installedApps,
@@ -78,33 +85,99 @@ BerthixDockGroupState::BerthixDockGroupState(QString profileName, BerthixProfile
     : m_profileName(std::move(profileName))
     , m_profile(std::move(profile))
     , m_globalIcons(std::move(globalIcons))
+    , m_iconStates(std::make_shared<IconStates>())
 {
-    for (const BerthixDockApp &app : installedApps)
-        m_installedBundleIDs.insert(app.bundleID());
     m_configuredItems = BerthixDockTargetLayout::applyingGlobalIcons(
         BerthixDockLayoutEditor::resolvedItems(m_profile.dockLayout, installedApps), m_globalIcons);
     m_configuredApps = BerthixDockLayoutEditor::apps(m_configuredItems);
+    m_iconStates->installedApps = installedApps;
+    m_iconStates->runningBundleIDs = runningBundleIDs;
+    m_iconStates->iconHueCache = iconHueCache;
+}
 
-    TextSet pinned;
-    for (const BerthixDockApp &app : std::as_const(m_configuredApps))
-        pinned.insert(app.bundleID());
+const BerthixDockGroupState::IconStates &BerthixDockGroupState::iconStates() const
+{
+    IconStates &states = *m_iconStates;
+    // Every copy holds the same profile, icons and tiles, so whichever copy builds the shared states builds
+    // them alike.
+    std::call_once(states.iconsBuilt, [this, &states] {
+        // Each application's identifier is hashed once, into this index; the flags and icons are then set by
+        // walking the few identifiers that carry them rather than by looking every application up in each.
+        TextMap<qsizetype> &index = states.positions;
+        QList<BerthixAppIconState> &icons = states.appIcons;
+        icons.reserve(states.installedApps.size() + m_configuredApps.size());
+        const auto addCandidate = [&index, &icons](const BerthixDockApp &app) {
+            const qsizetype known = index.size();
+            qsizetype &position = index[app.bundleID()];
+            if (index.size() == known)
+                return;
+            position = icons.size();
+            icons.append(BerthixAppIconState{app, false, false, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
+                                             std::nullopt});
+        };
+        for (const BerthixDockApp &app : std::as_const(states.installedApps))
+            addCandidate(app);
+        states.installedCount = icons.size();
+        for (const BerthixDockApp &app : std::as_const(m_configuredApps))
+            addCandidate(app);
 
-    const QList<BerthixDockApp> candidates = uniqueApps(installedApps + m_configuredApps);
-    m_appIcons.reserve(candidates.size());
-    for (const BerthixDockApp &app : candidates) {
-        const QString &bundleID = app.bundleID();
-        BerthixAppIconState state{app,
-                                  runningBundleIDs.contains(bundleID),
-                                  pinned.contains(bundleID),
-                                  m_globalIcons.customIconInEffect(bundleID),
-                                  entryOf(m_globalIcons.manualCustomIcons, bundleID),
-                                  entryOf(m_globalIcons.aliasAppMappings, bundleID),
-                                  entryOf(m_globalIcons.pendingIconApplications, bundleID),
-                                  std::nullopt};
-        const std::optional<double> cached = cachedIconHue(iconHueCache, state.hueKey());
-        state.colorHue = cached ? cached : app.colorHue();
-        m_appIcons.append(std::move(state));
-    }
+        const auto known = [&index, &icons](const QString &bundleID) -> BerthixAppIconState * {
+            const auto position = index.constFind(bundleID);
+            return position == index.cend() ? nullptr : &icons[position.value()];
+        };
+        for (const CanonicalText &bundleID : std::as_const(states.runningBundleIDs)) {
+            if (BerthixAppIconState *state = known(bundleID.text()))
+                state->isRunning = true;
+        }
+        for (const BerthixDockApp &app : std::as_const(m_configuredApps)) {
+            if (BerthixAppIconState *state = known(app.bundleID()))
+                state->isPinned = true;
+        }
+        const auto takePaths = [&known](const TextMap<QString> &paths,
+                                        std::optional<QString> BerthixAppIconState::*field) {
+            for (auto it = paths.cbegin(); it != paths.cend(); ++it) {
+                if (BerthixAppIconState *state = known(it.key().text()))
+                    state->*field = it.value();
+            }
+        };
+        takePaths(m_globalIcons.customIcons, &BerthixAppIconState::customIconPath);
+        takePaths(m_globalIcons.manualCustomIcons, &BerthixAppIconState::manualCustomIconPath);
+        takePaths(m_globalIcons.aliasAppMappings, &BerthixAppIconState::aliasPath);
+        takePaths(m_globalIcons.pendingIconApplications, &BerthixAppIconState::pendingIconPath);
+
+        for (BerthixAppIconState &state : icons) {
+            // An application excluded from the style keeps only an icon the user chose.
+            if (state.customIconPath)
+                state.customIconPath = m_globalIcons.customIconInEffect(state.app.bundleID());
+            const std::optional<double> cached = cachedIconHue(states.iconHueCache, state.hueKey());
+            state.colorHue = cached ? cached : state.app.colorHue();
+        }
+    });
+    return states;
+}
+
+const QList<BerthixAppIconState> &BerthixDockGroupState::appIcons() const
+{
+    return iconStates().appIcons;
+}
+
+std::optional<BerthixDockApp> BerthixDockGroupState::installedApp(const QString &bundleID) const
+{
+    const IconStates &states = iconStates();
+    const auto position = states.positions.constFind(bundleID);
+    if (position == states.positions.cend() || position.value() >= states.installedCount)
+        return std::nullopt;
+    return states.appIcons.at(position.value()).app;
+}
+
+const TextSet &BerthixDockGroupState::installedBundleIDs() const
+{
+    IconStates &states = *m_iconStates;
+    std::call_once(states.installedBuilt, [&states] {
+        for (const BerthixDockApp &app : std::as_const(states.installedApps))
+            states.installedBundleIDs.insert(app.bundleID());
+    });
+    return states.installedBundleIDs;
 }
 
 TextSet BerthixDockGroupState::customIconBundleIDs() const
@@ -124,17 +197,16 @@ QList<BerthixDockLayoutItem> BerthixDockGroupState::configuredItems(const Berthi
 
 QList<BerthixDockApp> BerthixDockGroupState::installedPresentationApps(bool includeHue) const
 {
+    const IconStates &states = iconStates();
     QList<BerthixDockApp> apps;
-    apps.reserve(m_installedBundleIDs.size());
-    for (const BerthixAppIconState &state : m_appIcons) {
-        if (!m_installedBundleIDs.contains(state.app.bundleID()))
-            continue;
-        const BerthixDockApp shown = state.presentationApp();
+    apps.reserve(states.installedCount);
+    for (qsizetype i = 0; i < states.installedCount; ++i) {
+        const BerthixDockApp shown = states.appIcons.at(i).presentationApp();
         if (includeHue)
             apps.append(shown);
         else
-            apps.append(BerthixDockApp(shown.bundleID(), shown.path(), shown.name(), shown.iconPath(),
-                                       shown.lastUsed(), shown.useCount(), std::nullopt));
+            apps.append(BerthixDockApp(shown.bundleID(), shown.path(), shown.name(), shown.iconPath(), shown.lastUsed(),
+                                       shown.useCount(), std::nullopt));
     }
     return apps;
 }
@@ -157,6 +229,6 @@ bool BerthixDockGroupState::operator==(const BerthixDockGroupState &other) const
 {
     return textEquals(m_profileName, other.m_profileName) && m_profile == other.m_profile
            && m_globalIcons == other.m_globalIcons && m_configuredItems == other.m_configuredItems
-           && m_configuredApps == other.m_configuredApps && m_appIcons == other.m_appIcons
-           && m_installedBundleIDs == other.m_installedBundleIDs;
+           && m_configuredApps == other.m_configuredApps && appIcons() == other.appIcons()
+           && installedBundleIDs() == other.installedBundleIDs();
 }

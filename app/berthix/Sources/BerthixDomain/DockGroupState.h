@@ -3,6 +3,7 @@
 #include <QtCore/QList>
 #include <QtCore/QString>
 
+#include <memory>
 #include <optional>
 
 #include <BerthixDomain/CanonicalText.h>
@@ -56,7 +57,9 @@ struct BerthixAppIconState
 
 size_t qHash(const BerthixAppIconState &state, size_t seed = 0);
 
-// One profile resolved against the installed applications, with the global icon configuration applied.
+// One profile resolved against the installed applications, with the global icon configuration applied. The tiles
+// are resolved at once; the icon states of every application are built the first time they are read, because a
+// publish reads them for the active profile only. Copies share them, and reading them is safe from any thread.
 class BerthixDockGroupState
 {
 public:
@@ -74,8 +77,10 @@ public:
     const QList<BerthixDockApp> &configuredApps() const { return m_configuredApps; }
     // Every installed application in catalog order, then every configured one that is not installed, in tile
     // order; each bundle identifier once.
-    const QList<BerthixAppIconState> &appIcons() const { return m_appIcons; }
-    const BerthixDomain::TextSet &installedBundleIDs() const { return m_installedBundleIDs; }
+    const QList<BerthixAppIconState> &appIcons() const;
+    const BerthixDomain::TextSet &installedBundleIDs() const;
+    // The first installed record of a bundle identifier.
+    std::optional<BerthixDockApp> installedApp(const QString &bundleID) const;
 
     bool hideNonRunning() const { return m_profile.hideNonRunning; }
     // Every application of the icon configuration that shows a custom icon, not only this group's.
@@ -91,11 +96,14 @@ public:
     bool operator==(const BerthixDockGroupState &other) const;
 
 private:
+    struct IconStates;
+
+    const IconStates &iconStates() const;
+
     QString m_profileName;
     BerthixProfile m_profile;
     BerthixGlobalIconConfig m_globalIcons;
     QList<BerthixDockLayoutItem> m_configuredItems;
     QList<BerthixDockApp> m_configuredApps;
-    QList<BerthixAppIconState> m_appIcons;
-    BerthixDomain::TextSet m_installedBundleIDs;
+    std::shared_ptr<IconStates> m_iconStates;
 };

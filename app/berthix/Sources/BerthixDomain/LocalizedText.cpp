@@ -38,12 +38,21 @@ const QCollatorSortKey &NameOrder::key(qsizetype index) const
 
 LocalizedSearchQuery::LocalizedSearchQuery(const QString &typed)
     : m_needle(m_locale.toLower(canonicalForm(typed.trimmed())))
+    // Every locale lower-cases ASCII letters as ASCII does except the Turkic ones ("I" becomes a dotless "ı"),
+    // and case-insensitive matching folds ASCII alike; a needle beyond ASCII could fold onto ASCII letters
+    // ("ſ" onto "s") where lower-casing does not.
+    , m_matchesAsciiInPlace(isAscii(m_needle) && m_locale.language() != QLocale::Turkish
+                            && m_locale.language() != QLocale::Azerbaijani)
 {
 }
 
 bool LocalizedSearchQuery::isFoundIn(const QString &text) const
 {
-    return isEmpty() || m_locale.toLower(canonicalForm(text)).contains(m_needle);
+    if (isEmpty())
+        return true;
+    if (m_matchesAsciiInPlace && isAscii(text))
+        return text.contains(m_needle, Qt::CaseInsensitive);
+    return m_locale.toLower(canonicalForm(text)).contains(m_needle);
 }
 
 } // namespace BerthixDomain

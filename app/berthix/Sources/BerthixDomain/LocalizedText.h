@@ -45,6 +45,8 @@ public:
 private:
     QLocale m_locale;
     QString m_needle;
+    // Plain ASCII texts can be matched without lower-casing a copy of each.
+    bool m_matchesAsciiInPlace;
 };
 
 } // namespace BerthixDomain

@@ -9,31 +9,57 @@
 
 using namespace BerthixDomain;
 
-QList<BerthixDockApp> BerthixAppState::resolvedRunningApps(const QList<BerthixDockApp> &installedApps,
+namespace {
+
+QList<BerthixDockApp> searched(const QList<BerthixDockApp> &apps, const LocalizedSearchQuery &query)
+{
+    if (query.isEmpty())
+        return apps;
+    QList<BerthixDockApp> found;
+    for (const BerthixDockApp &app : apps) {
+        if (query.isFoundIn(app.name()))
+            found.append(app);
+    }
+    return found;
+}
+
+// The grid's list: the catalog sorted, then searched. A stable sort under a strict weak order keeps any subset in
+// the same relative order, so searching first gives the same list and sorts far fewer; the colour order's
+// tolerance is not transitive, so there the whole catalog is sorted first.
+QList<BerthixDockApp> searchedAndSorted(const QList<BerthixDockApp> &apps, const LocalizedSearchQuery &query,
+                                        BerthixSortMode mode)
+{
+    if (mode == BerthixSortMode::color)
+        return searched(BerthixAppListPresenter::sortedApps(apps, mode), query);
+    return BerthixAppListPresenter::sortedApps(searched(apps, query), mode);
+}
+
+} // namespace
+
+QList<BerthixDockApp> BerthixAppState::resolvedRunningApps(const BerthixDockGroupState &group,
                                                            const QList<BerthixDockLayoutItem> &configuredItems,
                                                            const QList<BerthixDockApp> &runningApps)
 {
-    TextMap<BerthixDockApp> known;
-    const auto learn = [&known](const BerthixDockApp &app) {
-        if (!known.contains(app.bundleID()))
-            known.insert(app.bundleID(), app);
+    const auto known = [&](const QString &bundleID) -> std::optional<BerthixDockApp> {
+        if (std::optional<BerthixDockApp> installed = group.installedApp(bundleID))
+            return installed;
+        for (const BerthixDockLayoutItem &item : configuredItems) {
+            std::optional<BerthixDockApp> configured = item.asDockApp();
+            if (configured && textEquals(configured->bundleID(), bundleID))
+                return configured;
+        }
+        return std::nullopt;
     };
-    for (const BerthixDockApp &app : installedApps)
-        learn(app);
-    for (const BerthixDockApp &app : BerthixDockLayoutEditor::apps(configuredItems))
-        learn(app);
-
     QList<BerthixDockApp> resolved;
     resolved.reserve(runningApps.size());
     for (const BerthixDockApp &running : runningApps) {
-        const auto match = known.constFind(running.bundleID());
-        if (match == known.cend()) {
+        const std::optional<BerthixDockApp> catalog = known(running.bundleID());
+        if (!catalog) {
             resolved.append(running);
             continue;
         }
-        const BerthixDockApp &catalog = match.value();
-        resolved.append(BerthixDockApp(running.bundleID(), running.path(), running.name(), catalog.iconPath(),
-                                       catalog.lastUsed(), catalog.useCount(), catalog.colorHue()));
+        resolved.append(BerthixDockApp(running.bundleID(), running.path(), running.name(), catalog->iconPath(),
+                                       catalog->lastUsed(), catalog->useCount(), catalog->colorHue()));
     }
     return resolved;
 }
@@ -52,12 +78,10 @@ BerthixMainSnapshot BerthixAppState::makeSnapshot(const std::optional<BerthixSta
     BerthixDockPreviewComposition composition;
     if (editing) {
         composition = BerthixDockTargetLayout::previewComposition(
-            shownItems, group.hideNonRunning(), resolvedRunningApps(m_installedApps, shownItems, m_runningApps),
-            resolvedRunningApps(m_installedApps, shownItems, session->baselineRunningApps()), group.globalIcons(),
-            session);
+            shownItems, group.hideNonRunning(), resolvedRunningApps(group, shownItems, m_runningApps),
+            resolvedRunningApps(group, shownItems, session->baselineRunningApps()), group.globalIcons(), session);
     } else if (m_observedDockItems.isEmpty()) {
-        const QList<BerthixDockApp> running =
-            resolvedRunningApps(m_installedApps, group.configuredItems(), m_runningApps);
+        const QList<BerthixDockApp> running = resolvedRunningApps(group, group.configuredItems(), m_runningApps);
         composition = BerthixDockTargetLayout::previewComposition(group.configuredItems(), group.hideNonRunning(),
                                                                   running, running, group.globalIcons(), std::nullopt);
     } else {
@@ -73,18 +97,8 @@ BerthixMainSnapshot BerthixAppState::makeSnapshot(const std::optional<BerthixSta
             configuredItems.append(tile.item);
     }
 
-    const QList<BerthixDockApp> sorted = BerthixAppListPresenter::sortedApps(
-        group.installedPresentationApps(mode == BerthixSortMode::color), mode);
-    const LocalizedSearchQuery query(m_searchQuery);
-    QList<BerthixDockApp> gridApps;
-    if (query.isEmpty()) {
-        gridApps = sorted;
-    } else {
-        for (const BerthixDockApp &app : sorted) {
-            if (query.isFoundIn(app.name()))
-                gridApps.append(app);
-        }
-    }
+    const QList<BerthixDockApp> installed = group.installedPresentationApps(mode == BerthixSortMode::color);
+    const QList<BerthixDockApp> gridApps = searchedAndSorted(installed, LocalizedSearchQuery(m_searchQuery), mode);
 
     QList<BerthixProfilePreviewSnapshot> previews;
     for (const QString &name : m_config.profileOrder) {
@@ -109,7 +123,7 @@ BerthixMainSnapshot BerthixAppState::makeSnapshot(const std::optional<BerthixSta
         std::move(previews),
         BerthixDockLayoutEditor::apps(shownItems),
         std::move(gridApps),
-        sorted.size(),
+        installed.size(),
         m_searchQuery,
         m_config.scanPaths,
         m_runningBundleIDs,

@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <limits>
+#include <thread>
+#include <vector>
 
 #include <BerthixDomain/AppState.h>
 
@@ -36,19 +38,18 @@ TEST(DockGroupState, InstalledApplicationsComeFirstThenConfiguredOnesThatAreNot)
 {
     const BerthixDockApp installedB(u"B"_s, u"/catalog/B.app"_s, u"B from the catalog"_s, u"/icons/B.icns"_s,
                                     std::nullopt, 7, 0.4);
-    const QList<BerthixDockApp> installedApps{app(u"A"_s), installedB, app(u"C"_s),
-                                              BerthixDockApp(u"A"_s, u"/other/A.app"_s, u"second A"_s, std::nullopt,
-                                                             std::nullopt, 0, std::nullopt)};
-    const BerthixProfile layout = profile({tile(u"X"_s), tile(u"B"_s), spacer(), tile(u"X"_s), incomplete(u"Gone"_s),
-                                           incomplete(u"C"_s), tile(u"Y"_s)});
+    const QList<BerthixDockApp> installedApps{
+        app(u"A"_s), installedB, app(u"C"_s),
+        BerthixDockApp(u"A"_s, u"/other/A.app"_s, u"second A"_s, std::nullopt, std::nullopt, 0, std::nullopt)};
+    const BerthixProfile layout = profile(
+        {tile(u"X"_s), tile(u"B"_s), spacer(), tile(u"X"_s), incomplete(u"Gone"_s), incomplete(u"C"_s), tile(u"Y"_s)});
     const BerthixDockGroupState group(u"Work"_s, layout, BerthixGlobalIconConfig::empty(), installedApps,
                                       TextSet{u"B"_s, u"Y"_s, u"Nobody"_s});
 
     EXPECT_EQ(group.profileName(), u"Work"_s);
     EXPECT_EQ(group.profile(), layout);
     // The incomplete tile of an installed application is completed, that of a missing one dropped.
-    EXPECT_EQ(titles(group.configuredItems()),
-              (QStringList{u"X"_s, u"B"_s, u"spacer"_s, u"X"_s, u"C"_s, u"Y"_s}));
+    EXPECT_EQ(titles(group.configuredItems()), (QStringList{u"X"_s, u"B"_s, u"spacer"_s, u"X"_s, u"C"_s, u"Y"_s}));
     EXPECT_EQ(bundleIDs(group.configuredApps()), (QStringList{u"X"_s, u"B"_s, u"X"_s, u"C"_s, u"Y"_s}));
     EXPECT_EQ(iconBundleIDs(group), (QStringList{u"A"_s, u"B"_s, u"C"_s, u"X"_s, u"Y"_s}));
     EXPECT_EQ(group.installedBundleIDs(), (TextSet{u"A"_s, u"B"_s, u"C"_s}));
@@ -61,7 +62,10 @@ TEST(DockGroupState, InstalledApplicationsComeFirstThenConfiguredOnesThatAreNot)
         QString bundleID;
         bool running;
         bool pinned;
-    } flags[] = {{u"A"_s, false, false}, {u"B"_s, true, true}, {u"C"_s, false, true}, {u"X"_s, false, true},
+    } flags[] = {{u"A"_s, false, false},
+                 {u"B"_s, true, true},
+                 {u"C"_s, false, true},
+                 {u"X"_s, false, true},
                  {u"Y"_s, true, true}};
     for (const auto &f : flags) {
         EXPECT_EQ(iconOf(group, f.bundleID).isRunning, f.running) << f.bundleID.toStdString();
@@ -101,6 +105,62 @@ TEST(DockGroupState, StyleExcludedApplicationsShowOnlyAManuallyChosenIcon)
     EXPECT_FALSE(iconOf(group, u"Plain"_s).hasCustomIcon());
     // Every application of the icon configuration counts, not only the group's.
     EXPECT_EQ(group.customIconBundleIDs(), (TextSet{u"Styled"_s, u"Manual"_s, u"Elsewhere"_s}));
+}
+
+TEST(DockGroupState, EveryMarkReachesItsApplicationWhicheverUnicodeFormNamesIt)
+{
+    const QString composed = u"com.caf\u00e9"_s;
+    const QString decomposed = u"com.cafe\u0301"_s;
+    BerthixGlobalIconConfig icons;
+    icons.customIcons = {{decomposed, u"/style/C.png"_s}};
+    icons.manualCustomIcons = {{decomposed, u"/mine/C.png"_s}};
+    icons.aliasAppMappings = {{decomposed, u"/alias/C.app"_s}};
+    icons.pendingIconApplications = {{decomposed, u"/pending/C.png"_s}};
+    const BerthixDockGroupState group(u"P"_s, profile({tile(decomposed), tile(u"Gone"_s)}), icons,
+                                      {app(composed), app(u"Other"_s)}, TextSet{decomposed, u"Gone"_s});
+
+    EXPECT_EQ(iconBundleIDs(group), (QStringList{composed, u"Other"_s, u"Gone"_s}));
+    const BerthixAppIconState &cafe = iconOf(group, composed);
+    EXPECT_TRUE(cafe.isRunning);
+    EXPECT_TRUE(cafe.isPinned);
+    EXPECT_EQ(cafe.customIconPath, u"/style/C.png"_s);
+    EXPECT_EQ(cafe.manualCustomIconPath, u"/mine/C.png"_s);
+    EXPECT_EQ(cafe.aliasPath, u"/alias/C.app"_s);
+    EXPECT_EQ(cafe.pendingIconPath, u"/pending/C.png"_s);
+    EXPECT_EQ(iconOf(group, u"Other"_s), (BerthixAppIconState{app(u"Other"_s), false, false, std::nullopt, std::nullopt,
+                                                              std::nullopt, std::nullopt, std::nullopt}));
+    EXPECT_TRUE(iconOf(group, u"Gone"_s).isRunning);
+
+    // Only installed records are found, under either form.
+    EXPECT_EQ(group.installedApp(decomposed), app(composed));
+    EXPECT_EQ(group.installedApp(u"Gone"_s), std::nullopt);
+    EXPECT_EQ(group.installedApp(u"Nobody"_s), std::nullopt);
+}
+
+TEST(DockGroupState, CopiesReadOnManyThreadsAtOnceAgreeWithAGroupBuiltAlone)
+{
+    QList<BerthixDockApp> installed;
+    for (int i = 0; i < 200; ++i)
+        installed.append(app(u"App%1"_s.arg(i)));
+    const auto build = [&installed] {
+        return BerthixDockGroupState(u"P"_s, profile({tile(u"App7"_s)}), BerthixGlobalIconConfig::empty(), installed,
+                                     TextSet{u"App3"_s});
+    };
+    const BerthixDockGroupState shared = build();
+    std::vector<QList<BerthixAppIconState>> seen(4);
+    std::vector<std::thread> readers;
+    for (QList<BerthixAppIconState> &icons : seen)
+        readers.emplace_back([copy = shared, &icons] { icons = copy.appIcons(); });
+    for (std::thread &reader : readers)
+        reader.join();
+
+    const BerthixDockGroupState alone = build();
+    ASSERT_EQ(alone.appIcons().size(), 200);
+    EXPECT_TRUE(iconOf(alone, u"App7"_s).isPinned);
+    EXPECT_TRUE(iconOf(alone, u"App3"_s).isRunning);
+    for (const QList<BerthixAppIconState> &icons : seen)
+        EXPECT_EQ(icons, alone.appIcons());
+    EXPECT_EQ(shared, alone);
 }
 
 TEST(DockGroupState, HueCacheKeysFollowTheIconInEffectAndIgnoreEntriesBelowZero)
@@ -161,8 +221,8 @@ TEST(AppState, DerivesOneGroupPerProfileFromTheNormalisedConfiguration)
 {
     BerthixConfig configuration = config({{u"Home"_s, profile({tile(u"H"_s)})}, {u"Work"_s, profile({})}});
     configuration.activeProfile = u"Missing"_s;
-    const BerthixAppState state = BerthixAppState::withRunningApps(configuration, {app(u"A"_s), app(u"A"_s)},
-                                                                   {app(u"H"_s), app(u"Q"_s)});
+    const BerthixAppState state =
+        BerthixAppState::withRunningApps(configuration, {app(u"A"_s), app(u"A"_s)}, {app(u"H"_s), app(u"Q"_s)});
     BerthixConfig normalized = configuration;
     normalized.ensureProfiles();
     EXPECT_EQ(state.config(), normalized);
@@ -188,8 +248,8 @@ TEST(AppState, RunningBundleIdentifiersBecomeTheKnownApplications)
 {
     const BerthixConfig configuration =
         config({{u"One"_s, profile({tile(u"P"_s), tile(u"A"_s)})}, {u"Two"_s, profile({tile(u"Q"_s)})}});
-    const BerthixAppState state = BerthixAppState::withRunningBundleIDs(
-        configuration, {app(u"B"_s), app(u"A"_s)}, TextSet{u"Q"_s, u"A"_s, u"P"_s, u"Unknown"_s});
+    const BerthixAppState state = BerthixAppState::withRunningBundleIDs(configuration, {app(u"B"_s), app(u"A"_s)},
+                                                                        TextSet{u"Q"_s, u"A"_s, u"P"_s, u"Unknown"_s});
     // Installed first in catalog order, then the profiles' applications in profile and tile order.
     EXPECT_EQ(bundleIDs(state.runningApps()), (QStringList{u"A"_s, u"P"_s, u"Q"_s}));
     EXPECT_EQ(state.runningBundleIDs(), (TextSet{u"A"_s, u"P"_s, u"Q"_s}));

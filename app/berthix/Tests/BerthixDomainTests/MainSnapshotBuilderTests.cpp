@@ -92,9 +92,8 @@ TEST_F(MainSnapshotBuilder, WhileEditingTheStripShowsTheDraftAgainstTheBaselines
     using Kind = Ownership::Kind;
     EXPECT_TRUE(snapshot.isEditingLayout);
     EXPECT_EQ(tilesOf(snapshot.dockPreviewItems),
-              (std::vector<std::pair<std::string, Kind>>{{"app:A", Kind::profile},
-                                                         {"separator:spacer:0", Kind::profile},
-                                                         {"app:T", Kind::transientRunning}}));
+              (std::vector<std::pair<std::string, Kind>>{
+                  {"app:A", Kind::profile}, {"separator:spacer:0", Kind::profile}, {"app:T", Kind::transientRunning}}));
     ASSERT_EQ(snapshot.hiddenDockItems.size(), 2);
     EXPECT_EQ(snapshot.hiddenDockItems.at(0).identity, u"app:B"_s);
     EXPECT_EQ(snapshot.hiddenDockItems.at(0).draftIndex, 1);
@@ -127,7 +126,7 @@ TEST_F(MainSnapshotBuilder, RunningApplicationsTakeTheCatalogsIconAndHueButKeepT
 TEST_F(MainSnapshotBuilder, TheGridIsSortedAndSearchedByNameOnly)
 {
     const QList<BerthixDockApp> installed{named(u"com.rosetta"_s, u"Safari"_s), named(u"x.1"_s, u"Chrome"_s),
-                                          named(u"x.2"_s, u"Rover"_s),        named(u"x.3"_s, u"Mail"_s),
+                                          named(u"x.2"_s, u"Rover"_s), named(u"x.3"_s, u"Mail"_s),
                                           named(u"x.4"_s, u"Micro"_s)};
     const BerthixConfig configuration = config({{u"Main"_s, profile({tile(u"NotInstalled"_s)})}});
     const struct
@@ -156,6 +155,28 @@ TEST_F(MainSnapshotBuilder, TheGridIsSortedAndSearchedByNameOnly)
         EXPECT_EQ(snapshot.searchQuery, c.query);
         EXPECT_EQ(bundleIDs(snapshot.configuredApps), QStringList{u"NotInstalled"_s});
     }
+}
+
+TEST_F(MainSnapshotBuilder, TheColourOrderIsTakenOverTheWholeCatalogBeforeTheSearch)
+{
+    // Hues within the tolerance of each other let the names decide, and that is not transitive: 0.0 and 0.02 are
+    // apart while 0.01 is near both. Sorting only the matches would give "Ax", "Bx", "Dx".
+    const auto huedNamed = [](const QString &name, double hue) {
+        return BerthixDockApp(u"id."_s + name, u"/apps/"_s + name + u".app"_s, name, std::nullopt, std::nullopt, 0,
+                              hue);
+    };
+    const QList<BerthixDockApp> installed{huedNamed(u"Cy"_s, 0.0), huedNamed(u"Dx"_s, 0.0), huedNamed(u"Bx"_s, 0.01),
+                                          huedNamed(u"Ax"_s, 0.02)};
+    BerthixConfig byColour = config({{u"Main"_s, profile({})}});
+    byColour.gridSortMode = u"color"_s;
+    BerthixAppState::RuntimeValues values;
+    values.searchQuery = u"x"_s;
+    const BerthixMainSnapshot snapshot =
+        BerthixAppState::withRunningApps(byColour, installed, {}, values).makeSnapshot(std::nullopt);
+    QStringList names;
+    for (const BerthixDockApp &app : snapshot.installedApps)
+        names.append(app.name());
+    EXPECT_EQ(names, (QStringList{u"Dx"_s, u"Ax"_s, u"Bx"_s}));
 }
 
 TEST_F(MainSnapshotBuilder, TheStoredSortModeIsNormalisedAndOnlyColourCarriesHues)
