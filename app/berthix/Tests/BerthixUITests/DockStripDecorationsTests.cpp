@@ -43,18 +43,18 @@ TEST(DockGlassBackgroundTest, ShadowFollowsScaleAndSwitch)
     EXPECT_DOUBLE_EQ(glass.cornerRadius(), 26);
 }
 
-TEST(DockGlassBackgroundTest, RebuildsItsShadowOnlyForANewShape)
+TEST(DockGlassBackgroundTest, RedrawsItsPictureOnlyForANewShape)
 {
     BerthixDockGlassBackgroundView glass;
     QImage canvas(400, 120, QImage::Format_ARGB32_Premultiplied);
     QPainter painter(&canvas);
-    glass.paint(painter, QRectF(20, 20, 300, 70));
-    glass.paint(painter, QRectF(40, 20, 300, 70));
-    EXPECT_EQ(glass.shadowBuildCount(), 1);
+    glass.paint(painter, QRectF(20, 20, 300, 70), BerthixDockPaintContext::current());
+    glass.paint(painter, QRectF(40, 20, 300, 70), BerthixDockPaintContext::current());
+    EXPECT_EQ(glass.pictureBuildCount(), 1);
     glass.setCornerRadius(12);
-    glass.paint(painter, QRectF(40, 20, 300, 70));
-    glass.paint(painter, QRectF(40, 20, 310, 70));
-    EXPECT_EQ(glass.shadowBuildCount(), 3);
+    glass.paint(painter, QRectF(40, 20, 300, 70), BerthixDockPaintContext::current());
+    glass.paint(painter, QRectF(40, 20, 310, 70), BerthixDockPaintContext::current());
+    EXPECT_EQ(glass.pictureBuildCount(), 3);
 }
 
 } // namespace

@@ -186,16 +186,18 @@ void BerthixDockAccessoryTileView::layoutParts()
 
 QColor BerthixDockAccessoryTileView::dotColor() const
 {
-    if (!m_accessory.showsRunningIndicator())
-        return Qt::transparent;
-    const QZUIDesignTokens design = QZUIDesign::current();
-    return design.atom()
-        .text.style(QZTextRole::body)
-        .color.withAlphaComponent(design.atom().surface.borderOpacity)
-        .qzResolvedCGColor(CorvaneCoreUI::effectiveAppearance());
+    return dotColor(BerthixDockPaintContext::current());
 }
 
-void BerthixDockAccessoryTileView::paint(QPainter &painter) const
+QColor BerthixDockAccessoryTileView::dotColor(const BerthixDockPaintContext &context) const
+{
+    if (!m_accessory.showsRunningIndicator())
+        return Qt::transparent;
+    const QZAtomicTokens &atom = context.design.atom();
+    return context.resolved(atom.text.color(QZTextTone::primary).withAlphaComponent(atom.surface.borderOpacity));
+}
+
+void BerthixDockAccessoryTileView::paint(QPainter &painter, const BerthixDockPaintContext &context) const
 {
     painter.save();
     painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
@@ -213,17 +215,14 @@ void BerthixDockAccessoryTileView::paint(QPainter &painter) const
             painter.restore();
         }
     }
-    const QColor dot = dotColor();
+    const QColor dot = dotColor(context);
     if (dot.alpha() > 0) {
         painter.setPen(Qt::NoPen);
         painter.setBrush(dot);
         painter.drawEllipse(m_dotFrame);
     }
     if (m_isEditing) {
-        const QColor tint = QZUIDesign::current()
-                                .atom()
-                                .text.style(QZTextRole::body, QZTextTone::secondary)
-                                .color.qzResolvedCGColor(CorvaneCoreUI::effectiveAppearance());
+        const QColor tint = context.resolved(context.design.atom().text.color(QZTextTone::secondary));
         BerthixDockSymbols::paint(painter, u"lock.fill", m_lockBadgeFrame, tint);
     }
     painter.restore();

@@ -48,7 +48,7 @@ public:
     // Transparent when the item shows no running indicator.
     QColor dotColor() const;
 
-    void paint(QPainter &painter) const override;
+    void paint(QPainter &painter, const BerthixDockPaintContext &context) const override;
     QString toolTip(QPointF localPoint) const override;
     QString accessibleName() const override;
 
@@ -56,6 +56,7 @@ protected:
     void layoutParts() override;
 
 private:
+    QColor dotColor(const BerthixDockPaintContext &context) const;
     void loadWithoutProvider();
     void applyIcons(std::optional<QImage> icon, const QList<std::optional<QImage>> &stackImages);
 

@@ -14,16 +14,6 @@
 
 namespace {
 
-QColor resolved(const CorvaneCoreUI::DynamicColor &color)
-{
-    return color.qzResolvedCGColor(CorvaneCoreUI::effectiveAppearance());
-}
-
-QColor secondaryTextColor()
-{
-    return resolved(QZUIDesign::current().atom().text.style(QZTextRole::body, QZTextTone::secondary).color);
-}
-
 // The shadow is drawn small and scaled up smoothly, which softens it like a blur at a fraction of the cost.
 constexpr double shadowDownscale = 0.25;
 
@@ -54,11 +44,12 @@ void BerthixDockSectionDividerView::layoutParts()
     m_lockBadgeFrame = QRectF((width - side) / 2, std::max(height * 0.08, 0.0), side, side);
 }
 
-void BerthixDockSectionDividerView::paint(QPainter &painter) const
+void BerthixDockSectionDividerView::paint(QPainter &painter, const BerthixDockPaintContext &context) const
 {
-    painter.fillRect(m_separatorFrame, resolved(QZUIDesign::current().atom().surface.borderColor));
+    painter.fillRect(m_separatorFrame, context.resolved(context.design.atom().surface.borderColor));
     if (m_isEditing)
-        BerthixDockSymbols::paint(painter, u"lock.fill", m_lockBadgeFrame, secondaryTextColor());
+        BerthixDockSymbols::paint(painter, u"lock.fill", m_lockBadgeFrame,
+                                  context.resolved(context.design.atom().text.color(QZTextTone::secondary)));
 }
 
 QString BerthixDockSectionDividerView::toolTip(QPointF localPoint) const
@@ -73,16 +64,17 @@ QString BerthixDockSectionDividerView::accessibleName() const
     return BerthixUI::dockEditorText(QStringLiteral("tile.system_managed"));
 }
 
-void BerthixDockDropPlaceholderView::paint(QPainter &painter, const QRectF &rect) const
+void BerthixDockDropPlaceholderView::paint(QPainter &painter, const QRectF &rect,
+                                          const BerthixDockPaintContext &context) const
 {
     if (isInternalReorder)
         return;
-    const QZAtomicTokens atom = QZUIDesign::current().atom();
+    const QZAtomicTokens &atom = context.design.atom();
     const double border = atom.surface.emphasizedBorderWidth;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(resolved(atom.interaction.selectionIndicator), border));
-    painter.setBrush(resolved(atom.interaction.selectionSurface));
+    painter.setPen(QPen(context.resolved(atom.interaction.selectionIndicator), border));
+    painter.setBrush(context.resolved(atom.interaction.selectionSurface));
     painter.drawRoundedRect(rect.adjusted(border / 2, border / 2, -border / 2, -border / 2), 10, 10);
     painter.restore();
 }
@@ -104,68 +96,79 @@ void BerthixDockGlassBackgroundView::setShowsShadow(bool showsShadow)
     m_showsShadow = showsShadow;
 }
 
-void BerthixDockGlassBackgroundView::paint(QPainter &painter, const QRectF &rect)
+void BerthixDockGlassBackgroundView::paint(QPainter &painter, const QRectF &rect,
+                                          const BerthixDockPaintContext &context)
 {
     if (rect.width() <= 0 || rect.height() <= 0)
         return;
-    if (m_showsShadow)
-        paintShadow(painter, rect);
-    paintOverlay(painter, rect);
+    const QZAtomicTokens &atom = context.design.atom();
+    // The platform's blur behind the slab: here a translucent elevated surface.
+    QColor material = context.resolved(atom.surface.elevatedBackground);
+    material.setAlphaF(0.78f);
+    QColor fill = context.resolved(atom.surface.primaryBackground);
+    fill.setAlphaF(0.18f);
+    const PictureKey key{rect.size(), m_cornerRadius, clampedScale(), m_showsShadow,
+                         painter.device()->devicePixelRatioF(), material, fill};
+    // Room around the slab for the shadow's blur and offset.
+    const double margin = 2 * shadowRadius() + shadowOffset();
+    if (m_picture.isNull() || !(key == m_pictureKey)) {
+        m_pictureKey = key;
+        ++m_pictureBuildCount;
+        const QSizeF pictureSize = rect.size() + QSizeF(2 * margin, 2 * margin);
+        m_picture = QImage((pictureSize * key.devicePixelRatio).toSize().expandedTo(QSize(1, 1)),
+                           QImage::Format_ARGB32_Premultiplied);
+        m_picture.setDevicePixelRatio(key.devicePixelRatio);
+        m_picture.fill(Qt::transparent);
+        QPainter picturePainter(&m_picture);
+        const QRectF slab(QPointF(margin, margin), rect.size());
+        if (m_showsShadow)
+            paintShadow(picturePainter, slab);
+        paintOverlay(picturePainter, slab, material, fill);
+    }
+    painter.drawImage(rect.topLeft() - QPointF(margin, margin), m_picture);
 }
 
-void BerthixDockGlassBackgroundView::paintShadow(QPainter &painter, const QRectF &rect)
+void BerthixDockGlassBackgroundView::paintShadow(QPainter &painter, const QRectF &rect) const
 {
     const double blur = shadowRadius();
-    if (m_shadow.isNull() || m_shadowSize != rect.size() || std::abs(m_shadowCornerRadius - m_cornerRadius) > 0.001
-        || std::abs(m_shadowScale - clampedScale()) > 0.001) {
-        m_shadowSize = rect.size();
-        m_shadowCornerRadius = m_cornerRadius;
-        m_shadowScale = clampedScale();
-        ++m_shadowBuildCount;
-        const QSizeF padded = rect.size() + QSizeF(4 * blur, 4 * blur);
-        m_shadow = QImage(std::max(1, static_cast<int>(padded.width() * shadowDownscale)),
-                          std::max(1, static_cast<int>(padded.height() * shadowDownscale)),
-                          QImage::Format_ARGB32_Premultiplied);
-        m_shadow.fill(Qt::transparent);
-        QPainter shadowPainter(&m_shadow);
-        shadowPainter.setRenderHint(QPainter::Antialiasing);
-        shadowPainter.scale(shadowDownscale, shadowDownscale);
-        shadowPainter.setPen(Qt::NoPen);
-        // Concentric layers fade out over the blur radius.
-        constexpr int layers = 6;
-        for (int layer = layers; layer >= 1; --layer) {
-            const double spread = blur * layer / layers;
-            shadowPainter.setBrush(QColor(0, 0, 0, 255 / layers));
-            const QRectF body(2 * blur - spread, 2 * blur - spread, rect.width() + 2 * spread,
-                              rect.height() + 2 * spread);
-            shadowPainter.drawRoundedRect(body, m_cornerRadius + spread, m_cornerRadius + spread);
-        }
+    const QSizeF padded = rect.size() + QSizeF(4 * blur, 4 * blur);
+    QImage shadow(std::max(1, static_cast<int>(padded.width() * shadowDownscale)),
+                  std::max(1, static_cast<int>(padded.height() * shadowDownscale)), QImage::Format_ARGB32_Premultiplied);
+    shadow.fill(Qt::transparent);
+    QPainter shadowPainter(&shadow);
+    shadowPainter.setRenderHint(QPainter::Antialiasing);
+    shadowPainter.scale(shadowDownscale, shadowDownscale);
+    shadowPainter.setPen(Qt::NoPen);
+    // Concentric layers fade out over the blur radius.
+    constexpr int layers = 6;
+    for (int layer = layers; layer >= 1; --layer) {
+        const double spread = blur * layer / layers;
+        shadowPainter.setBrush(QColor(0, 0, 0, 255 / layers));
+        shadowPainter.drawRoundedRect(QRectF(2 * blur - spread, 2 * blur - spread, rect.width() + 2 * spread,
+                                             rect.height() + 2 * spread),
+                                      m_cornerRadius + spread, m_cornerRadius + spread);
     }
+    shadowPainter.end();
     painter.save();
-    painter.setOpacity(painter.opacity() * shadowOpacity());
+    painter.setOpacity(shadowOpacity());
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    const QRectF target(rect.x() - 2 * blur, rect.y() - 2 * blur + shadowOffset(), rect.width() + 4 * blur,
-                        rect.height() + 4 * blur);
-    painter.drawImage(target, m_shadow);
+    painter.drawImage(QRectF(rect.x() - 2 * blur, rect.y() - 2 * blur + shadowOffset(), rect.width() + 4 * blur,
+                             rect.height() + 4 * blur),
+                      shadow);
     painter.restore();
 }
 
-void BerthixDockGlassBackgroundView::paintOverlay(QPainter &painter, const QRectF &rect) const
+void BerthixDockGlassBackgroundView::paintOverlay(QPainter &painter, const QRectF &rect, const QColor &material,
+                                                 const QColor &fill) const
 {
-    const QZAtomicTokens atom = QZUIDesign::current().atom();
     const double g = clampedScale();
     const double r = m_cornerRadius;
     const QRectF outer = rect.adjusted(g * 0.5, g * 0.5, -g * 0.5, -g * 0.5);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    // The blur the platform draws behind the slab: here a translucent elevated surface.
-    QColor material = resolved(atom.surface.elevatedBackground);
-    material.setAlphaF(0.78f);
     QPainterPath slab;
     slab.addRoundedRect(outer, r, r);
     painter.fillPath(slab, material);
-    QColor fill = resolved(atom.surface.primaryBackground);
-    fill.setAlphaF(0.18f);
     painter.fillPath(slab, fill);
     painter.strokePath(slab, QPen(QColor(255, 255, 255, 128), 0.8 * g));
     QPainterPath inner;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QtCore/QRectF>
+#include <QtGui/QColor>
 #include <QtGui/QImage>
 
 #include "DockStripTile.h"
@@ -20,7 +21,7 @@ public:
     QRectF separatorFrame() const { return m_separatorFrame; }
     QRectF lockBadgeFrame() const { return m_lockBadgeFrame; }
 
-    void paint(QPainter &painter) const override;
+    void paint(QPainter &painter, const BerthixDockPaintContext &context) const override;
     QString toolTip(QPointF localPoint) const override;
     QString accessibleName() const override;
 
@@ -40,11 +41,12 @@ class BerthixDockDropPlaceholderView
 public:
     bool isInternalReorder = false;
 
-    void paint(QPainter &painter, const QRectF &rect) const;
+    void paint(QPainter &painter, const QRectF &rect, const BerthixDockPaintContext &context) const;
 };
 
 // The translucent rounded slab behind the tiles, with a soft shadow and a drawn rim. Each field reacts only to a
-// change past a thousandth; the shadow picture is rebuilt only when the size or the corner radius changed.
+// change past a thousandth. The slab is drawn once into a picture at the screen's density and reused until its size,
+// shape, shadow or colours change, so a frame of the strip costs one copy.
 class BerthixDockGlassBackgroundView
 {
 public:
@@ -59,21 +61,31 @@ public:
     double shadowOpacity() const { return m_showsShadow ? 0.18 : 0; }
     double shadowRadius() const { return m_showsShadow ? 18 * clampedScale() : 0; }
     double shadowOffset() const { return 6 * clampedScale(); }
-    int shadowBuildCount() const { return m_shadowBuildCount; }
+    int pictureBuildCount() const { return m_pictureBuildCount; }
 
-    void paint(QPainter &painter, const QRectF &rect);
+    void paint(QPainter &painter, const QRectF &rect, const BerthixDockPaintContext &context);
 
 private:
     double clampedScale() const { return std::max(m_geometryScale, 0.01); }
-    void paintShadow(QPainter &painter, const QRectF &rect);
-    void paintOverlay(QPainter &painter, const QRectF &rect) const;
+    struct PictureKey
+    {
+        QSizeF size;
+        double cornerRadius = -1;
+        double scale = -1;
+        bool showsShadow = false;
+        double devicePixelRatio = 0;
+        QColor material;
+        QColor fill;
+        bool operator==(const PictureKey &) const = default;
+    };
+
+    void paintShadow(QPainter &painter, const QRectF &rect) const;
+    void paintOverlay(QPainter &painter, const QRectF &rect, const QColor &material, const QColor &fill) const;
 
     double m_geometryScale = 1;
     double m_cornerRadius = 26;
     bool m_showsShadow = true;
-    QImage m_shadow;
-    QSizeF m_shadowSize;
-    double m_shadowCornerRadius = -1;
-    double m_shadowScale = -1;
-    int m_shadowBuildCount = 0;
+    QImage m_picture;
+    PictureKey m_pictureKey;
+    int m_pictureBuildCount = 0;
 };

@@ -2,6 +2,17 @@
 
 #include <cmath>
 
+#include <CoreUI/Design/ApplicationAppearance.h>
+#include <CoreUI/Design/LiveDesign.h>
+
+BerthixDockPaintContext BerthixDockPaintContext::current()
+{
+    QZUIDesignTokens design = QZUIDesign::current();
+    QFont body = design.atom().text.style(QZTextRole::body).font;
+    QFont caption = design.atom().text.style(QZTextRole::caption, QZTextTone::secondary).font;
+    return {std::move(design), CorvaneCoreUI::effectiveAppearance(), std::move(body), std::move(caption)};
+}
+
 void BerthixDockStripTile::setOrigin(QPointF origin)
 {
     if (origin == m_origin)

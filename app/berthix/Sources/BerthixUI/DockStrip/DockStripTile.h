@@ -5,8 +5,25 @@
 #include <QtCore/QRectF>
 #include <QtCore/QString>
 
+#include <CoreUI/Design/DesignTokens.h>
+#include <CoreUI/Design/DynamicColor.h>
+
 class QKeyEvent;
 class QPainter;
+
+// What a paint pass reads from the design: taken once per pass, so sixty tiles do not each rebuild the tokens.
+struct BerthixDockPaintContext
+{
+    QZUIDesignTokens design;
+    CorvaneCoreUI::Appearance appearance;
+    // The fonts of the body and caption text styles.
+    QFont bodyFont;
+    QFont captionFont;
+
+    // The design and appearance in force.
+    static BerthixDockPaintContext current();
+    QColor resolved(const CorvaneCoreUI::DynamicColor &color) const { return color.qzResolvedCGColor(appearance); }
+};
 
 // One item a host widget places, paints and forwards events to: an icon tile, an accessory tile or the divider.
 // Tiles are not widgets, so a strip of sixty tiles is one widget; the host asks them to paint in its own paint
@@ -30,7 +47,7 @@ public:
     void updateTileSize(QSizeF size);
 
     // Paints in tile coordinates: the host translates the painter to the tile's origin.
-    virtual void paint(QPainter &painter) const = 0;
+    virtual void paint(QPainter &painter, const BerthixDockPaintContext &context) const = 0;
 
     // Anything the tile draws outside its frame (wiggle, pop, badges), so the host does not clip it.
     virtual QRectF paintBounds() const { return QRectF(QPointF(), m_size); }

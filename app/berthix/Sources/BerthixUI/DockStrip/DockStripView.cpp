@@ -256,11 +256,12 @@ void BerthixDockStripView::paintEvent(QPaintEvent *)
         painter.drawText(rect(), Qt::AlignCenter | Qt::TextWordWrap, m_emptyText);
         return;
     }
-    m_glass.paint(painter, m_canvasFrame);
+    const BerthixDockPaintContext context = BerthixDockPaintContext::current();
+    m_glass.paint(painter, m_canvasFrame, context);
     for (const auto &tile : m_tiles) {
         painter.save();
         painter.translate(tile->frame().topLeft());
-        tile->paint(painter);
+        tile->paint(painter, context);
         painter.restore();
     }
 }

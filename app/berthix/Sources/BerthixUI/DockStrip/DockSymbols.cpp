@@ -2,8 +2,11 @@
 
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
+#include <QtGui/QPixmap>
+#include <QtGui/QPixmapCache>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -35,7 +38,9 @@ void strokeGlyph(QPainter &painter, const QPainterPath &glyph, const QColor &col
 
 } // namespace
 
-void BerthixDockSymbols::paint(QPainter &painter, QStringView symbolName, const QRectF &rect, const QColor &color)
+namespace {
+
+void draw(QPainter &painter, QStringView symbolName, const QRectF &rect, const QColor &color)
 {
     const QRectF box = square(rect);
     const double side = box.width();
@@ -90,5 +95,32 @@ void BerthixDockSymbols::paint(QPainter &painter, QStringView symbolName, const 
         glyph.lineTo(at(left ? 0.6 : 0.4, 0.75));
         strokeGlyph(painter, glyph, color, side * 0.11);
     }
+    painter.restore();
+}
+
+} // namespace
+
+// Drawn once per name, size and colour into Qt's pixmap cache: the shapes are cut with path operations, which a strip
+// of sixty tiles cannot afford on every frame.
+void BerthixDockSymbols::paint(QPainter &painter, QStringView symbolName, const QRectF &rect, const QColor &color)
+{
+    const QRectF box = square(rect);
+    if (box.width() <= 0)
+        return;
+    const double devicePixelRatio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    const int pixels = std::max(1, static_cast<int>(std::ceil(box.width() * devicePixelRatio)));
+    const QString key = QStringLiteral("berthix-dock-symbol:%1:%2:%3").arg(symbolName).arg(pixels).arg(color.rgba(), 8, 16);
+    QPixmap pixmap;
+    if (!QPixmapCache::find(key, &pixmap)) {
+        pixmap = QPixmap(pixels, pixels);
+        pixmap.fill(Qt::transparent);
+        QPainter symbolPainter(&pixmap);
+        draw(symbolPainter, symbolName, QRectF(0, 0, pixels, pixels), color);
+        symbolPainter.end();
+        QPixmapCache::insert(key, pixmap);
+    }
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawPixmap(box, pixmap, QRectF(pixmap.rect()));
     painter.restore();
 }

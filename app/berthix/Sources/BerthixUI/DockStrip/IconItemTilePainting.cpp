@@ -1,6 +1,7 @@
 #include "IconItemTileView.h"
 
 #include <QtGui/QPainter>
+#include <QtGui/QFontMetricsF>
 #include <QtGui/QPainterPath>
 
 #include <CoreUI/Design/ApplicationAppearance.h>
@@ -32,7 +33,7 @@ void scaleAbout(QPainter &painter, QPointF centre, double factor)
 
 } // namespace
 
-void BerthixIconItemTileView::paint(QPainter &painter) const
+void BerthixIconItemTileView::paint(QPainter &painter, const BerthixDockPaintContext &context) const
 {
     if (m_opacity <= 0)
         return;
@@ -47,31 +48,29 @@ void BerthixIconItemTileView::paint(QPainter &painter) const
     if (isSpacer()) {
         if (m_popScale != 1)
             scaleAbout(painter, centre, m_popScale);
-        paintSpacerBody(painter);
+        paintSpacerBody(painter, context);
     } else {
-        paintIcon(painter);
+        paintIcon(painter, context);
     }
-    paintControls(painter);
+    paintControls(painter, context);
     painter.restore();
 }
 
-void BerthixIconItemTileView::paintSpacerBody(QPainter &painter) const
+void BerthixIconItemTileView::paintSpacerBody(QPainter &painter, const BerthixDockPaintContext &context) const
 {
     const bool drawn = m_configuration.presentation.context == BerthixItemDisplayContext::appGrid
                        || m_configuration.presentation.mode == BerthixItemDisplayMode::edit;
     const std::optional<BerthixDockSeparatorItem> separator = m_configuration.presentation.item.separator();
     if (!drawn || !separator)
         return;
-    const QZUIDesignTokens design = QZUIDesign::current();
+    const QZUIDesignTokens &design = context.design;
     QRectF body = BerthixDockPlaceholderBodyLayoutPolicy::frame(*separator, m_configuration.presentation.context,
                                                                 QRectF(QPointF(), tileSize()),
                                                                 m_configuration.scale, m_configuration.iconBaseSize);
     const double dx = std::min(body.width() / 2, 0.7);
     const double dy = std::min(body.height() / 2, 0.7);
     body.adjust(dx, dy, -dx, -dy);
-    QColor color = design.atom()
-                       .text.style(QZTextRole::body, QZTextTone::secondary)
-                       .color.qzResolvedCGColor(CorvaneCoreUI::effectiveAppearance());
+    QColor color = context.resolved(design.atom().text.color(QZTextTone::secondary));
     color.setAlphaF(static_cast<float>(color.alphaF() * design.atom().interaction.disabledOpacity));
     QPen pen(color, spacerLineWidth);
     // Qt measures dashes in pen widths: 6 points on and 4 off.
@@ -84,10 +83,10 @@ void BerthixIconItemTileView::paintSpacerBody(QPainter &painter) const
     painter.restore();
 }
 
-void BerthixIconItemTileView::paintIcon(QPainter &painter) const
+void BerthixIconItemTileView::paintIcon(QPainter &painter, const BerthixDockPaintContext &context) const
 {
-    const QZUIDesignTokens design = QZUIDesign::current();
-    const CorvaneCoreUI::Appearance appearance = CorvaneCoreUI::effectiveAppearance();
+    const QZUIDesignTokens &design = context.design;
+    const CorvaneCoreUI::Appearance appearance = context.appearance;
     const bool grid = m_configuration.presentation.context == BerthixItemDisplayContext::appGrid;
 
     painter.save();
@@ -96,18 +95,23 @@ void BerthixIconItemTileView::paintIcon(QPainter &painter) const
         scaleAbout(painter, m_iconFrame.center(), m_popScale);
     painter.setOpacity(painter.opacity() * iconAlpha());
     if (!m_image.isNull()) {
-        QSizeF fitted = QSizeF(m_image.size()).scaled(m_iconFrame.size(), Qt::KeepAspectRatio);
-        const QRectF target(m_iconFrame.center().x() - fitted.width() / 2,
-                            m_iconFrame.center().y() - fitted.height() / 2, fitted.width(), fitted.height());
-        painter.drawImage(target, m_image);
+        const QSizeF fitted = QSizeF(m_image.size()).scaled(m_iconFrame.size(), Qt::KeepAspectRatio);
+        const double devicePixelRatio = painter.device()->devicePixelRatioF();
+        const QSize pixels = (fitted * devicePixelRatio).toSize().expandedTo(QSize(1, 1));
+        if (m_scaledImage.size() != pixels || m_scaledSourceKey != m_image.cacheKey()) {
+            m_scaledImage = m_image.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            m_scaledImage.setDevicePixelRatio(devicePixelRatio);
+            m_scaledSourceKey = m_image.cacheKey();
+        }
+        painter.drawImage(m_iconFrame.center() - QPointF(fitted.width(), fitted.height()) / 2, m_scaledImage);
     }
     painter.restore();
 
     if (m_showsDot && m_isRunning) {
         const QColor dot = grid ? design.atom().interaction.accent.qzResolvedCGColor(appearance)
                                 : design.atom()
-                                      .text.style(QZTextRole::body)
-                                      .color.withAlphaComponent(design.atom().surface.borderOpacity)
+                                      .text.color(QZTextTone::primary)
+                                      .withAlphaComponent(design.atom().surface.borderOpacity)
                                       .qzResolvedCGColor(appearance);
         painter.save();
         painter.setRenderHint(QPainter::Antialiasing);
@@ -117,34 +121,45 @@ void BerthixIconItemTileView::paintIcon(QPainter &painter) const
         painter.restore();
     }
 
-    const QZTextAtomStyle body = design.atom().text.style(QZTextRole::body);
     if (isShowingTitle() && !m_titleFrame.isEmpty()) {
-        QFont font = body.font;
+        QFont font = context.bodyFont;
         if (!grid)
             font.setPointSizeF(dockFontSize(m_configuration.scale));
-        painter.setFont(font);
-        painter.setPen(body.color.qzResolvedCGColor(appearance));
-        const QString title = painter.fontMetrics().elidedText(accessibleName(), Qt::ElideRight,
-                                                               static_cast<int>(m_titleFrame.width()));
-        painter.drawText(m_titleFrame, Qt::AlignHCenter | Qt::AlignVCenter, title);
+        paintLabel(painter, m_titleLayout, accessibleName(), font, m_titleFrame,
+                   context.resolved(design.atom().text.color(QZTextTone::primary)));
     }
     if (m_showsSubtitle && !m_subtitle.isEmpty()) {
-        const QZTextAtomStyle caption = design.atom().text.style(QZTextRole::caption, QZTextTone::secondary);
-        QFont font = caption.font;
+        QFont font = context.captionFont;
         if (!grid)
             font.setPointSizeF(std::max(9 * std::clamp(m_configuration.scale, 0.45, 1.0), 8.0));
-        painter.setFont(font);
-        painter.setPen(caption.color.qzResolvedCGColor(appearance));
-        const QString subtitle = painter.fontMetrics().elidedText(m_subtitle, Qt::ElideRight,
-                                                                  static_cast<int>(m_subtitleFrame.width()));
-        painter.drawText(m_subtitleFrame, Qt::AlignHCenter | Qt::AlignVCenter, subtitle);
+        paintLabel(painter, m_subtitleLayout, m_subtitle, font, m_subtitleFrame,
+                   context.resolved(design.atom().text.color(QZTextTone::secondary)));
     }
 }
 
-void BerthixIconItemTileView::paintControls(QPainter &painter) const
+void BerthixIconItemTileView::paintLabel(QPainter &painter, LabelLayout &cache, const QString &text,
+                                         const QFont &font, const QRectF &frame, const QColor &color)
 {
-    const QZUIDesignTokens design = QZUIDesign::current();
-    const CorvaneCoreUI::Appearance appearance = CorvaneCoreUI::effectiveAppearance();
+    if (cache.text != text || cache.font != font || cache.width != frame.width()) {
+        cache.text = text;
+        cache.font = font;
+        cache.width = frame.width();
+        const QString elided = QFontMetricsF(font).elidedText(text, Qt::ElideRight, frame.width());
+        cache.layout = QStaticText(elided);
+        cache.layout.setTextFormat(Qt::PlainText);
+        cache.layout.prepare(QTransform(), font);
+    }
+    const QSizeF size = cache.layout.size();
+    painter.setFont(font);
+    painter.setPen(color);
+    painter.drawStaticText(QPointF(frame.center().x() - size.width() / 2, frame.center().y() - size.height() / 2),
+                           cache.layout);
+}
+
+void BerthixIconItemTileView::paintControls(QPainter &painter, const BerthixDockPaintContext &context) const
+{
+    const QZUIDesignTokens &design = context.design;
+    const CorvaneCoreUI::Appearance appearance = context.appearance;
     const bool grid = m_configuration.presentation.context == BerthixItemDisplayContext::appGrid;
     const ActionVariant variant = actionVariant();
     const bool actionShown = grid || variant == ActionVariant::pin;
@@ -156,16 +171,14 @@ void BerthixIconItemTileView::paintControls(QPainter &painter) const
         painter.save();
         if (m_popScale != 1)
             scaleAbout(painter, m_controlFrame.center(), m_popScale);
-        BerthixDockSymbols::paint(painter, symbols[static_cast<int>(variant)], m_controlFrame, addBadgeTintColor());
+        BerthixDockSymbols::paint(painter, symbols[static_cast<int>(variant)], m_controlFrame, actionTint(context));
         painter.restore();
     }
     if (m_showsRemoveButton && !grid)
         BerthixDockSymbols::paint(painter, u"xmark.circle.fill", m_controlFrame,
                                   design.atom().interaction.destructive.qzResolvedCGColor(appearance));
     if (m_showsLockBadge && !grid) {
-        const QColor tint = design.atom()
-                                .text.style(QZTextRole::body, QZTextTone::secondary)
-                                .color.qzResolvedCGColor(appearance);
+        const QColor tint = context.resolved(design.atom().text.color(QZTextTone::secondary));
         const double side = std::min(design.component().iconButton.standardSymbolSize, m_controlFrame.width());
         const QRectF badge(m_controlFrame.center().x() - side / 2, m_controlFrame.center().y() - side / 2, side,
                            side);

@@ -246,15 +246,19 @@ bool BerthixIconItemTileView::isShowingTitle() const
 
 QColor BerthixIconItemTileView::addBadgeTintColor() const
 {
-    const QZUIDesignTokens design = QZUIDesign::current();
-    const CorvaneCoreUI::Appearance appearance = CorvaneCoreUI::effectiveAppearance();
+    return actionTint(BerthixDockPaintContext::current());
+}
+
+QColor BerthixIconItemTileView::actionTint(const BerthixDockPaintContext &context) const
+{
+    const QZAtomicTokens &atom = context.design.atom();
     switch (actionVariant()) {
     case ActionVariant::pin:
-        return design.atom().interaction.accent.qzResolvedCGColor(appearance);
+        return context.resolved(atom.interaction.accent);
     case ActionVariant::inDock:
-        return design.atom().text.style(QZTextRole::caption, QZTextTone::muted).color.qzResolvedCGColor(appearance);
+        return context.resolved(atom.text.color(QZTextTone::muted));
     case ActionVariant::add:
-        return design.atom().interaction.success.qzResolvedCGColor(appearance);
+        return context.resolved(atom.interaction.success);
     }
     return {};
 }

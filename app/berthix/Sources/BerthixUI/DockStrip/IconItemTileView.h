@@ -2,7 +2,9 @@
 
 #include <QtCore/QPointer>
 #include <QtGui/QColor>
+#include <QtGui/QFont>
 #include <QtGui/QImage>
+#include <QtGui/QStaticText>
 
 #include <optional>
 #include <stop_token>
@@ -66,7 +68,7 @@ public:
     bool isWiggling() const;
     bool isPopping() const;
 
-    void paint(QPainter &painter) const override;
+    void paint(QPainter &painter, const BerthixDockPaintContext &context) const override;
     QString toolTip(QPointF localPoint) const override;
     QString accessibleName() const override;
     bool mouseRelease(QPointF localPoint) override;
@@ -77,6 +79,15 @@ protected:
 
 private:
     enum class ActionVariant { pin, inDock, add };
+    // Labels laid out once per text, font and width.
+    struct LabelLayout
+    {
+        QString text;
+        QFont font;
+        double width = -1;
+        QStaticText layout;
+    };
+
 
     void configure();
     void configureImage();
@@ -88,9 +99,12 @@ private:
     bool acceptsIconResult(const QString &requestKey, quint64 generation) const;
     void showLoadedIcon(const QImage &image);
     void cancelIconLoad();
-    void paintSpacerBody(QPainter &painter) const;
-    void paintIcon(QPainter &painter) const;
-    void paintControls(QPainter &painter) const;
+    QColor actionTint(const BerthixDockPaintContext &context) const;
+    void paintSpacerBody(QPainter &painter, const BerthixDockPaintContext &context) const;
+    void paintIcon(QPainter &painter, const BerthixDockPaintContext &context) const;
+    void paintControls(QPainter &painter, const BerthixDockPaintContext &context) const;
+    static void paintLabel(QPainter &painter, LabelLayout &cache, const QString &text, const QFont &font,
+                           const QRectF &frame, const QColor &color);
 
     static QCoro::Task<void> loadIcon(QPointer<BerthixIconItemTileView> tile, BerthixDockImageProvider provider,
                                       BerthixDockApp app, QString requestKey, quint64 generation,
@@ -101,6 +115,11 @@ private:
     BerthixIconItemTileActions m_actions;
     bool m_isRunning = false;
     QImage m_image;
+    // The icon scaled once to the size and density it is drawn at, so a frame copies pixels instead of resampling.
+    mutable QImage m_scaledImage;
+    mutable qint64 m_scaledSourceKey = 0;
+    mutable LabelLayout m_titleLayout;
+    mutable LabelLayout m_subtitleLayout;
     bool m_hasLoadedImage = false;
     std::optional<PlatformAsync::TaskHandle<void>> m_iconTask;
     quint64 m_iconGeneration = 0;
