@@ -3,6 +3,7 @@
 #include <QLineEdit>
 
 #include <CoreUI/Components/EditableTextArea.h>
+#include <CoreUI/Components/OneTimeCodeInputView.h>
 #include <CoreUI/Components/SearchInputView.h>
 #include <CoreUI/Components/SegmentedControl.h>
 #include <CoreUI/Components/SegmentedSelector.h>
@@ -92,11 +93,32 @@ std::unique_ptr<QWidget> textAreas()
     return page;
 }
 
+std::unique_ptr<QWidget> oneTimeCodes()
+{
+    auto page = std::make_unique<ScenePage>(QStringLiteral("One-time code"));
+    page->addWidget(new QZOneTimeCodeInputView(QStringLiteral("Verification code"), QStringLiteral("1234"), 6,
+                                               QZCodeCharacterPolicy::asciiDigits, std::nullopt,
+                                               QStringLiteral("Sent to you@example.com.")));
+    auto *focused =
+        new QZOneTimeCodeInputView(QStringLiteral("Focused"), QStringLiteral("AB"), 6,
+                                   QZCodeCharacterPolicy::asciiUppercaseLetters, std::nullopt, std::nullopt);
+    page->addWidget(focused);
+    page->addWidget(new QZOneTimeCodeInputView(QStringLiteral("Error"), QStringLiteral("000000"), 6,
+                                               QZCodeCharacterPolicy::asciiDigits, std::nullopt, std::nullopt,
+                                               QZInputState::error(QStringLiteral("That code has expired."))));
+    page->addWidget(new QZOneTimeCodeInputView(QStringLiteral("Disabled"), QStringLiteral("42"), 6,
+                                               QZCodeCharacterPolicy::asciiDigits, std::nullopt, std::nullopt,
+                                               QZInputState::normal(), false));
+    focused->preferredFirstResponder()->setFocus();
+    return page;
+}
+
 const QZScreenshotSceneRegistration scenes{{
     {QStringLiteral("text-input"), textInputs},
     {QStringLiteral("segmented-selector"), segmentedSelectors},
     {QStringLiteral("search-input"), searchInputs},
     {QStringLiteral("text-area"), textAreas},
+    {QStringLiteral("one-time-code"), oneTimeCodes},
 }};
 
 } // namespace
