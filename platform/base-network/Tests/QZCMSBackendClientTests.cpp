@@ -36,9 +36,9 @@ protected:
                               std::optional<QZAppEnvironment> environment = std::nullopt)
     {
         auto provider = [session]() -> QCoro::Task<std::optional<QZBackendSessionSnapshot>> { co_return session; };
-        return QZCMSBackendClient(environment.value_or(backend.environment()),
-                                  std::make_shared<QZURLSessionHTTPClient>(clock), QZDiagnosticRecorder(sink),
-                                  [] { return QStringLiteral("zh-Hans"); }, provider);
+        return QZCMSBackendClient(
+            environment.value_or(backend.environment()), std::make_shared<QZURLSessionHTTPClient>(clock),
+            QZDiagnosticRecorder(sink), [] { return QStringLiteral("zh-Hans"); }, provider);
     }
 
     static QZCMSRequest userOrder()
@@ -97,16 +97,22 @@ struct StatusCase
 TEST_F(QZCMSBackendClientTest, StatusesAndBrokenAnswersMapToTheirErrors)
 {
     const QList<StatusCase> cases = {
-        {"a session the backend does not know is refused with the body's message", QZBackendSessionSnapshot{accountNo, QStringLiteral("stale")}, {},
+        {"a session the backend does not know is refused with the body's message",
+         QZBackendSessionSnapshot{accountNo, QStringLiteral("stale")},
+         {},
          QZCMSBackendError::unauthorized(QStringLiteral("The session is not valid."))},
-        {"a failure status carries the body's code and message", QZBackendSessionSnapshot{accountNo, token},
+        {"a failure status carries the body's code and message",
+         QZBackendSessionSnapshot{accountNo, token},
          {{QStringLiteral("status"), "503"}, {QStringLiteral("body"), R"({"code":7,"message":"down"})"}},
          QZCMSBackendError::http(503, 7, QStringLiteral("Service Unavailable"), QStringLiteral("down"))},
-        {"a failure body that is not JSON leaves code and message out", QZBackendSessionSnapshot{accountNo, token},
+        {"a failure body that is not JSON leaves code and message out",
+         QZBackendSessionSnapshot{accountNo, token},
          {{QStringLiteral("status"), "500"}, {QStringLiteral("body"), "oops"}},
          QZCMSBackendError::http(500, std::nullopt, QStringLiteral("Internal Server Error"), QString())},
-        {"a connection closed mid-answer is a transport failure", QZBackendSessionSnapshot{accountNo, token},
-         {{QStringLiteral("close"), {}}}, QZCMSBackendError::transport()},
+        {"a connection closed mid-answer is a transport failure",
+         QZBackendSessionSnapshot{accountNo, token},
+         {{QStringLiteral("close"), {}}},
+         QZCMSBackendError::transport()},
     };
     for (const StatusCase &row : cases) {
         SCOPED_TRACE(row.name);
@@ -146,7 +152,8 @@ TEST_F(QZCMSBackendClientTest, NothingIsSentToADisabledBackendOrOverPlainHTTPBey
 {
     const QList<std::pair<QZBackendConfiguration, QZCMSBackendError>> cases = {
         {QZBackendConfiguration::disabled(), QZCMSBackendError::backendDisabled()},
-        {QZBackendConfiguration::enabledAt(QUrl(QStringLiteral("http://example.com"))), QZCMSBackendError::invalidURL()},
+        {QZBackendConfiguration::enabledAt(QUrl(QStringLiteral("http://example.com"))),
+         QZCMSBackendError::invalidURL()},
         {QZBackendConfiguration::enabledAt(QUrl(QStringLiteral("ftp://127.0.0.1"))), QZCMSBackendError::invalidURL()},
     };
     for (const auto &[configuration, expected] : cases) {
@@ -162,11 +169,13 @@ TEST_F(QZCMSBackendClientTest, NothingIsSentToADisabledBackendOrOverPlainHTTPBey
 TEST_F(QZCMSBackendClientTest, TheLogNamesLabelStatusAndDurationOnly)
 {
     runTask(client(QZBackendSessionSnapshot{accountNo, token}).send(userOrder()));
-    const QList<QZDiagnosticEvent> events = sink->events(QStringLiteral("base.network"), QStringLiteral("request.completed"));
+    const QList<QZDiagnosticEvent> events =
+        sink->events(QStringLiteral("base.network"), QStringLiteral("request.completed"));
     ASSERT_EQ(events.size(), 1);
     EXPECT_EQ(events.first().fields.keys(),
               (QStringList{QStringLiteral("duration_ms"), QStringLiteral("label"), QStringLiteral("status")}));
-    EXPECT_EQ(events.first().fields.value(QStringLiteral("label")), QZDiagnosticFieldValue::text(QStringLiteral("test.user_order")));
+    EXPECT_EQ(events.first().fields.value(QStringLiteral("label")),
+              QZDiagnosticFieldValue::text(QStringLiteral("test.user_order")));
 }
 
 } // namespace

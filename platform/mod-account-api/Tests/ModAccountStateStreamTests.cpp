@@ -51,7 +51,8 @@ TEST(ModAccountStateStreamTest, AStoppedTokenEndsTheWaitWithCancellation)
     auto [stream, sink] = ModAccountStateStream::make();
     std::stop_source stop;
     auto waiting = std::make_shared<ModAccountStateStream>(std::move(stream));
-    const auto next = PlatformAsync::spawn([waiting, token = stop.get_token()](std::stop_token) { return waiting->next(token); });
+    const auto next =
+        PlatformAsync::spawn([waiting, token = stop.get_token()](std::stop_token) { return waiting->next(token); });
     QCoreApplication::processEvents();
     stop.request_stop();
     EXPECT_THROW(runTask(next.value()), PlatformAsync::CancellationError);
@@ -60,9 +61,9 @@ TEST(ModAccountStateStreamTest, AStoppedTokenEndsTheWaitWithCancellation)
 
 TEST(ModAccountTypesTest, ASessionRoundTripsThroughItsJSONAndRejectsWrongTypes)
 {
-    const ModAccountSession session{QStringLiteral("berthix"), QStringLiteral("7"), QStringLiteral("t"),
-                                    QStringLiteral("EMAIL"), QStringLiteral("Ada"),
-                                    QUrl(QStringLiteral("https://a.example/p.png"))};
+    const ModAccountSession session{QStringLiteral("berthix"), QStringLiteral("7"),
+                                    QStringLiteral("t"),       QStringLiteral("EMAIL"),
+                                    QStringLiteral("Ada"),     QUrl(QStringLiteral("https://a.example/p.png"))};
     EXPECT_EQ(ModAccountSession::fromJson(session.toJson()), session);
     QJsonObject wrong = session.toJson();
     wrong.insert(QStringLiteral("accountNo"), 7);
@@ -75,9 +76,9 @@ TEST(ModAccountTypesTest, ASessionRoundTripsThroughItsJSONAndRejectsWrongTypes)
 TEST(ModAccountTypesTest, RefreshReasonsKeepTheirRawValues)
 {
     const QList<std::pair<ModAccountRefreshReason, std::uint8_t>> cases = {
-        {ModAccountRefreshReason::appLaunch, 0},   {ModAccountRefreshReason::appActivation, 1},
+        {ModAccountRefreshReason::appLaunch, 0},           {ModAccountRefreshReason::appActivation, 1},
         {ModAccountRefreshReason::accountSurfaceEntry, 2}, {ModAccountRefreshReason::manualRefresh, 3},
-        {ModAccountRefreshReason::afterLogout, 7}, {ModAccountRefreshReason::afterAccountDeletion, 8},
+        {ModAccountRefreshReason::afterLogout, 7},         {ModAccountRefreshReason::afterAccountDeletion, 8},
     };
     for (const auto &[reason, raw] : cases) {
         EXPECT_EQ(ModAccountRefreshReasonRaw::toRaw(reason), raw);

@@ -20,7 +20,8 @@ int main(int argc, char *argv[])
         return 64;
     }
     try {
-        BackendStandIn::BackendServer server(HostPaths(QDir(arguments.first()).absolutePath(), HostPaths::currentUserName()));
+        BackendStandIn::BackendServer server(
+            HostPaths(QDir(arguments.first()).absolutePath(), HostPaths::currentUserName()));
         std::printf("%s\n", qPrintable(server.baseURL()));
         std::fflush(stdout);
         quitSignals.wait();

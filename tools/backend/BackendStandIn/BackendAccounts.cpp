@@ -26,8 +26,8 @@ QByteArray randomBytes(int count)
 
 QByteArray passwordDigest(const QString &password, const QByteArray &salt)
 {
-    return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, password.toUtf8(), salt,
-                                              passwordIterations, 32);
+    return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, password.toUtf8(), salt, passwordIterations,
+                                              32);
 }
 
 std::string text(const QString &value)

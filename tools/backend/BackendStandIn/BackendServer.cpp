@@ -51,9 +51,10 @@ struct BackendServer::Impl final : BackendRouter
 
     void post(const QString &path, BackendHandler handler) override
     {
-        server.Post(path.toStdString(), [this, path, handler](const httplib::Request &request, httplib::Response &response) {
-            serve(path, handler, request, response);
-        });
+        server.Post(path.toStdString(),
+                    [this, path, handler](const httplib::Request &request, httplib::Response &response) {
+                        serve(path, handler, request, response);
+                    });
     }
 
     void serve(const QString &path, const BackendHandler &handler, const httplib::Request &request,
@@ -79,18 +80,19 @@ struct BackendServer::Impl final : BackendRouter
         }
         if (fault.status || fault.body) {
             response.status = fault.status.value_or(200);
-            response.set_content(fault.body ? fault.body->toStdString()
-                                            : compact(BackendAnswer::failure(response.status,
-                                                                             QStringLiteral("Injected failure.")).body),
-                                 jsonType);
+            response.set_content(
+                fault.body ? fault.body->toStdString()
+                           : compact(BackendAnswer::failure(response.status, QStringLiteral("Injected failure.")).body),
+                jsonType);
             log(request, response.status);
             return;
         }
         QJsonParseError error;
         const QJsonDocument body = QJsonDocument::fromJson(QByteArray::fromStdString(request.body), &error);
-        const BackendAnswer answer = error.error == QJsonParseError::NoError && body.isObject()
-            ? handler(BackendCall{call.accountNo, call.bearerToken, call.appID, call.acceptLanguage, body.object()})
-            : BackendAnswer::failure(400, QStringLiteral("The body is not a JSON object."));
+        const BackendAnswer answer =
+            error.error == QJsonParseError::NoError && body.isObject()
+                ? handler(BackendCall{call.accountNo, call.bearerToken, call.appID, call.acceptLanguage, body.object()})
+                : BackendAnswer::failure(400, QStringLiteral("The body is not a JSON object."));
         response.status = answer.status;
         response.set_content(compact(answer.body), jsonType);
         log(request, answer.status);
@@ -116,7 +118,8 @@ struct BackendServer::Impl final : BackendRouter
         const QMutexLocker locker(&mutex);
         QFile file(paths.logDirectory() + QStringLiteral("/backend.log"));
         if (file.open(QIODevice::Append))
-            file.write(QByteArray::fromStdString(request.method + ' ' + request.path + ' ' + std::to_string(status) + '\n'));
+            file.write(
+                QByteArray::fromStdString(request.method + ' ' + request.path + ' ' + std::to_string(status) + '\n'));
     }
 
     QString urlFile() const { return paths.runDirectory() + QStringLiteral("/backend.url"); }

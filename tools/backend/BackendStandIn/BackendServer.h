@@ -16,7 +16,7 @@ struct SeenRequest
 {
     QString method;
     QString path;
-    QString accountNo;       // the account-number header, empty when absent
+    QString accountNo; // the account-number header, empty when absent
     QString bearerTokenHash; // SHA-256 (hex) of the bearer token, empty when absent
     QString acceptLanguage;
 

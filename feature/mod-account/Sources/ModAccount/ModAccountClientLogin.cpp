@@ -28,8 +28,8 @@ QZAnalyticsOperationOutcome completedOutcome()
 
 QZAnalyticsOperationOutcome failedOutcome(const std::exception_ptr &failure)
 {
-    const QString code = ModAccountErrorMapping::failureCode(
-        std::make_exception_ptr(ModAccountErrorMapping::mapError(failure)));
+    const QString code =
+        ModAccountErrorMapping::failureCode(std::make_exception_ptr(ModAccountErrorMapping::mapError(failure)));
     const QString result = code == QStringLiteral("cancelled") ? QStringLiteral("cancelled") : QStringLiteral("failed");
     return {false, result, code, true, {}};
 }
@@ -98,8 +98,8 @@ QCoro::Task<ModAccountState> ModAccountDefaultClient::performLogin()
     }
     const auto sameAccount = [&] {
         return refreshed.session && refreshed.session->appID == providerSession->appID
-            && refreshed.session->accountNo == providerSession->accountNo
-            && refreshed.session->channel == providerSession->channel;
+               && refreshed.session->accountNo == providerSession->accountNo
+               && refreshed.session->channel == providerSession->channel;
     };
     if (!failure && (m_accountContextOwner != operation || !sameAccount()))
         failure = cancelledError();
@@ -146,7 +146,8 @@ QCoro::Task<ModAccountState> ModAccountDefaultClient::failLogin(std::exception_p
             }
             if (!ownsAccountContext(operation, revision))
                 throw cancelled();
-            updateState({ModAccountStatus::signedOut, std::nullopt, std::nullopt, ModAccountClientError(Kind::secureStorage)});
+            updateState(
+                {ModAccountStatus::signedOut, std::nullopt, std::nullopt, ModAccountClientError(Kind::secureStorage)});
             recordFailure(QStringLiteral("login.rollback"), operationID, rollbackFailure);
             throw ModAccountClientError(Kind::secureStorage);
         }

@@ -149,7 +149,7 @@ QCoro::Task<ModAccountState> ModAccountDefaultClient::refreshEntitlement(ModAcco
 }
 
 QCoro::Task<ModAccountState> ModAccountDefaultClient::refreshAccountAfterLogin(ModAccountSession session,
-                                                                              QUuid contextOwner)
+                                                                               QUuid contextOwner)
 {
     const QString operationID = operationText(QUuid::createUuid());
     record(QZDiagnosticLevel::progress, QStringLiteral("entitlement.started"), operationID);
@@ -181,7 +181,7 @@ QCoro::Task<ModAccountState> ModAccountDefaultClient::refreshAccountAfterLogin(M
 }
 
 QCoro::Task<ModAccountState> ModAccountDefaultClient::fetchUserOrder(std::optional<ModAccountSession> session,
-                                                                    QUuid contextOwner, std::stop_token token)
+                                                                     QUuid contextOwner, std::stop_token token)
 {
     const std::uint64_t revision = m_accountContextRevision;
     QZHTTPResponse response;
@@ -204,8 +204,8 @@ QCoro::Task<ModAccountState> ModAccountDefaultClient::fetchUserOrder(std::option
 }
 
 QCoro::Task<ModAccountState> ModAccountDefaultClient::apply(Response response,
-                                                           std::optional<ModAccountSession> currentSession,
-                                                           std::uint64_t expectedRevision, QUuid contextOwner)
+                                                            std::optional<ModAccountSession> currentSession,
+                                                            std::uint64_t expectedRevision, QUuid contextOwner)
 {
     if (m_accountContextRevision != expectedRevision)
         co_return stateCopy();
@@ -246,8 +246,8 @@ QCoro::Task<ModAccountState> ModAccountDefaultClient::apply(Response response,
 }
 
 QCoro::Task<std::optional<ModAccountSession>> ModAccountDefaultClient::renewSession(ModAccountSession session,
-                                                                                   QUuid contextOwner,
-                                                                                   bool publishesSession)
+                                                                                    QUuid contextOwner,
+                                                                                    bool publishesSession)
 {
     const std::uint64_t startRevision = m_accountContextRevision;
     const std::shared_ptr<ModAccountLoginProvider> provider = m_loginProvider;

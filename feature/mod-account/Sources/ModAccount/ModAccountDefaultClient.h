@@ -24,10 +24,11 @@ struct Response;
 // awaits drops its result. Each sign-in is one "login_result" operation of the process-wide analytics reporter.
 // Main thread only; made by create() and kept in shared pointers, and each running operation
 // keeps the client alive until it ends.
-class ModAccountDefaultClient final : public ModAccountClient,
-                                      public ModAccountStateObserving,
-                                      public ModAccountDebugSnapshotProviding,
-                                      public std::enable_shared_from_this<ModAccountDefaultClient>
+class ModAccountDefaultClient final
+    : public ModAccountClient
+    , public ModAccountStateObserving
+    , public ModAccountDebugSnapshotProviding
+    , public std::enable_shared_from_this<ModAccountDefaultClient>
 {
 public:
     // The host's handlers of what an account refresh brings; each is awaited and may suspend.
@@ -113,8 +114,8 @@ private:
     QCoro::Task<ModAccountState> fetchUserOrder(std::optional<ModAccountSession> session, QUuid contextOwner,
                                                 std::stop_token token);
     QCoro::Task<ModAccountState> apply(ModAccountUserOrder::Response response,
-                                       std::optional<ModAccountSession> currentSession,
-                                       std::uint64_t expectedRevision, QUuid contextOwner);
+                                       std::optional<ModAccountSession> currentSession, std::uint64_t expectedRevision,
+                                       QUuid contextOwner);
     QCoro::Task<std::optional<ModAccountSession>> renewSession(ModAccountSession session, QUuid contextOwner,
                                                                bool publishesSession);
     QCoro::Task<void> reportNetworkFailure() const;

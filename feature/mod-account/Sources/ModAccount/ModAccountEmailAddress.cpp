@@ -15,7 +15,7 @@ bool matches(const QString &pattern, const QString &text)
 bool isPlausibleLabel(const QString &label)
 {
     return !label.isEmpty() && label.size() < 64 && !label.startsWith(QLatin1Char('-'))
-        && !label.endsWith(QLatin1Char('-')) && matches(QStringLiteral("^[a-z0-9-]+$"), label);
+           && !label.endsWith(QLatin1Char('-')) && matches(QStringLiteral("^[a-z0-9-]+$"), label);
 }
 
 } // namespace
@@ -34,8 +34,7 @@ bool isPlausible(const QString &text)
         return false;
     const QString &local = parts.at(0);
     if (local.size() > 64 || local.startsWith(QLatin1Char('.')) || local.endsWith(QLatin1Char('.'))
-        || local.contains(QStringLiteral(".."))
-        || !matches(QStringLiteral("^[a-z0-9.!#$%&'*+/=?^_`{|}~-]+$"), local))
+        || local.contains(QStringLiteral("..")) || !matches(QStringLiteral("^[a-z0-9.!#$%&'*+/=?^_`{|}~-]+$"), local))
         return false;
     const QStringList labels = parts.at(1).split(QLatin1Char('.'));
     if (labels.size() < 2)

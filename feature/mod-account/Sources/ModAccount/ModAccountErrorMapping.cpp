@@ -12,11 +12,16 @@ using BackendKind = QZCMSBackendError::Kind;
 ModAccountClientError fromProvider(const ModAccountLoginProviderError &error)
 {
     switch (error.kind()) {
-    case ModAccountLoginProviderError::Kind::unavailable: return ClientKind::loginUnavailable;
-    case ModAccountLoginProviderError::Kind::invalidSession: return ClientKind::invalidProviderSession;
-    case ModAccountLoginProviderError::Kind::deletionUnsupported: return ClientKind::deletionUnsupported;
-    case ModAccountLoginProviderError::Kind::cancelled: return ClientKind::cancelled;
-    case ModAccountLoginProviderError::Kind::failed: return ModAccountClientError::requestFailed(error.message());
+    case ModAccountLoginProviderError::Kind::unavailable:
+        return ClientKind::loginUnavailable;
+    case ModAccountLoginProviderError::Kind::invalidSession:
+        return ClientKind::invalidProviderSession;
+    case ModAccountLoginProviderError::Kind::deletionUnsupported:
+        return ClientKind::deletionUnsupported;
+    case ModAccountLoginProviderError::Kind::cancelled:
+        return ClientKind::cancelled;
+    case ModAccountLoginProviderError::Kind::failed:
+        return ModAccountClientError::requestFailed(error.message());
     }
     return ClientKind::unexpectedFailure;
 }
@@ -24,15 +29,24 @@ ModAccountClientError fromProvider(const ModAccountLoginProviderError &error)
 ModAccountClientError fromBackend(const QZCMSBackendError &error)
 {
     switch (error.kind()) {
-    case BackendKind::transport: return ClientKind::networkUnavailable;
-    case BackendKind::unauthorized: return ClientKind::authenticationRequired;
-    case BackendKind::http: return ModAccountClientError::requestFailed(error.message());
-    case BackendKind::decoding: return ClientKind::invalidResponse;
-    case BackendKind::backendDisabled: return ClientKind::backendDisabled;
-    case BackendKind::invalidURL: return ClientKind::invalidURL;
-    case BackendKind::invalidResponse: return ClientKind::invalidResponse;
-    case BackendKind::cancelled: return ClientKind::cancelled;
-    case BackendKind::timedOut: return ClientKind::timedOut;
+    case BackendKind::transport:
+        return ClientKind::networkUnavailable;
+    case BackendKind::unauthorized:
+        return ClientKind::authenticationRequired;
+    case BackendKind::http:
+        return ModAccountClientError::requestFailed(error.message());
+    case BackendKind::decoding:
+        return ClientKind::invalidResponse;
+    case BackendKind::backendDisabled:
+        return ClientKind::backendDisabled;
+    case BackendKind::invalidURL:
+        return ClientKind::invalidURL;
+    case BackendKind::invalidResponse:
+        return ClientKind::invalidResponse;
+    case BackendKind::cancelled:
+        return ClientKind::cancelled;
+    case BackendKind::timedOut:
+        return ClientKind::timedOut;
     }
     return ClientKind::unexpectedFailure;
 }
@@ -40,20 +54,34 @@ ModAccountClientError fromBackend(const QZCMSBackendError &error)
 QString clientCode(const ModAccountClientError &error)
 {
     switch (error.kind()) {
-    case ClientKind::backendDisabled: return QStringLiteral("backend_disabled");
-    case ClientKind::loginUnavailable: return QStringLiteral("login_unavailable");
-    case ClientKind::authenticationRequired: return QStringLiteral("authentication_required");
-    case ClientKind::invalidProviderSession: return QStringLiteral("invalid_provider_session");
-    case ClientKind::invalidResponse: return QStringLiteral("invalid_response");
-    case ClientKind::secureStorage: return QStringLiteral("secure_storage");
-    case ClientKind::storedDataInvalid: return QStringLiteral("stored_data_invalid");
-    case ClientKind::cancelled: return QStringLiteral("cancelled");
-    case ClientKind::timedOut: return QStringLiteral("timed_out");
-    case ClientKind::networkUnavailable: return QStringLiteral("network_unavailable");
-    case ClientKind::deletionUnsupported: return QStringLiteral("deletion_unsupported");
-    case ClientKind::unexpectedFailure: return QStringLiteral("unexpected_failure");
-    case ClientKind::invalidURL: return QStringLiteral("invalid_url");
-    case ClientKind::requestFailed: return QStringLiteral("request_failed");
+    case ClientKind::backendDisabled:
+        return QStringLiteral("backend_disabled");
+    case ClientKind::loginUnavailable:
+        return QStringLiteral("login_unavailable");
+    case ClientKind::authenticationRequired:
+        return QStringLiteral("authentication_required");
+    case ClientKind::invalidProviderSession:
+        return QStringLiteral("invalid_provider_session");
+    case ClientKind::invalidResponse:
+        return QStringLiteral("invalid_response");
+    case ClientKind::secureStorage:
+        return QStringLiteral("secure_storage");
+    case ClientKind::storedDataInvalid:
+        return QStringLiteral("stored_data_invalid");
+    case ClientKind::cancelled:
+        return QStringLiteral("cancelled");
+    case ClientKind::timedOut:
+        return QStringLiteral("timed_out");
+    case ClientKind::networkUnavailable:
+        return QStringLiteral("network_unavailable");
+    case ClientKind::deletionUnsupported:
+        return QStringLiteral("deletion_unsupported");
+    case ClientKind::unexpectedFailure:
+        return QStringLiteral("unexpected_failure");
+    case ClientKind::invalidURL:
+        return QStringLiteral("invalid_url");
+    case ClientKind::requestFailed:
+        return QStringLiteral("request_failed");
     }
     return QStringLiteral("unknown");
 }

@@ -157,11 +157,10 @@ QCoro::Task<ModAccountState> ModAccountRefreshCoordinator::enqueueMutationRefres
         const RefreshTask queued = m_queuedMutationRefresh->task;
         co_return co_await queued.value();
     }
-    RefreshTask task = PlatformAsync::spawn(
-        [coordinator = weak_from_this(), predecessorTask = predecessor.task, predecessorID = predecessor.id,
-         presentation](std::stop_token token) {
-            return runQueued(coordinator, predecessorTask, predecessorID, presentation, std::move(token));
-        });
+    RefreshTask task = PlatformAsync::spawn([coordinator = weak_from_this(), predecessorTask = predecessor.task,
+                                             predecessorID = predecessor.id, presentation](std::stop_token token) {
+        return runQueued(coordinator, predecessorTask, predecessorID, presentation, std::move(token));
+    });
     m_queuedMutationRefresh = QueuedMutationRefresh{predecessor.id, task};
     co_return co_await task.value();
 }

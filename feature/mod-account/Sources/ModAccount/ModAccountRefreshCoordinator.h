@@ -14,8 +14,9 @@
 // Decides when the account is refreshed: a recent enough state answers without a request, at most one refresh runs
 // at a time (later callers share it), and a logout or deletion during a refresh queues exactly one follow-up refresh
 // behind it. Main thread only; made by create() and kept in shared pointers.
-class ModAccountRefreshCoordinator final : public ModAccountRefreshCoordinating,
-                                           public std::enable_shared_from_this<ModAccountRefreshCoordinator>
+class ModAccountRefreshCoordinator final
+    : public ModAccountRefreshCoordinating
+    , public std::enable_shared_from_this<ModAccountRefreshCoordinator>
 {
 public:
     // Validities in seconds; a negative or NaN validity counts as 0.
@@ -44,8 +45,7 @@ private:
 
 public:
     ModAccountRefreshCoordinator(PassKey, std::shared_ptr<ModAccountClient> accountClient, bool isBackendEnabled,
-                                 double cacheValidity, double accountSurfaceCacheValidity,
-                                 std::function<QZDate()> now);
+                                 double cacheValidity, double accountSurfaceCacheValidity, std::function<QZDate()> now);
 
 private:
     using RefreshTask = PlatformAsync::TaskHandle<ModAccountState>;

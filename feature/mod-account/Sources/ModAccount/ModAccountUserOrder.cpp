@@ -138,14 +138,16 @@ Response decodeObject(const QJsonObject &object)
         text(object, {QStringLiteral("nickName"), QStringLiteral("nickname"), QStringLiteral("nick_name")});
     response.headimgURL =
         text(object, {QStringLiteral("headimgUrl"), QStringLiteral("headImgUrl"), QStringLiteral("headimg_url")});
-    const QJsonValue linked = firstPresent(object, {QStringLiteral("linkedAccounts"), QStringLiteral("linked_accounts")});
+    const QJsonValue linked =
+        firstPresent(object, {QStringLiteral("linkedAccounts"), QStringLiteral("linked_accounts")});
     if (!linked.isUndefined()) {
         if (!linked.isArray())
             throw WrongType();
         for (const QJsonValue &element : linked.toArray())
             response.linkedAccounts.append(linkedIdentity(element));
     }
-    const QJsonValue payload = firstPresent(object, {QStringLiteral("featureConfig"), QStringLiteral("feature_config")});
+    const QJsonValue payload =
+        firstPresent(object, {QStringLiteral("featureConfig"), QStringLiteral("feature_config")});
     if (!payload.isUndefined())
         response.featureConfigData = encodedValue(payload);
     response.appUpdateConfiguration = appUpdateConfiguration(object.value(QStringLiteral("config")));
@@ -186,9 +188,8 @@ std::optional<ModAccountClientError> successTestFailure(const Response &response
 {
     if (response.code == 200)
         return std::nullopt;
-    return ModAccountClientError::requestFailed(
-        response.message.value_or(QStringLiteral("Account request failed (") + QString::number(response.code)
-                                  + QLatin1Char(')')));
+    return ModAccountClientError::requestFailed(response.message.value_or(
+        QStringLiteral("Account request failed (") + QString::number(response.code) + QLatin1Char(')')));
 }
 
 } // namespace ModAccountUserOrder

@@ -27,9 +27,10 @@ protected:
     }
 
     const QString runID = QUuid::createUuid().toString(QUuid::WithoutBraces);
-    const ModAccountSession session{QStringLiteral("berthix"), QStringLiteral("1001"), QStringLiteral("token-valid"),
-                                    QStringLiteral("EMAIL"), QStringLiteral("ada@example.com"),
-                                    QUrl(QStringLiteral("https://cdn.example.com/ada.png"))};
+    const ModAccountSession session{
+        QStringLiteral("berthix"),         QStringLiteral("1001"),
+        QStringLiteral("token-valid"),     QStringLiteral("EMAIL"),
+        QStringLiteral("ada@example.com"), QUrl(QStringLiteral("https://cdn.example.com/ada.png"))};
 };
 
 TEST_F(KeychainSessionTest, TheSessionRoundTripsThroughTheKeychainItem)
@@ -39,7 +40,8 @@ TEST_F(KeychainSessionTest, TheSessionRoundTripsThroughTheKeychainItem)
     const auto store = makeStore();
     const std::optional<QByteArray> item = runTask(store->read(ModAccountSessionVault::itemKey));
     ASSERT_TRUE(item.has_value());
-    EXPECT_EQ(ModAccountSession::fromJson(QJsonDocument::fromJson(*item).object().value(QStringLiteral("session")).toObject()),
+    EXPECT_EQ(ModAccountSession::fromJson(
+                  QJsonDocument::fromJson(*item).object().value(QStringLiteral("session")).toObject()),
               session);
     EXPECT_EQ(runTask(ModAccountSessionVault(store).account()), session);
 

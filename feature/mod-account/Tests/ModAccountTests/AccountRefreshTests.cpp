@@ -105,9 +105,9 @@ TEST_F(AccountRefreshTest, UnauthorizedTwiceRemovesTheItemAndSignsOut)
     for (const ModAccountState &state : states)
         seen.append({state.status, state.failure});
     const QList<std::pair<ModAccountStatus, std::optional<ModAccountClientError>>> expected = {
-        {ModAccountStatus::ready, std::nullopt},     // restored
-        {ModAccountStatus::loading, std::nullopt},   // visible refresh
-        {ModAccountStatus::ready, std::nullopt},     // renewed session
+        {ModAccountStatus::ready, std::nullopt}, // restored
+        {ModAccountStatus::loading, std::nullopt}, // visible refresh
+        {ModAccountStatus::ready, std::nullopt}, // renewed session
         {ModAccountStatus::signedOut, std::nullopt}, // session dropped
         {ModAccountStatus::signedOut, ModAccountClientError(Kind::authenticationRequired)},
     };

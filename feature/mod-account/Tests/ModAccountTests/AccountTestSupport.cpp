@@ -39,8 +39,8 @@ namespace AccountTesting {
 
 namespace {
 
-QCoro::Task<void> collect(std::shared_ptr<ModAccountStateStream> stream,
-                          std::shared_ptr<QList<ModAccountState>> states, std::stop_token token)
+QCoro::Task<void> collect(std::shared_ptr<ModAccountStateStream> stream, std::shared_ptr<QList<ModAccountState>> states,
+                          std::stop_token token)
 {
     while (true)
         states->append(co_await stream->next(token));
@@ -56,8 +56,8 @@ void deliverPending()
 
 ModAccountSession session(const QString &token, const QString &account)
 {
-    return {QStringLiteral("berthix"), account, token, QStringLiteral("EMAIL"), QStringLiteral("ada@example.com"),
-            std::nullopt};
+    return {QStringLiteral("berthix"),         account,     token, QStringLiteral("EMAIL"),
+            QStringLiteral("ada@example.com"), std::nullopt};
 }
 
 QByteArray storedItem(const ModAccountSession &session)
@@ -139,15 +139,14 @@ std::shared_ptr<ModAccountDefaultClient> AccountClientTest::makeClient(std::func
         ++networkFailures;
         co_return;
     };
-    return ModAccountDefaultClient::create(
-        {.environment = backend.environment(),
-         .loginProvider = provider,
-         .httpClient = std::make_shared<QZURLSessionHTTPClient>(),
-         .diagnostics = QZDiagnosticRecorder(sink),
-         .secureStore = store,
-         .now = &BaseTime::now,
-         .handlers = handlers,
-         .resolvedLanguage = std::move(resolvedLanguage)});
+    return ModAccountDefaultClient::create({.environment = backend.environment(),
+                                            .loginProvider = provider,
+                                            .httpClient = std::make_shared<QZURLSessionHTTPClient>(),
+                                            .diagnostics = QZDiagnosticRecorder(sink),
+                                            .secureStore = store,
+                                            .now = &BaseTime::now,
+                                            .handlers = handlers,
+                                            .resolvedLanguage = std::move(resolvedLanguage)});
 }
 
 QList<QZAnalyticsOperationOutcome> AccountClientTest::loginOutcomes() const

@@ -32,7 +32,9 @@ ModAccountSession session(const QString &token, const QString &account = account
 QByteArray storedItem(const ModAccountSession &session);
 
 // A login provider whose answers the test scripts; it records what the client told it.
-class ScriptedLoginProvider final : public ModAccountLoginProvider, public ModAccountLoginCompletionHandling
+class ScriptedLoginProvider final
+    : public ModAccountLoginProvider
+    , public ModAccountLoginCompletionHandling
 {
 public:
     QString providerID() const override { return QStringLiteral("EMAIL"); }
@@ -45,11 +47,11 @@ public:
     QCoro::Task<void> loginDidFinish(ModAccountSession session, bool succeeded) override;
 
     bool available = true;
-    std::function<ModAccountSession()> onLogin;                           // may throw
+    std::function<ModAccountSession()> onLogin; // may throw
     std::function<ModAccountSession(const ModAccountSession &)> onRefresh; // may throw
     bool supportsDeletion = true;
-    std::function<void()> onDelete;                                       // may throw
-    std::optional<PlatformAsync::SharedResult<void>> deletionGate;         // holds deletions while present
+    std::function<void()> onDelete; // may throw
+    std::optional<PlatformAsync::SharedResult<void>> deletionGate; // holds deletions while present
     int refreshCalls = 0;
     int logoutCalls = 0;
     int deleteCalls = 0;

@@ -65,15 +65,18 @@ TEST_F(LoginTest, ARefreshAfterSignInOnAClosedConnectionPutsThePreviousSessionBa
     EXPECT_EQ(store->value(ModAccountSessionVault::itemKey), storedItem(session(validToken)));
     EXPECT_EQ(provider->finishedLogins, (QList<std::pair<ModAccountSession, bool>>{{session(newToken), false}}));
     EXPECT_EQ(failureField(QStringLiteral("login.failed")), QStringLiteral("transport"));
-    EXPECT_EQ(loginOutcomes().last(), (QZAnalyticsOperationOutcome{false, QStringLiteral("failed"),
-                                                                    QStringLiteral("network_unavailable"), true, {}}));
+    EXPECT_EQ(loginOutcomes().last(),
+              (QZAnalyticsOperationOutcome{
+                  false, QStringLiteral("failed"), QStringLiteral("network_unavailable"), true, {}}));
 }
 
 TEST_F(LoginTest, AProviderCancellationShowsLoadingThenExactlyThePreviousState)
 {
     const auto client = signedInClient();
     const ModAccountState before = runTask(client->currentState());
-    provider->onLogin = []() -> ModAccountSession { throw ModAccountLoginProviderError(ModAccountLoginProviderError::Kind::cancelled); };
+    provider->onLogin = []() -> ModAccountSession {
+        throw ModAccountLoginProviderError(ModAccountLoginProviderError::Kind::cancelled);
+    };
     const StateRecorder recorder(*client);
 
     EXPECT_EQ(clientErrorOf(client->login()), ModAccountClientError(Kind::cancelled));
@@ -84,8 +87,8 @@ TEST_F(LoginTest, AProviderCancellationShowsLoadingThenExactlyThePreviousState)
     EXPECT_TRUE(provider->finishedLogins.isEmpty());
     EXPECT_EQ(events(QStringLiteral("login.cancelled")).size(), 1);
     EXPECT_TRUE(events(QStringLiteral("login.failed")).isEmpty());
-    EXPECT_EQ(loginOutcomes().last(), (QZAnalyticsOperationOutcome{false, QStringLiteral("cancelled"),
-                                                                    QStringLiteral("cancelled"), true, {}}));
+    EXPECT_EQ(loginOutcomes().last(),
+              (QZAnalyticsOperationOutcome{false, QStringLiteral("cancelled"), QStringLiteral("cancelled"), true, {}}));
 }
 
 TEST_F(LoginTest, ASessionTheProviderShouldNotHaveIssuedIsRefusedUnstored)
@@ -121,8 +124,9 @@ TEST_F(LoginTest, WithoutAnAvailableProviderNothingIsPublished)
 
     EXPECT_EQ(clientErrorOf(client->login()), ModAccountClientError(Kind::loginUnavailable));
     EXPECT_EQ(recorder.states(), QList<ModAccountState>{ModAccountState::signedOut()});
-    EXPECT_EQ(loginOutcomes().last(), (QZAnalyticsOperationOutcome{false, QStringLiteral("failed"),
-                                                                    QStringLiteral("login_unavailable"), true, {}}));
+    EXPECT_EQ(
+        loginOutcomes().last(),
+        (QZAnalyticsOperationOutcome{false, QStringLiteral("failed"), QStringLiteral("login_unavailable"), true, {}}));
 }
 
 } // namespace

@@ -132,7 +132,7 @@ TEST_F(RefreshCoordinatorTest, AMutationDuringARefreshQueuesExactlyOneFollowUp)
     runTask(afterLogout.value());
     runTask(afterDeletion.value());
     EXPECT_EQ(client->presentations, (QList<ModAccountRefreshPresentation>{ModAccountRefreshPresentation::visible,
-                                                                            ModAccountRefreshPresentation::silent}));
+                                                                           ModAccountRefreshPresentation::silent}));
 }
 
 TEST_F(RefreshCoordinatorTest, CancelWhileTheFollowUpWaitsEndsItWithoutASecondRequest)

@@ -64,8 +64,9 @@ TEST_F(AccountRuntimeTest, ADisabledBackendStillBuildsEveryServiceAndCancelIsHar
 {
     const auto runtime = build(false);
     runtime->cancel();
-    EXPECT_THROW(runTask(runtime->services().accountRefreshCoordinator->refreshAccount(ModAccountRefreshReason::manualRefresh)),
-                 ModAccountClientError);
+    EXPECT_THROW(
+        runTask(runtime->services().accountRefreshCoordinator->refreshAccount(ModAccountRefreshReason::manualRefresh)),
+        ModAccountClientError);
     EXPECT_TRUE(runtime->services().loginCoordinator != nullptr);
 }
 

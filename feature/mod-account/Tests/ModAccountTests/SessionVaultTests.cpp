@@ -48,7 +48,8 @@ TEST_F(SessionVaultTest, AnUndecodableItemIsRemovedAndReportedOnce)
         itemStore->setValue(ModAccountSessionVault::itemKey, item);
         const ModAccountSessionVault itemVault(itemStore);
 
-        EXPECT_EQ(clientErrorOf(itemVault.account()), ModAccountClientError(ModAccountClientError::Kind::secureStorage));
+        EXPECT_EQ(clientErrorOf(itemVault.account()),
+                  ModAccountClientError(ModAccountClientError::Kind::secureStorage));
         EXPECT_EQ(itemStore->value(ModAccountSessionVault::itemKey), std::nullopt);
         EXPECT_EQ(runTask(itemVault.account()), std::nullopt);
     }

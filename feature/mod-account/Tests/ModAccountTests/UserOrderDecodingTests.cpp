@@ -37,7 +37,11 @@ TEST(UserOrderDecodingTest, AnswersAreLenientByKeyAndStrictByType)
         {R"({"nickName":true})", nullptr},
         {"[]", nullptr},
         {"not json", nullptr},
-        {R"({"code":401,"message":""})", [](Response &r) { r.code = 401; r.message = QString(); }},
+        {R"({"code":401,"message":""})",
+         [](Response &r) {
+             r.code = 401;
+             r.message = QString();
+         }},
         {R"({"nickName":"","nickname":"Ada"})", [](Response &r) { r.nickName = QString(); }},
         {R"({"nickName":null,"nick_name":"Ada"})", [](Response &r) { r.nickName = QStringLiteral("Ada"); }},
         {R"({"app_id":"berthix","account_no":"7","account_channel":"EMAIL","app_account_session":"t"})",
@@ -51,7 +55,9 @@ TEST(UserOrderDecodingTest, AnswersAreLenientByKeyAndStrictByType)
         {R"({"linkedAccounts":null,"linked_accounts":[]})", none},
         {R"({"linkedAccounts":[{}]})", [](Response &r) { r.linkedAccounts = {{}}; }},
         {R"({"linkedAccounts":[{"user_id":"a@b.co","account_no":"7","accountChannel":"email"}]})",
-         [](Response &r) { r.linkedAccounts = {{QStringLiteral("a@b.co"), QStringLiteral("7"), QStringLiteral("email")}}; }},
+         [](Response &r) {
+             r.linkedAccounts = {{QStringLiteral("a@b.co"), QStringLiteral("7"), QStringLiteral("email")}};
+         }},
         {R"({"linkedAccounts":{}})", nullptr},
         {R"({"linkedAccounts":[3]})", nullptr},
         {R"({"linkedAccounts":[{"userId":3}]})", nullptr},
@@ -59,17 +65,27 @@ TEST(UserOrderDecodingTest, AnswersAreLenientByKeyAndStrictByType)
         {R"({"featureConfig":"x"})", [](Response &r) { r.featureConfigData = R"("x")"; }},
         {R"({"featureConfig":false})", [](Response &r) { r.featureConfigData = "false"; }},
         {R"({"featureConfig":[1,"a",null]})", [](Response &r) { r.featureConfigData = R"([1,"a",null])"; }},
-        {R"({"config":{"appVersion":"12"}})", [](Response &r) { r.appUpdateConfiguration = {{12, QString()}}; }},
+        {R"({"config":{"appVersion":"12"}})",
+         [](Response &r) {
+             r.appUpdateConfiguration = {{12, QString()}};
+         }},
         {R"({"config":{"appVersion":" 7 ","appMustUpdate":true}})",
-         [](Response &r) { r.appUpdateConfiguration = {{7, QStringLiteral("true")}}; }},
+         [](Response &r) {
+             r.appUpdateConfiguration = {{7, QStringLiteral("true")}};
+         }},
         {R"({"config":{"appVersion":7,"app_must_update":2}})",
-         [](Response &r) { r.appUpdateConfiguration = {{7, QStringLiteral("2")}}; }},
+         [](Response &r) {
+             r.appUpdateConfiguration = {{7, QStringLiteral("2")}};
+         }},
         {R"({"config":{"appVersion":3.5}})", none},
         {R"({"config":{"appVersion":0}})", none},
         {R"({"config":{"appVersion":-2}})", none},
         {R"({"config":{"appVersion":"v3"}})", none},
         {R"({"config":{"appVersion":"99999999999999999999"}})", none},
-        {R"({"config":{"appVersion":"v3","app_version":3}})", [](Response &r) { r.appUpdateConfiguration = {{3, QString()}}; }},
+        {R"({"config":{"appVersion":"v3","app_version":3}})",
+         [](Response &r) {
+             r.appUpdateConfiguration = {{3, QString()}};
+         }},
         {R"({"config":"3","nickName":"Ada"})", [](Response &r) { r.nickName = QStringLiteral("Ada"); }},
     };
     for (const DecodingCase &row : cases) {
@@ -97,11 +113,12 @@ TEST(UserOrderDecodingTest, OnlyCode200PassesTheSuccessTest)
 TEST(UserOrderDecodingTest, TheRequestNamesTheSessionsAccountAndChannelOnly)
 {
     const ModAccountSession withChannel{QStringLiteral("berthix"), QStringLiteral("7"), QStringLiteral("t"),
-                                        QStringLiteral("EMAIL"), QString(), std::nullopt};
+                                        QStringLiteral("EMAIL"),   QString(),           std::nullopt};
     ModAccountSession withoutChannel = withChannel;
     withoutChannel.channel.clear();
     const QList<std::pair<std::optional<ModAccountSession>, QZCMSRequest::FieldBody>> cases = {
-        {withChannel, {{QStringLiteral("userId"), QStringLiteral("7")}, {QStringLiteral("channel"), QStringLiteral("EMAIL")}}},
+        {withChannel,
+         {{QStringLiteral("userId"), QStringLiteral("7")}, {QStringLiteral("channel"), QStringLiteral("EMAIL")}}},
         {withoutChannel, {{QStringLiteral("userId"), QStringLiteral("7")}}},
         {std::nullopt, {{QStringLiteral("userId"), QString()}}},
     };

@@ -30,7 +30,8 @@ std::optional<QUrl> requestURL(const QUrl &base, const QZCMSRequest &request)
     if (!base.isValid() || base.host().isEmpty() || !request.path.startsWith(QLatin1Char('/')))
         return std::nullopt;
     const QString scheme = base.scheme().toLower();
-    if (scheme != QStringLiteral("https") && !(scheme == QStringLiteral("http") && BaseNetwork::isLoopbackHost(base.host())))
+    if (scheme != QStringLiteral("https")
+        && !(scheme == QStringLiteral("http") && BaseNetwork::isLoopbackHost(base.host())))
         return std::nullopt;
     QUrl url = base;
     QString basePath = base.path();
@@ -88,8 +89,8 @@ void record(const QZDiagnosticRecorder &diagnostics, const QString &label, const
 } // namespace
 
 QZCMSBackendClient::QZCMSBackendClient(QZAppEnvironment environment, std::shared_ptr<QZHTTPClient> httpClient,
-                                       QZDiagnosticRecorder diagnostics,
-                                       AcceptLanguageProvider acceptLanguageProvider, SessionProvider sessionProvider)
+                                       QZDiagnosticRecorder diagnostics, AcceptLanguageProvider acceptLanguageProvider,
+                                       SessionProvider sessionProvider)
     : m_core(std::make_shared<const Core>(Core{std::move(environment), std::move(httpClient), std::move(diagnostics),
                                                std::move(acceptLanguageProvider), std::move(sessionProvider)}))
 {

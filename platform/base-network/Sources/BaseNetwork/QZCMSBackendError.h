@@ -46,7 +46,10 @@ public:
     bool operator==(const QZCMSBackendError &other) const;
 
 private:
-    explicit QZCMSBackendError(Kind kind) : m_kind(kind) {}
+    explicit QZCMSBackendError(Kind kind)
+        : m_kind(kind)
+    {
+    }
 
     Kind m_kind;
     int m_status = 0;

@@ -40,8 +40,7 @@ bool isTransportFailure(QNetworkReply::NetworkError error)
 }
 
 QCoro::Task<void> abortWhenExpired(std::shared_ptr<PlatformAsync::Clock> clock, std::chrono::milliseconds timeout,
-                                   std::stop_token token, QPointer<QNetworkReply> reply,
-                                   std::shared_ptr<bool> expired)
+                                   std::stop_token token, QPointer<QNetworkReply> reply, std::shared_ptr<bool> expired)
 {
     try {
         co_await clock->sleep(timeout, std::move(token));

@@ -36,7 +36,7 @@ bool secretServiceReachable()
         return false;
     const QString service = QStringLiteral("org.freedesktop.secrets");
     return busInterface->isServiceRegistered(service).value()
-        || busInterface->activatableServiceNames().value().contains(service);
+           || busInterface->activatableServiceNames().value().contains(service);
 }
 
 QZSecureStorageError storageError(const QKeychain::Job &job)

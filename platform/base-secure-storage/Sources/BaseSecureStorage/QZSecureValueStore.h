@@ -14,11 +14,15 @@ class QZSecureStorageError final : public std::exception
 public:
     enum class Kind {
         unavailable, // no keychain service answers (no Secret Service on the session bus)
-        denied,      // the keychain refused access (locked, or the user declined)
-        failed,      // any other failure of the keychain
+        denied, // the keychain refused access (locked, or the user declined)
+        failed, // any other failure of the keychain
     };
 
-    QZSecureStorageError(Kind kind, QString detail) : m_kind(kind), m_detail(std::move(detail)) {}
+    QZSecureStorageError(Kind kind, QString detail)
+        : m_kind(kind)
+        , m_detail(std::move(detail))
+    {
+    }
 
     Kind kind() const { return m_kind; }
     // The keychain's own description; never holds a stored value.

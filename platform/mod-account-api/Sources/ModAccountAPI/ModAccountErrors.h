@@ -25,7 +25,10 @@ public:
         requestFailed,
     };
 
-    ModAccountClientError(Kind kind) : m_kind(kind) {} // implicit: the cases read as values
+    ModAccountClientError(Kind kind)
+        : m_kind(kind)
+    {
+    } // implicit: the cases read as values
     static ModAccountClientError requestFailed(QString message);
 
     Kind kind() const { return m_kind; }
@@ -49,7 +52,10 @@ class ModAccountLoginProviderError final : public std::exception
 public:
     enum class Kind { unavailable, invalidSession, deletionUnsupported, cancelled, failed };
 
-    ModAccountLoginProviderError(Kind kind) : m_kind(kind) {}
+    ModAccountLoginProviderError(Kind kind)
+        : m_kind(kind)
+    {
+    }
     static ModAccountLoginProviderError failed(QString message);
 
     Kind kind() const { return m_kind; }

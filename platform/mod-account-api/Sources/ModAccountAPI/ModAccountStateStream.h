@@ -27,7 +27,10 @@ public:
     private:
         friend class ModAccountStateStream;
         struct State;
-        explicit Sink(std::shared_ptr<State> state) : m_state(std::move(state)) {}
+        explicit Sink(std::shared_ptr<State> state)
+            : m_state(std::move(state))
+        {
+        }
         std::shared_ptr<State> m_state;
     };
 
@@ -45,7 +48,10 @@ public:
     QCoro::Task<ModAccountState> next(std::stop_token token = {});
 
 private:
-    explicit ModAccountStateStream(std::shared_ptr<Sink::State> state) : m_state(std::move(state)) {}
+    explicit ModAccountStateStream(std::shared_ptr<Sink::State> state)
+        : m_state(std::move(state))
+    {
+    }
     void terminate();
 
     std::shared_ptr<Sink::State> m_state;

@@ -42,20 +42,30 @@ std::optional<ModAccountStatus> ModAccountStatusRaw::fromRaw(const QString &raw)
 std::optional<ModAccountRefreshReason> ModAccountRefreshReasonRaw::fromRaw(std::uint8_t raw)
 {
     switch (raw) {
-    case 0: return ModAccountRefreshReason::appLaunch;
-    case 1: return ModAccountRefreshReason::appActivation;
-    case 2: return ModAccountRefreshReason::accountSurfaceEntry;
-    case 3: return ModAccountRefreshReason::manualRefresh;
-    case 7: return ModAccountRefreshReason::afterLogout;
-    case 8: return ModAccountRefreshReason::afterAccountDeletion;
-    default: return std::nullopt;
+    case 0:
+        return ModAccountRefreshReason::appLaunch;
+    case 1:
+        return ModAccountRefreshReason::appActivation;
+    case 2:
+        return ModAccountRefreshReason::accountSurfaceEntry;
+    case 3:
+        return ModAccountRefreshReason::manualRefresh;
+    case 7:
+        return ModAccountRefreshReason::afterLogout;
+    case 8:
+        return ModAccountRefreshReason::afterAccountDeletion;
+    default:
+        return std::nullopt;
     }
 }
 
 QJsonObject ModAccountSession::toJson() const
 {
-    QJsonObject object{{appIDKey, appID},       {accountNoKey, accountNo}, {tokenKey, appAccountSession},
-                       {channelKey, channel},   {nicknameKey, nickname}};
+    QJsonObject object{{appIDKey, appID},
+                       {accountNoKey, accountNo},
+                       {tokenKey, appAccountSession},
+                       {channelKey, channel},
+                       {nicknameKey, nickname}};
     if (avatarURL)
         object.insert(avatarKey, avatarURL->toString(QUrl::FullyEncoded));
     return object;

@@ -22,7 +22,7 @@ struct ModAccountSession
     QString appID;
     QString accountNo;
     QString appAccountSession; // the session token
-    QString channel;           // the id of the login provider that issued it
+    QString channel; // the id of the login provider that issued it
     QString nickname;
     std::optional<QUrl> avatarURL;
 
@@ -60,7 +60,10 @@ public:
     bool operator==(const ModAccountLoginProviderAvailability &) const = default;
 
 private:
-    ModAccountLoginProviderAvailability(std::optional<QString> title) : m_title(std::move(title)) {}
+    ModAccountLoginProviderAvailability(std::optional<QString> title)
+        : m_title(std::move(title))
+    {
+    }
     std::optional<QString> m_title;
 };
 
@@ -74,7 +77,10 @@ enum class ModAccountRefreshReason : std::uint8_t {
 };
 
 namespace ModAccountRefreshReasonRaw {
-constexpr std::uint8_t toRaw(ModAccountRefreshReason reason) { return static_cast<std::uint8_t>(reason); }
+constexpr std::uint8_t toRaw(ModAccountRefreshReason reason)
+{
+    return static_cast<std::uint8_t>(reason);
+}
 std::optional<ModAccountRefreshReason> fromRaw(std::uint8_t raw);
 } // namespace ModAccountRefreshReasonRaw
 
