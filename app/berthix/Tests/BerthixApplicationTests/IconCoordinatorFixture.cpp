@@ -174,6 +174,14 @@ IconCoordinatorTest::IconCoordinatorTest()
                                                clock);
 }
 
+void IconCoordinatorTest::TearDown()
+{
+    coordinator.reset();
+    runtime.reset();
+    settle();
+    RuntimeTest::TearDown();
+}
+
 BerthixDockApp IconCoordinatorTest::app(const QString &bundleID, const QString &name, const QString &path)
 {
     return BerthixDockApp(bundleID, path.isEmpty() ? QStringLiteral("/Applications/%1.app").arg(name) : path, name,

@@ -81,6 +81,8 @@ class IconCoordinatorTest : public RuntimeTest
 {
 protected:
     IconCoordinatorTest();
+    // Lets the runtime's cancelled save end before the process does.
+    void TearDown() override;
 
     static BerthixDockApp app(const QString &bundleID, const QString &name,
                               const QString &path = {});

@@ -55,6 +55,14 @@ protected:
         aliasDirectory = BerthixAliasAppManager(runtime->configDirectory()).aliasDirectory();
     }
 
+    // Lets the runtime's cancelled save end before the process does.
+    void TearDown() override
+    {
+        runtime.reset();
+        settle();
+        RuntimeTest::TearDown();
+    }
+
     std::shared_ptr<BerthixIconCoordinator> makeCoordinator(std::shared_ptr<BerthixIconManagementSessionStore> journal = nullptr)
     {
         auto aliases = std::make_shared<BerthixApplication::AliasAppManagerConformance>(
