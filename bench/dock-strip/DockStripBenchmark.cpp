@@ -35,10 +35,9 @@ QCoro::Task<std::optional<QByteArray>> answer(BerthixDockApp app)
 
 BerthixDockStripItem appTile(int number, qsizetype draftIndex)
 {
-    const BerthixDockIconItem item = BerthixDockIconItem::fromApp(
-        BerthixDockApp(QStringLiteral("com.example.%1").arg(number),
-                       QStringLiteral("/Applications/App %1.app").arg(number), QStringLiteral("App %1").arg(number),
-                       std::nullopt, std::nullopt, 0, std::nullopt));
+    const BerthixDockIconItem item = BerthixDockIconItem::fromApp(BerthixDockApp(
+        QStringLiteral("com.example.%1").arg(number), QStringLiteral("/Applications/App %1.app").arg(number),
+        QStringLiteral("App %1").arg(number), std::nullopt, std::nullopt, 0, std::nullopt));
     return BerthixDockStripItem::icon({item, item.identity(), draftIndex, BerthixDockItemEditBehavior::editable});
 }
 

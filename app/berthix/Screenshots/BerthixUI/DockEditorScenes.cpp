@@ -59,10 +59,10 @@ BerthixDockImageProvider generatedIcons()
 
 BerthixDockLayoutItem appItem(const QString &name)
 {
-    return BerthixDockLayoutItem::fromApp(BerthixDockApp(QStringLiteral("com.example.") + name.toLower(),
-                                                         QStringLiteral("/Applications/") + name
-                                                             + QStringLiteral(".app"),
-                                                         name, std::nullopt, std::nullopt, 0, std::nullopt));
+    return BerthixDockLayoutItem::fromApp(
+        BerthixDockApp(QStringLiteral("com.example.") + name.toLower(),
+                       QStringLiteral("/Applications/") + name + QStringLiteral(".app"), name, std::nullopt,
+                       std::nullopt, 0, std::nullopt));
 }
 
 BerthixDockPresentationSettings dockWithDownloads()
@@ -75,10 +75,9 @@ BerthixDockPresentationSettings dockWithDownloads()
         BerthixDockPreviewAccessoryKind::persistentOther, QStringLiteral("system:persistent-other:downloads"),
         QStringLiteral("Downloads"), QStringLiteral("/Users/me/Downloads"), std::nullopt,
         BerthixDockDirectoryPresentation(QStringLiteral("directory-tile"), 0, 1, 1, files));
-    return BerthixDockPresentationSettings(48, BerthixDockScreenEdge::bottom, false, 64,
-                                           {BerthixDockPreviewAccessory::finder()},
-                                           {BerthixDockPreviewAccessory::sectionDivider(), downloads,
-                                            BerthixDockPreviewAccessory::trash()});
+    return BerthixDockPresentationSettings(
+        48, BerthixDockScreenEdge::bottom, false, 64, {BerthixDockPreviewAccessory::finder()},
+        {BerthixDockPreviewAccessory::sectionDivider(), downloads, BerthixDockPreviewAccessory::trash()});
 }
 
 // Icons arrive through the event loop; the picture is taken once they are in.
@@ -113,14 +112,16 @@ std::unique_ptr<QWidget> previewScene(bool isEditing)
     layout->activate();
     preview->setImageProvider(generatedIcons());
 
-    const QList<BerthixDockLayoutItem> draft{appItem(QStringLiteral("Mail")), appItem(QStringLiteral("Maps")),
+    const QList<BerthixDockLayoutItem> draft{appItem(QStringLiteral("Mail")),
+                                             appItem(QStringLiteral("Maps")),
                                              BerthixDockLayoutItem::separator(BerthixDockLayoutItem::spacerType()),
-                                             appItem(QStringLiteral("Notes")), appItem(QStringLiteral("Paint")),
+                                             appItem(QStringLiteral("Notes")),
+                                             appItem(QStringLiteral("Paint")),
                                              appItem(QStringLiteral("Terminal"))};
     QList<BerthixDockPreviewItemSnapshot> snapshots;
     for (qsizetype index = 0; index < draft.size(); ++index)
-        snapshots.append({QStringLiteral("draft-%1").arg(index), draft[index],
-                          BerthixDockPreviewItemOwnership::profile(index)});
+        snapshots.append(
+            {QStringLiteral("draft-%1").arg(index), draft[index], BerthixDockPreviewItemOwnership::profile(index)});
     snapshots.append({QStringLiteral("running-music"), appItem(QStringLiteral("Music")),
                       BerthixDockPreviewItemOwnership::transientRunning()});
     const QSet<QString> running{QStringLiteral("com.example.mail"), QStringLiteral("com.example.notes"),

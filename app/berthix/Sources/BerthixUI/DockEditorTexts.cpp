@@ -24,7 +24,7 @@ QString resolveKey(const QString &key)
     if (!cached || preferred != languages) {
         languages = preferred;
         cached = std::make_unique<CorvaneCoreUI::LocalizationTable>(QStringLiteral(":/BerthixUI"),
-                                                                     QStringLiteral("Localizable"), preferred);
+                                                                    QStringLiteral("Localizable"), preferred);
     }
     return cached->resolve(key);
 }
@@ -55,7 +55,6 @@ QString BerthixUI::dockItemTitle(const BerthixDockIconItem &item)
 {
     if (const std::optional<BerthixDockApp> app = item.app())
         return app->name();
-    return dockEditorText(item.separator() == BerthixDockSeparatorItem::small
-                              ? QStringLiteral("dock_separator.small")
-                              : QStringLiteral("dock_separator.large"));
+    return dockEditorText(item.separator() == BerthixDockSeparatorItem::small ? QStringLiteral("dock_separator.small")
+                                                                              : QStringLiteral("dock_separator.large"));
 }

@@ -11,9 +11,8 @@ namespace {
 
 using namespace BerthixUITesting;
 
-BerthixDockPreviewAccessory stack(qsizetype fileCount,
-                                  BerthixDockPreviewAccessoryAccessPolicy policy
-                                  = BerthixDockPreviewAccessoryAccessPolicy::fileSystem)
+BerthixDockPreviewAccessory stack(qsizetype fileCount, BerthixDockPreviewAccessoryAccessPolicy policy =
+                                                           BerthixDockPreviewAccessoryAccessPolicy::fileSystem)
 {
     QList<BerthixDockStackPreviewItem> files;
     for (qsizetype index = 0; index < fileCount; ++index)
@@ -60,9 +59,8 @@ TEST(DockAccessoryTileTest, AsksTheProviderForTheIconThenEachStackFile)
     EXPECT_EQ(tile.stackPreviewItems().size(), 3);
 
     ASSERT_TRUE(BerthixTesting::runUntil([&tile] { return tile.stackArtworkItemCount() > 0; }));
-    EXPECT_EQ(images.state().requests,
-              texts({"__berthix.preview.docs", "__berthix.preview.stack.docs.0", "__berthix.preview.stack.docs.1",
-                     "__berthix.preview.stack.docs.2"}));
+    EXPECT_EQ(images.state().requests, texts({"__berthix.preview.docs", "__berthix.preview.stack.docs.0",
+                                              "__berthix.preview.stack.docs.1", "__berthix.preview.stack.docs.2"}));
     // Only the second file decoded: it takes the first stack position and the fan replaces the icon.
     EXPECT_EQ(tile.stackArtworkItemCount(), 1);
     EXPECT_FALSE(tile.isShowingMainIcon());

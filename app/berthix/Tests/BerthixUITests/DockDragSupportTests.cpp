@@ -65,17 +65,17 @@ TEST(DockDragSupportTest, AcceptsOnlyWellFormedDraftDragsOfThisProcess)
         {"index past the draft", BerthixDockDragSupport::pasteboardItem(trayPayload(10)), true, false},
         {"negative index", BerthixDockDragSupport::pasteboardItem(trayPayload(-1)), true, false},
         {"another source",
-         BerthixDockDragSupport::pasteboardItem(BerthixDockDragPayload(
-             BerthixDockLayoutItem::fromApp(app(QStringLiteral("Mail"))), BerthixDockDragSource::dockPreview, 2,
-             std::nullopt)),
+         BerthixDockDragSupport::pasteboardItem(
+             BerthixDockDragPayload(BerthixDockLayoutItem::fromApp(app(QStringLiteral("Mail"))),
+                                    BerthixDockDragSource::dockPreview, 2, std::nullopt)),
          true, false},
         {"unreadable data", rawItem("garbage"), true, false},
     };
     for (const Case &drag : cases) {
         SCOPED_TRACE(drag.name);
-        EXPECT_EQ(BerthixDockDragSupport::acceptedDraftPayload(drag.data.get(), drag.fromThisProcess, tray, 10)
-                      .has_value(),
-                  drag.accepted);
+        EXPECT_EQ(
+            BerthixDockDragSupport::acceptedDraftPayload(drag.data.get(), drag.fromThisProcess, tray, 10).has_value(),
+            drag.accepted);
     }
 }
 

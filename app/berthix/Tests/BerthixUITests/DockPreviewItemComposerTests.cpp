@@ -21,8 +21,8 @@ BerthixDockPresentationSettings withoutAccessories()
 
 TEST(DockPreviewItemComposerTest, FramesTheTilesWithTheDocksAccessories)
 {
-    const QList<BerthixDockStripItem> items
-        = BerthixDockPreviewItemComposer::items({}, BerthixDockPresentationSettings::systemDefault());
+    const QList<BerthixDockStripItem> items =
+        BerthixDockPreviewItemComposer::items({}, BerthixDockPresentationSettings::systemDefault());
     ASSERT_EQ(items.size(), 3);
     const BerthixDockPreviewAccessoryKind kinds[] = {BerthixDockPreviewAccessoryKind::finder,
                                                      BerthixDockPreviewAccessoryKind::sectionDivider,
@@ -75,9 +75,9 @@ TEST(DockPreviewItemComposerTest, TakesIdentityAndEditBehaviourFromTheSnapshot)
 
 TEST(DockPreviewItemComposerTest, DropsIncompleteTilesAndKeepsDuplicates)
 {
-    const BerthixDockLayoutItem noPath = BerthixDockLayoutItem::persisted(
-        QStringLiteral("com.example.broken"), std::nullopt, QStringLiteral("Broken"), std::nullopt,
-        BerthixDockLayoutItem::appItemType());
+    const BerthixDockLayoutItem noPath =
+        BerthixDockLayoutItem::persisted(QStringLiteral("com.example.broken"), std::nullopt, QStringLiteral("Broken"),
+                                         std::nullopt, BerthixDockLayoutItem::appItemType());
     const QList<BerthixDockStripItem> items = BerthixDockPreviewItemComposer::items(
         {snapshot(QStringLiteral("a"), BerthixDockLayoutItem::fromApp(app(QStringLiteral("Mail"))),
                   BerthixDockPreviewItemOwnership::profile(0)),

@@ -94,8 +94,7 @@ TEST(DockStripKeysTest, PresentationKeyWritesEachItemsEditState)
     style.allowsDrop = false;
     style.showsLabels = true;
     EXPECT_EQ(BerthixDockStripKeys::presentationKey({}, style, {}),
-              (texts({"context:style-preview", "mode:view", "drag:none", "drop:false", "labels:true",
-                           "running:"})));
+              (texts({"context:style-preview", "mode:view", "drag:none", "drop:false", "labels:true", "running:"})));
 }
 
 TEST(DockStripKeysTest, GeometryKeyTellsThousandthsApart)
@@ -106,7 +105,7 @@ TEST(DockStripKeysTest, GeometryKeyTellsThousandthsApart)
     metrics.contentInsets = QMarginsF(8.5764, 4.9, 8.5764, 4.9);
     const QStringList key = BerthixDockStripKeys::geometryKey(editingPreview(), metrics);
     EXPECT_EQ(key, (texts({"context:dockPreview", "scale:612", "spacing:3063", "inset:8576", "height:76000",
-                                "icon-size:58000"})));
+                           "icon-size:58000"})));
 
     BerthixDockStripMetrics sameThousandth = metrics;
     sameThousandth.scale = 0.6129;
@@ -135,7 +134,8 @@ TEST(DockStripKeysTest, FindsTheOneInsertedIdentity)
     };
     for (const Case &insertion : cases) {
         SCOPED_TRACE(insertion.name);
-        EXPECT_EQ(BerthixDockStripKeys::insertedItemIndex(texts(insertion.previous), texts(insertion.current)), insertion.expected);
+        EXPECT_EQ(BerthixDockStripKeys::insertedItemIndex(texts(insertion.previous), texts(insertion.current)),
+                  insertion.expected);
     }
 }
 

@@ -32,24 +32,41 @@ TEST(DockStripCanvasLayoutPolicyTest, FitsTheRowIntoItsViewport)
     const QList<double> tenApps(10, 58);
     const FitCase cases[] = {
         {"shrinks to the width", tenApps, {400, 100}, dockScale, 0.6126, 0.7402, {400, 56.36}, 3.063},
-        {"keeps the full size when it fits", tenApps, {2000, 200}, dockScale, dockScale, 1, {540.41, 76.14},
+        {"keeps the full size when it fits",
+         tenApps,
+         {2000, 200},
+         dockScale,
+         dockScale,
+         1,
+         {540.41, 76.14},
          5 * dockScale},
-        {"shrinks to the height", {58}, {2000, 38.07}, dockScale, dockScale / 2, 0.5, {35.59, 38.07},
-         2.5 * dockScale},
+        {"shrinks to the height", {58}, {2000, 38.07}, dockScale, dockScale / 2, 0.5, {35.59, 38.07}, 2.5 * dockScale},
         {"empty strip fills the width", {}, {400, 100}, dockScale, dockScale, 1, {400, 76.14}, 5 * dockScale},
         {"empty strip in no width", {}, {0, 100}, dockScale, dockScale, 1, {1, 76.14}, 5 * dockScale},
         {"empty strip in a low viewport", {}, {400, 30}, dockScale, dockScale, 1, {400, 30}, 5 * dockScale},
         {"no maximum scale", {58}, {400, 100}, 0, 0.01, 1, {0.86, 0.92}, 0.05},
         {"negative maximum scale", {58}, {400, 100}, -3, 0.01, 1, {0.86, 0.92}, 0.05},
-        {"maximum scale not a number", {58}, {400, 100}, std::numeric_limits<double>::quiet_NaN(), 0.01, 1,
-         {0.86, 0.92}, 0.05},
-        {"viewport not a number", {58}, {std::numeric_limits<double>::quiet_NaN(), 100}, 1, 1.0 / 86, 1.0 / 86,
-         {1, 92.0 / 86}, 5.0 / 86},
+        {"maximum scale not a number",
+         {58},
+         {400, 100},
+         std::numeric_limits<double>::quiet_NaN(),
+         0.01,
+         1,
+         {0.86, 0.92},
+         0.05},
+        {"viewport not a number",
+         {58},
+         {std::numeric_limits<double>::quiet_NaN(), 100},
+         1,
+         1.0 / 86,
+         1.0 / 86,
+         {1, 92.0 / 86},
+         5.0 / 86},
     };
     for (const FitCase &fit : cases) {
         SCOPED_TRACE(fit.name);
-        const BerthixDockStripMetrics metrics
-            = BerthixDockStripCanvasLayoutPolicy::metrics(fit.widths, fit.viewport, fit.maximumScale, 76, 5, dockInsets);
+        const BerthixDockStripMetrics metrics =
+            BerthixDockStripCanvasLayoutPolicy::metrics(fit.widths, fit.viewport, fit.maximumScale, 76, 5, dockInsets);
         EXPECT_NEAR(metrics.scale, fit.scale, 0.0005);
         EXPECT_NEAR(metrics.displayScale, fit.displayScale, 0.0005);
         EXPECT_NEAR(metrics.canvasSize.width(), fit.canvas.width(), 0.01);
@@ -71,8 +88,8 @@ TEST(DockStripCanvasLayoutPolicyTest, PrefersTheRowAtItsMaximumScale)
     const QSizeF empty = BerthixDockStripCanvasLayoutPolicy::preferredSize(configuration, {});
     EXPECT_DOUBLE_EQ(empty.width(), 260);
     EXPECT_NEAR(empty.height(), 76.14, 0.01);
-    EXPECT_NEAR(BerthixDockStripCanvasLayoutPolicy::preferredSize(configuration, QList<double>(10, 58)).width(),
-                540.41, 0.01);
+    EXPECT_NEAR(BerthixDockStripCanvasLayoutPolicy::preferredSize(configuration, QList<double>(10, 58)).width(), 540.41,
+                0.01);
 
     configuration.contentInsets = QMarginsF(80, 8, 80, 8);
     EXPECT_DOUBLE_EQ(BerthixDockStripCanvasLayoutPolicy::preferredSize(configuration, {}).width(), 320);
@@ -105,18 +122,16 @@ TEST(DockStackArtworkLayoutPolicyTest, FansAtMostThreeImages)
     }
 
     // The icon never outgrows the tile, and a negative scale draws at the smallest side.
-    EXPECT_EQ(BerthixDockStackArtworkLayoutPolicy::layouts(1, QRectF(0, 0, 20, 70), 1)[0].frame,
-              QRectF(0, 6, 20, 20));
-    EXPECT_EQ(BerthixDockStackArtworkLayoutPolicy::layouts(1, QRectF(0, 0, 20, 70), -1)[0].frame,
-              QRectF(9.5, 0, 1, 1));
+    EXPECT_EQ(BerthixDockStackArtworkLayoutPolicy::layouts(1, QRectF(0, 0, 20, 70), 1)[0].frame, QRectF(0, 6, 20, 20));
+    EXPECT_EQ(BerthixDockStackArtworkLayoutPolicy::layouts(1, QRectF(0, 0, 20, 70), -1)[0].frame, QRectF(9.5, 0, 1, 1));
 }
 
 TEST(DockAccessoryIconLoadingPolicyTest, ReadsOnlyFileSystemAccessoriesWithATarget)
 {
     using Policy = BerthixDockPreviewAccessoryAccessPolicy;
     const BerthixDockPreviewAccessory trash(BerthixDockPreviewAccessoryKind::trash, QStringLiteral("system:trash"),
-                                            QStringLiteral("Trash"), QStringLiteral("/Users/me/.Trash"),
-                                            std::nullopt, std::nullopt, false, Policy::fileSystem);
+                                            QStringLiteral("Trash"), QStringLiteral("/Users/me/.Trash"), std::nullopt,
+                                            std::nullopt, false, Policy::fileSystem);
     const BerthixDockPreviewAccessory noTarget(BerthixDockPreviewAccessoryKind::persistentOther,
                                                QStringLiteral("other"), QStringLiteral("Other"), std::nullopt,
                                                std::nullopt, std::nullopt, false, Policy::fileSystem);
@@ -150,9 +165,9 @@ TEST(DockPlaceholderBodyLayoutPolicyTest, PlacesTheSpacerBody)
     };
     for (const Case &body : cases) {
         SCOPED_TRACE(body.name);
-        EXPECT_EQ(BerthixDockPlaceholderBodyLayoutPolicy::frame(body.separator, body.context, body.bounds,
-                                                                body.scale, 58),
-                  body.expected);
+        EXPECT_EQ(
+            BerthixDockPlaceholderBodyLayoutPolicy::frame(body.separator, body.context, body.bounds, body.scale, 58),
+            body.expected);
     }
 }
 

@@ -36,8 +36,7 @@ TEST(DockDropTargetResolverTest, ChoosesTheInsertionGap)
     const QList<QRectF> frames = fiveTiles();
     for (const Case &drop : cases) {
         SCOPED_TRACE(drop.name);
-        EXPECT_EQ(BerthixDockDropTargetResolver::insertionIndex(drop.point, frames, drop.sourceIndex),
-                  drop.expected);
+        EXPECT_EQ(BerthixDockDropTargetResolver::insertionIndex(drop.point, frames, drop.sourceIndex), drop.expected);
     }
     EXPECT_EQ(BerthixDockDropTargetResolver::insertionIndex({10, 10}, {}, std::nullopt), 0);
 }
@@ -65,8 +64,8 @@ TEST(DockReorderTargetResolverTest, ChoosesTheLandingGap)
     const QList<QRectF> frames = fiveTiles();
     for (const Case &reorder : cases) {
         SCOPED_TRACE(reorder.name);
-        const qsizetype gap
-            = BerthixDockReorderTargetResolver::insertionIndex(reorder.centerX, frames, reorder.sourceIndex);
+        const qsizetype gap =
+            BerthixDockReorderTargetResolver::insertionIndex(reorder.centerX, frames, reorder.sourceIndex);
         EXPECT_EQ(gap, reorder.expected);
         EXPECT_EQ(BerthixDockReorderTargetResolver::reducedInsertionIndex(gap, reorder.sourceIndex), reorder.reduced);
     }

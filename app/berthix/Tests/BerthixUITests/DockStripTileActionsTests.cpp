@@ -19,10 +19,10 @@ struct HookLog
     {
         strip.onRemoveItem = [this](qsizetype index) { calls.append(QStringLiteral("remove %1").arg(index)); };
         strip.onMoveItem = [this](qsizetype index, BerthixMoveDirection direction) {
-            calls.append(QStringLiteral("move %1 %2")
-                             .arg(index)
-                             .arg(direction == BerthixMoveDirection::left ? QStringLiteral("left")
-                                                                          : QStringLiteral("right")));
+            calls.append(
+                QStringLiteral("move %1 %2")
+                    .arg(index)
+                    .arg(direction == BerthixMoveDirection::left ? QStringLiteral("left") : QStringLiteral("right")));
         };
         strip.onPinItem = [this](const BerthixDockIconItem &item, qsizetype index) {
             calls.append(QStringLiteral("pin %1 %2").arg(item.identity()).arg(index));
@@ -35,8 +35,7 @@ struct HookLog
 // Finder, two draft tiles, a running application outside the draft and a Dock item the system keeps.
 QList<BerthixDockStripItem> mixedRow()
 {
-    return {BerthixDockStripItem::accessory(BerthixDockPreviewAccessory::finder()),
-            appIcon(QStringLiteral("Mail"), 3),
+    return {BerthixDockStripItem::accessory(BerthixDockPreviewAccessory::finder()), appIcon(QStringLiteral("Mail"), 3),
             separatorIcon(BerthixDockSeparatorItem::small, 4),
             appIcon(QStringLiteral("Maps"), std::nullopt, BerthixDockItemEditBehavior::pinnable),
             appIcon(QStringLiteral("Clock"), std::nullopt, BerthixDockItemEditBehavior::locked)};

@@ -57,7 +57,10 @@ public:
         ProviderGate gate;
     };
 
-    FakeImageProvider() : m_state(std::make_shared<State>()) {}
+    FakeImageProvider()
+        : m_state(std::make_shared<State>())
+    {
+    }
 
     BerthixDockImageProvider provider() const
     {

@@ -28,8 +28,8 @@ BerthixIconItemTileConfiguration dockTile(BerthixDockIconItem item, const Berthi
 TEST(IconItemTileTest, KeepsTheLoadedIconWhileItsIdentityHolds)
 {
     FakeImageProvider images;
-    BerthixIconItemTileView tile(dockTile(BerthixDockIconItem::fromApp(app(QStringLiteral("Mail"))),
-                                          images.provider()));
+    BerthixIconItemTileView tile(
+        dockTile(BerthixDockIconItem::fromApp(app(QStringLiteral("Mail"))), images.provider()));
     const std::optional<qint64> placeholder = tile.renderedIconImageIdentifier();
     ASSERT_TRUE(BerthixTesting::runUntil([&] { return tile.renderedIconImageIdentifier() != placeholder; }));
     const std::optional<qint64> loaded = tile.renderedIconImageIdentifier();
@@ -51,8 +51,8 @@ TEST(IconItemTileTest, DropsALateAnswerForAnEarlierIdentity)
 {
     FakeImageProvider images;
     images.state().gate.isOpen = false;
-    BerthixIconItemTileView tile(dockTile(BerthixDockIconItem::fromApp(app(QStringLiteral("Mail"))),
-                                          images.provider()));
+    BerthixIconItemTileView tile(
+        dockTile(BerthixDockIconItem::fromApp(app(QStringLiteral("Mail"))), images.provider()));
     ASSERT_TRUE(BerthixTesting::runUntil([&] { return images.state().requests.size() == 1; }));
     tile.update(dockTile(BerthixDockIconItem::fromApp(app(QStringLiteral("Maps"))), images.provider()), {});
     ASSERT_TRUE(BerthixTesting::runUntil([&] { return images.state().requests.size() == 2; }));
@@ -69,8 +69,8 @@ TEST(IconItemTileTest, NeverAsksAgainAfterAFailedLoad)
 {
     FakeImageProvider images;
     images.state().defaultAnswer = QByteArray("no picture");
-    BerthixIconItemTileView tile(dockTile(BerthixDockIconItem::fromApp(app(QStringLiteral("Mail"))),
-                                          images.provider()));
+    BerthixIconItemTileView tile(
+        dockTile(BerthixDockIconItem::fromApp(app(QStringLiteral("Mail"))), images.provider()));
     ASSERT_TRUE(BerthixTesting::runUntil([&] { return images.state().requests.size() == 1; }));
     for (int turn = 0; turn < 20; ++turn)
         QCoreApplication::processEvents();
@@ -118,8 +118,8 @@ TEST(IconItemTileTest, LaysOutTheDockTileByClampedScale)
     };
     for (const Case &layout : cases) {
         SCOPED_TRACE(layout.name);
-        BerthixIconItemTileConfiguration configuration
-            = dockTile(BerthixDockIconItem::fromApp(app(QStringLiteral("Mail"))), {}, BerthixItemDisplayMode::edit);
+        BerthixIconItemTileConfiguration configuration =
+            dockTile(BerthixDockIconItem::fromApp(app(QStringLiteral("Mail"))), {}, BerthixItemDisplayMode::edit);
         configuration.scale = layout.scale;
         BerthixIconItemTileView tile(configuration);
         tile.setTileSize(QSizeF(58, 76));
@@ -137,16 +137,16 @@ TEST(IconItemTileTest, LaysOutTheDockTileByClampedScale)
 
 TEST(IconItemTileTest, DimsAndBadgesByCapabilityAndState)
 {
-    BerthixIconItemTileConfiguration excluded
-        = dockTile(BerthixDockIconItem::fromApp(app(QStringLiteral("Mail"))), {}, BerthixItemDisplayMode::edit);
+    BerthixIconItemTileConfiguration excluded =
+        dockTile(BerthixDockIconItem::fromApp(app(QStringLiteral("Mail"))), {}, BerthixItemDisplayMode::edit);
     excluded.presentation.state.isExcludedFromCurrentResult = true;
     BerthixIconItemTileView tile(excluded);
     EXPECT_DOUBLE_EQ(tile.iconAlpha(), 0.42);
     EXPECT_FALSE(tile.subtitle().isEmpty());
     EXPECT_FALSE(tile.isShowingPinBadge());
 
-    BerthixIconItemTileConfiguration pinnable
-        = dockTile(BerthixDockIconItem::fromApp(app(QStringLiteral("Maps"))), {}, BerthixItemDisplayMode::edit);
+    BerthixIconItemTileConfiguration pinnable =
+        dockTile(BerthixDockIconItem::fromApp(app(QStringLiteral("Maps"))), {}, BerthixItemDisplayMode::edit);
     pinnable.presentation.state.editBehavior = BerthixDockItemEditBehavior::pinnable;
     tile.update(pinnable, {});
     EXPECT_TRUE(tile.isShowingPinBadge());

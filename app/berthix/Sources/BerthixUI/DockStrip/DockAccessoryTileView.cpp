@@ -17,8 +17,8 @@ const QString previewPrefix = QStringLiteral("__berthix.preview.");
 
 BerthixDockApp record(QString bundleID, QString path, QString name, std::optional<QString> iconPath)
 {
-    return BerthixDockApp(std::move(bundleID), std::move(path), std::move(name), std::move(iconPath), std::nullopt,
-                          0, std::nullopt);
+    return BerthixDockApp(std::move(bundleID), std::move(path), std::move(name), std::move(iconPath), std::nullopt, 0,
+                          std::nullopt);
 }
 
 QList<BerthixDockStackPreviewItem> stackItemsOf(const BerthixDockPreviewAccessory &accessory)
@@ -58,9 +58,9 @@ BerthixDockAccessoryTileView::BerthixDockAccessoryTileView(BerthixDockPreviewAcc
     QList<BerthixDockApp> stackRecords;
     for (qsizetype index = 0; index < m_stackPreviewItems.size(); ++index) {
         const BerthixDockStackPreviewItem &item = m_stackPreviewItems[index];
-        stackRecords.append(record(previewPrefix + QStringLiteral("stack.") + m_accessory.identity() + u'.'
-                                       + QString::number(index),
-                                   item.path(), item.displayName(), std::nullopt));
+        stackRecords.append(
+            record(previewPrefix + QStringLiteral("stack.") + m_accessory.identity() + u'.' + QString::number(index),
+                   item.path(), item.displayName(), std::nullopt));
     }
     QPointer<BerthixDockAccessoryTileView> tile(this);
     m_imageTask = PlatformAsync::spawn([tile, imageProvider, iconRecord, stackRecords](std::stop_token token) {
@@ -91,8 +91,7 @@ void BerthixDockAccessoryTileView::loadWithoutProvider()
 }
 
 QCoro::Task<void> BerthixDockAccessoryTileView::loadIconFile(QPointer<BerthixDockAccessoryTileView> tile,
-                                                             QString iconPath,
-                                                             QList<std::optional<QImage>> stackImages,
+                                                             QString iconPath, QList<std::optional<QImage>> stackImages,
                                                              std::stop_token token)
 {
     QCoro::Task<std::optional<QImage>> reading = BerthixDockIconImages::readIconFile(std::move(iconPath));
@@ -175,8 +174,8 @@ void BerthixDockAccessoryTileView::layoutParts()
     const double s = m_scale;
     const double side = std::min(std::max(58 * s, 1.0), width);
     m_iconFrame = QRectF((width - side) * 0.5, 6 * s, side, side);
-    m_stackLayouts = BerthixDockStackArtworkLayoutPolicy::layouts(m_stackImages.size(),
-                                                                  QRectF(QPointF(), tileSize()), s, 58);
+    m_stackLayouts =
+        BerthixDockStackArtworkLayoutPolicy::layouts(m_stackImages.size(), QRectF(QPointF(), tileSize()), s, 58);
     const double dot = std::max(5 * s, 1.0);
     m_dotFrame = QRectF((width - dot) * 0.5, m_iconFrame.bottom() + 5 * s, dot, dot);
     const double badge = std::max(18 * s, 14.0);

@@ -41,9 +41,9 @@ std::optional<BerthixDockDragPayload> BerthixDockDragSupport::payload(const QMim
 }
 
 std::optional<BerthixDockDragPayload> BerthixDockDragSupport::acceptedDraftPayload(const QMimeData *mimeData,
-                                                                            bool isFromThisProcess,
-                                                                            BerthixDockDragSource expectedSource,
-                                                                            qsizetype draftItemCount)
+                                                                                   bool isFromThisProcess,
+                                                                                   BerthixDockDragSource expectedSource,
+                                                                                   qsizetype draftItemCount)
 {
     if (!isFromThisProcess)
         return std::nullopt;

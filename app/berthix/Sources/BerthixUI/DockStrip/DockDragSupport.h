@@ -31,6 +31,7 @@ std::optional<BerthixDockDragPayload> payload(const QMimeData *mimeData);
 // process started (`isFromThisProcess`) with a payload of the expected source and an index inside the draft is
 // accepted; anything else is refused without a word.
 std::optional<BerthixDockDragPayload> acceptedDraftPayload(const QMimeData *mimeData, bool isFromThisProcess,
-                                                      BerthixDockDragSource expectedSource, qsizetype draftItemCount);
+                                                           BerthixDockDragSource expectedSource,
+                                                           qsizetype draftItemCount);
 
 } // namespace BerthixDockDragSupport

@@ -88,21 +88,21 @@ QImage themeIcon(const QString &name, const QString &fallbackName)
 
 QCoro::Task<std::optional<QImage>> BerthixDockIconImages::decode(QByteArray data)
 {
-    QFuture<std::optional<QImage>> future
-        = runOffMainThread<std::optional<QImage>>([data = std::move(data)] { return decodeNow(data); });
+    QFuture<std::optional<QImage>> future =
+        runOffMainThread<std::optional<QImage>>([data = std::move(data)] { return decodeNow(data); });
     co_await future;
     co_return future.result();
 }
 
 QCoro::Task<std::optional<QImage>> BerthixDockIconImages::readIconFile(QString path)
 {
-    QFuture<std::optional<QImage>> future
-        = runOffMainThread<std::optional<QImage>>([path = std::move(path)]() -> std::optional<QImage> {
-              const std::optional<QByteArray> data = readRegularFile(path);
-              if (!data)
-                  return std::nullopt;
-              return decodeNow(*data);
-          });
+    QFuture<std::optional<QImage>> future =
+        runOffMainThread<std::optional<QImage>>([path = std::move(path)]() -> std::optional<QImage> {
+            const std::optional<QByteArray> data = readRegularFile(path);
+            if (!data)
+                return std::nullopt;
+            return decodeNow(*data);
+        });
     co_await future;
     co_return future.result();
 }
@@ -110,7 +110,8 @@ QCoro::Task<std::optional<QImage>> BerthixDockIconImages::readIconFile(QString p
 QImage BerthixDockIconImages::genericApplicationIcon()
 {
     // Every tile starts with it, so it is drawn once.
-    static const QImage icon = themeIcon(QStringLiteral("application-x-executable"), QStringLiteral("applications-other"));
+    static const QImage icon =
+        themeIcon(QStringLiteral("application-x-executable"), QStringLiteral("applications-other"));
     return icon;
 }
 

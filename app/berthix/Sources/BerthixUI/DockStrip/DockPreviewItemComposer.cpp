@@ -13,9 +13,8 @@ QList<BerthixDockStripItem> BerthixDockPreviewItemComposer::items(
         std::optional<BerthixDockIconItem> item = BerthixDockIconItem::fromLayoutItem(snapshot.item);
         if (!item)
             continue;
-        result.append(BerthixDockStripItem::icon({std::move(*item), snapshot.identity,
-                                                  snapshot.ownership.draftIndex(),
-                                                  snapshot.ownership.editBehavior()}));
+        result.append(BerthixDockStripItem::icon(
+            {std::move(*item), snapshot.identity, snapshot.ownership.draftIndex(), snapshot.ownership.editBehavior()}));
     }
     for (const BerthixDockPreviewAccessory &accessory : presentationSettings.trailingAccessories)
         result.append(BerthixDockStripItem::accessory(accessory));

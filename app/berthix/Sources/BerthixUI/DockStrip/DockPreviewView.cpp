@@ -52,14 +52,13 @@ void BerthixDockPreviewView::setImageProvider(BerthixDockImageProvider provider)
     m_stripView->setImageProvider(m_imageProvider);
 }
 
-void BerthixDockPreviewView::update(const QList<BerthixDockPreviewItemSnapshot> &previewItems,
-                                    qsizetype draftItemCount, const QSet<QString> &runningBundleIDs,
-                                    const QSet<QString> &customIconBundleIDs, qint64 iconRevision, bool isEditing,
+void BerthixDockPreviewView::update(const QList<BerthixDockPreviewItemSnapshot> &previewItems, qsizetype draftItemCount,
+                                    const QSet<QString> &runningBundleIDs, const QSet<QString> &customIconBundleIDs,
+                                    qint64 iconRevision, bool isEditing,
                                     const BerthixDockPresentationSettings &presentationSettings)
 {
-    const QList<BerthixDockStripItem> items
-        = BerthixDockPreviewItemComposer::items(previewItems, presentationSettings);
-    const BerthixDockStripConfiguration configuration
-        = BerthixDockStripConfiguration::layoutPreview(isEditing, presentationSettings.tileSize, draftItemCount);
+    const QList<BerthixDockStripItem> items = BerthixDockPreviewItemComposer::items(previewItems, presentationSettings);
+    const BerthixDockStripConfiguration configuration =
+        BerthixDockStripConfiguration::layoutPreview(isEditing, presentationSettings.tileSize, draftItemCount);
     m_stripView->update(items, runningBundleIDs, customIconBundleIDs, iconRevision, configuration);
 }

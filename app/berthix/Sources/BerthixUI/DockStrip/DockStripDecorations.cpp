@@ -65,7 +65,7 @@ QString BerthixDockSectionDividerView::accessibleName() const
 }
 
 void BerthixDockDropPlaceholderView::paint(QPainter &painter, const QRectF &rect,
-                                          const BerthixDockPaintContext &context) const
+                                           const BerthixDockPaintContext &context) const
 {
     if (isInternalReorder)
         return;
@@ -97,7 +97,7 @@ void BerthixDockGlassBackgroundView::setShowsShadow(bool showsShadow)
 }
 
 void BerthixDockGlassBackgroundView::paint(QPainter &painter, const QRectF &rect,
-                                          const BerthixDockPaintContext &context)
+                                           const BerthixDockPaintContext &context)
 {
     if (rect.width() <= 0 || rect.height() <= 0)
         return;
@@ -107,8 +107,9 @@ void BerthixDockGlassBackgroundView::paint(QPainter &painter, const QRectF &rect
     material.setAlphaF(0.78f);
     QColor fill = context.resolved(atom.surface.primaryBackground);
     fill.setAlphaF(0.18f);
-    const PictureKey key{rect.size(), m_cornerRadius, clampedScale(), m_showsShadow,
-                         painter.device()->devicePixelRatioF(), material, fill};
+    const PictureKey key{
+        rect.size(), m_cornerRadius, clampedScale(), m_showsShadow, painter.device()->devicePixelRatioF(), material,
+        fill};
     // Room around the slab for the shadow's blur and offset.
     const double margin = 2 * shadowRadius() + shadowOffset();
     if (m_picture.isNull() || !(key == m_pictureKey)) {
@@ -133,7 +134,8 @@ void BerthixDockGlassBackgroundView::paintShadow(QPainter &painter, const QRectF
     const double blur = shadowRadius();
     const QSizeF padded = rect.size() + QSizeF(4 * blur, 4 * blur);
     QImage shadow(std::max(1, static_cast<int>(padded.width() * shadowDownscale)),
-                  std::max(1, static_cast<int>(padded.height() * shadowDownscale)), QImage::Format_ARGB32_Premultiplied);
+                  std::max(1, static_cast<int>(padded.height() * shadowDownscale)),
+                  QImage::Format_ARGB32_Premultiplied);
     shadow.fill(Qt::transparent);
     QPainter shadowPainter(&shadow);
     shadowPainter.setRenderHint(QPainter::Antialiasing);
@@ -144,9 +146,9 @@ void BerthixDockGlassBackgroundView::paintShadow(QPainter &painter, const QRectF
     for (int layer = layers; layer >= 1; --layer) {
         const double spread = blur * layer / layers;
         shadowPainter.setBrush(QColor(0, 0, 0, 255 / layers));
-        shadowPainter.drawRoundedRect(QRectF(2 * blur - spread, 2 * blur - spread, rect.width() + 2 * spread,
-                                             rect.height() + 2 * spread),
-                                      m_cornerRadius + spread, m_cornerRadius + spread);
+        shadowPainter.drawRoundedRect(
+            QRectF(2 * blur - spread, 2 * blur - spread, rect.width() + 2 * spread, rect.height() + 2 * spread),
+            m_cornerRadius + spread, m_cornerRadius + spread);
     }
     shadowPainter.end();
     painter.save();
@@ -159,7 +161,7 @@ void BerthixDockGlassBackgroundView::paintShadow(QPainter &painter, const QRectF
 }
 
 void BerthixDockGlassBackgroundView::paintOverlay(QPainter &painter, const QRectF &rect, const QColor &material,
-                                                 const QColor &fill) const
+                                                  const QColor &fill) const
 {
     const double g = clampedScale();
     const double r = m_cornerRadius;

@@ -54,7 +54,10 @@ public:
 
 private:
     using Payload = std::variant<BerthixDockStripIcon, BerthixDockPreviewAccessory>;
-    explicit BerthixDockStripItem(Payload payload) : m_payload(std::move(payload)) {}
+    explicit BerthixDockStripItem(Payload payload)
+        : m_payload(std::move(payload))
+    {
+    }
     Payload m_payload;
 
     friend size_t qHash(const BerthixDockStripItem &item, size_t seed);

@@ -76,15 +76,15 @@ QString iconElement(const BerthixDockStripIcon &icon, const QSet<QString> &custo
     const std::optional<BerthixDockApp> app = icon.item.app();
     if (!app)
         return icon.identity;
-    return QStringList{icon.identity,
-                       app->name(),
-                       app->path(),
-                       app->iconPath().value_or(QString()),
-                       app->lastUsed() ? decimal(BaseTime::toSecondsSince1970(*app->lastUsed())) : QStringLiteral("0.0"),
-                       QString::number(app->useCount()),
-                       app->colorHue() ? decimal(*app->colorHue()) : QStringLiteral("nil"),
-                       customIconBundleIDs.contains(app->bundleID()) ? QStringLiteral("custom")
-                                                                     : QStringLiteral("default")}
+    return QStringList{
+        icon.identity,
+        app->name(),
+        app->path(),
+        app->iconPath().value_or(QString()),
+        app->lastUsed() ? decimal(BaseTime::toSecondsSince1970(*app->lastUsed())) : QStringLiteral("0.0"),
+        QString::number(app->useCount()),
+        app->colorHue() ? decimal(*app->colorHue()) : QStringLiteral("nil"),
+        customIconBundleIDs.contains(app->bundleID()) ? QStringLiteral("custom") : QStringLiteral("default")}
         .join(u'|');
 }
 
@@ -141,7 +141,8 @@ QStringList BerthixDockStripKeys::presentationKey(const QList<BerthixDockStripIt
         QStringLiteral("context:") + contextKeyName(configuration.context),
         QStringLiteral("mode:")
             + (configuration.mode == BerthixItemDisplayMode::edit ? QStringLiteral("edit") : QStringLiteral("view")),
-        QStringLiteral("drag:") + (configuration.dragSource ? toRaw(*configuration.dragSource) : QStringLiteral("none")),
+        QStringLiteral("drag:")
+            + (configuration.dragSource ? toRaw(*configuration.dragSource) : QStringLiteral("none")),
         QStringLiteral("drop:") + flag(configuration.allowsDrop),
         QStringLiteral("labels:") + flag(configuration.showsLabels),
         QStringLiteral("running:") + running.join(u'|'),
@@ -149,9 +150,8 @@ QStringList BerthixDockStripKeys::presentationKey(const QList<BerthixDockStripIt
     for (const BerthixDockStripItem &item : items) {
         const std::optional<qsizetype> draftIndex = item.draftIndex();
         key.append(item.identity() + QStringLiteral("|draft:")
-                   + (draftIndex ? QString::number(*draftIndex) : QStringLiteral("none"))
-                   + QStringLiteral("|editable:") + flag(item.isLayoutEditable()) + QStringLiteral("|reorder:")
-                   + flag(item.canStartReorder()));
+                   + (draftIndex ? QString::number(*draftIndex) : QStringLiteral("none")) + QStringLiteral("|editable:")
+                   + flag(item.isLayoutEditable()) + QStringLiteral("|reorder:") + flag(item.canStartReorder()));
     }
     return key;
 }

@@ -21,8 +21,8 @@ QStringList renderKey(const QList<BerthixDockStripItem> &items, const QSet<QStri
                       qint64 iconRevision);
 
 // How the tiles are shown: context, mode, drag and drop, labels, the running set and each item's edit state.
-QStringList presentationKey(const QList<BerthixDockStripItem> &items, const BerthixDockStripConfiguration &configuration,
-                            const QSet<QString> &runningBundleIDs);
+QStringList presentationKey(const QList<BerthixDockStripItem> &items,
+                            const BerthixDockStripConfiguration &configuration, const QSet<QString> &runningBundleIDs);
 
 // How large the tiles are; values within one thousandth give the same key.
 QStringList geometryKey(const BerthixDockStripConfiguration &configuration, const BerthixDockStripMetrics &metrics);

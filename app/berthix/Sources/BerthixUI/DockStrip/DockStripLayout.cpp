@@ -34,13 +34,13 @@ BerthixDockStripMetrics BerthixDockStripCanvasLayoutPolicy::metrics(const QList<
     if (itemBaseWidths.isEmpty()) {
         result.scale = maximumScale;
         result.displayScale = 1;
-        result.canvasSize = QSizeF(atLeastOne(viewportSize.width()),
-                                   std::min(atLeastOne(viewportSize.height()), contentHeight));
+        result.canvasSize =
+            QSizeF(atLeastOne(viewportSize.width()), std::min(atLeastOne(viewportSize.height()), contentHeight));
     } else {
         const double count = static_cast<double>(itemBaseWidths.size());
-        const double contentWidth = (sum(itemBaseWidths) + (count - 1) * baseSpacing + contentInsets.left()
-                                     + contentInsets.right())
-                                    * maximumScale;
+        const double contentWidth =
+            (sum(itemBaseWidths) + (count - 1) * baseSpacing + contentInsets.left() + contentInsets.right())
+            * maximumScale;
         const double fit = std::min({1.0, atLeastOne(viewportSize.width()) / atLeastOne(contentWidth),
                                      atLeastOne(viewportSize.height()) / atLeastOne(contentHeight)});
         result.scale = maximumScale * fit;
@@ -58,18 +58,17 @@ QSizeF BerthixDockStripCanvasLayoutPolicy::preferredSize(const BerthixDockStripC
     const QMarginsF &insets = configuration.contentInsets;
     const double sides = insets.left() + insets.right();
     const double count = static_cast<double>(itemBaseWidths.size());
-    const double width = itemBaseWidths.isEmpty()
-                             ? std::max(sides + 160, 260.0)
-                             : (sides + (count - 1) * configuration.baseSpacing + sum(itemBaseWidths))
-                                   * configuration.maximumScale;
-    const double height
-        = (configuration.tileBaseHeight + insets.top() + insets.bottom()) * configuration.maximumScale;
+    const double width =
+        itemBaseWidths.isEmpty()
+            ? std::max(sides + 160, 260.0)
+            : (sides + (count - 1) * configuration.baseSpacing + sum(itemBaseWidths)) * configuration.maximumScale;
+    const double height = (configuration.tileBaseHeight + insets.top() + insets.bottom()) * configuration.maximumScale;
     return {width, height};
 }
 
 QList<BerthixDockStackArtworkLayout> BerthixDockStackArtworkLayoutPolicy::layouts(qsizetype itemCount,
-                                                                                const QRectF &bounds, double scale,
-                                                                                double iconBaseSize)
+                                                                                  const QRectF &bounds, double scale,
+                                                                                  double iconBaseSize)
 {
     struct Fan
     {
@@ -80,8 +79,8 @@ QList<BerthixDockStackArtworkLayout> BerthixDockStackArtworkLayoutPolicy::layout
     };
     static constexpr Fan fan[] = {{0.92, 0, 8, 0}, {0.86, -3, 5, -0.07}, {0.80, 3, 2, 0.08}};
 
-    const qsizetype count
-        = std::min(std::max<qsizetype>(itemCount, 0), BerthixDockDirectoryPresentation::maximumPreviewItemCount);
+    const qsizetype count =
+        std::min(std::max<qsizetype>(itemCount, 0), BerthixDockDirectoryPresentation::maximumPreviewItemCount);
     if (count == 0)
         return {};
     const double s = std::isnan(scale) ? 0.0 : std::max(scale, 0.0);
@@ -94,8 +93,8 @@ QList<BerthixDockStackArtworkLayout> BerthixDockStackArtworkLayoutPolicy::layout
     for (qsizetype index = 0; index < count; ++index) {
         const Fan &step = fan[index];
         const double edge = std::max(step.edgeFactor, 0.78) * side;
-        result.append({QRectF((width - edge) * 0.5 + step.dx * s, std::max(step.yFactor * s, 0.0), edge, edge),
-                       step.rotation});
+        result.append(
+            {QRectF((width - edge) * 0.5 + step.dx * s, std::max(step.yFactor * s, 0.0), edge, edge), step.rotation});
     }
     return result;
 }

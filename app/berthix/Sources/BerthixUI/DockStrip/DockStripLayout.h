@@ -63,7 +63,7 @@ bool shouldLoadPathBackedIcon(const BerthixDockPreviewAccessory &accessory);
 namespace BerthixDockPlaceholderBodyLayoutPolicy {
 
 // The body rectangle of a spacer tile.
-QRectF frame(BerthixDockSeparatorItem separator, BerthixItemDisplayContext context, const QRectF &bounds,
-             double scale, double iconBaseSize);
+QRectF frame(BerthixDockSeparatorItem separator, BerthixItemDisplayContext context, const QRectF &bounds, double scale,
+             double iconBaseSize);
 
 } // namespace BerthixDockPlaceholderBodyLayoutPolicy

@@ -125,8 +125,7 @@ void BerthixDockStripView::rebuildAllItems(const BerthixDockStripMetrics &metric
     }
 }
 
-std::unique_ptr<BerthixDockStripTile> BerthixDockStripView::makeTile(const BerthixDockStripItem &item,
-                                                                     qsizetype index,
+std::unique_ptr<BerthixDockStripTile> BerthixDockStripView::makeTile(const BerthixDockStripItem &item, qsizetype index,
                                                                      const BerthixDockStripMetrics &metrics)
 {
     ++m_createdTileCount;
@@ -158,8 +157,8 @@ void BerthixDockStripView::animateInsertionIfNeeded(BerthixDockStripTile &tile, 
     QTimer::singleShot(0, iconTile, [iconTile, reducesMotion] { iconTile->animateInsertion(reducesMotion); });
 }
 
-BerthixIconItemTileConfiguration BerthixDockStripView::iconTileConfiguration(const BerthixDockStripIcon &icon,
-                                                                             const BerthixDockStripMetrics &metrics) const
+BerthixIconItemTileConfiguration BerthixDockStripView::iconTileConfiguration(
+    const BerthixDockStripIcon &icon, const BerthixDockStripMetrics &metrics) const
 {
     const std::optional<BerthixDockApp> app = icon.item.app();
     BerthixDockIconItem shown = icon.item;
@@ -172,8 +171,8 @@ BerthixIconItemTileConfiguration BerthixDockStripView::iconTileConfiguration(con
     state.isRunning = app && m_runningBundleIDs.contains(app->bundleID());
     state.isInDock = icon.draftIndex.has_value();
     state.hasCustomIcon = app && m_customIconBundleIDs.contains(app->bundleID());
-    state.isExcludedFromCurrentResult
-        = m_configuration.mode == BerthixItemDisplayMode::edit && app && !m_runningBundleIDs.contains(app->bundleID());
+    state.isExcludedFromCurrentResult =
+        m_configuration.mode == BerthixItemDisplayMode::edit && app && !m_runningBundleIDs.contains(app->bundleID());
     state.editBehavior = icon.editBehavior;
 
     BerthixIconItemTileConfiguration configuration{
@@ -200,8 +199,8 @@ BerthixIconItemTileActions BerthixDockStripView::iconTileActions(const BerthixDo
     if (icon.editBehavior == BerthixDockItemEditBehavior::pinnable) {
         actions.add = [strip, item = icon.item, visualIndex](const BerthixDockIconItem &) {
             if (strip && strip->onPinItem)
-                strip->onPinItem(item, BerthixDockDraftGap::draftInsertionIndex(
-                                           strip->m_items, visualIndex, strip->m_configuration.draftItemCount));
+                strip->onPinItem(item, BerthixDockDraftGap::draftInsertionIndex(strip->m_items, visualIndex,
+                                                                                strip->m_configuration.draftItemCount));
         };
     }
     if (const std::optional<qsizetype> draftIndex = icon.draftIndex) {

@@ -20,8 +20,8 @@ qsizetype BerthixDockDropTargetResolver::insertionIndex(QPointF point, const QLi
     return tileFrames.size();
 }
 
-qsizetype BerthixDockReorderTargetResolver::insertionIndex(double draggedItemCenterX,
-                                                           const QList<QRectF> &tileFrames, qsizetype sourceIndex)
+qsizetype BerthixDockReorderTargetResolver::insertionIndex(double draggedItemCenterX, const QList<QRectF> &tileFrames,
+                                                           qsizetype sourceIndex)
 {
     if (sourceIndex < 0 || sourceIndex >= tileFrames.size())
         return sourceIndex;

@@ -43,9 +43,9 @@ void BerthixDockStripView::applyConfiguration()
     m_emptyText = m_configuration.emptyText;
 }
 
-void BerthixDockStripView::update(const QList<BerthixDockStripItem> &stripItems,
-                                  const QSet<QString> &runningBundleIDs, const QSet<QString> &customIconBundleIDs,
-                                  qint64 iconRevision, const BerthixDockStripConfiguration &configuration)
+void BerthixDockStripView::update(const QList<BerthixDockStripItem> &stripItems, const QSet<QString> &runningBundleIDs,
+                                  const QSet<QString> &customIconBundleIDs, qint64 iconRevision,
+                                  const BerthixDockStripConfiguration &configuration)
 {
     m_items = stripItems;
     m_runningBundleIDs = runningBundleIDs;
@@ -115,10 +115,10 @@ void BerthixDockStripView::renderItems()
         updatePresentationInPlace(metrics);
         m_renderKey = m_pendingRenderKey;
     } else {
-        const std::optional<qsizetype> insertedIndex
-            = m_configuration.mode == BerthixItemDisplayMode::edit && m_hasRenderedItemSnapshot
-                  ? BerthixDockStripKeys::insertedItemIndex(m_renderedItemIdentities, m_itemIdentities)
-                  : std::nullopt;
+        const std::optional<qsizetype> insertedIndex =
+            m_configuration.mode == BerthixItemDisplayMode::edit && m_hasRenderedItemSnapshot
+                ? BerthixDockStripKeys::insertedItemIndex(m_renderedItemIdentities, m_itemIdentities)
+                : std::nullopt;
         if (m_hasRenderedItemSnapshot)
             reconcileItemsByIdentity(metrics, insertedIndex);
         else
@@ -270,7 +270,8 @@ void BerthixDockStripView::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     const QSizeF visible = size();
-    if (differs(visible.width(), m_lastRenderSize.width(), 1) || differs(visible.height(), m_lastRenderSize.height(), 1))
+    if (differs(visible.width(), m_lastRenderSize.width(), 1)
+        || differs(visible.height(), m_lastRenderSize.height(), 1))
         renderItems();
 }
 

@@ -109,7 +109,8 @@ void BerthixDockSymbols::paint(QPainter &painter, QStringView symbolName, const 
         return;
     const double devicePixelRatio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
     const int pixels = std::max(1, static_cast<int>(std::ceil(box.width() * devicePixelRatio)));
-    const QString key = QStringLiteral("berthix-dock-symbol:%1:%2:%3").arg(symbolName).arg(pixels).arg(color.rgba(), 8, 16);
+    const QString key =
+        QStringLiteral("berthix-dock-symbol:%1:%2:%3").arg(symbolName).arg(pixels).arg(color.rgba(), 8, 16);
     QPixmap pixmap;
     if (!QPixmapCache::find(key, &pixmap)) {
         pixmap = QPixmap(pixels, pixels);

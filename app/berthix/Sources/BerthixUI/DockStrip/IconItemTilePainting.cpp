@@ -1,7 +1,7 @@
 #include "IconItemTileView.h"
 
-#include <QtGui/QPainter>
 #include <QtGui/QFontMetricsF>
+#include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
 
 #include <CoreUI/Design/ApplicationAppearance.h>
@@ -65,8 +65,8 @@ void BerthixIconItemTileView::paintSpacerBody(QPainter &painter, const BerthixDo
         return;
     const QZUIDesignTokens &design = context.design;
     QRectF body = BerthixDockPlaceholderBodyLayoutPolicy::frame(*separator, m_configuration.presentation.context,
-                                                                QRectF(QPointF(), tileSize()),
-                                                                m_configuration.scale, m_configuration.iconBaseSize);
+                                                                QRectF(QPointF(), tileSize()), m_configuration.scale,
+                                                                m_configuration.iconBaseSize);
     const double dx = std::min(body.width() / 2, 0.7);
     const double dy = std::min(body.height() / 2, 0.7);
     body.adjust(dx, dy, -dx, -dy);
@@ -137,8 +137,8 @@ void BerthixIconItemTileView::paintIcon(QPainter &painter, const BerthixDockPain
     }
 }
 
-void BerthixIconItemTileView::paintLabel(QPainter &painter, LabelLayout &cache, const QString &text,
-                                         const QFont &font, const QRectF &frame, const QColor &color)
+void BerthixIconItemTileView::paintLabel(QPainter &painter, LabelLayout &cache, const QString &text, const QFont &font,
+                                         const QRectF &frame, const QColor &color)
 {
     if (cache.text != text || cache.font != font || cache.width != frame.width()) {
         cache.text = text;
@@ -180,8 +180,7 @@ void BerthixIconItemTileView::paintControls(QPainter &painter, const BerthixDock
     if (m_showsLockBadge && !grid) {
         const QColor tint = context.resolved(design.atom().text.color(QZTextTone::secondary));
         const double side = std::min(design.component().iconButton.standardSymbolSize, m_controlFrame.width());
-        const QRectF badge(m_controlFrame.center().x() - side / 2, m_controlFrame.center().y() - side / 2, side,
-                           side);
+        const QRectF badge(m_controlFrame.center().x() - side / 2, m_controlFrame.center().y() - side / 2, side, side);
         BerthixDockSymbols::paint(painter, u"lock.fill", badge, tint);
     }
 }

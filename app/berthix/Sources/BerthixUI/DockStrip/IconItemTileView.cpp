@@ -46,8 +46,7 @@ BerthixIconItemTileView::~BerthixIconItemTileView()
     cancelIconLoad();
 }
 
-void BerthixIconItemTileView::update(BerthixIconItemTileConfiguration configuration,
-                                     BerthixIconItemTileActions actions)
+void BerthixIconItemTileView::update(BerthixIconItemTileConfiguration configuration, BerthixIconItemTileActions actions)
 {
     ++m_presentationUpdateCount;
     const QString previousIdentity = iconIdentity();

@@ -88,7 +88,6 @@ private:
         QStaticText layout;
     };
 
-
     void configure();
     void configureImage();
     void startWiggle();

@@ -175,7 +175,8 @@ void BerthixHiddenDockItemCardView::paintEvent(QPaintEvent *)
     painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
     QPainterPath background;
     background.addRoundedRect(QRectF(rect()), atom.surface.controlCornerRadius, atom.surface.controlCornerRadius);
-    painter.fillPath(background, atom.surface.primaryBackground.qzResolvedCGColor(CorvaneCoreUI::effectiveAppearance()));
+    painter.fillPath(background,
+                     atom.surface.primaryBackground.qzResolvedCGColor(CorvaneCoreUI::effectiveAppearance()));
     if (!m_icon.isNull()) {
         const QSizeF fitted = QSizeF(m_icon.size()).scaled(m_iconFrame.size(), Qt::KeepAspectRatio);
         painter.drawImage(QRectF(m_iconFrame.center() - QPointF(fitted.width(), fitted.height()) / 2, fitted), m_icon);
@@ -211,8 +212,8 @@ void BerthixHiddenDockItemCardView::mouseReleaseEvent(QMouseEvent *event)
 
 void BerthixHiddenDockItemCardView::startDrag()
 {
-    const BerthixDockDragPayload payload(m_snapshot.item, BerthixDockDragSource::hiddenDraftTray,
-                                         m_snapshot.draftIndex, std::nullopt);
+    const BerthixDockDragPayload payload(m_snapshot.item, BerthixDockDragSource::hiddenDraftTray, m_snapshot.draftIndex,
+                                         std::nullopt);
     auto *drag = new QDrag(this);
     drag->setMimeData(BerthixDockDragSupport::pasteboardItem(payload).release());
     drag->setPixmap(grab());

@@ -85,9 +85,9 @@ void BerthixHiddenDockItemsView::layoutParts()
     const double w = width();
     const double h = height();
     m_titleLabel->setGeometry(QRectF(compact, tight, std::max(w - 2 * compact, 0.0), small).toRect());
-    m_scrollArea->setGeometry(
-        QRectF(compact, 2 * tight + small, std::max(w - 2 * compact, 0.0), std::max(h - (2 * tight + small) - tight, 0.0))
-            .toRect());
+    m_scrollArea->setGeometry(QRectF(compact, 2 * tight + small, std::max(w - 2 * compact, 0.0),
+                                     std::max(h - (2 * tight + small) - tight, 0.0))
+                                  .toRect());
     const double stride = BerthixHiddenDockItemCardView::width + compact;
     for (qsizetype index = 0; index < m_cards.size(); ++index)
         m_cards[index]->setGeometry(static_cast<int>(std::round(static_cast<double>(index) * stride)), 0,
@@ -147,8 +147,8 @@ bool BerthixHiddenDockItemsView::performDrop(const QMimeData *mimeData, QPointF 
             break;
         }
     }
-    const qsizetype target = gap < m_items.size() ? m_items[gap].draftIndex
-                                                  : std::min(m_items.last().draftIndex + 1, m_draftItemCount);
+    const qsizetype target =
+        gap < m_items.size() ? m_items[gap].draftIndex : std::min(m_items.last().draftIndex + 1, m_draftItemCount);
     if (onMoveItemToIndex)
         onMoveItemToIndex(*payload->sourceIndex(), target);
     return true;
