@@ -47,14 +47,25 @@ void fire(const std::function<void()> &action)
     action();
 }
 
-TEST(DockStripTileActionsTest, TileGesturesBecomeDraftIndices)
+// The mixed row while editing a draft of nine tiles, with every hook logged.
+class EditedStripTest : public ::testing::Test
 {
+protected:
+    EditedStripTest()
+    {
+        strip.resize(800, 100);
+        log.attach(strip);
+        strip.update(mixedRow(), {}, {}, 0, BerthixDockStripConfiguration::layoutPreview(true, 58, 9));
+        tiles = strip.tileViews();
+    }
+
     BerthixDockStripView strip;
-    strip.resize(800, 100);
     HookLog log;
-    log.attach(strip);
-    strip.update(mixedRow(), {}, {}, 0, BerthixDockStripConfiguration::layoutPreview(true, 58, 9));
-    const QList<BerthixIconItemTileView *> tiles = strip.tileViews();
+    QList<BerthixIconItemTileView *> tiles;
+};
+
+TEST_F(EditedStripTest, TileGesturesBecomeDraftIndices)
+{
     ASSERT_EQ(tiles.size(), 4);
 
     const BerthixIconItemTileActions &mail = tiles[0]->actions();
@@ -84,15 +95,8 @@ TEST(DockStripTileActionsTest, TileGesturesBecomeDraftIndices)
                                 "reset com.example.mail", "pin app:com.example.maps 9"}));
 }
 
-TEST(DockStripTileActionsTest, KeysAndClicksReachTheHooks)
+TEST_F(EditedStripTest, KeysAndClicksReachTheHooks)
 {
-    BerthixDockStripView strip;
-    strip.resize(800, 100);
-    HookLog log;
-    log.attach(strip);
-    strip.update(mixedRow(), {}, {}, 0, BerthixDockStripConfiguration::layoutPreview(true, 58, 9));
-    const QList<BerthixIconItemTileView *> tiles = strip.tileViews();
-
     QKeyEvent optionLeft(QEvent::KeyPress, Qt::Key_Left, Qt::AltModifier);
     EXPECT_TRUE(tiles[0]->keyPress(optionLeft));
     QKeyEvent remove(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);

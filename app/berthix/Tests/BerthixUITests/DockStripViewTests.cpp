@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QCoreApplication>
+#include <QtGui/QAccessible>
 
 #include <TestSupport/EventLoop.h>
 
@@ -223,6 +224,24 @@ TEST_F(DockStripViewTest, ANarrowerStripShrinksTheSameTiles)
     EXPECT_LE(strip.renderedCanvasFrame().width(), 400);
     EXPECT_GE(strip.renderedViewFrames().first().left(), 0);
     EXPECT_LE(strip.renderedViewFrames().last().right(), 400.01);
+}
+
+TEST_F(DockStripViewTest, EachTileIsOneAccessibleButton)
+{
+    QList<BerthixDockStripItem> items{BerthixDockStripItem::accessory(BerthixDockPreviewAccessory::finder())};
+    items.append(apps({"Mail", "Maps"}));
+    show(items);
+    QAccessibleInterface *interface = QAccessible::queryAccessibleInterface(&strip);
+    ASSERT_NE(interface, nullptr);
+    ASSERT_EQ(interface->childCount(), 3);
+    EXPECT_EQ(interface->child(1)->role(), QAccessible::Button);
+    EXPECT_EQ(interface->child(1)->text(QAccessible::Name), QStringLiteral("Mail"));
+    EXPECT_EQ(interface->child(0)->text(QAccessible::Name), BerthixDockPreviewAccessory::finder().displayName());
+    EXPECT_EQ(interface->indexOfChild(interface->child(2)), 2);
+
+    show(apps({"Maps"}));
+    EXPECT_EQ(interface->childCount(), 1);
+    EXPECT_EQ(interface->child(0)->text(QAccessible::Name), QStringLiteral("Maps"));
 }
 
 TEST_F(DockStripViewTest, AnEmptyStripShowsItsEmptyText)

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "DockStripAccessibility.h"
 #include "DockStripKeys.h"
 #include "DockStripTile.h"
 #include "IconItemTileView.h"
@@ -29,6 +30,7 @@ BerthixDockStripView::BerthixDockStripView(QWidget *parent)
     : QWidget(parent)
     , m_configuration(BerthixDockStripConfiguration::layoutPreview(false))
 {
+    BerthixDockStripAccessibility::install();
     setFocusPolicy(Qt::StrongFocus);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     applyConfiguration();
