@@ -11,8 +11,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
+#include <plist/plist.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -57,16 +59,19 @@ struct Tree
         for (int number = 0; number < bundleCount; ++number) {
             const QString bundle = bundlePath(number);
             PropertyList::Dictionary info;
-            info.set(QStringLiteral("CFBundleIdentifier"), PropertyList::text(QStringLiteral("com.example.app%1").arg(number)));
+            info.set(QStringLiteral("CFBundleIdentifier"),
+                     PropertyList::text(QStringLiteral("com.example.app%1").arg(number)));
             info.set(QStringLiteral("CFBundleName"), PropertyList::text(QStringLiteral("Application %1").arg(number)));
-            info.set(QStringLiteral("CFBundleShortVersionString"), PropertyList::text(QStringLiteral("1.%1").arg(number)));
+            info.set(QStringLiteral("CFBundleShortVersionString"),
+                     PropertyList::text(QStringLiteral("1.%1").arg(number)));
             info.set(QStringLiteral("CFBundleVersion"), PropertyList::text(QString::number(number)));
             info.set(QStringLiteral("CFBundleExecutable"), PropertyList::text(QStringLiteral("Application")));
             info.set(QStringLiteral("CFBundleIconFile"), PropertyList::text(QStringLiteral("AppIcon")));
             info.set(QStringLiteral("CFBundlePackageType"), PropertyList::text(QStringLiteral("APPL")));
             info.set(QStringLiteral("LSMinimumSystemVersion"), PropertyList::text(QStringLiteral("13.0")));
-            writeFile(bundle + QStringLiteral("/Contents/Info.plist"),
-                      HostPlatform::PropertyListCodec::encode(PropertyList(info), HostPlatform::PropertyListFormat::Binary));
+            writeFile(
+                bundle + QStringLiteral("/Contents/Info.plist"),
+                HostPlatform::PropertyListCodec::encode(PropertyList(info), HostPlatform::PropertyListFormat::Binary));
             writeFile(bundle + QStringLiteral("/Contents/Resources/AppIcon.icns"), QByteArray(4096, 'i'));
             writeFile(bundle + QStringLiteral("/Contents/MacOS/Application"), QByteArray(4096, 'x'));
             if (number % usedEvery == 0) {
@@ -173,6 +178,51 @@ void bareWalk(benchmark::State &state)
 }
 BENCHMARK(bareWalk)->Unit(benchmark::kMillisecond);
 
+// The same walk with the property-list library itself in place of our codec: read the file, parse it, take the
+// identifier. The goal of a full scan is within 1.5 times this.
+void rawLibraryWalk(const QByteArray &folder, int &found)
+{
+    DIR *directory = ::opendir(folder.constData());
+    if (!directory)
+        return;
+    while (const dirent *entry = ::readdir(directory)) {
+        if (entry->d_name[0] == '.')
+            continue;
+        const QByteArray path = folder + '/' + entry->d_name;
+        if (QByteArray(entry->d_name).endsWith(".app")) {
+            QFile file(QFile::decodeName(path + "/Contents/Info.plist"));
+            if (!file.open(QIODevice::ReadOnly))
+                continue;
+            const QByteArray bytes = file.readAll();
+            plist_t root = nullptr;
+            plist_from_memory(bytes.constData(), uint32_t(bytes.size()), &root);
+            char *identifier = nullptr;
+            if (plist_t node = root ? plist_dict_get_item(root, "CFBundleIdentifier") : nullptr)
+                plist_get_string_val(node, &identifier);
+            if (identifier)
+                ++found;
+            std::free(identifier);
+            plist_free(root);
+        } else if (entry->d_type == DT_DIR) {
+            rawLibraryWalk(path, found);
+        }
+    }
+    ::closedir(directory);
+}
+
+void rawLibraryWalk(benchmark::State &state)
+{
+    const Tree &tree = sharedTree();
+    for (auto _ : state) {
+        int found = 0;
+        for (const QString &root : tree.roots)
+            rawLibraryWalk(QFile::encodeName(root), found);
+        if (found != bundleCount)
+            state.SkipWithError("the walk did not find every bundle");
+    }
+}
+BENCHMARK(rawLibraryWalk)->Unit(benchmark::kMillisecond);
+
 void bareWalkCold(benchmark::State &state)
 {
     const Tree &tree = sharedTree();
@@ -200,18 +250,20 @@ void incrementalRescanAfterOneChange(benchmark::State &state)
     QCoro::waitFor(store.apply(scanner.scan(tree.roots).rootResults, tree.roots));
     const int changedNumber = 7;
     const QString changedRoot = tree.roots.at(changedNumber % rootCount);
-    const QByteArray changed = QFile::encodeName(tree.bundlePath(changedNumber) + QStringLiteral("/Contents/Info.plist"));
+    const QByteArray changed =
+        QFile::encodeName(tree.bundlePath(changedNumber) + QStringLiteral("/Contents/Info.plist"));
     long step = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        struct stat info {};
+        struct stat info
+        {
+        };
         ::stat(changed.constData(), &info);
         timespec times[2] = {info.st_atim, info.st_mtim};
         times[1].tv_sec += ++step;
         ::utimensat(AT_FDCWD, changed.constData(), times, 0);
         state.ResumeTiming();
-        const BerthixAppCatalogUpdate update =
-            QCoro::waitFor(store.apply({scanner.scanRoot(changedRoot)}, tree.roots));
+        const BerthixAppCatalogUpdate update = QCoro::waitFor(store.apply({scanner.scanRoot(changedRoot)}, tree.roots));
         if (update.diff != BerthixAppCatalogDiff{0, 1, 0} || update.apps.size() != bundleCount)
             state.SkipWithError("the rescan did not update exactly the changed bundle");
     }

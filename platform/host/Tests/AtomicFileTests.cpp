@@ -1,11 +1,16 @@
 #include <HostPlatform/AtomicFile.h>
 
+#include <TestSupport/SmallFileSystem.h>
 #include <TestSupport/TemporaryDirectory.h>
 
 #include <QDir>
 #include <QFile>
 
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace {
 
@@ -38,6 +43,52 @@ TEST_F(AtomicFile, FolderInTheWayIsAnErrorAndStaysAsItWas)
     temp.createFile(QStringLiteral("state.plist/inside"), "kept");
     EXPECT_THROW(writeFileAtomically(temp.filePath(QStringLiteral("state.plist")), "new"), AtomicFileError);
     EXPECT_EQ(contents(temp.filePath(QStringLiteral("state.plist/inside"))), QByteArray("kept"));
+}
+
+TEST_F(AtomicFile, ATemporaryFileLeftByAKilledWriteIsRemovedByTheNextWrite)
+{
+    const QString path = temp.createFile(QStringLiteral("journal.plist"), "old");
+    temp.createFile(QStringLiteral("journal.plist.tmp-killed"), "half of a write");
+    // One that a writer still holds is not abandoned.
+    const QString held = temp.createFile(QStringLiteral("journal.plist.tmp-running"), "being written");
+    const int holder = ::open(QFile::encodeName(held).constData(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+    const QString other = temp.createFile(QStringLiteral("other.plist.tmp-killed"), "another file's");
+
+    writeFileAtomically(path, "new");
+    ::close(holder);
+
+    EXPECT_EQ(contents(path), QByteArray("new"));
+    EXPECT_EQ(QDir(temp.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+              (QStringList{QStringLiteral("journal.plist"), QStringLiteral("journal.plist.tmp-running"),
+                           QStringLiteral("other.plist.tmp-killed")}));
+}
+
+TEST(AtomicFileOnAFullDisk, SaysSoAndKeepsTheOldFile)
+{
+    const BerthixTesting::SmallFileSystem disk(64 * 1024);
+    if (!disk.isMounted())
+        GTEST_SKIP() << "mounting a small file system needs privileges";
+    const QString path = disk.filePath(QStringLiteral("journal.plist"));
+    writeFileAtomically(path, "old");
+    disk.fill();
+
+    // A small write fails only when it is flushed, a large one at once.
+    for (const qsizetype size : {qsizetype(8 * 1024), qsizetype(256 * 1024)}) {
+        SCOPED_TRACE(size);
+        try {
+            writeFileAtomically(path, QByteArray(size, 'n'));
+            ADD_FAILURE() << "a full disk took the write";
+        } catch (const AtomicFileError &error) {
+            EXPECT_EQ(error.detail(), QStringLiteral("No space left on device"));
+        }
+    }
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("old"));
+    EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+              (QStringList{QStringLiteral("filler"), QStringLiteral("journal.plist")}));
 }
 
 TEST_F(AtomicFile, MissingFolderIsAnError)

@@ -30,6 +30,51 @@ TEST(PropertyListDictionary, KeepsTheOrderKeysWereFirstSetIn)
     EXPECT_EQ(dictionary.value(QStringLiteral("a")), nullptr);
 }
 
+// Large dictionaries find their keys through an index; every edit must keep it in step with the entries.
+TEST(PropertyListDictionary, LargeDictionariesFindEveryKeyThroughSetsRemovalsAndCopies)
+{
+    PropertyListDictionary dictionary;
+    QStringList expectedKeys;
+    for (int key = 0; key < 40; ++key) {
+        dictionary.set(QStringLiteral("k%1").arg(key), PropertyList::integer(key));
+        expectedKeys.append(QStringLiteral("k%1").arg(key));
+    }
+    for (const int removed : {0, 17, 39, 5}) {
+        EXPECT_TRUE(dictionary.remove(QStringLiteral("k%1").arg(removed)));
+        expectedKeys.removeOne(QStringLiteral("k%1").arg(removed));
+    }
+    dictionary.set(QStringLiteral("k20"), text("replaced"));
+    dictionary.set(QStringLiteral("k17"), text("back at the end"));
+    expectedKeys.append(QStringLiteral("k17"));
+    // Shrinking below the indexed size and growing past it again.
+    for (int key = 1; key < 30; ++key) {
+        if (key != 5 && key != 17)
+            dictionary.remove(QStringLiteral("k%1").arg(key));
+    }
+    for (int key = 1; key < 30; ++key) {
+        if (key != 5 && key != 17)
+            expectedKeys.removeOne(QStringLiteral("k%1").arg(key));
+    }
+    for (int key = 100; key < 120; ++key) {
+        dictionary.set(QStringLiteral("k%1").arg(key), PropertyList::integer(key));
+        expectedKeys.append(QStringLiteral("k%1").arg(key));
+    }
+
+    const PropertyListDictionary copy = dictionary;
+    for (const PropertyListDictionary *each :
+         std::initializer_list<const PropertyListDictionary *>{&dictionary, &copy}) {
+        EXPECT_EQ(each->keys(), expectedKeys);
+        for (const QString &key : expectedKeys) {
+            ASSERT_NE(each->value(key), nullptr) << key.toStdString();
+            EXPECT_EQ(each->value(key), &each->entries()[std::size_t(expectedKeys.indexOf(key))].value);
+        }
+        for (const char *gone : {"k0", "k1", "k5", "k20", "k39", "k99"})
+            EXPECT_FALSE(each->contains(QString::fromLatin1(gone))) << gone;
+        EXPECT_EQ(*each->value(QStringLiteral("k17")), text("back at the end"));
+    }
+    EXPECT_EQ(PropertyListDictionary::fromEntries(std::vector(copy.entries())), dictionary);
+}
+
 TEST(PropertyListDictionary, RepeatedKeyKeepsItsFirstPlaceAndLastValue)
 {
     const PropertyListDictionary dictionary = PropertyListDictionary::fromEntries({

@@ -12,12 +12,6 @@ namespace BerthixCatalog::CatalogSchema {
 namespace {
 
 constexpr int damagedDatabase = 11; // SQLITE_CORRUPT
-constexpr int notADatabase = 26; // SQLITE_NOTADB
-
-bool isDamageCode(int code)
-{
-    return code == damagedDatabase || code == notADatabase;
-}
 
 void createSchema(SQLite::Database &connection)
 {
@@ -44,7 +38,7 @@ bool catalogTableExists(SQLite::Database &connection)
                .execAndGet("SELECT EXISTS(SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = "
                            "'app_installations')")
                .getInt()
-        != 0;
+           != 0;
 }
 
 void migrateSchema(std::int32_t version, SQLite::Database &connection)
@@ -106,15 +100,13 @@ bool isRecoverable(const std::exception_ptr &error)
     } catch (const BerthixAppCatalogStoreError &storeError) {
         const auto &errorCase = storeError.errorCase();
         if (const auto *database = std::get_if<BerthixAppCatalogStoreError::Database>(&errorCase))
-            return isDamageCode(database->code);
+            return QZSQLiteDatabaseError::isDamageCode(database->code);
         return std::holds_alternative<BerthixAppCatalogStoreError::IncompatibleSchema>(errorCase)
-            || std::holds_alternative<BerthixAppCatalogStoreError::InvalidExistingSchema>(errorCase);
+               || std::holds_alternative<BerthixAppCatalogStoreError::InvalidExistingSchema>(errorCase);
     } catch (const QZSQLiteDatabaseError &databaseError) {
-        const int primary = databaseError.extendedCode() >= 0 ? databaseError.extendedCode() & 0xff
-                                                               : databaseError.code();
-        return isDamageCode(primary);
+        return databaseError.isDamage();
     } catch (const SQLite::Exception &sqliteError) {
-        return isDamageCode(sqliteError.getExtendedErrorCode() & 0xff);
+        return QZSQLiteDatabaseError::isDamageCode(sqliteError.getExtendedErrorCode() & 0xff);
     } catch (...) {
         return false;
     }

@@ -1,6 +1,7 @@
 #include "QZSQLiteDatabaseError.h"
 
 #include <SQLiteCpp/Exception.h>
+#include <sqlite3.h>
 
 QZSQLiteDatabaseError::QZSQLiteDatabaseError(int code, int extendedCode, QString message, QString logicalName)
     : m_code(code)
@@ -15,6 +16,16 @@ QZSQLiteDatabaseError QZSQLiteDatabaseError::from(const SQLite::Exception &excep
 {
     return QZSQLiteDatabaseError(exception.getErrorCode(), exception.getExtendedErrorCode(),
                                  QString::fromUtf8(exception.what()), logicalName);
+}
+
+bool QZSQLiteDatabaseError::isDamage() const
+{
+    return isDamageCode(m_extendedCode >= 0 ? m_extendedCode & 0xff : m_code);
+}
+
+bool QZSQLiteDatabaseError::isDamageCode(int primaryCode)
+{
+    return primaryCode == SQLITE_CORRUPT || primaryCode == SQLITE_NOTADB;
 }
 
 QString QZSQLiteDatabaseError::localizedDescription() const

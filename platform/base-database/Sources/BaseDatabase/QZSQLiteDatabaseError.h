@@ -22,6 +22,12 @@ public:
     const QString &message() const { return m_message; }
     const QString &logicalName() const { return m_logicalName; }
 
+    // The file itself is damaged or is not a database (SQLITE_CORRUPT, SQLITE_NOTADB): setting it aside loses
+    // nothing that could still be read. A full disk, an I/O error or a busy database is no such thing: the file
+    // may be whole, and works again once the cause goes.
+    bool isDamage() const;
+    static bool isDamageCode(int primaryCode);
+
     // "SQLite error 26: file is not a database"
     QString localizedDescription() const;
     const char *what() const noexcept override { return m_what.constData(); }

@@ -1,11 +1,15 @@
 #include "AtomicFile.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QRandomGenerator>
 
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace HostPlatform {
@@ -19,34 +23,142 @@ AtomicFileError::AtomicFileError(const QString &path, const QString &detail)
 
 namespace {
 
+QString systemError(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+class Descriptor
+{
+public:
+    explicit Descriptor(int descriptor = -1)
+        : m_descriptor(descriptor)
+    {
+    }
+    ~Descriptor()
+    {
+        if (m_descriptor >= 0)
+            ::close(m_descriptor);
+    }
+    Descriptor(const Descriptor &) = delete;
+    Descriptor &operator=(const Descriptor &) = delete;
+
+    int get() const { return m_descriptor; }
+    void reset(int descriptor)
+    {
+        if (m_descriptor >= 0)
+            ::close(m_descriptor);
+        m_descriptor = descriptor;
+    }
+
+private:
+    int m_descriptor;
+};
+
+// Temporary files are named "<file>.tmp-<random>" beside the file. A writer holds an exclusive flock on its own
+// temporary file for as long as the file has a name, so a named one that nobody holds was left by a killed write.
+QString temporaryPrefix(const QString &target)
+{
+    return QFileInfo(target).fileName() + QStringLiteral(".tmp-");
+}
+
+void removeAbandonedTemporaries(const QString &target)
+{
+    const QDir folder = QFileInfo(target).absoluteDir();
+    const QString prefix = temporaryPrefix(target);
+    for (const QString &name : folder.entryList({prefix + u'*'}, QDir::Files | QDir::Hidden | QDir::System)) {
+        const QByteArray path = QFile::encodeName(folder.filePath(name));
+        const Descriptor leftover(::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        if (leftover.get() >= 0 && ::flock(leftover.get(), LOCK_EX | LOCK_NB) == 0)
+            ::unlink(path.constData());
+    }
+}
+
+void writeAll(int descriptor, const QByteArray &bytes, const QString &path)
+{
+    qsizetype written = 0;
+    while (written < bytes.size()) {
+        const ssize_t count = ::write(descriptor, bytes.constData() + written, size_t(bytes.size() - written));
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 0)
+            throw AtomicFileError(path, systemError(errno));
+        written += count;
+    }
+    if (::fsync(descriptor) != 0)
+        throw AtomicFileError(path, systemError(errno));
+}
+
+// A new file keeps the permissions of the one it replaces; a first one gets the usual ones, less the umask.
+void matchPermissions(int descriptor, const QString &target)
+{
+    struct stat existing
+    {
+    };
+    mode_t mode = 0;
+    if (::stat(QFile::encodeName(target).constData(), &existing) == 0) {
+        mode = existing.st_mode & 07777;
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
+    ::fchmod(descriptor, mode);
+}
+
 void syncDirectory(const QString &directory)
 {
-    const int descriptor = ::open(QFile::encodeName(directory).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (descriptor < 0)
-        throw AtomicFileError(directory, QString::fromLocal8Bit(std::strerror(errno)));
-    const int result = ::fsync(descriptor);
-    const int error = errno;
-    ::close(descriptor);
-    if (result != 0)
-        throw AtomicFileError(directory, QString::fromLocal8Bit(std::strerror(error)));
+    const Descriptor folder(::open(QFile::encodeName(directory).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder.get() < 0)
+        throw AtomicFileError(directory, systemError(errno));
+    if (::fsync(folder.get()) != 0)
+        throw AtomicFileError(directory, systemError(errno));
 }
 
 } // namespace
 
 void writeFileAtomically(const QString &path, const QByteArray &bytes)
 {
-    // QSaveFile writes a temporary file, flushes it to disk and renames it over the target on commit.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw AtomicFileError(path, file.errorString());
-    if (file.write(bytes) != bytes.size()) {
-        const QString error = file.errorString();
-        file.cancelWriting();
-        throw AtomicFileError(path, error);
+    const QFileInfo info(path);
+    const QString target =
+        info.isSymLink() ? info.absoluteDir().absoluteFilePath(info.symLinkTarget()) : info.absoluteFilePath();
+    const QString directory = QFileInfo(target).absolutePath();
+    if (QFileInfo(target).isDir())
+        throw AtomicFileError(path, systemError(EISDIR));
+    removeAbandonedTemporaries(target);
+
+    // The bytes go to a file without a name where the file system offers one: a write killed before the rename
+    // then leaves nothing behind. Elsewhere the temporary file is named, and locked, from the start.
+    const QString temporary =
+        directory + u'/' + temporaryPrefix(target) + QString::number(QRandomGenerator::system()->generate64(), 36);
+    const QByteArray temporaryName = QFile::encodeName(temporary);
+    bool named = false;
+    Descriptor file(::open(QFile::encodeName(directory).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
+    if (file.get() < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
+        file.reset(::open(temporaryName.constData(), O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, 0600));
+        named = true;
     }
-    if (!file.commit())
-        throw AtomicFileError(path, file.errorString());
-    syncDirectory(QFileInfo(QFileInfo(path).canonicalFilePath()).absolutePath());
+    if (file.get() < 0)
+        throw AtomicFileError(path, systemError(errno));
+    try {
+        if (::flock(file.get(), LOCK_EX) != 0)
+            throw AtomicFileError(path, systemError(errno));
+        matchPermissions(file.get(), target);
+        writeAll(file.get(), bytes, path);
+        const QByteArray descriptorPath = "/proc/self/fd/" + QByteArray::number(file.get());
+        if (!named
+            && ::linkat(AT_FDCWD, descriptorPath.constData(), AT_FDCWD, temporaryName.constData(), AT_SYMLINK_FOLLOW)
+                   != 0)
+            throw AtomicFileError(path, systemError(errno));
+        named = true;
+        if (::rename(temporaryName.constData(), QFile::encodeName(target).constData()) != 0)
+            throw AtomicFileError(path, systemError(errno));
+    } catch (const AtomicFileError &) {
+        if (named)
+            ::unlink(temporaryName.constData());
+        throw;
+    }
+    syncDirectory(directory);
 }
 
 } // namespace HostPlatform

@@ -1,7 +1,5 @@
 #include "PropertyList.h"
 
-#include <QHash>
-
 #include <algorithm>
 
 namespace HostPlatform {
@@ -28,6 +26,8 @@ PropertyListDictionary PropertyListDictionary::fromEntries(Entries entries)
             dictionary.m_entries.push_back(std::move(entry));
         }
     }
+    if (dictionary.m_entries.size() >= indexedSize)
+        dictionary.m_index = std::move(positions);
     return dictionary;
 }
 
@@ -43,14 +43,34 @@ bool PropertyListDictionary::isEmpty() const
 
 bool PropertyListDictionary::contains(const QString &key) const
 {
-    return value(key) != nullptr;
+    return position(key).has_value();
+}
+
+std::optional<std::size_t> PropertyListDictionary::position(const QString &key) const
+{
+    if (m_entries.size() >= indexedSize) {
+        const auto found = m_index.constFind(key);
+        return found == m_index.constEnd() ? std::nullopt : std::optional(*found);
+    }
+    const auto found = std::find_if(m_entries.begin(), m_entries.end(),
+                                    [&key](const PropertyListEntry &entry) { return entry.key == key; });
+    return found == m_entries.end() ? std::nullopt : std::optional(std::size_t(found - m_entries.begin()));
+}
+
+void PropertyListDictionary::rebuildIndex()
+{
+    m_index.clear();
+    if (m_entries.size() < indexedSize)
+        return;
+    m_index.reserve(qsizetype(m_entries.size()));
+    for (std::size_t index = 0; index < m_entries.size(); ++index)
+        m_index.insert(m_entries[index].key, index);
 }
 
 const PropertyList *PropertyListDictionary::value(const QString &key) const
 {
-    const auto found = std::find_if(m_entries.begin(), m_entries.end(),
-                                    [&key](const PropertyListEntry &entry) { return entry.key == key; });
-    return found == m_entries.end() ? nullptr : &found->value;
+    const std::optional<std::size_t> found = position(key);
+    return found ? &m_entries[*found].value : nullptr;
 }
 
 PropertyList *PropertyListDictionary::value(const QString &key)
@@ -60,19 +80,25 @@ PropertyList *PropertyListDictionary::value(const QString &key)
 
 void PropertyListDictionary::set(const QString &key, PropertyList value)
 {
-    if (PropertyList *existing = this->value(key))
+    if (PropertyList *existing = this->value(key)) {
         *existing = std::move(value);
-    else
-        m_entries.push_back(PropertyListEntry{key, std::move(value)});
+        return;
+    }
+    m_entries.push_back(PropertyListEntry{key, std::move(value)});
+    if (m_entries.size() > indexedSize)
+        m_index.insert(key, m_entries.size() - 1);
+    else if (m_entries.size() == indexedSize)
+        rebuildIndex();
 }
 
 bool PropertyListDictionary::remove(const QString &key)
 {
-    const auto found = std::find_if(m_entries.begin(), m_entries.end(),
-                                    [&key](const PropertyListEntry &entry) { return entry.key == key; });
-    if (found == m_entries.end())
+    const std::optional<std::size_t> found = position(key);
+    if (!found)
         return false;
-    m_entries.erase(found);
+    m_entries.erase(m_entries.begin() + std::ptrdiff_t(*found));
+    // The entries after it moved up by one.
+    rebuildIndex();
     return true;
 }
 
@@ -97,12 +123,8 @@ bool PropertyListDictionary::operator==(const PropertyListDictionary &other) con
     if (m_entries == other.m_entries)
         return true;
     // Same size and keys are unique on each side, so every key found with an equal value makes the two equal.
-    QHash<QString, const PropertyList *> theirs;
-    theirs.reserve(other.size());
-    for (const PropertyListEntry &entry : other.m_entries)
-        theirs.insert(entry.key, &entry.value);
-    return std::all_of(m_entries.begin(), m_entries.end(), [&theirs](const PropertyListEntry &entry) {
-        const PropertyList *value = theirs.value(entry.key);
+    return std::all_of(m_entries.begin(), m_entries.end(), [&other](const PropertyListEntry &entry) {
+        const PropertyList *value = other.value(entry.key);
         return value && *value == entry.value;
     });
 }

@@ -3,6 +3,7 @@
 #include <BaseTime/QZDate.h>
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -19,7 +20,8 @@ struct PropertyListEntry;
 enum class PropertyListType { Dictionary, Array, Text, Integer, Real, Boolean, Data, Date };
 
 // A dictionary with text keys that keeps the order its keys were first set in, so that a file read and written
-// back keeps its layout. Lookups are linear: property-list dictionaries are small.
+// back keeps its layout. Most property-list dictionaries are small and are searched in order; a large one (a tile
+// from outside may hold tens of thousands of keys) keeps an index, so that a lookup by key takes constant time.
 class PropertyListDictionary
 {
 public:
@@ -52,7 +54,14 @@ public:
     bool operator==(const PropertyListDictionary &other) const;
 
 private:
+    // Where a key lives; kept only from this many entries on.
+    static constexpr std::size_t indexedSize = 16;
+
+    std::optional<std::size_t> position(const QString &key) const;
+    void rebuildIndex();
+
     Entries m_entries;
+    QHash<QString, std::size_t> m_index;
 };
 
 // One property-list value. Equality is structural: the same type and an equal value (reals by ==, dates to the

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace BerthixSystem::DockPlist {
 
@@ -145,12 +146,15 @@ QString canonicalDescription(const Value &value)
 {
     switch (value.type()) {
     case PropertyListType::Dictionary: {
-        const Dictionary &dictionary = *value.asDictionary();
-        QStringList keys = dictionary.keys();
-        std::sort(keys.begin(), keys.end()); // UTF-16 code-unit order: the same in every run and locale
+        std::vector<const HostPlatform::PropertyListEntry *> entries;
+        entries.reserve(value.asDictionary()->entries().size());
+        for (const HostPlatform::PropertyListEntry &element : value.asDictionary()->entries())
+            entries.push_back(&element);
+        // UTF-16 code-unit order: the same in every run and locale.
+        std::sort(entries.begin(), entries.end(), [](const auto *lhs, const auto *rhs) { return lhs->key < rhs->key; });
         QString result = QStringLiteral("{");
-        for (const QString &key : keys)
-            result += quoted(key) + QLatin1Char('=') + canonicalDescription(*dictionary.value(key)) + QLatin1Char(';');
+        for (const HostPlatform::PropertyListEntry *element : entries)
+            result += quoted(element->key) + QLatin1Char('=') + canonicalDescription(element->value) + QLatin1Char(';');
         return result + QLatin1Char('}');
     }
     case PropertyListType::Array: {

@@ -47,10 +47,9 @@ QString textColumn(const SQLite::Column &column)
 std::optional<RecordedArtifact> fetchRecord(SQLite::Database &connection, const QString &styleID,
                                             const QString &bundleID)
 {
-    SQLite::Statement statement(connection,
-                                "SELECT renderer_version, app_path, icon_path, source_quick_fingerprint, "
-                                "source_content_fingerprint, artifact_path, artifact_size "
-                                "FROM icon_style_artifacts WHERE style_id = ? AND bundle_id = ? LIMIT 1");
+    SQLite::Statement statement(connection, "SELECT renderer_version, app_path, icon_path, source_quick_fingerprint, "
+                                            "source_content_fingerprint, artifact_path, artifact_size "
+                                            "FROM icon_style_artifacts WHERE style_id = ? AND bundle_id = ? LIMIT 1");
     BaseDatabase::bindValue(statement, 1, styleID);
     BaseDatabase::bindValue(statement, 2, bundleID);
     if (!statement.executeStep())
@@ -111,11 +110,15 @@ BerthixIconStyleArtifactStore::BerthixIconStyleArtifactStore(const QString &cach
     : m_cacheDirectory(BerthixSystem::standardizedPath(cacheDirectory))
 {
     const QString path = m_cacheDirectory + u'/' + databaseFileName();
+    // A damaged or foreign index is set aside and rebuilt. Any other failure (a full disk, an I/O error, a busy
+    // file) says nothing about the file, which stays where it is for the next open.
     try {
         m_database = openDatabase(path);
         return;
-    } catch (const std::exception &) {
-        // Whatever made the file unusable, the index can be rebuilt; the first error no longer matters.
+    } catch (const BerthixIconStyleArtifactStoreError &) {
+    } catch (const QZSQLiteDatabaseError &error) {
+        if (!error.isDamage())
+            throw;
     }
     QZSQLiteDatabaseFile::isolate(path, logicalName);
     m_database = openDatabase(path);

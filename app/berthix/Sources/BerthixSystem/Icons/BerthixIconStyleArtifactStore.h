@@ -22,9 +22,10 @@ public:
     static QString databaseFileName();
 
     // Opens the index of the directory, creating it when there is none. A damaged, foreign or other-version file
-    // is isolated with its "-wal", "-shm" and "-journal" files and replaced by an empty index. Throws only when
-    // that isolation fails (QZSQLiteDatabaseError) or the fresh file cannot be opened either (its error): the
-    // directory then has no index.
+    // is isolated with its "-wal", "-shm" and "-journal" files and replaced by an empty index. Throws when the
+    // file cannot be opened for any other reason (a full disk, an I/O error, a busy file: the file is left alone),
+    // when the isolation fails (QZSQLiteDatabaseError) or when the fresh file cannot be opened either (its error):
+    // the directory then has no index.
     explicit BerthixIconStyleArtifactStore(const QString &cacheDirectory);
     ~BerthixIconStyleArtifactStore();
     BerthixIconStyleArtifactStore(const BerthixIconStyleArtifactStore &) = delete;

@@ -9,6 +9,7 @@
 #include <SQLiteCpp/Statement.h>
 
 #include <BaseDatabase/QZSQLiteDatabaseError.h>
+#include <TestSupport/SmallFileSystem.h>
 #include <TestSupport/TemporaryDirectory.h>
 
 #include <gtest/gtest.h>
@@ -59,8 +60,14 @@ std::vector<IndexRow> indexRows(const QString &databasePath)
     std::vector<IndexRow> rows;
     while (statement.executeStep()) {
         const auto text = [&statement](int index) { return QString::fromStdString(statement.getColumn(index)); };
-        IndexRow row{text(0), text(1), text(2), text(3), std::nullopt, text(5),
-                     statement.getColumn(6).getInt64(), statement.getColumn(7).getDouble()};
+        IndexRow row{text(0),
+                     text(1),
+                     text(2),
+                     text(3),
+                     std::nullopt,
+                     text(5),
+                     statement.getColumn(6).getInt64(),
+                     statement.getColumn(7).getDouble()};
         if (!statement.getColumn(4).isNull())
             row.contentFingerprint = text(4);
         rows.push_back(row);
@@ -183,8 +190,8 @@ const UnusableIndexCase unusableIndexCases[] = {
     {"NewerVersionInUseWithItsLog",
      [](const QString &path) {
          QDir().mkpath(QFileInfo(path).absolutePath());
-         auto connection = std::make_shared<SQLite::Database>(path.toStdString(),
-                                                              SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+         auto connection =
+             std::make_shared<SQLite::Database>(path.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
          connection->exec("PRAGMA journal_mode = WAL");
          connection->exec("PRAGMA wal_autocheckpoint = 0");
          connection->exec("CREATE TABLE icon_style_artifacts (style_id TEXT)");
@@ -218,8 +225,9 @@ const UnusableIndexCase unusableIndexCases[] = {
      }},
 };
 
-class StyleArtifactUnusableIndexTest : public StyleArtifactStoreTest,
-                                       public ::testing::WithParamInterface<UnusableIndexCase>
+class StyleArtifactUnusableIndexTest
+    : public StyleArtifactStoreTest
+    , public ::testing::WithParamInterface<UnusableIndexCase>
 {
 };
 
@@ -266,6 +274,44 @@ TEST_F(StyleArtifactStoreTest, DirectoryThatCannotHoldAnIndexReportsTheDatabaseE
     } catch (const QZSQLiteDatabaseError &error) {
         EXPECT_EQ(error.logicalName(), QStringLiteral("berthix_icon_style_cache"));
     }
+}
+
+// The disk fills up, and the index cannot be opened: it is whole all the same, and is used again once there is room.
+TEST(StyleArtifactStoreOnAFullDisk, KeepsItsIndexWhenOpeningFailsForLackOfSpace)
+{
+    const BerthixTesting::SmallFileSystem disk(4 * 1024 * 1024);
+    if (!disk.isMounted())
+        GTEST_SKIP() << "mounting a small file system needs privileges";
+    const QString cache = disk.filePath(QStringLiteral("style_cache"));
+    QStringList artifacts;
+    {
+        Store store(cache);
+        for (int index = 0; index < 50; ++index) {
+            artifacts.append(cache + QStringLiteral("/a%1.png").arg(index));
+            writeBytes(artifacts.last(), artifactBytes);
+            store.record(artifacts.last(), descriptor(QStringLiteral("com.example.App%1").arg(index)));
+        }
+    }
+    const QByteArray index = contents(cache + u'/' + Store::databaseFileName());
+    disk.fill();
+
+    bool refused = false;
+    try {
+        Store store(cache);
+    } catch (const QZSQLiteDatabaseError &error) {
+        refused = true;
+        EXPECT_FALSE(error.isDamage()) << error.what();
+    }
+    EXPECT_TRUE(refused) << "the index opened on a full disk";
+    EXPECT_EQ(QDir(cache).entryList({Store::databaseFileName() + QStringLiteral(".damaged-*")}, QDir::Files),
+              QStringList());
+    EXPECT_EQ(contents(cache + u'/' + Store::databaseFileName()), index);
+
+    ASSERT_TRUE(QFile::remove(disk.filePath(QStringLiteral("filler"))));
+    const Store store(cache);
+    for (int index = 0; index < 50; ++index)
+        EXPECT_EQ(store.cachedArtifactURL(descriptor(QStringLiteral("com.example.App%1").arg(index)), artifacts[index]),
+                  artifacts[index]);
 }
 
 // --- Lookup ---
@@ -317,14 +363,13 @@ const LookupCase lookupCases[] = {
      false},
     {"OtherContentFingerprint",
      [](LookupScene &scene) { scene.descriptor.sourceContentFingerprint = QString(64, u'd'); }, false},
-    {"LookupWithoutContentFingerprint",
-     [](LookupScene &scene) { scene.descriptor.sourceContentFingerprint.reset(); }, true},
+    {"LookupWithoutContentFingerprint", [](LookupScene &scene) { scene.descriptor.sourceContentFingerprint.reset(); },
+     true},
     {"RecordWithoutContentFingerprint", [](LookupScene &) {}, false, false},
     {"NeitherHasContentFingerprint", [](LookupScene &scene) { scene.descriptor.sourceContentFingerprint.reset(); },
      true, false},
     {"OtherStyle", [](LookupScene &scene) { scene.descriptor.style = BerthixIconStyleID::sakura; }, false},
-    {"OtherBundle", [](LookupScene &scene) { scene.descriptor.bundleID = QStringLiteral("com.example.Other"); },
-     false},
+    {"OtherBundle", [](LookupScene &scene) { scene.descriptor.bundleID = QStringLiteral("com.example.Other"); }, false},
     {"OtherExistingFileInTheCache",
      [](LookupScene &scene) {
          scene.expectedPath = scene.cacheDirectory + QStringLiteral("/renderer-v4/palette_matcha/other.png");
@@ -349,7 +394,9 @@ const LookupCase lookupCases[] = {
      true},
 };
 
-class StyleArtifactLookupTest : public StyleArtifactStoreTest, public ::testing::WithParamInterface<LookupCase>
+class StyleArtifactLookupTest
+    : public StyleArtifactStoreTest
+    , public ::testing::WithParamInterface<LookupCase>
 {
 };
 
