@@ -3,6 +3,7 @@
 #include <QtCore/QCoreApplication>
 #include <QtGui/QAccessible>
 
+#include <CoreUI/Style/DisplayOptions.h>
 #include <TestSupport/EventLoop.h>
 
 #include <BerthixUI/DockStrip/DockAccessoryTileView.h>
@@ -134,7 +135,6 @@ TEST_F(DockStripViewTest, OneAppendInEditModePopsInOneNewTile)
         SCOPED_TRACE(change.name);
         BerthixDockStripView view;
         view.resize(800, 100);
-        view.setReducesMotion(true);
         view.update(apps({"A", "B", "C", "D", "E"}), {}, {}, 0,
                     BerthixDockStripConfiguration::layoutPreview(change.isEditing));
         const QList<BerthixDockStripTile *> before = view.arrangedItemViews();
@@ -160,12 +160,14 @@ TEST_F(DockStripViewTest, AnInsertedTilePopsUnlessMotionIsReduced)
     ASSERT_TRUE(BerthixTesting::runUntil([inserted] { return inserted->isPopping(); }));
     EXPECT_FALSE(strip.tileViews()[0]->isPopping());
 
-    strip.setReducesMotion(true);
+    QZDisplayOptions::shared().setReduceMotion(true);
     show(apps({"A", "B", "C", "D"}), true);
     BerthixIconItemTileView *quiet = strip.tileViews()[3];
     QCoreApplication::processEvents();
+    QZDisplayOptions::shared().setReduceMotion(false);
     EXPECT_FALSE(quiet->isPopping());
     EXPECT_EQ(quiet->opacity(), 1);
+    EXPECT_TRUE(quiet->isWiggling());
 }
 
 TEST_F(DockStripViewTest, SwappedAndDuplicateItemsKeepTheirViews)

@@ -152,9 +152,9 @@ void BerthixDockStripView::animateInsertionIfNeeded(BerthixDockStripTile &tile, 
         return;
     ++m_insertionAnimationCount;
     auto *iconTile = static_cast<BerthixIconItemTileView *>(&tile);
-    const bool reducesMotion = m_reducesMotion;
-    // Started after the render that placed the tile; a tile released meanwhile takes the call with it.
-    QTimer::singleShot(0, iconTile, [iconTile, reducesMotion] { iconTile->animateInsertion(reducesMotion); });
+    // Started after the render that placed the tile; a tile released meanwhile takes the call with it. With Reduce
+    // Motion the tile simply appears; the edit-mode wiggle is not affected.
+    QTimer::singleShot(0, iconTile, [iconTile] { iconTile->animateInsertion(); });
 }
 
 BerthixIconItemTileConfiguration BerthixDockStripView::iconTileConfiguration(

@@ -48,8 +48,6 @@ public:
     // Handed to every tile made from now on and to icon tiles at every presentation update.
     void setImageProvider(BerthixDockImageProvider provider) { m_imageProvider = std::move(provider); }
     const BerthixDockImageProvider &imageProvider() const { return m_imageProvider; }
-    // The user's Reduce Motion choice: inserted tiles appear at once. Edit-mode wiggling is kept.
-    void setReducesMotion(bool reducesMotion) { m_reducesMotion = reducesMotion; }
 
     using QWidget::update;
     void update(const QList<BerthixDockStripItem> &stripItems, const QSet<QString> &runningBundleIDs,
@@ -118,7 +116,6 @@ private:
     BerthixIconItemTileActions iconTileActions(const BerthixDockStripIcon &icon, qsizetype visualIndex);
 
     BerthixDockImageProvider m_imageProvider;
-    bool m_reducesMotion = false;
     BerthixDockGlassBackgroundView m_glass;
     std::vector<std::unique_ptr<BerthixDockStripTile>> m_tiles;
     QPointer<BerthixDockStripTile> m_pressedTile;

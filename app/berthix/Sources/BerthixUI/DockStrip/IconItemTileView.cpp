@@ -7,6 +7,7 @@
 
 #include <CoreUI/Design/ApplicationAppearance.h>
 #include <CoreUI/Design/LiveDesign.h>
+#include <CoreUI/Style/DisplayOptions.h>
 
 #include <algorithm>
 #include <cmath>
@@ -381,9 +382,9 @@ bool BerthixIconItemTileView::isPopping() const
     return m_pop && m_pop->state() == QAbstractAnimation::Running;
 }
 
-void BerthixIconItemTileView::animateInsertion(bool reducesMotion)
+void BerthixIconItemTileView::animateInsertion()
 {
-    if (reducesMotion) {
+    if (QZDisplayOptions::shared().reduceMotion()) {
         m_opacity = 1;
         Q_EMIT changed();
         return;

@@ -38,8 +38,8 @@ public:
     // Honoured only with the running-dot capability.
     void setRunning(bool isRunning);
     void setExcludedFromCurrentResult(bool isExcluded);
-    // Fades in while the icon pops; with reduced motion the tile simply becomes opaque.
-    void animateInsertion(bool reducesMotion);
+    // Fades in while the icon pops; under Reduce Motion the tile simply becomes opaque.
+    void animateInsertion();
 
     const BerthixIconItemTileConfiguration &configuration() const { return m_configuration; }
     const BerthixIconItemTileActions &actions() const { return m_actions; }

@@ -4,9 +4,9 @@
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
-#include <QtWidgets/QLabel>
 #include <QtWidgets/QToolButton>
 
+#include <CoreUI/Components/TextLabel.h>
 #include <CoreUI/Design/ApplicationAppearance.h>
 #include <CoreUI/Design/LiveDesign.h>
 
@@ -15,7 +15,6 @@
 #include "../DockEditorTexts.h"
 #include "../DockStrip/DockDragSupport.h"
 #include "../DockStrip/DockSymbols.h"
-#include "../TextStyling.h"
 
 namespace {
 
@@ -53,16 +52,19 @@ BerthixHiddenDockItemCardView::BerthixHiddenDockItemCardView(BerthixHiddenDockIt
     , m_subtitle(BerthixUI::dockEditorFormat(isRunning ? QStringLiteral("hidden_dock_items.running_position")
                                                        : QStringLiteral("hidden_dock_items.position"),
                                              QString::number(m_snapshot.draftIndex + 1)))
-    , m_titleLabel(new QLabel(this))
-    , m_subtitleLabel(new QLabel(this))
+    , m_titleLabel(new QZTextLabel(
+          m_title,
+          QZUIDesign::current().atom().text.style(QZTextRole::caption, QZTextTone::primary, QZTextEmphasis::medium),
+          Qt::AlignLeading, 1, this))
+    , m_subtitleLabel(new QZTextLabel(
+          m_subtitle, QZUIDesign::current().atom().text.style(QZTextRole::caption, QZTextTone::secondary),
+          Qt::AlignLeading, 1, this))
     , m_leftButton(makeButton(QStringLiteral("chevron.left"), QStringLiteral("hidden_dock_items.move_left")))
     , m_rightButton(makeButton(QStringLiteral("chevron.right"), QStringLiteral("hidden_dock_items.move_right")))
     , m_removeButton(makeButton(QStringLiteral("xmark.circle.fill"), QStringLiteral("action.remove_from_dock")))
 {
     const std::optional<BerthixDockApp> app = m_snapshot.item.asDockApp();
     m_icon = app ? BerthixDockIconImages::fileIcon(app->path()) : QImage();
-    m_titleLabel->setText(m_title);
-    m_subtitleLabel->setText(m_subtitle);
     m_leftButton->setEnabled(m_snapshot.draftIndex > 0);
     m_rightButton->setEnabled(m_snapshot.draftIndex + 1 < draftItemCount);
     connect(m_leftButton, &QToolButton::clicked, this, [this] {
@@ -126,9 +128,6 @@ void BerthixHiddenDockItemCardView::updateAppearance()
 {
     const QZAtomicTokens atom = QZUIDesign::current().atom();
     const CorvaneCoreUI::Appearance appearance = CorvaneCoreUI::effectiveAppearance();
-    BerthixUI::applyTextStyle(*m_titleLabel,
-                              atom.text.style(QZTextRole::caption, QZTextTone::primary, QZTextEmphasis::medium));
-    BerthixUI::applyTextStyle(*m_subtitleLabel, atom.text.style(QZTextRole::caption, QZTextTone::secondary));
     const int side = static_cast<int>(atom.symbol.standard);
     const QColor plain = atom.text.style(QZTextRole::body, QZTextTone::secondary).color.qzResolvedCGColor(appearance);
     for (QToolButton *button : {m_leftButton, m_rightButton}) {
@@ -163,9 +162,6 @@ void BerthixHiddenDockItemCardView::resizeEvent(QResizeEvent *event)
     m_titleLabel->setGeometry(QRectF(textX, compact, std::max(leftX - compact - textX, 0.0), standard).toRect());
     m_subtitleLabel->setGeometry(
         QRectF(textX, compact + standard + tight, std::max(w - textX - compact, 0.0), small).toRect());
-    m_titleLabel->setText(m_titleLabel->fontMetrics().elidedText(m_title, Qt::ElideRight, m_titleLabel->width()));
-    m_subtitleLabel->setText(
-        m_subtitleLabel->fontMetrics().elidedText(m_subtitle, Qt::ElideRight, m_subtitleLabel->width()));
 }
 
 void BerthixHiddenDockItemCardView::paintEvent(QPaintEvent *)

@@ -14,7 +14,7 @@
 
 #include "../DockStrip/DockImageProvider.h"
 
-class QLabel;
+class QZTextLabel;
 class QToolButton;
 
 // One hidden draft tile in the tray: its icon, name and draft position, buttons that move it a place or remove it,
@@ -62,8 +62,8 @@ private:
     QString m_title;
     QString m_subtitle;
     QImage m_icon;
-    QLabel *m_titleLabel;
-    QLabel *m_subtitleLabel;
+    QZTextLabel *m_titleLabel;
+    QZTextLabel *m_subtitleLabel;
     QToolButton *m_leftButton;
     QToolButton *m_rightButton;
     QToolButton *m_removeButton;

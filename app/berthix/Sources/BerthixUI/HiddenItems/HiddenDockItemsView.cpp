@@ -3,10 +3,10 @@
 #include <QtGui/QDragEnterEvent>
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
-#include <QtWidgets/QLabel>
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QScrollBar>
 
+#include <CoreUI/Components/TextLabel.h>
 #include <CoreUI/Design/ApplicationAppearance.h>
 #include <CoreUI/Design/LiveDesign.h>
 
@@ -15,12 +15,14 @@
 
 #include "../DockEditorTexts.h"
 #include "../DockStrip/DockDragSupport.h"
-#include "../TextStyling.h"
 #include "HiddenDockItemCardView.h"
 
 BerthixHiddenDockItemsView::BerthixHiddenDockItemsView(QWidget *parent)
     : QWidget(parent)
-    , m_titleLabel(new QLabel(BerthixUI::dockEditorText(QStringLiteral("hidden_dock_items.title")), this))
+    , m_titleLabel(new QZTextLabel(
+          BerthixUI::dockEditorText(QStringLiteral("hidden_dock_items.title")),
+          QZUIDesign::current().atom().text.style(QZTextRole::caption, QZTextTone::secondary, QZTextEmphasis::medium),
+          Qt::AlignLeading, 1, this))
     , m_scrollArea(new QScrollArea(this))
     , m_document(new QWidget)
 {
@@ -33,7 +35,6 @@ BerthixHiddenDockItemsView::BerthixHiddenDockItemsView(QWidget *parent)
     m_scrollArea->setWidget(m_document);
     setAcceptDrops(true);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    updateAppearance();
 }
 
 void BerthixHiddenDockItemsView::update(const QList<BerthixHiddenDockItemSnapshot> &items, qsizetype draftItemCount,
@@ -101,20 +102,6 @@ void BerthixHiddenDockItemsView::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     layoutParts();
-}
-
-void BerthixHiddenDockItemsView::updateAppearance()
-{
-    BerthixUI::applyTextStyle(*m_titleLabel, QZUIDesign::current().atom().text.style(
-                                                 QZTextRole::caption, QZTextTone::secondary, QZTextEmphasis::medium));
-    QWidget::update();
-}
-
-void BerthixHiddenDockItemsView::changeEvent(QEvent *event)
-{
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange)
-        updateAppearance();
 }
 
 void BerthixHiddenDockItemsView::paintEvent(QPaintEvent *)

@@ -11,7 +11,7 @@
 
 #include "../DockStrip/DockImageProvider.h"
 
-class QLabel;
+class QZTextLabel;
 class QMimeData;
 class QScrollArea;
 class BerthixHiddenDockItemCardView;
@@ -51,16 +51,14 @@ public:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
-    void changeEvent(QEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
 
 private:
     void layoutParts();
-    void updateAppearance();
 
-    QLabel *m_titleLabel;
+    QZTextLabel *m_titleLabel;
     QScrollArea *m_scrollArea;
     QWidget *m_document;
     QList<BerthixHiddenDockItemCardView *> m_cards;
