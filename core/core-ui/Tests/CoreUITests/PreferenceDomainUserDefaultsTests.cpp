@@ -23,11 +23,43 @@ protected:
                                 PreferenceDomainUserDefaults::applicationDomain);
     }
 
+    // Writes run at once, so the file can be read right after a setting changes.
     std::shared_ptr<PreferenceDomainUserDefaults> store() const
     {
-        return std::make_shared<PreferenceDomainUserDefaults>(domain());
+        return std::make_shared<PreferenceDomainUserDefaults>(domain(), [](std::function<void()> job) { job(); });
     }
 };
+
+TEST_F(PreferenceDomainUserDefaultsTest, ASettingReadsBackAtOnceWhileItsFileIsWrittenOnTheLane)
+{
+    std::vector<std::function<void()>> lane;
+    const auto deferred = std::make_shared<PreferenceDomainUserDefaults>(
+        domain(), [&lane](std::function<void()> job) { lane.push_back(std::move(job)); });
+    QZTextSizeCenter center(deferred);
+    center.setTextSize(QZTextSize::large);
+    center.setTextSize(QZTextSize::extraLarge);
+
+    EXPECT_EQ(deferred->string(QZTextSizeCenter::preferenceKey), QStringLiteral("extraLarge"));
+    EXPECT_EQ(domain().read().value(QZTextSizeCenter::preferenceKey), nullptr) << "nothing written yet";
+    ASSERT_EQ(lane.size(), 2u);
+    lane[0]();
+    EXPECT_EQ(deferred->string(QZTextSizeCenter::preferenceKey), QStringLiteral("extraLarge"))
+        << "a later value still waiting wins over the file";
+    lane[1]();
+    EXPECT_EQ(*domain().read().value(QZTextSizeCenter::preferenceKey),
+              PropertyList::text(QStringLiteral("extraLarge")));
+    EXPECT_EQ(deferred->string(QZTextSizeCenter::preferenceKey), QStringLiteral("extraLarge"));
+}
+
+TEST_F(PreferenceDomainUserDefaultsTest, TheStoresOwnLaneHasWrittenEverythingWhenTheStoreGoes)
+{
+    {
+        QZAppearanceCenter center(std::make_shared<PreferenceDomainUserDefaults>(domain()));
+        for (QZAppAppearance appearance : {QZAppAppearance::dark, QZAppAppearance::light, QZAppAppearance::dark})
+            center.setAppearance(appearance);
+    }
+    EXPECT_EQ(*domain().read().value(QZAppearanceCenter::preferenceKey), PropertyList::text(QStringLiteral("dark")));
+}
 
 TEST_F(PreferenceDomainUserDefaultsTest, SettingsPersistInTheApplicationDomain)
 {

@@ -5,8 +5,6 @@
 #include <QPainter>
 #include <QPainterPath>
 
-#include <CoreUI/Design/ApplicationAppearance.h>
-#include <CoreUI/Design/LiveDesign.h>
 #include <CoreUI/Style/RestyleHook.h>
 
 QZSegmentedControl::QZSegmentedControl(QStringList titles) : m_titles(std::move(titles))
@@ -33,22 +31,7 @@ void QZSegmentedControl::setSelectedIndex(int index)
 
 void QZSegmentedControl::applyLook()
 {
-    const QZAtomicTokens atom = QZUIDesign::current().atom();
-    const CorvaneCoreUI::Appearance appearance = CorvaneCoreUI::effectiveAppearance();
-    const auto resolved = [&](const CorvaneCoreUI::DynamicColor &color) { return color.qzResolvedCGColor(appearance); };
-    m_look = {
-        .background = resolved(atom.control.backgroundColor),
-        .border = resolved(atom.control.borderColor),
-        .focusedBorder = resolved(atom.control.focusedBorderColor),
-        .selected = resolved(atom.interaction.primaryAction),
-        .onSelected = resolved(atom.interaction.onPrimaryAction),
-        .text = resolved(atom.text.primary),
-        .cornerRadius = atom.control.cornerRadius,
-        .borderWidth = atom.control.borderWidth,
-        .focusedBorderWidth = atom.control.focusedBorderWidth,
-        .disabledOpacity = atom.interaction.disabledOpacity,
-        .segmentPadding = int(atom.layout.standard),
-    };
+    m_look = QZControlLook::current();
     updateGeometry();
     update();
 }
@@ -57,8 +40,8 @@ QSize QZSegmentedControl::sizeHint() const
 {
     int width = 0;
     for (const QString &title : m_titles)
-        width += fontMetrics().horizontalAdvance(title) + 2 * m_look.segmentPadding;
-    return {qMax(width, 2 * m_look.segmentPadding), qMax(minimumHeight(), fontMetrics().height() + 8)};
+        width += fontMetrics().horizontalAdvance(title) + 2 * int(m_look.padding);
+    return {qMax(width, 2 * int(m_look.padding)), qMax(minimumHeight(), fontMetrics().height() + 8)};
 }
 
 QSize QZSegmentedControl::minimumSizeHint() const
@@ -73,8 +56,8 @@ QRectF QZSegmentedControl::segmentRect(int index) const
     const qreal scale = hint.width() > 0 ? qreal(width()) / hint.width() : 1.0;
     qreal left = 0;
     for (int i = 0; i < index; ++i)
-        left += (fontMetrics().horizontalAdvance(m_titles[i]) + 2 * m_look.segmentPadding) * scale;
-    const qreal segmentWidth = (fontMetrics().horizontalAdvance(m_titles[index]) + 2 * m_look.segmentPadding) * scale;
+        left += (fontMetrics().horizontalAdvance(m_titles[i]) + 2 * int(m_look.padding)) * scale;
+    const qreal segmentWidth = (fontMetrics().horizontalAdvance(m_titles[index]) + 2 * int(m_look.padding)) * scale;
     return {left, 0, segmentWidth, qreal(height())};
 }
 
@@ -132,13 +115,13 @@ void QZSegmentedControl::paintEvent(QPaintEvent *)
         if (selected) {
             painter.save();
             painter.setClipPath(outline);
-            painter.fillRect(segment, m_look.selected);
+            painter.fillRect(segment, m_look.primaryAction);
             painter.restore();
         } else if (i > 0 && i - 1 != m_selectedIndex) {
             painter.setPen(QPen(m_look.border, m_look.borderWidth));
             painter.drawLine(QPointF(segment.left(), frame.top() + 4), QPointF(segment.left(), frame.bottom() - 4));
         }
-        painter.setPen(selected ? m_look.onSelected : m_look.text);
+        painter.setPen(selected ? m_look.onPrimaryAction : m_look.text);
         painter.drawText(segment, Qt::AlignCenter, m_titles[i]);
     }
     painter.strokePath(outline, QPen(focused ? m_look.focusedBorder : m_look.border, borderWidth));

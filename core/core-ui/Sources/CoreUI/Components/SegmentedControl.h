@@ -3,6 +3,8 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <CoreUI/Style/ControlLook.h>
+
 #include <functional>
 
 // Kept inside the kit: a row of segments of which at most one is selected, drawn from the control tokens. Qt has no
@@ -30,21 +32,6 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    struct Look
-    {
-        QColor background;
-        QColor border;
-        QColor focusedBorder;
-        QColor selected;
-        QColor onSelected;
-        QColor text;
-        qreal cornerRadius = 0;
-        qreal borderWidth = 0;
-        qreal focusedBorderWidth = 0;
-        qreal disabledOpacity = 1;
-        int segmentPadding = 0;
-    };
-
     QRectF segmentRect(int index) const;
     int segmentAt(const QPoint &point) const;
     void selectByUser(int index);
@@ -52,5 +39,5 @@ private:
 
     QStringList m_titles;
     int m_selectedIndex = -1;
-    Look m_look;
+    QZControlLook m_look;
 };

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QPointer>
 
+#include <CoreUI/Design/DesktopColorScheme.h>
 #include <CoreUI/Design/LiveDesign.h>
 #include <CoreUI/Style/KitStyle.h>
 
@@ -28,6 +29,10 @@ class ApplicationDesign final : public QObject
 public:
     explicit ApplicationDesign(QApplication &application) : QObject(&application)
     {
+        desktopColorScheme = new QZDesktopColorScheme(this, [] {
+            applyDesign();
+            Q_EMIT AppearanceNotifier::shared().changed();
+        });
         setObjectName(applicationDesignName);
         QApplication::setStyle(new QZKitStyle);
         m_observation = QZUIDesign::observe(false, [design = QPointer(this)](const QZUIDesignSnapshot &) {
@@ -35,6 +40,8 @@ public:
                 applyDesign();
         });
     }
+
+    QZDesktopColorScheme *desktopColorScheme = nullptr;
 
 private:
     std::unique_ptr<QZUIDesignObservation> m_observation;
@@ -70,7 +77,11 @@ Appearance effectiveAppearance()
     const auto *application = qobject_cast<QApplication *>(QCoreApplication::instance());
     if (!application)
         return Appearance::light;
-    return applicationAppearance(*application).value_or(Appearance::light);
+    if (const std::optional<Appearance> forced = applicationAppearance(*application))
+        return *forced;
+    const auto *design = static_cast<const ApplicationDesign *>(
+        application->findChild<QObject *>(applicationDesignName, Qt::FindDirectChildrenOnly));
+    return design ? design->desktopColorScheme->preferred().value_or(Appearance::light) : Appearance::light;
 }
 
 QPalette palette(const QZColorTokens &colors, Appearance appearance)

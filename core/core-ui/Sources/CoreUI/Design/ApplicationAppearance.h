@@ -21,7 +21,8 @@ void setApplicationAppearance(QApplication &application, std::optional<Appearanc
 // The appearance forced on the application, if any.
 std::optional<Appearance> applicationAppearance(const QApplication &application);
 
-// The appearance the application draws in: the forced one, else the system's, which is light here.
+// The appearance the application draws in: the forced one, else the one the desktop's settings portal prefers, else
+// light.
 Appearance effectiveAppearance();
 
 // Tells that the application's appearance was set. Widgets also hear of a new application palette, but a window that

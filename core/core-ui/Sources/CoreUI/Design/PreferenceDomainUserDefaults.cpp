@@ -1,7 +1,12 @@
 #include "PreferenceDomainUserDefaults.h"
 
+#include <QHash>
+#include <QThreadPool>
+
 #include <BaseLogging/QZDiagnosticRecorder.h>
 #include <HostPlatform/PreferenceDomain.h>
+
+#include <mutex>
 
 namespace CorvaneCoreUI {
 
@@ -22,16 +27,45 @@ void recordFailure(const QString &name, const QString &key, const HostPlatform::
 
 } // namespace
 
-PreferenceDomainUserDefaults::PreferenceDomainUserDefaults(HostPlatform::PreferenceDomain domain)
-    : m_domain(std::make_unique<HostPlatform::PreferenceDomain>(std::move(domain)))
-{}
+// What the writes on the lane share with the store: the domain, and the values set but not yet written.
+struct PreferenceDomainUserDefaults::Shared
+{
+    explicit Shared(HostPlatform::PreferenceDomain domain) : domain(std::move(domain)) {}
 
-PreferenceDomainUserDefaults::~PreferenceDomainUserDefaults() = default;
+    HostPlatform::PreferenceDomain domain;
+    std::mutex lock;
+    // Per key, the value last set and how many writes of it are still to run.
+    QHash<QString, std::pair<QString, int>> pending;
+    // The store's own lane, when none was given: one thread, so writes keep their order.
+    std::unique_ptr<QThreadPool> ownLane;
+};
+
+PreferenceDomainUserDefaults::PreferenceDomainUserDefaults(HostPlatform::PreferenceDomain domain,
+                                                           EnqueueWrite enqueueWrite)
+    : m_shared(std::make_shared<Shared>(std::move(domain))), m_enqueueWrite(std::move(enqueueWrite))
+{
+    if (!m_enqueueWrite) {
+        m_shared->ownLane = std::make_unique<QThreadPool>();
+        m_shared->ownLane->setMaxThreadCount(1);
+        m_enqueueWrite = [lane = m_shared->ownLane.get()](std::function<void()> job) { lane->start(std::move(job)); };
+    }
+}
+
+PreferenceDomainUserDefaults::~PreferenceDomainUserDefaults()
+{
+    if (m_shared->ownLane)
+        m_shared->ownLane->waitForDone();
+}
 
 std::optional<QString> PreferenceDomainUserDefaults::string(const QString &key) const
 {
+    {
+        const std::lock_guard guard(m_shared->lock);
+        if (const auto pending = m_shared->pending.constFind(key); pending != m_shared->pending.cend())
+            return pending->first;
+    }
     try {
-        const HostPlatform::PropertyListDictionary contents = m_domain->read();
+        const HostPlatform::PropertyListDictionary contents = m_shared->domain.read();
         const HostPlatform::PropertyList *value = contents.value(key);
         return value ? value->asText() : std::nullopt;
     } catch (const HostPlatform::PreferenceDomainError &error) {
@@ -42,11 +76,23 @@ std::optional<QString> PreferenceDomainUserDefaults::string(const QString &key) 
 
 void PreferenceDomainUserDefaults::setString(const QString &key, const QString &value)
 {
-    try {
-        m_domain->setValue(key, HostPlatform::PropertyList::text(value));
-    } catch (const HostPlatform::PreferenceDomainError &error) {
-        recordFailure(QStringLiteral("user_defaults.write.failed"), key, error);
+    {
+        const std::lock_guard guard(m_shared->lock);
+        auto &[pendingValue, writes] = m_shared->pending[key];
+        pendingValue = value;
+        ++writes;
     }
+    m_enqueueWrite([shared = m_shared, key, value] {
+        try {
+            shared->domain.setValue(key, HostPlatform::PropertyList::text(value));
+        } catch (const HostPlatform::PreferenceDomainError &error) {
+            recordFailure(QStringLiteral("user_defaults.write.failed"), key, error);
+        }
+        // Once its last write has run, the key reads from the file again.
+        const std::lock_guard guard(shared->lock);
+        if (const auto pending = shared->pending.find(key); pending != shared->pending.end() && --pending->second == 0)
+            shared->pending.erase(pending);
+    });
 }
 
 } // namespace CorvaneCoreUI

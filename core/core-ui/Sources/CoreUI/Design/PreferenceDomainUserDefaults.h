@@ -2,6 +2,8 @@
 
 #include <CoreUI/Design/UserDefaults.h>
 
+#include <functional>
+
 // The host stand-in stays private to the kit: only who makes a store over a domain sees it.
 namespace HostPlatform {
 class PreferenceDomain;
@@ -12,20 +14,29 @@ namespace CorvaneCoreUI {
 // User defaults kept in a preference domain of the host root, as the application's standard defaults are. A domain that
 // cannot be read reads as empty, and a value that cannot be written is dropped; both are recorded as diagnostics, and a
 // damaged file is left in place.
+//
+// Writing the file is slow work for the thread that changes a setting, so a value set is kept in memory and read back
+// at once, while the file is written on a serial lane, one write after another in the order they were set.
 class PreferenceDomainUserDefaults final : public UserDefaults
 {
 public:
     // The domain of the application's bundle identifier, which holds its standard defaults.
     static constexpr QLatin1String applicationDomain{"com.tzv.corvane.berthix"};
 
-    explicit PreferenceDomainUserDefaults(HostPlatform::PreferenceDomain domain);
+    // Runs one write job on the lane, in order, without waiting for it; safe to call from any thread.
+    using EnqueueWrite = std::function<void(std::function<void()>)>;
+
+    // Without a lane, the store writes on a thread of its own and waits for its writes when it goes.
+    explicit PreferenceDomainUserDefaults(HostPlatform::PreferenceDomain domain, EnqueueWrite enqueueWrite = {});
     ~PreferenceDomainUserDefaults() override;
 
     std::optional<QString> string(const QString &key) const override;
     void setString(const QString &key, const QString &value) override;
 
 private:
-    std::unique_ptr<HostPlatform::PreferenceDomain> m_domain;
+    struct Shared;
+    std::shared_ptr<Shared> m_shared;
+    EnqueueWrite m_enqueueWrite;
 };
 
 } // namespace CorvaneCoreUI

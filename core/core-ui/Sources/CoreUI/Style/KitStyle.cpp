@@ -9,8 +9,6 @@
 #include <QStyleFactory>
 #include <QStyleOption>
 
-#include <CoreUI/Design/ApplicationAppearance.h>
-
 QZKitStyle::QZKitStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion")))
 {
     refresh();
@@ -22,21 +20,7 @@ QZKitStyle::QZKitStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fus
 
 void QZKitStyle::refresh()
 {
-    const QZAtomicTokens atom = QZUIDesign::current().atom();
-    const CorvaneCoreUI::Appearance appearance = CorvaneCoreUI::effectiveAppearance();
-    const auto resolved = [&](const CorvaneCoreUI::DynamicColor &color) { return color.qzResolvedCGColor(appearance); };
-    m_look = {
-        .controlBackground = resolved(atom.control.backgroundColor),
-        .border = resolved(atom.control.borderColor),
-        .focusedBorder = resolved(atom.control.focusedBorderColor),
-        .primaryAction = resolved(atom.interaction.primaryAction),
-        .primaryActionPressed = resolved(atom.interaction.primaryActionPressed),
-        .onPrimaryAction = resolved(atom.interaction.onPrimaryAction),
-        .cornerRadius = atom.control.cornerRadius,
-        .borderWidth = atom.control.borderWidth,
-        .focusedBorderWidth = atom.control.focusedBorderWidth,
-        .disabledOpacity = atom.interaction.disabledOpacity,
-    };
+    m_look = QZControlLook::current();
 }
 
 void QZKitStyle::drawFrame(QPainter *painter, const QRectF &rect, const QColor &background, const QColor &border,
@@ -65,7 +49,7 @@ void QZKitStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *opt
         // A frameless field sits in a chrome that draws its frame; the field draws nothing behind its text.
         const auto *frame = qstyleoption_cast<const QStyleOptionFrame *>(option);
         if (frame && frame->lineWidth > 0)
-            drawFrame(painter, option->rect, m_look.controlBackground, focused ? m_look.focusedBorder : m_look.border,
+            drawFrame(painter, option->rect, m_look.background, focused ? m_look.focusedBorder : m_look.border,
                       focused ? m_look.focusedBorderWidth : m_look.borderWidth, opacity);
         return;
     }
@@ -80,7 +64,7 @@ void QZKitStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *opt
             drawFrame(painter, option->rect, pressed ? m_look.primaryActionPressed : m_look.primaryAction,
                       m_look.focusedBorder, focused ? m_look.focusedBorderWidth : 0, opacity);
         } else {
-            const QColor background = pressed ? m_look.controlBackground.darker(110) : m_look.controlBackground;
+            const QColor background = pressed ? m_look.background.darker(110) : m_look.background;
             drawFrame(painter, option->rect, background, focused ? m_look.focusedBorder : m_look.border,
                       focused ? m_look.focusedBorderWidth : m_look.borderWidth, opacity);
         }

@@ -4,6 +4,7 @@
 #include <QProxyStyle>
 
 #include <CoreUI/Design/LiveDesign.h>
+#include <CoreUI/Style/ControlLook.h>
 
 // The kit's style: Fusion, with the native controls' frames, buttons and focus drawn from the control tokens in the
 // application's appearance. It resolves the tokens when the appearance or the design changes, never while painting.
@@ -25,23 +26,9 @@ public:
                     const QWidget *widget = nullptr) const override;
 
 private:
-    struct Look
-    {
-        QColor controlBackground;
-        QColor border;
-        QColor focusedBorder;
-        QColor primaryAction;
-        QColor primaryActionPressed;
-        QColor onPrimaryAction;
-        qreal cornerRadius = 6;
-        qreal borderWidth = 1;
-        qreal focusedBorderWidth = 2;
-        qreal disabledOpacity = 0.5;
-    };
-
     void drawFrame(QPainter *painter, const QRectF &rect, const QColor &background, const QColor &border,
                    qreal borderWidth, qreal opacity) const;
 
-    Look m_look;
+    QZControlLook m_look;
     std::unique_ptr<QZUIDesignObservation> m_observation;
 };
