@@ -8,6 +8,7 @@
 
 #include <functional>
 
+#include <BaseLogging/QZDiagnosticRecorder.h>
 #include <HostPlatform/PropertyListCodec.h>
 #include <TestSupport/TemporaryDirectory.h>
 
@@ -255,12 +256,26 @@ TEST_F(IconManagementJournalTest, ReadsALowerCaseSessionAndIgnoresKeysItDoesNotK
     EXPECT_NO_THROW(store.bind(sessionA));
 }
 
-TEST_F(IconManagementJournalTest, AGarbageFileIsSetAsideToo)
+TEST_F(IconManagementJournalTest, AGarbageFileIsSetAsideAndReported)
 {
+    const auto events = std::make_shared<QZRecordingDiagnosticSink>();
+    const QZScopedDiagnosticSink installed(events);
     temp.createFile(QStringLiteral("config/icon-management-session.plist"), "not a property list");
+
     EXPECT_THROW(store.bind(sessionA), BerthixIconManagementJournalError);
     EXPECT_EQ(setAsideFiles().size(), 1);
+    EXPECT_EQ(events->events(QStringLiteral("berthix.icon"), QStringLiteral("journal.damaged_set_aside")).size(), 1);
     EXPECT_NO_THROW(store.bind(sessionA));
+}
+
+TEST_F(IconManagementJournalTest, KeepsOriginalsPastTheSizeAllowedForOutsideFiles)
+{
+    // A style batch over a few dozen applications with large icons.
+    const BerthixIconPhysicalSnapshot large{true, QByteArray(65 * 1024 * 1024, 'x'), QStringLiteral("fp-large")};
+    store.bind(sessionA);
+    store.prepare(app(QStringLiteral("com.example.large"), QStringLiteral("Large")), large);
+
+    EXPECT_EQ(store.records().value(0).original, large);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 
 #include <filesystem>
 
+#include <BaseLogging/QZDiagnosticRecorder.h>
 #include <BerthixApplication/IconManagement/BerthixIconManagementSessionError.h>
 #include <BerthixDomain/DecodingError.h>
 #include <HostPlatform/AtomicFile.h>
@@ -29,6 +30,26 @@ struct BerthixIconManagementSessionStore::Journal
 };
 
 namespace {
+
+// The journal is the product's own file, but it keeps a captured icon (up to a few megabytes) per changed
+// application, so a style batch over every installed application outgrows the limit for outside files; refusing it
+// would lose every original at once.
+HostPlatform::PropertyListLimits journalLimits()
+{
+    HostPlatform::PropertyListLimits limits;
+    limits.maximumInputBytes = qsizetype(1) << 30;
+    return limits;
+}
+
+void recordSetAside()
+{
+    QZDiagnosticEvent event;
+    event.level = QZDiagnosticLevel::degraded;
+    event.category = QStringLiteral("berthix.icon");
+    event.name = QStringLiteral("journal.damaged_set_aside");
+    event.fields.insert(QStringLiteral("failure"), QZDiagnosticFieldValue::text(QStringLiteral("file_decode_failed")));
+    QZDiagnosticRuntime::recorder().record(event);
+}
 
 bool existsAt(const QString &path)
 {
@@ -229,7 +250,7 @@ std::optional<BerthixIconManagementSessionStore::Journal> BerthixIconManagementS
 
     QString detail;
     try {
-        const PropertyList root = HostPlatform::PropertyListCodec::decode(bytes);
+        const PropertyList root = HostPlatform::PropertyListCodec::decode(bytes, journalLimits());
         const PropertyList::Dictionary &dictionary = requiredDictionary(root, {});
         Journal journal;
         journal.sessionID = decodeSessionID(requiredText(dictionary, QStringLiteral("sessionID")));
@@ -256,6 +277,8 @@ std::optional<BerthixIconManagementSessionStore::Journal> BerthixIconManagementS
         throw JournalError(JournalError::Kind::fileOperationFailed, m_recordURL,
                            QStringLiteral("undecodable (%1) and cannot be moved aside").arg(detail));
     }
+    // Reported here as well: some readers (the icon pages' questions) answer without the journal and drop the error.
+    recordSetAside();
     throw JournalError(JournalError::Kind::undecodableJournal, movedTo, detail);
 }
 
@@ -288,7 +311,8 @@ void BerthixIconManagementSessionStore::persist(const Journal &journal) const
     root.set(QStringLiteral("records"), records);
 
     try {
-        const QByteArray bytes = HostPlatform::PropertyListCodec::encode(root, HostPlatform::PropertyListFormat::Binary);
+        const QByteArray bytes = HostPlatform::PropertyListCodec::encode(root, HostPlatform::PropertyListFormat::Binary,
+                                                                           journalLimits());
         m_writeFile(m_recordURL, bytes);
     } catch (const HostPlatform::PropertyListError &error) {
         throw JournalError(JournalError::Kind::fileOperationFailed, m_recordURL, error.detail());
