@@ -19,7 +19,10 @@ constexpr const char *pressMethod = "accessibilityPerformPress()";
 class KitAccessibleWidget final : public QAccessibleWidget
 {
 public:
-    explicit KitAccessibleWidget(QWidget *view) : QAccessibleWidget(view) {}
+    explicit KitAccessibleWidget(QWidget *view)
+        : QAccessibleWidget(view)
+    {
+    }
 
     QAccessible::Role role() const override
     {

@@ -8,7 +8,9 @@
 
 namespace CorvaneCoreUI {
 
-StackLayout::StackLayout(Qt::Orientation orientation, QWidget *parent) : QLayout(parent), m_orientation(orientation)
+StackLayout::StackLayout(Qt::Orientation orientation, QWidget *parent)
+    : QLayout(parent)
+    , m_orientation(orientation)
 {
     setSpacing(0);
     setContentsMargins(0, 0, 0, 0);
@@ -284,9 +286,7 @@ void StackLayout::setGeometry(const QRect &rect)
         if (!vertical && item->hasHeightForWidth())
             cross = std::min(cross, item->heightForWidth(lengths[index]));
         const int free = crossRoom - cross;
-        const int offset = m_alignment == Alignment::center     ? free / 2
-                           : m_alignment == Alignment::trailing ? free
-                                                                : 0;
+        const int offset = m_alignment == Alignment::center ? free / 2 : m_alignment == Alignment::trailing ? free : 0;
         const QRect placed = vertical ? QRect(area.left() + offset, position, cross, lengths[index])
                                       : QRect(position, area.top() + offset, lengths[index], cross);
         item->setGeometry(QStyle::visualRect(direction, area, placed));

@@ -22,9 +22,12 @@ struct SymbolMapping
 
 // Sorted by symbol name, so a name is found by binary search.
 constexpr std::array symbolMappings{
+    SymbolMapping{u"doc.text", u"view-list-text"},
     SymbolMapping{u"eye", u"password-show-on"},
     SymbolMapping{u"eye.slash", u"password-show-off"},
     SymbolMapping{u"magnifyingglass", u"edit-find"},
+    SymbolMapping{u"square.and.arrow.up", u"document-export"},
+    SymbolMapping{u"trash", u"edit-delete"},
 };
 
 static_assert(std::is_sorted(symbolMappings.begin(), symbolMappings.end(),
@@ -87,8 +90,11 @@ class TintedSymbolEngine final : public QIconEngine
 {
 public:
     TintedSymbolEngine(QIcon source, QColor color, qreal disabledOpacity)
-        : m_source(std::move(source)), m_color(std::move(color)), m_disabledOpacity(disabledOpacity)
-    {}
+        : m_source(std::move(source))
+        , m_color(std::move(color))
+        , m_disabledOpacity(disabledOpacity)
+    {
+    }
 
     void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State) override
     {
