@@ -2,6 +2,8 @@
 
 #include <QPainter>
 #include <QStyle>
+#include <QTextCursor>
+#include <QTextDocument>
 
 #include <CoreUI/Design/ApplicationAppearance.h>
 #include <CoreUI/Design/DynamicFonts.h>
@@ -34,8 +36,17 @@ QColor QZTextLabel::resolvedTextColor() const
 void QZTextLabel::applyDynamicFont(const QFont &font)
 {
     setFont(font);
-    if (usesDynamicAttributedFont && !text().isEmpty() && textFormat() == Qt::RichText)
-        setText(text());
+    if (!usesDynamicAttributedFont || text().isEmpty() || textFormat() != Qt::RichText)
+        return;
+    // Rich text may carry fonts of its own; the new font is set over its whole length.
+    QTextDocument document;
+    document.setHtml(text());
+    QTextCursor everything(&document);
+    everything.select(QTextCursor::Document);
+    QTextCharFormat format;
+    format.setFont(font);
+    everything.mergeCharFormat(format);
+    setText(document.toHtml());
 }
 
 void QZTextLabel::applyColor()

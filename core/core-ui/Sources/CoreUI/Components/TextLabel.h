@@ -18,7 +18,7 @@ public:
     // The colour the text is drawn in now.
     QColor resolvedTextColor() const;
 
-    // Takes a rescaled font; with `usesDynamicAttributedFont`, rich text is set again so it takes the font too.
+    // Takes a rescaled font; with `usesDynamicAttributedFont`, rich text gets the font over its whole length too.
     void applyDynamicFont(const QFont &font);
     bool usesDynamicAttributedFont = false;
 

@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <CoreUI/Components/TextLabel.h>
 #include <CoreUI/Design/LiveDesign.h>
 
 namespace {
@@ -13,7 +14,11 @@ const QString bindingObjectName = QStringLiteral("QZDynamicFontBinding");
 
 void applyFont(QWidget *view, const QFont &font)
 {
-    view->setFont(font);
+    // The kit's label takes the font itself, so rich text it shows is set in the font too.
+    if (auto *label = dynamic_cast<QZTextLabel *>(view))
+        label->applyDynamicFont(font);
+    else
+        view->setFont(font);
     view->updateGeometry();
     if (QLayout *layout = view->layout())
         layout->invalidate();
