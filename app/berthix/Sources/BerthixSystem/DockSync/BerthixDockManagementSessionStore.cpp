@@ -94,6 +94,28 @@ std::optional<BerthixDockManagementSession> BerthixDockManagementSessionStore::l
         if (!setAsideDamagedFile())
             throw;
     }
+    std::optional<BerthixDockManagementSession> recovered = sessionFromBaselineCopy();
+    if (recovered)
+        persist(*recovered);
+    return recovered;
+}
+
+QString BerthixDockManagementSessionStore::baselineCopyPath() const
+{
+    return m_recordPath + QStringLiteral(".baseline");
+}
+
+std::optional<BerthixDockManagementSession> BerthixDockManagementSessionStore::sessionFromBaselineCopy() const
+{
+    if (!fileExists(baselineCopyPath()))
+        return std::nullopt;
+    try {
+        return BerthixSystem::DockManagementSessionCoding::decodeBaselineCopy(readWholeFile(baselineCopyPath()));
+    } catch (const std::filesystem::filesystem_error &) {
+    } catch (const HostPlatform::PropertyListError &) {
+    } catch (const BerthixSystem::DockManagementSessionDecodingError &) {
+    }
+    recordDamagedSession(QZDiagnosticLevel::failure, QStringLiteral("session.baseline_copy_unreadable"));
     return std::nullopt;
 }
 
@@ -114,6 +136,11 @@ void BerthixDockManagementSessionStore::persist(const BerthixDockManagementSessi
 {
     std::filesystem::create_directories(fileSystemPath(QFileInfo(m_recordPath).absolutePath()));
     const QByteArray bytes = BerthixSystem::DockManagementSessionCoding::encode(session);
+    // The copy first, and once per session: every later write of the session leaves it alone.
+    const std::optional<BerthixDockManagementSession> copied = sessionFromBaselineCopy();
+    if (!copied || copied->id != session.id)
+        HostPlatform::writeFileAtomically(baselineCopyPath(),
+                                          BerthixSystem::DockManagementSessionCoding::encodeBaselineCopy(session));
     HostPlatform::writeFileAtomically(m_recordPath, bytes);
 }
 
@@ -121,4 +148,6 @@ void BerthixDockManagementSessionStore::clear() const
 {
     if (fileExists(m_recordPath))
         m_fileManager.removeItem(m_recordPath);
+    if (fileExists(baselineCopyPath()))
+        m_fileManager.removeItem(baselineCopyPath());
 }

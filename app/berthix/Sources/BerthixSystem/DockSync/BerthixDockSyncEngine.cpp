@@ -90,8 +90,8 @@ QCoro::Task<BerthixDockManagementSession> beginSessionWithoutLock(State state, s
     const QZDate now = BaseTime::now();
     auto exporting = state->dockStore.backupDock(std::move(token));
     QByteArray launchBaseline = co_await std::move(exporting);
-    BerthixDockManagementSession session(std::move(launchBaseline), QUuid::createUuid(), Phase::prepared,
-                                         std::nullopt, std::nullopt, std::nullopt, std::nullopt, now, now);
+    BerthixDockManagementSession session(std::move(launchBaseline), QUuid::createUuid(), Phase::prepared, std::nullopt,
+                                         std::nullopt, std::nullopt, std::nullopt, now, now);
     auto persisting = persistSession(state, session);
     co_await std::move(persisting);
     co_return session;
@@ -138,6 +138,13 @@ QCoro::Task<BerthixDockManagedRestoreResult> restoreSessionWithoutLock(State sta
             stateToUndo = session.pendingManagedState;
         if (session.pendingFingerprint)
             fingerprintToUndo = session.pendingFingerprint;
+    }
+    if (writeWasInterrupted && !stateToUndo) {
+        // A session rebuilt from its baseline's copy after its file was lost: what was written is not known, so
+        // what the Dock shows now stands for it, and the user's own Dock comes back whatever it is.
+        auto exporting = state->dockStore.backupDock(token);
+        stateToUndo = co_await std::move(exporting);
+        fingerprintToUndo.reset();
     }
 
     session.phase = Phase::restoring;
@@ -282,8 +289,8 @@ QCoro::Task<BerthixDockManagedRestoreResult> BerthixDockSyncEngine::restoreSessi
     return restoreSessionOperation(m_state, std::move(token));
 }
 
-QCoro::Task<std::optional<BerthixDockManagedRestoreResult>>
-BerthixDockSyncEngine::recoverInterruptedSession(std::stop_token token)
+QCoro::Task<std::optional<BerthixDockManagedRestoreResult>> BerthixDockSyncEngine::recoverInterruptedSession(
+    std::stop_token token)
 {
     return recoverOperation(m_state, std::move(token));
 }

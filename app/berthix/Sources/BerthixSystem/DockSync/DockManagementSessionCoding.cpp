@@ -2,6 +2,7 @@
 
 #include <HostPlatform/PropertyList.h>
 #include <HostPlatform/PropertyListCodec.h>
+#include <HostPlatform/PropertyListError.h>
 
 namespace BerthixSystem {
 
@@ -71,6 +72,33 @@ QUuid uuidFromCanonicalText(const QString &text)
     return id;
 }
 
+QByteArray requiredBaseline(const PropertyListDictionary &dictionary)
+{
+    QByteArray baseline = ofType(required(dictionary, launchBaselineKey).asData(), launchBaselineKey);
+    std::optional<PropertyList> decoded;
+    try {
+        decoded = HostPlatform::PropertyListCodec::decode(baseline);
+    } catch (const HostPlatform::PropertyListError &) {
+        // Bytes that are no property list at all are the Dock store's to refuse, with its own error.
+    }
+    if (decoded && !decoded->asDictionary())
+        throw DockManagementSessionDecodingError(QStringLiteral("the launch baseline is not a dictionary"));
+    return baseline;
+}
+
+const PropertyListDictionary &topLevel(const PropertyList &root)
+{
+    const PropertyListDictionary *dictionary = root.asDictionary();
+    if (!dictionary)
+        throw DockManagementSessionDecodingError(QStringLiteral("the top level is not a dictionary"));
+    return *dictionary;
+}
+
+PropertyList canonicalText(const QUuid &id)
+{
+    return PropertyList::text(id.toString(QUuid::WithoutBraces).toUpper());
+}
+
 } // namespace
 
 DockManagementSessionDecodingError::DockManagementSessionDecodingError(const QString &detail)
@@ -83,7 +111,7 @@ namespace DockManagementSessionCoding {
 QByteArray encode(const BerthixDockManagementSession &session)
 {
     PropertyListDictionary dictionary;
-    dictionary.set(idKey, PropertyList::text(session.id.toString(QUuid::WithoutBraces).toUpper()));
+    dictionary.set(idKey, canonicalText(session.id));
     dictionary.set(phaseKey, PropertyList::text(toRaw(session.phase)));
     dictionary.set(launchBaselineKey, PropertyList::data(session.launchBaseline));
     if (session.lastManagedState)
@@ -103,23 +131,38 @@ QByteArray encode(const BerthixDockManagementSession &session)
 BerthixDockManagementSession decode(const QByteArray &bytes)
 {
     const PropertyList root = HostPlatform::PropertyListCodec::decode(bytes);
-    const PropertyListDictionary *dictionary = root.asDictionary();
-    if (!dictionary)
-        throw DockManagementSessionDecodingError(QStringLiteral("the top level is not a dictionary"));
+    const PropertyListDictionary &dictionary = topLevel(root);
 
-    const QUuid id = uuidFromCanonicalText(requiredText(*dictionary, idKey));
-    const std::optional<BerthixDockManagementPhase> phase
-        = berthixDockManagementPhaseFromRaw(requiredText(*dictionary, phaseKey));
+    const QUuid id = uuidFromCanonicalText(requiredText(dictionary, idKey));
+    const std::optional<BerthixDockManagementPhase> phase =
+        berthixDockManagementPhaseFromRaw(requiredText(dictionary, phaseKey));
     if (!phase)
         throw DockManagementSessionDecodingError(QStringLiteral("unknown phase"));
-    QByteArray launchBaseline = ofType(required(*dictionary, launchBaselineKey).asData(), launchBaselineKey);
+    QByteArray launchBaseline = requiredBaseline(dictionary);
 
-    return BerthixDockManagementSession(std::move(launchBaseline), id, *phase,
-                                        optionalData(*dictionary, lastManagedStateKey),
-                                        optionalText(*dictionary, lastWrittenFingerprintKey),
-                                        optionalData(*dictionary, pendingManagedStateKey),
-                                        optionalText(*dictionary, pendingFingerprintKey),
-                                        requiredDate(*dictionary, createdAtKey), requiredDate(*dictionary, updatedAtKey));
+    return BerthixDockManagementSession(
+        std::move(launchBaseline), id, *phase, optionalData(dictionary, lastManagedStateKey),
+        optionalText(dictionary, lastWrittenFingerprintKey), optionalData(dictionary, pendingManagedStateKey),
+        optionalText(dictionary, pendingFingerprintKey), requiredDate(dictionary, createdAtKey),
+        requiredDate(dictionary, updatedAtKey));
+}
+
+QByteArray encodeBaselineCopy(const BerthixDockManagementSession &session)
+{
+    PropertyListDictionary dictionary;
+    dictionary.set(idKey, canonicalText(session.id));
+    dictionary.set(launchBaselineKey, PropertyList::data(session.launchBaseline));
+    return HostPlatform::PropertyListCodec::encode(PropertyList(std::move(dictionary)),
+                                                   HostPlatform::PropertyListFormat::Binary);
+}
+
+BerthixDockManagementSession decodeBaselineCopy(const QByteArray &bytes)
+{
+    const PropertyList root = HostPlatform::PropertyListCodec::decode(bytes);
+    const PropertyListDictionary &dictionary = topLevel(root);
+    return BerthixDockManagementSession(requiredBaseline(dictionary),
+                                        uuidFromCanonicalText(requiredText(dictionary, idKey)),
+                                        BerthixDockManagementPhase::applying);
 }
 
 } // namespace DockManagementSessionCoding

@@ -24,8 +24,17 @@ namespace DockManagementSessionCoding {
 // Throws HostPlatform::PropertyListError for a value the property-list writer cannot carry.
 QByteArray encode(const BerthixDockManagementSession &session);
 // Throws HostPlatform::PropertyListError when the bytes are no property list, and
-// DockManagementSessionDecodingError when they are not a session. Keys of no field are ignored.
+// DockManagementSessionDecodingError when they are not a session, or when the launch baseline is a property list
+// whose top level is not a dictionary (no restore could ever use it). Keys of no field are ignored.
 BerthixDockManagementSession decode(const QByteArray &bytes);
+
+// The second copy of a session's launch baseline, written once when the session is first stored: "id" and
+// "launchBaseline" only.
+QByteArray encodeBaselineCopy(const BerthixDockManagementSession &session);
+// What a copy stands for once its session file is lost: the same id and baseline, in `applying` with neither
+// managed state nor fingerprint, which a restore reads as "a write whose content is not known may have reached
+// the Dock". Throws as decode does.
+BerthixDockManagementSession decodeBaselineCopy(const QByteArray &bytes);
 
 } // namespace DockManagementSessionCoding
 

@@ -103,7 +103,8 @@ TEST_F(DockManagementSessionStoreTest, SecondPersistReplacesTheFirstAndMissingPa
 
     EXPECT_EQ(runTask(store.loadDockManagementSession()), fullSession());
     EXPECT_EQ(QDir(m_directory.filePath(QStringLiteral("a/b"))).entryList(QDir::Files | QDir::Hidden),
-              QStringList{BerthixDockManagementSessionStore::fileName()});
+              (QStringList{BerthixDockManagementSessionStore::fileName(),
+                           BerthixDockManagementSessionStore::fileName() + QStringLiteral(".baseline")}));
 }
 
 TEST_F(DockManagementSessionStoreTest, MissingFileIsNoSessionAndClearingIsIdempotent)
@@ -147,16 +148,32 @@ const DamagedFile damagedFiles[] = {
     {"Truncated", [] { return QByteArrayLiteral("bplist00\x01\x02"); }},
     {"UnknownPhase",
      [] {
-         return sessionWith([](PropertyListDictionary &d) { d.set(QStringLiteral("phase"), PropertyList::text(QStringLiteral("paused"))); });
+         return sessionWith([](PropertyListDictionary &d) {
+             d.set(QStringLiteral("phase"), PropertyList::text(QStringLiteral("paused")));
+         });
      }},
-    {"MissingBaseline", [] { return sessionWith([](PropertyListDictionary &d) { d.remove(QStringLiteral("launchBaseline")); }); }},
+    {"MissingBaseline",
+     [] { return sessionWith([](PropertyListDictionary &d) { d.remove(QStringLiteral("launchBaseline")); }); }},
     {"WrongType",
      [] {
-         return sessionWith([](PropertyListDictionary &d) { d.set(QStringLiteral("lastWrittenFingerprint"), PropertyList::integer(7)); });
+         return sessionWith([](PropertyListDictionary &d) {
+             d.set(QStringLiteral("lastWrittenFingerprint"), PropertyList::integer(7));
+         });
+     }},
+    // Every restore would throw on it.
+    {"BaselineIsNotADictionary",
+     [] {
+         return sessionWith([](PropertyListDictionary &d) {
+             d.set(QStringLiteral("launchBaseline"),
+                   PropertyList::data(HostPlatform::PropertyListCodec::encode(PropertyList(PropertyList::Array{}),
+                                                                              HostPlatform::PropertyListFormat::Xml)));
+         });
      }},
 };
 
-class DamagedSessionFileTest : public DockManagementSessionStoreTest, public ::testing::WithParamInterface<DamagedFile>
+class DamagedSessionFileTest
+    : public DockManagementSessionStoreTest
+    , public ::testing::WithParamInterface<DamagedFile>
 {
 };
 
@@ -176,7 +193,8 @@ TEST_P(DamagedSessionFileTest, IsSetAsideWithItsBytesAndReadsAsNoSession)
     QFile aside(m_directory.filePath(files.first()));
     ASSERT_TRUE(aside.open(QIODevice::ReadOnly));
     EXPECT_EQ(aside.readAll(), bytes);
-    const QList<QZDiagnosticEvent> events = sink->events(QStringLiteral("berthix.dock"), QStringLiteral("session.damaged_set_aside"));
+    const QList<QZDiagnosticEvent> events =
+        sink->events(QStringLiteral("berthix.dock"), QStringLiteral("session.damaged_set_aside"));
     ASSERT_EQ(events.size(), 1);
     EXPECT_EQ(events.first().level, QZDiagnosticLevel::degraded);
 
@@ -186,6 +204,33 @@ TEST_P(DamagedSessionFileTest, IsSetAsideWithItsBytesAndReadsAsNoSession)
 
 INSTANTIATE_TEST_SUITE_P(Files, DamagedSessionFileTest, ::testing::ValuesIn(damagedFiles),
                          [](const auto &info) { return std::string(info.param.name); });
+
+// Once a session was stored, its baseline's second copy outlives whatever happens to the session file.
+TEST_F(DockManagementSessionStoreTest, ADamagedFileIsReadAsTheSessionItsBaselineCopyStandsFor)
+{
+    BerthixDockManagementSessionStore store(recordPath());
+    const BerthixDockManagementSession stored = fullSession();
+    runTask(store.persistDockManagementSession(stored));
+    BerthixDockManagementSession later = stored;
+    later.launchBaseline = QByteArrayLiteral("not the baseline any more");
+    runTask(store.persistDockManagementSession(later)); // the copy is written once per session
+    HostPlatform::writeFileAtomically(recordPath(), QByteArrayLiteral("bplist00\x01\x02"));
+
+    const std::optional<BerthixDockManagementSession> recovered = runTask(store.loadDockManagementSession());
+
+    ASSERT_TRUE(recovered);
+    EXPECT_EQ(recovered->id, stored.id);
+    EXPECT_EQ(recovered->launchBaseline, stored.launchBaseline);
+    EXPECT_EQ(recovered->phase, Phase::applying);
+    EXPECT_EQ(recovered->lastManagedState, std::nullopt);
+    EXPECT_EQ(recovered->pendingManagedState, std::nullopt);
+    EXPECT_EQ(runTask(store.loadDockManagementSession()), recovered) << "stored again as the session";
+    EXPECT_EQ(filesBeside().filter(QStringLiteral(".damaged-")).size(), 1);
+
+    runTask(store.clearDockManagementSession());
+    EXPECT_EQ(filesBeside().filter(QStringLiteral(".damaged-")), filesBeside());
+    EXPECT_EQ(runTask(store.loadDockManagementSession()), std::nullopt);
+}
 
 TEST(VolatileDockManagementSessionStoreTest, HoldsOneSessionInMemory)
 {

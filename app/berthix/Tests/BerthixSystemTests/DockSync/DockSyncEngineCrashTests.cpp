@@ -8,6 +8,7 @@
 
 #include <BaseConcurrencyImpl/QZDefaultAppSchedulers.h>
 #include <HostPlatform/AtomicFile.h>
+#include <HostPlatform/PropertyListCodec.h>
 #include <TestSupport/RunTask.h>
 #include <TestSupport/TemporaryDirectory.h>
 
@@ -34,7 +35,8 @@ QByteArray readFile(const QString &path)
 
 BerthixDockLayoutItem appItem(const QString &bundleID, const QString &path, const QString &name)
 {
-    return BerthixDockLayoutItem::fromApp(BerthixDockApp(bundleID, path, name, std::nullopt, std::nullopt, 0, std::nullopt));
+    return BerthixDockLayoutItem::fromApp(
+        BerthixDockApp(bundleID, path, name, std::nullopt, std::nullopt, 0, std::nullopt));
 }
 
 // The Dock's domain lives in a file, so that what a process wrote before it was killed is still there for the
@@ -42,7 +44,8 @@ BerthixDockLayoutItem appItem(const QString &bundleID, const QString &path, cons
 BerthixDockStore diskDock(const QString &domainPath, bool crashAfterWrite)
 {
     BerthixDockStore::SystemAccess access;
-    access.commandRunner = [domainPath](const QString &, const QStringList &arguments, const std::optional<QByteArray> &) {
+    access.commandRunner = [domainPath](const QString &, const QStringList &arguments,
+                                        const std::optional<QByteArray> &) {
         if (arguments.value(0) == u"export")
             return readFile(domainPath);
         return QByteArrayLiteral("4242\n"); // launchctl kickstart: the new Dock's process identifier
@@ -58,7 +61,8 @@ BerthixDockStore diskDock(const QString &domainPath, bool crashAfterWrite)
     return BerthixDockStore(QZDefaultAppSchedulers::live(), std::move(access));
 }
 
-std::unique_ptr<BerthixDockSyncEngine> engineOver(const QString &domainPath, const QString &sessionPath, bool crashAfterWrite)
+std::unique_ptr<BerthixDockSyncEngine> engineOver(const QString &domainPath, const QString &sessionPath,
+                                                  bool crashAfterWrite)
 {
     return std::make_unique<BerthixDockSyncEngine>(diskDock(domainPath, crashAfterWrite),
                                                    std::make_unique<BerthixDockManagementSessionStore>(sessionPath));
@@ -79,13 +83,14 @@ TEST(DockSyncEngineCrashTest, DockWrittenByAKilledProcessIsPutBackAtTheNextStart
     }
     const QString domainPath = root + QStringLiteral("/com.apple.dock.plist");
     const QString sessionPath = root + QStringLiteral("/state/") + BerthixDockManagementSessionStore::fileName();
-    const QByteArray userDock
-        = pinnedDomain({appTile(QStringLiteral("com.apple.Safari"), QStringLiteral("/Applications/Safari.app"),
-                                QStringLiteral("Safari"), 13)},
-                       {QStringLiteral("<key>tilesize</key><integer>48</integer>")});
+    const QByteArray userDock =
+        pinnedDomain({appTile(QStringLiteral("com.apple.Safari"), QStringLiteral("/Applications/Safari.app"),
+                              QStringLiteral("Safari"), 13)},
+                     {QStringLiteral("<key>tilesize</key><integer>48</integer>")});
     HostPlatform::writeFileAtomically(domainPath, userDock);
     const QList<BerthixDockLayoutItem> layout = {
-        appItem(QStringLiteral("com.apple.mail"), QStringLiteral("/System/Applications/Mail.app"), QStringLiteral("Mail")),
+        appItem(QStringLiteral("com.apple.mail"), QStringLiteral("/System/Applications/Mail.app"),
+                QStringLiteral("Mail")),
         BerthixDockLayoutItem::separator(QStringLiteral("spacer"))};
 
     EXPECT_EXIT(
@@ -99,7 +104,8 @@ TEST(DockSyncEngineCrashTest, DockWrittenByAKilledProcessIsPutBackAtTheNextStart
     // What the killed run left: its write on the Dock and its session in "applying".
     const QString written = DockManagedState::managedFingerprint(parse(readFile(domainPath)));
     ASSERT_NE(written, DockManagedState::managedFingerprint(parse(userDock)));
-    std::optional<BerthixDockManagementSession> left = runTask(BerthixDockManagementSessionStore(sessionPath).loadDockManagementSession());
+    std::optional<BerthixDockManagementSession> left =
+        runTask(BerthixDockManagementSessionStore(sessionPath).loadDockManagementSession());
     ASSERT_TRUE(left);
     EXPECT_EQ(left->phase, Phase::applying);
     EXPECT_EQ(left->pendingFingerprint, written);
@@ -119,3 +125,44 @@ TEST(DockSyncEngineCrashTest, DockWrittenByAKilledProcessIsPutBackAtTheNextStart
 }
 
 } // namespace
+
+// The session file is damaged after a completed write; its baseline's second copy still brings the user's Dock back.
+TEST(DockSyncEngineCrashTest, ADamagedSessionFileAfterAWriteStillPutsTheUsersDockBack)
+{
+    const BerthixTesting::TemporaryDirectory root;
+    const QString domainPath = root.filePath(QStringLiteral("com.apple.dock.plist"));
+    const QString sessionPath = root.filePath(QStringLiteral("state/") + BerthixDockManagementSessionStore::fileName());
+    const QByteArray userDock =
+        pinnedDomain({appTile(QStringLiteral("com.apple.Safari"), QStringLiteral("/Applications/Safari.app"),
+                              QStringLiteral("Safari"), 13)},
+                     {QStringLiteral("<key>tilesize</key><integer>48</integer>")});
+    HostPlatform::writeFileAtomically(domainPath, userDock);
+    {
+        const std::unique_ptr<BerthixDockSyncEngine> engine = engineOver(domainPath, sessionPath, false);
+        runTask(engine->beginSession());
+        ASSERT_TRUE(
+            runTask(engine->sync({appItem(QStringLiteral("com.apple.mail"),
+                                          QStringLiteral("/System/Applications/Mail.app"), QStringLiteral("Mail"))})));
+    }
+    ASSERT_NE(DockManagedState::managedFingerprint(parse(readFile(domainPath))),
+              DockManagedState::managedFingerprint(parse(userDock)));
+    HostPlatform::PropertyListDictionary session =
+        *HostPlatform::PropertyListCodec::decode(readFile(sessionPath)).asDictionary();
+    session.set(QStringLiteral("phase"), HostPlatform::PropertyList::text(QStringLiteral("scrambled")));
+    HostPlatform::writeFileAtomically(
+        sessionPath, HostPlatform::PropertyListCodec::encode(session, HostPlatform::PropertyListFormat::Binary));
+
+    const std::unique_ptr<BerthixDockSyncEngine> nextStart = engineOver(domainPath, sessionPath, false);
+    const std::optional<BerthixDockManagedRestoreResult> result = runTask(nextStart->recoverInterruptedSession());
+
+    ASSERT_TRUE(result);
+    EXPECT_TRUE(result->didChange);
+    const DockPlist::Dictionary restored = parse(readFile(domainPath));
+    EXPECT_EQ(DockManagedState::managedFingerprint(restored), DockManagedState::managedFingerprint(parse(userDock)));
+    EXPECT_FALSE(restored.contains(QStringLiteral("static-only")));
+    EXPECT_EQ(runTask(nextStart->recoverInterruptedSession()), std::nullopt);
+    // The next session starts from the user's Dock, not from the written one.
+    const BerthixDockManagementSession next = runTask(nextStart->beginSession());
+    EXPECT_EQ(DockManagedState::managedFingerprint(parse(next.launchBaseline)),
+              DockManagedState::managedFingerprint(parse(userDock)));
+}
