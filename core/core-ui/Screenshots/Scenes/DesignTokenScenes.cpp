@@ -1,8 +1,14 @@
 // A page of token-styled samples, so a person can look the design over: text tones, statuses, the fixed-pitch variant,
 // buttons and fields in the kit's style, and a grouped panel.
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSlider>
+#include <QSpinBox>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -118,8 +124,66 @@ std::unique_ptr<QWidget> designTokensPage()
     return page;
 }
 
+QComboBox *popUp(bool enabled)
+{
+    auto *popUp = new QComboBox;
+    popUp->addItems({QStringLiteral("English"), QStringLiteral("Deutsch"), QStringLiteral("日本語")});
+    QZNativeControlStyle::prepareNativePopUpControl(popUp);
+    popUp->setEnabled(enabled);
+    return popUp;
+}
+
+// Qt's own controls as the kit's style draws them, in every state a page shows them in.
+std::unique_ptr<QWidget> nativeControlsPage()
+{
+    const QZUIDesignTokens tokens = QZUIDesign::current();
+    const qreal spacing = tokens.component().formControl.controlSpacing;
+    auto page = std::make_unique<ScenePage>(QStringLiteral("Native controls"));
+
+    auto *popUps = row(spacing);
+    QComboBox *focused = popUp(true);
+    popUps->addWidget(focused);
+    popUps->addWidget(popUp(true));
+    popUps->addWidget(popUp(false));
+    page->addWidget(rowWidget(popUps));
+
+    auto *choices = row(spacing);
+    auto *checked = new QCheckBox(QStringLiteral("Show hidden items"));
+    checked->setChecked(true);
+    auto *disabled = new QCheckBox(QStringLiteral("Disabled"));
+    disabled->setEnabled(false);
+    auto *radio = new QRadioButton(QStringLiteral("Left"));
+    radio->setChecked(true);
+    for (QWidget *choice :
+         std::initializer_list<QWidget *>{checked, disabled, radio, new QRadioButton(QStringLiteral("Right"))}) {
+        QZNativeControlStyle::prepareNativeHostedControl(choice);
+        choices->addWidget(choice);
+    }
+    page->addWidget(rowWidget(choices));
+
+    auto *ranges = row(spacing);
+    auto *slider = new QSlider(Qt::Horizontal);
+    slider->setValue(40);
+    auto *spin = new QSpinBox;
+    spin->setValue(48);
+    auto *scrollBar = new QScrollBar(Qt::Horizontal);
+    scrollBar->setRange(0, 100);
+    scrollBar->setPageStep(30);
+    scrollBar->setMinimumWidth(int(tokens.component().formControl.minimumTextWidth));
+    for (QWidget *control : std::initializer_list<QWidget *>{slider, spin}) {
+        QZNativeControlStyle::prepareNativeHostedControl(control);
+        ranges->addWidget(control);
+    }
+    ranges->addWidget(scrollBar, 0, Qt::AlignVCenter);
+    page->addWidget(rowWidget(ranges));
+    page->rows()->addStretch();
+    focused->setFocus();
+    return page;
+}
+
 const QZScreenshotSceneRegistration scenes{{
     {QStringLiteral("design-tokens"), designTokensPage},
+    {QStringLiteral("native-controls"), nativeControlsPage},
 }};
 
 } // namespace
