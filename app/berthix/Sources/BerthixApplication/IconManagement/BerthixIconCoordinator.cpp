@@ -1,6 +1,7 @@
 #include "BerthixIconCoordinator.h"
 
 #include <QDir>
+#include <QThread>
 
 #include <charconv>
 #include <exception>
@@ -38,7 +39,8 @@ BerthixIconCoordinator::BerthixIconCoordinator(Passkey, std::shared_ptr<BerthixR
                                                std::shared_ptr<BerthixIconAliasManaging> aliasManager,
                                                std::shared_ptr<BerthixIconManagementSessionStore> managementSessionStore,
                                                IsSystemApp isSystemApp, std::shared_ptr<PlatformAsync::Clock> clock)
-    : m_configStore(std::move(configStore))
+    : m_owner(QThread::currentThread())
+    , m_configStore(std::move(configStore))
     , m_tools(std::make_shared<const IconMutationTools>(
           iconApplicator ? std::move(iconApplicator)
                          : std::make_shared<BerthixApplication::IconApplicatorConformance>(),
@@ -55,6 +57,11 @@ BerthixIconCoordinator::BerthixIconCoordinator(Passkey, std::shared_ptr<BerthixR
 }
 
 BerthixIconCoordinator::~BerthixIconCoordinator() = default;
+
+void BerthixIconCoordinator::assertOnOwnerThread() const
+{
+    Q_ASSERT_X(QThread::currentThread() == m_owner, "BerthixIconCoordinator", "used off the thread that owns it");
+}
 
 QCoro::Task<BerthixIconApplyResult> BerthixIconCoordinator::applyCustomIcon(QString iconPath, BerthixDockApp app,
                                                                             bool manual, std::stop_token token)
@@ -190,6 +197,7 @@ QCoro::Task<std::optional<QByteArray>> BerthixIconCoordinator::styleSourceIconDa
                                                                                    std::stop_token token)
 {
     const auto self = shared_from_this();
+    assertOnOwnerThread();
     const QString key = styleSourceCacheKey(app);
     if (const auto cached = m_styleSourceIconDataCache.constFind(key); cached != m_styleSourceIconDataCache.constEnd())
         co_return *cached;

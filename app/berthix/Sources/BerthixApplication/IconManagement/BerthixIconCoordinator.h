@@ -22,6 +22,7 @@
 #include <PlatformAsync/TaskHandle.h>
 
 class BerthixIconAliasManaging;
+class QThread;
 class BerthixIconManagementSessionStore;
 class BerthixIconPhysicalApplying;
 class BerthixRuntime;
@@ -142,6 +143,8 @@ public:
     static QString fileIdentity(const QString &path);
 
 private:
+    // The caches and the deferred-refresh set are the main thread's alone.
+    void assertOnOwnerThread() const;
     // The status of the journal's or the lane's refusal to capture the original; none once it is journalled.
     QCoro::Task<std::optional<BerthixStatus>> preparationFailure(BerthixDockApp app, std::stop_token token);
     // Configures the icon, then applies it; a failure puts configuration and bundle back as they were before.
@@ -161,6 +164,7 @@ private:
     static QCoro::Task<void> runStaleIconCheck(std::weak_ptr<BerthixIconCoordinator> weakSelf, QZAppWorkLane lane,
                                                BerthixDockApp app, QString iconPath, std::stop_token token);
 
+    const QThread *m_owner;
     std::shared_ptr<BerthixRuntime> m_configStore;
     std::shared_ptr<const BerthixApplication::IconMutationTools> m_tools;
     QZAppWorkLane m_iconLane;

@@ -93,6 +93,7 @@ QCoro::Task<BerthixPendingIconRetryResult> BerthixIconCoordinator::retryPendingI
 
 void BerthixIconCoordinator::scheduleStaleIconCheck(const BerthixDockApp &app, const QString &iconPath)
 {
+    assertOnOwnerThread();
     // Not kept: nothing cancels the check, and it ends by itself after one wait.
     PlatformAsync::spawn([weakSelf = weak_from_this(), lane = m_iconLane, app, iconPath](std::stop_token token) {
         return runStaleIconCheck(weakSelf, lane, app, iconPath, std::move(token));
@@ -140,6 +141,7 @@ QCoro::Task<void> BerthixIconCoordinator::runStaleIconCheck(std::weak_ptr<Berthi
     }
     if (stale.isEmpty())
         co_return;
+    self->assertOnOwnerThread();
     self->m_deferredRefreshState.registerBundleID(app.bundleID());
     QZDiagnosticFields fields;
     fields.insert(QStringLiteral("application"), QZDiagnosticFieldValue::text(app.bundleID()));
@@ -148,6 +150,7 @@ QCoro::Task<void> BerthixIconCoordinator::runStaleIconCheck(std::weak_ptr<Berthi
 
 int BerthixIconCoordinator::completeDeferredIconRefreshes(const BerthixDomain::TextSet &runningBundleIDs)
 {
+    assertOnOwnerThread();
     const BerthixDomain::TextSet exited = m_deferredRefreshState.consumeAppsThatExited(runningBundleIDs);
     if (!exited.isEmpty())
         BerthixIconResolver::invalidate();
