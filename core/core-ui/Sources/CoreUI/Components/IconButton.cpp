@@ -1,5 +1,8 @@
 #include "IconButton.h"
 
+#include <QEvent>
+
+#include <CoreUI/Components/ButtonStyle.h>
 #include <CoreUI/Design/ApplicationAppearance.h>
 #include <CoreUI/Design/LiveDesign.h>
 #include <CoreUI/Style/RestyleHook.h>
@@ -11,34 +14,36 @@ const CorvaneCoreUI::DynamicColor &roleColor(const QZAtomicTokens &atom, QZButto
 {
     switch (role) {
     case QZButtonRole::primary:
-        return atom.interaction.primaryAction;
+        return atom.interaction.accent;
     case QZButtonRole::secondary:
-        return atom.text.secondary;
     case QZButtonRole::tertiary:
-        return atom.symbol.content.color;
+        return atom.text.secondary;
     case QZButtonRole::destructive:
         return atom.interaction.destructive;
     }
-    return atom.symbol.content.color;
+    return atom.text.secondary;
 }
 
 } // namespace
 
 QZIconButton::QZIconButton(const QString &symbolName, const QString &accessibilityLabel, QZButtonRole role,
                            QZIconButtonSize size, QZIconButtonChrome chrome, QWidget *parent)
-    : QToolButton(parent), m_symbolName(symbolName), m_role(role), m_size(size)
+    : QToolButton(parent)
+    , m_symbolName(symbolName)
+    , m_role(role)
+    , m_size(size)
+    , m_chrome(chrome)
 {
-    const QZComponentTokens::IconButton tokens = QZUIDesign::current().component().iconButton;
-    const bool compact = size == QZIconButtonSize::compact;
-    const int frame = int(compact ? tokens.compactFrameSize : tokens.standardFrameSize);
-    const int symbol = int(compact ? tokens.compactSymbolSize : tokens.standardSymbolSize);
-    setFixedSize(frame, frame);
-    setIconSize(QSize(symbol, symbol));
-    setAutoRaise(chrome == QZIconButtonChrome::plain);
     setToolButtonStyle(Qt::ToolButtonIconOnly);
     setCursor(Qt::ArrowCursor);
     setAccessibleName(accessibilityLabel);
-    QZUIDesign::onRestyle(this, [this] { applySymbol(); });
+    if (size != QZIconButtonSize::dynamic) {
+        const QZComponentTokens::IconButton tokens = QZUIDesign::current().component().iconButton;
+        const int frame =
+            qRound(size == QZIconButtonSize::compact ? tokens.compactFrameSize : tokens.standardFrameSize);
+        setFixedSize(frame, frame);
+    }
+    QZUIDesign::onRestyle(this, [this] { updateAppearance(); });
 }
 
 void QZIconButton::update(const QString &symbolName, const std::optional<QString> &accessibilityLabel)
@@ -46,12 +51,25 @@ void QZIconButton::update(const QString &symbolName, const std::optional<QString
     m_symbolName = symbolName;
     if (accessibilityLabel)
         setAccessibleName(*accessibilityLabel);
-    applySymbol();
+    updateAppearance();
 }
 
-void QZIconButton::applySymbol()
+void QZIconButton::updateAppearance()
 {
-    const QZAtomicTokens atom = QZUIDesign::current().atom();
-    const QColor tint = roleColor(atom, m_role).qzResolvedCGColor(CorvaneCoreUI::effectiveAppearance());
-    setIcon(QZSymbols::icon(m_symbolName, tint, atom.interaction.disabledOpacity));
+    const QZUIDesignTokens tokens = QZUIDesign::current();
+    const QZComponentTokens::IconButton metrics = tokens.component().iconButton;
+    const int symbol =
+        qRound(m_size == QZIconButtonSize::compact ? metrics.compactSymbolSize : metrics.standardSymbolSize);
+    setAutoRaise(m_chrome == QZIconButtonChrome::plain);
+    QZButtonStyle::setDestructiveAction(this, m_role == QZButtonRole::destructive);
+    m_tint = roleColor(tokens.atom(), m_role).qzResolvedCGColor(CorvaneCoreUI::effectiveAppearance());
+    setIconSize(QSize(symbol, symbol));
+    setIcon(QZSymbols::icon(m_symbolName, m_tint, tokens.atom().interaction.disabledOpacity));
+}
+
+void QZIconButton::changeEvent(QEvent *event)
+{
+    QToolButton::changeEvent(event);
+    if (event->type() == QEvent::EnabledChange)
+        updateAppearance();
 }

@@ -15,6 +15,7 @@ QZControlLook QZControlLook::current()
         .primaryAction = resolved(atom.interaction.primaryAction),
         .primaryActionPressed = resolved(atom.interaction.primaryActionPressed),
         .onPrimaryAction = resolved(atom.interaction.onPrimaryAction),
+        .destructive = resolved(atom.interaction.destructive),
         .text = resolved(atom.text.primary),
         .cornerRadius = atom.control.cornerRadius,
         .borderWidth = atom.control.borderWidth,

@@ -12,6 +12,7 @@ struct QZControlLook
     QColor primaryAction;
     QColor primaryActionPressed;
     QColor onPrimaryAction;
+    QColor destructive;
     QColor text;
     qreal cornerRadius = 0;
     qreal borderWidth = 0;

@@ -9,7 +9,11 @@
 #include <QStyleFactory>
 #include <QStyleOption>
 
-QZKitStyle::QZKitStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion")))
+#include <CoreUI/Components/ButtonStyle.h>
+#include <CoreUI/Components/StateAwareButton.h>
+
+QZKitStyle::QZKitStyle()
+    : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion")))
 {
     refresh();
     m_observation = QZUIDesign::observe(false, [style = QPointer(this)](const QZUIDesignSnapshot &) {
@@ -57,6 +61,11 @@ void QZKitStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *opt
     case PE_FrameFocusRect:
         return;
     case PE_PanelButtonCommand: {
+        if (const std::optional<QColor> bezel = widget ? QZButtonStyle::bezelColor(widget) : std::nullopt) {
+            drawFrame(painter, option->rect, *bezel, m_look.focusedBorder, focused ? m_look.focusedBorderWidth : 0,
+                      opacity);
+            return;
+        }
         const auto *button = qobject_cast<const QPushButton *>(widget);
         const bool primary = button && button->isDefault();
         const bool pressed = option->state & (State_Sunken | State_On);
@@ -78,6 +87,12 @@ void QZKitStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *opt
 void QZKitStyle::drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
                              const QWidget *widget) const
 {
+    if (element == CE_PushButtonLabel && widget && QZButtonStyle::drawsKitLabel(widget)) {
+        if (const auto *buttonOption = qstyleoption_cast<const QStyleOptionButton *>(option)) {
+            drawKitButtonLabel(*buttonOption, painter, widget);
+            return;
+        }
+    }
     if (element == CE_PushButtonLabel) {
         const auto *button = qobject_cast<const QPushButton *>(widget);
         if (button && button->isDefault()) {
@@ -90,6 +105,51 @@ void QZKitStyle::drawControl(ControlElement element, const QStyleOption *option,
         }
     }
     QProxyStyle::drawControl(element, option, painter, widget);
+}
+
+void QZKitStyle::drawKitButtonLabel(const QStyleOptionButton &option, QPainter *painter, const QWidget *widget) const
+{
+    QStyleOptionButton label = option;
+    const bool enabled = label.state & State_Enabled;
+    std::optional<QColor> color = QZButtonStyle::contentTintColor(widget);
+    if (QZButtonStyle::bezelColor(widget))
+        color = m_look.onPrimaryAction;
+    else if (!color && QZButtonStyle::hasDestructiveAction(widget))
+        color = m_look.destructive;
+    // A disabled title keeps the palette's disabled colour whatever the role.
+    if (enabled && color)
+        label.palette.setColor(QPalette::ButtonText, *color);
+    const int inset = qRound(QZButtonStyle::contentInset(widget));
+    label.rect.adjust(inset, 0, -inset, 0);
+    const Qt::Alignment alignment = QZButtonStyle::titleAlignment(widget);
+    if (alignment & Qt::AlignHCenter) {
+        QProxyStyle::drawControl(CE_PushButtonLabel, &label, painter, widget);
+        return;
+    }
+    // Fusion centres the title; any other alignment starts at the padding with the symbol first.
+    const int padding = qRound(m_look.padding / 2);
+    QRect area = label.rect.adjusted(padding, 0, -padding, 0);
+    if (!label.icon.isNull()) {
+        const QPixmap symbol = label.icon.pixmap(label.iconSize, painter->device()->devicePixelRatio(),
+                                                 enabled ? QIcon::Normal : QIcon::Disabled);
+        const QRect symbolArea(area.left(), area.center().y() - label.iconSize.height() / 2, label.iconSize.width(),
+                               label.iconSize.height());
+        drawItemPixmap(painter, QStyle::visualRect(label.direction, label.rect, symbolArea), Qt::AlignCenter, symbol);
+        area.setLeft(area.left() + label.iconSize.width() + qRound(m_look.padding / 4));
+    }
+    drawItemText(painter, QStyle::visualRect(label.direction, label.rect, area),
+                 int(alignment | Qt::AlignVCenter | Qt::TextShowMnemonic), label.palette, enabled, label.text,
+                 QPalette::ButtonText);
+}
+
+QSize QZKitStyle::sizeFromContents(ContentsType type, const QStyleOption *option, const QSize &contentsSize,
+                                   const QWidget *widget) const
+{
+    const QSize size = QProxyStyle::sizeFromContents(type, option, contentsSize, widget);
+    // Fusion gives every titled push button 80 pixels; the kit's buttons take their minimum width from the design.
+    if (type == CT_PushButton && dynamic_cast<const QZStateAwareButton *>(widget))
+        return {contentsSize.width() + qRound(m_look.padding), size.height()};
+    return size;
 }
 
 int QZKitStyle::pixelMetric(PixelMetric metric, const QStyleOption *option, const QWidget *widget) const

@@ -3,6 +3,8 @@
 #include <QColor>
 #include <QProxyStyle>
 
+class QStyleOptionButton;
+
 #include <CoreUI/Design/LiveDesign.h>
 #include <CoreUI/Style/ControlLook.h>
 
@@ -22,12 +24,17 @@ public:
                        const QWidget *widget = nullptr) const override;
     void drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
                      const QWidget *widget = nullptr) const override;
+    QSize sizeFromContents(ContentsType type, const QStyleOption *option, const QSize &contentsSize,
+                           const QWidget *widget = nullptr) const override;
     int pixelMetric(PixelMetric metric, const QStyleOption *option = nullptr,
                     const QWidget *widget = nullptr) const override;
 
 private:
     void drawFrame(QPainter *painter, const QRectF &rect, const QColor &background, const QColor &border,
                    qreal borderWidth, qreal opacity) const;
+
+    // A kit push button's title and symbol in the colour its role gives, inset and aligned as it asks.
+    void drawKitButtonLabel(const QStyleOptionButton &option, QPainter *painter, const QWidget *widget) const;
 
     QZControlLook m_look;
     std::unique_ptr<QZUIDesignObservation> m_observation;
