@@ -3,9 +3,9 @@
 #include <QApplication>
 #include <QEnterEvent>
 #include <QMouseEvent>
-#include <QPushButton>
 
 #include <CoreUI/Components/ActionFooterView.h>
+#include <CoreUI/Components/Button.h>
 #include <CoreUI/Components/RootSurfaceView.h>
 #include <CoreUI/Components/SelectionCardView.h>
 #include <CoreUI/Components/SeparatorView.h>
@@ -114,9 +114,10 @@ std::unique_ptr<QWidget> actionFooters()
         new QZActionFooterView({new QPushButton(QStringLiteral("Cancel")), new QPushButton(QStringLiteral("Save"))}));
     page->addCaption(QStringLiteral("A leading view and one button"));
     page->addWidget(new QZActionFooterView(
-        {new QPushButton(QStringLiteral("Done"))},
+        {new QZButton(QStringLiteral("Done"), std::nullopt)},
         new QZTextLabel(QStringLiteral("3 changes"),
                         QZUIDesign::current().atom().text.style(QZTextRole::caption, QZTextTone::secondary))));
+    page->setFocus();
     return page;
 }
 

@@ -30,22 +30,71 @@ TEST_F(TextLabelTest, OneLineTruncatesAndOtherLimitsWrap)
     for (const auto &[lines, wraps] : table) {
         QZTextLabel label(QStringLiteral("A long line of text"), text.style(QZTextRole::body), Qt::AlignLeading, lines);
         EXPECT_EQ(label.wordWrap(), wraps) << lines;
-        if (lines == 1)
+        if (lines == 1) {
             EXPECT_EQ(label.minimumSizeHint().width(), 0) << "gives way and truncates";
+        }
     }
 }
 
 TEST_F(TextLabelTest, DynamicFontReachesRichTextWithFontsOfItsOwnWhenAsked)
 {
     QZTextLabel label(QString(), text.style(QZTextRole::body));
-    label.setTextFormat(Qt::RichText);
-    label.setText(QStringLiteral("<span style=\"font-size:40px\">Big</span> words"));
-    label.usesDynamicAttributedFont = true;
+    label.setDynamicAttributedText(
+        QStringLiteral("<span style=\"font-size:40px\">Big</span> <span style=\"color:#ff0000\">red</span> words"));
+    EXPECT_FALSE(label.text().contains(QStringLiteral("40px")));
     textSize.setTextSize(QZTextSize::large);
     EXPECT_EQ(label.font().pixelSize(), 15);
-    EXPECT_FALSE(label.text().contains(QStringLiteral("40px")));
     EXPECT_TRUE(label.text().contains(QStringLiteral("Big")));
+    EXPECT_TRUE(label.text().contains(QStringLiteral("#ff0000"))) << "other attributes stay";
+    EXPECT_EQ(label.shownText(), QStringLiteral("Big red words"));
     textSize.setTextSize(QZTextSize::standard);
+    label.clearDynamicAttributedText();
+    EXPECT_FALSE(label.usesDynamicAttributedFont());
+    EXPECT_TRUE(label.text().isEmpty());
+}
+
+TEST_F(TextLabelTest, LimitedLabelsStopAtTheirLastLineWithAnEllipsis)
+{
+    const QString text = QStringLiteral("The quick brown fox jumps over the lazy dog and keeps running far beyond the "
+                                        "edge of the narrow label that holds it");
+    struct Row
+    {
+        int limit;
+        int lines;
+        bool elided;
+    };
+    for (const Row &row : {Row{1, 1, true}, Row{2, 2, true}, Row{0, 0, false}}) {
+        SCOPED_TRACE(row.limit);
+        QZTextLabel label(text, this->text.style(QZTextRole::body), Qt::AlignLeading, row.limit);
+        label.resize(160, 200);
+        const QStringList lines = label.shownText().split(QLatin1Char('\n'));
+        if (row.lines > 0) {
+            EXPECT_EQ(lines.size(), row.lines);
+        } else {
+            EXPECT_GT(lines.size(), 2);
+        }
+        EXPECT_EQ(lines.last().endsWith(QChar(0x2026)), row.elided);
+        const int lineHeight = QFontMetrics(label.font()).height();
+        if (row.limit == 2) {
+            EXPECT_LT(label.heightForWidth(160), 3 * lineHeight);
+        }
+    }
+    QZTextLabel fits(QStringLiteral("Short"), this->text.style(QZTextRole::body), Qt::AlignLeading, 1);
+    fits.resize(160, 20);
+    EXPECT_EQ(fits.shownText(), QStringLiteral("Short"));
+}
+
+TEST_F(TextLabelTest, LargerTextSizeRescalesInPlaceAndGrowsTheHeightForAWidth)
+{
+    QZTextLabel label(QStringLiteral("Every label follows the text size the user chose, without being made again"),
+                      text.style(QZTextRole::body));
+    const int standardHeight = label.heightForWidth(200);
+    const int standardSize = label.font().pixelSize();
+    textSize.setTextSize(QZTextSize::large);
+    EXPECT_GT(label.font().pixelSize(), standardSize);
+    EXPECT_GT(label.heightForWidth(200), standardHeight);
+    textSize.setTextSize(QZTextSize::standard);
+    EXPECT_EQ(label.font().pixelSize(), standardSize);
 }
 
 } // namespace

@@ -5,8 +5,9 @@
 #include <CoreUI/Design/AtomicTokens.h>
 
 // The kit's token-styled, non-editable text: the style's font bound to the text size, the style's colour resolved for
-// the application's appearance and again on every change of it. One line truncates its tail; any other limit wraps
-// words (0: no limit).
+// the application's appearance and again on every change of it. It lays its text out itself: one line truncates its
+// tail with "…", any other limit wraps words and ends the last allowed line with "…" when text is left over (0: no
+// limit), and its height follows its width.
 class QZTextLabel final : public QLabel
 {
 public:
@@ -18,19 +19,36 @@ public:
     // The colour the text is drawn in now.
     QColor resolvedTextColor() const;
 
-    // Takes a rescaled font; with `usesDynamicAttributedFont`, rich text gets the font over its whole length too.
+    // Rich text whose runs all take the label's font, now and after every text-size change; their other
+    // attributes stay.
+    void setDynamicAttributedText(const QString &richText);
+    // Ends that and empties the label.
+    void clearDynamicAttributedText();
+    bool usesDynamicAttributedFont() const { return m_usesDynamicAttributedFont; }
+
+    // Takes a rescaled font; while showing dynamic rich text, every run of it takes the font too.
     void applyDynamicFont(const QFont &font);
-    bool usesDynamicAttributedFont = false;
+
+    int maximumNumberOfLines() const { return m_maximumNumberOfLines; }
+    // The text as drawn at the label's width: its lines joined by line feeds, the last one cut with "…" if needed.
+    QString shownText() const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override;
+    int heightForWidth(int width) const override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    struct Line;
+
     void applyColor();
+    std::vector<Line> shownLines(int width) const;
+    int linesHeight(const std::vector<Line> &lines) const;
 
     CorvaneCoreUI::DynamicColor m_color;
     int m_maximumNumberOfLines;
+    bool m_usesDynamicAttributedFont = false;
 };
