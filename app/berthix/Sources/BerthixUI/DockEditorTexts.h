@@ -8,8 +8,7 @@ namespace BerthixUI {
 // The key's text in the language in force; the key itself when the table has no text for it.
 QString dockEditorText(const QString &key);
 
-// The key's text with its one placeholder ("%@", "%1$@" or "%1") replaced by `argument` in a single pass; a text
-// without a placeholder is returned unchanged.
+// The key's text with its one placeholder ("%@" or "%1$@") filled with `argument` in a single pass.
 QString dockEditorFormat(const QString &key, const QString &argument);
 
 } // namespace BerthixUI

@@ -54,7 +54,7 @@ int main(int argc, char **argv)
     if (!output.mkpath(QStringLiteral(".")))
         return fail(QStringLiteral("cannot create the folder %1").arg(output.path()));
 
-    QZTextSizeCenter textSize(std::make_shared<CorvaneCoreUI::InMemoryUserDefaults>());
+    QZTextSizeCenter textSize(std::make_shared<BaseDefaults::InMemoryUserDefaults>());
     prepareCoreUIDesign(QZUIDesignTokens(), textSize);
     const QStringList failed = CoreUIScreenshots::renderScenes(application, textSize, scenes, output);
     if (!failed.isEmpty())

@@ -1,6 +1,7 @@
 #include "UIL10n.h"
 
-#include <CoreUI/LocalizationTable.h>
+#include <BaseLocalization/LocalizedTexts.h>
+#include <BaseLocalization/QZLocalizationCenter.h>
 
 namespace QZUIL10n {
 
@@ -53,8 +54,15 @@ std::optional<Key> keyFromRaw(const QString &raw)
 
 QString resolve(Key key)
 {
-    const CorvaneCoreUI::LocalizationTable table(QStringLiteral(":/CorvaneCoreUI"), QStringLiteral("Localizable"));
-    return table.resolve(toRaw(key));
+    return resolve(key, *QZLocalizationCenter::shared());
+}
+
+QString resolve(Key key, const QZLocalizationCenter &center)
+{
+    // One copy of the kit's texts for every centre, so each language's table is read once.
+    static const BaseLocalization::LocalizedTexts texts(QStringLiteral(":/CorvaneCoreUI"),
+                                                        QStringLiteral("Localizable"));
+    return texts.text(toRaw(key), center.snapshot().resolvedLanguage);
 }
 
 } // namespace QZUIL10n

@@ -5,6 +5,8 @@
 #include <array>
 #include <optional>
 
+class QZLocalizationCenter;
+
 // The kit's own texts: the back and close buttons, the password reveal button and the settings pickers.
 namespace QZUIL10n {
 
@@ -42,7 +44,10 @@ QString toRaw(Key key);
 // Exact, case-sensitive key strings only.
 std::optional<Key> keyFromRaw(const QString &raw);
 
-// The key's text in the kit's "Localizable" table for the language in force, or the key string itself.
+// The key's text in the kit's "Localizable" table for the language of the shared localization centre, else in
+// English, else the key string itself.
 QString resolve(Key key);
+// The same for the language of the given centre, which the settings pickers speak.
+QString resolve(Key key, const QZLocalizationCenter &center);
 
 } // namespace QZUIL10n

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 using CorvaneCoreUI::Appearance;
-using CorvaneCoreUI::InMemoryUserDefaults;
+using BaseDefaults::InMemoryUserDefaults;
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-using CorvaneCoreUI::InMemoryUserDefaults;
+using BaseDefaults::InMemoryUserDefaults;
 
 namespace {
 

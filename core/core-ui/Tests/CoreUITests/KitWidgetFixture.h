@@ -28,7 +28,7 @@ protected:
         return color.qzResolvedCGColor(appearance);
     }
 
-    QZTextSizeCenter textSize{std::make_shared<CorvaneCoreUI::InMemoryUserDefaults>()};
+    QZTextSizeCenter textSize{std::make_shared<BaseDefaults::InMemoryUserDefaults>()};
     CorvaneCoreUI::ScopedCoreUIDesign design{QZUIDesignTokens::system(), textSize};
     const QZAtomicTokens::Control control = QZUIDesignTokens::system().atom().control;
 };

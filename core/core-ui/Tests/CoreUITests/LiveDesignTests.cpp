@@ -7,7 +7,7 @@
 #include <atomic>
 #include <thread>
 
-using CorvaneCoreUI::InMemoryUserDefaults;
+using BaseDefaults::InMemoryUserDefaults;
 
 namespace {
 

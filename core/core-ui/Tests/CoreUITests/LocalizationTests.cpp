@@ -1,5 +1,6 @@
-#include <CoreUI/LocalizationTable.h>
 #include <CoreUI/UIL10n.h>
+
+#include <BaseLocalization/QZLocalizationCenter.h>
 
 #include <QDir>
 #include <QFile>
@@ -11,7 +12,6 @@
 namespace {
 
 const QString kitResources = QStringLiteral(":/CorvaneCoreUI");
-const QString localizable = QStringLiteral("Localizable");
 
 TEST(UIL10n, EveryKeyRoundTripsThroughItsRawValue)
 {
@@ -44,11 +44,19 @@ TEST(UIL10n, EveryLanguageTableHoldsExactlyTheKitKeys)
     }
 }
 
-TEST(LocalizationTable, PicksTheBestLanguageAndFallsBackToEnglish)
+std::shared_ptr<QZLocalizationCenter> centerFor(const QStringList &systemLanguages)
+{
+    return std::make_shared<QZLocalizationCenter>(
+        std::make_shared<BaseDefaults::InMemoryUserDefaults>(),
+        QList<QZResolvedAppLanguage>(allResolvedAppLanguages.begin(), allResolvedAppLanguages.end()),
+        systemLanguages);
+}
+
+TEST(UIL10n, SpeaksTheBestSystemLanguageAndFallsBackToEnglish)
 {
     struct Case
     {
-        QStringList preferred;
+        QStringList systemLanguages;
         QString expected;
     };
     const Case table[] = {
@@ -61,31 +69,19 @@ TEST(LocalizationTable, PicksTheBestLanguageAndFallsBackToEnglish)
         {{}, QStringLiteral("Back")},
     };
     for (const Case &row : table) {
-        SCOPED_TRACE(row.preferred.join(u',').toStdString());
-        const CorvaneCoreUI::LocalizationTable localization(kitResources, localizable, row.preferred);
-        EXPECT_EQ(localization.resolve(QStringLiteral("common.back")), row.expected);
+        SCOPED_TRACE(row.systemLanguages.join(u',').toStdString());
+        EXPECT_EQ(QZUIL10n::resolve(QZUIL10n::Key::back, *centerFor(row.systemLanguages)), row.expected);
     }
 }
 
-TEST(LocalizationTable, AMissingTableOrTextAnswersTheKey)
+TEST(UIL10n, FollowsTheLanguageChosenInItsCentre)
 {
-    const CorvaneCoreUI::LocalizationTable missing(QStringLiteral(":/NoSuchLibrary"), localizable,
-                                                   {QStringLiteral("en")});
-    EXPECT_EQ(missing.resolve(QStringLiteral("common.back")), QStringLiteral("common.back"));
-    EXPECT_EQ(missing.resolve(QStringLiteral("text_size.label")), QStringLiteral("text_size.label"));
-
-    const CorvaneCoreUI::LocalizationTable kit(kitResources, localizable, {QStringLiteral("en")});
-    EXPECT_EQ(kit.resolve(QStringLiteral("no.such.key")), QStringLiteral("no.such.key"));
-}
-
-TEST(UIL10n, ResolvesForTheLanguageInForce)
-{
-    const QLocale before;
-    QLocale::setDefault(QLocale(QStringLiteral("ja_JP")));
-    EXPECT_EQ(QZUIL10n::resolve(QZUIL10n::Key::textSizeLabel), QStringLiteral("文字サイズ"));
-    QLocale::setDefault(QLocale(QStringLiteral("en_US")));
-    EXPECT_EQ(QZUIL10n::resolve(QZUIL10n::Key::textSizeLabel), QStringLiteral("Text Size"));
-    QLocale::setDefault(before);
+    const auto center = centerFor({QStringLiteral("en-US")});
+    EXPECT_EQ(QZUIL10n::resolve(QZUIL10n::Key::textSizeLabel, *center), QStringLiteral("Text Size"));
+    center->setLanguage(QZAppLanguage::japanese);
+    EXPECT_EQ(QZUIL10n::resolve(QZUIL10n::Key::textSizeLabel, *center), QStringLiteral("文字サイズ"));
+    center->setLanguage(QZAppLanguage::system);
+    EXPECT_EQ(QZUIL10n::resolve(QZUIL10n::Key::textSizeLabel, *center), QStringLiteral("Text Size"));
 }
 
 } // namespace

@@ -1,14 +1,13 @@
 #include <CoreUI/Design/AppAppearance.h>
-#include <CoreUI/Design/PreferenceDomainUserDefaults.h>
 #include <CoreUI/Design/TextSize.h>
 
 #include <BaseLogging/QZDiagnosticRecorder.h>
-#include <HostPlatform/PreferenceDomain.h>
+#include <HostPlatform/PreferenceDomainUserDefaults.h>
 #include <TestSupport/TemporaryDirectory.h>
 
 #include <gtest/gtest.h>
 
-using CorvaneCoreUI::PreferenceDomainUserDefaults;
+using HostPlatform::PreferenceDomainUserDefaults;
 using HostPlatform::PreferenceDomain;
 using HostPlatform::PropertyList;
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-using CorvaneCoreUI::InMemoryUserDefaults;
+using BaseDefaults::InMemoryUserDefaults;
 
 namespace {
 

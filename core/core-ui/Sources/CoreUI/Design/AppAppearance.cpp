@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include <CoreUI/Design/ApplicationAppearance.h>
+#include <HostPlatform/PreferenceDomainUserDefaults.h>
 
 using CorvaneCoreUI::Appearance;
 
@@ -21,7 +22,7 @@ const std::array<AppearanceRow, 3> appearanceTable{{
     {QZAppAppearance::dark, QLatin1String("dark"), Appearance::dark},
 }};
 
-QZAppAppearance storedAppearance(const CorvaneCoreUI::UserDefaults &userDefaults)
+QZAppAppearance storedAppearance(const BaseDefaults::UserDefaults &userDefaults)
 {
     const std::optional<QString> stored = userDefaults.string(QZAppearanceCenter::preferenceKey);
     return stored ? appearanceFromRaw(*stored).value_or(QZAppAppearance::system) : QZAppAppearance::system;
@@ -50,14 +51,14 @@ std::optional<Appearance> applicationAppearance(QZAppAppearance appearance)
 
 QZAppearanceCenter &QZAppearanceCenter::shared()
 {
-    static QZAppearanceCenter center(CorvaneCoreUI::UserDefaults::standard());
+    static QZAppearanceCenter center(HostPlatform::standardUserDefaults());
     return center;
 }
 
-QZAppearanceCenter::QZAppearanceCenter(std::shared_ptr<CorvaneCoreUI::UserDefaults> userDefaults)
+QZAppearanceCenter::QZAppearanceCenter(std::shared_ptr<BaseDefaults::UserDefaults> userDefaults)
     : m_userDefaults(std::move(userDefaults)),
       m_publisher(
-          CorvaneCoreUI::SnapshotPublisher<QZAppearanceSnapshot>::create({storedAppearance(*m_userDefaults)}))
+          PlatformAsync::SnapshotPublisher<QZAppearanceSnapshot>::create({storedAppearance(*m_userDefaults)}))
 {
 }
 

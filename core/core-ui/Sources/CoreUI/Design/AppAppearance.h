@@ -5,8 +5,8 @@
 #include <QString>
 
 #include <CoreUI/Design/DynamicColor.h>
-#include <CoreUI/Design/Observation.h>
-#include <CoreUI/Design/UserDefaults.h>
+#include <BaseDefaults/UserDefaults.h>
+#include <PlatformAsync/Observation.h>
 
 #include <array>
 #include <optional>
@@ -30,7 +30,7 @@ struct QZAppearanceSnapshot
     bool operator==(const QZAppearanceSnapshot &) const = default;
 };
 
-using QZAppearanceObservation = CorvaneCoreUI::Observation;
+using QZAppearanceObservation = PlatformAsync::Observation;
 
 // Holds the chosen appearance, stores every change in the user defaults, applies it to the application it was
 // installed on and tells observers when it changes. The store is read once, when the centre is made; a value the
@@ -43,7 +43,7 @@ public:
     // The process-wide centre over the standard user defaults, made on first use.
     static QZAppearanceCenter &shared();
 
-    explicit QZAppearanceCenter(std::shared_ptr<CorvaneCoreUI::UserDefaults> userDefaults);
+    explicit QZAppearanceCenter(std::shared_ptr<BaseDefaults::UserDefaults> userDefaults);
 
     QZAppearanceSnapshot snapshot() const { return m_publisher->snapshot(); }
 
@@ -57,7 +57,7 @@ public:
                                                      std::function<void(const QZAppearanceSnapshot &)> observer);
 
 private:
-    std::shared_ptr<CorvaneCoreUI::UserDefaults> m_userDefaults;
-    std::shared_ptr<CorvaneCoreUI::SnapshotPublisher<QZAppearanceSnapshot>> m_publisher;
+    std::shared_ptr<BaseDefaults::UserDefaults> m_userDefaults;
+    std::shared_ptr<PlatformAsync::SnapshotPublisher<QZAppearanceSnapshot>> m_publisher;
     QPointer<QApplication> m_application;
 };

@@ -15,8 +15,8 @@ struct ProcessDesign
     std::mutex lock;
     InstalledDesign design;
     // Observers of the process's design hear it through this relay, so they outlive any one installed design.
-    std::shared_ptr<CorvaneCoreUI::SnapshotPublisher<QZUIDesignSnapshot>> relay =
-        CorvaneCoreUI::SnapshotPublisher<QZUIDesignSnapshot>::create({QZUIDesignTokens::system(), 1.0});
+    std::shared_ptr<PlatformAsync::SnapshotPublisher<QZUIDesignSnapshot>> relay =
+        PlatformAsync::SnapshotPublisher<QZUIDesignSnapshot>::create({QZUIDesignTokens::system(), 1.0});
     std::unique_ptr<QZUIDesignObservation> relayedDesign;
 };
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <CoreUI/Design/DesignTokens.h>
-#include <CoreUI/Design/Observation.h>
 #include <CoreUI/Design/TextSize.h>
+#include <PlatformAsync/Observation.h>
 
 // The design in force, resolved for the text size.
 struct QZUIDesignSnapshot
@@ -12,7 +12,7 @@ struct QZUIDesignSnapshot
     bool operator==(const QZUIDesignSnapshot &) const = default;
 };
 
-using QZUIDesignObservation = CorvaneCoreUI::Observation;
+using QZUIDesignObservation = PlatformAsync::Observation;
 
 // The one place every view reads its design from. The host installs a live design once at start-up; without one, the
 // default tokens are answered. Reads are safe from any thread.

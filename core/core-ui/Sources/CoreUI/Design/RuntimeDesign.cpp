@@ -17,7 +17,7 @@ std::shared_ptr<QZRuntimeUIDesign> QZRuntimeUIDesign::create(QZUIDesignTokens ba
 
 QZRuntimeUIDesign::QZRuntimeUIDesign(QZUIDesignTokens baseTokens, QZUIDesignSnapshot initial)
     : m_baseTokens(std::move(baseTokens)),
-      m_publisher(CorvaneCoreUI::SnapshotPublisher<QZUIDesignSnapshot>::create(std::move(initial)))
+      m_publisher(PlatformAsync::SnapshotPublisher<QZUIDesignSnapshot>::create(std::move(initial)))
 {
 }
 

@@ -26,6 +26,6 @@ private:
     QZRuntimeUIDesign(QZUIDesignTokens baseTokens, QZUIDesignSnapshot initial);
 
     const QZUIDesignTokens m_baseTokens;
-    const std::shared_ptr<CorvaneCoreUI::SnapshotPublisher<QZUIDesignSnapshot>> m_publisher;
+    const std::shared_ptr<PlatformAsync::SnapshotPublisher<QZUIDesignSnapshot>> m_publisher;
     std::unique_ptr<QZTextSizeObservation> m_textSizeObservation;
 };

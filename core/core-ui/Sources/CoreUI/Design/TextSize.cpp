@@ -1,5 +1,7 @@
 #include "TextSize.h"
 
+#include <HostPlatform/PreferenceDomainUserDefaults.h>
+
 namespace {
 
 struct TextSizeRow
@@ -16,7 +18,7 @@ constexpr std::array<TextSizeRow, 4> textSizeTable{{
     {QZTextSize::extraLarge, QLatin1String("extraLarge"), 1.3},
 }};
 
-QZTextSize storedTextSize(const CorvaneCoreUI::UserDefaults &userDefaults)
+QZTextSize storedTextSize(const BaseDefaults::UserDefaults &userDefaults)
 {
     const std::optional<QString> stored = userDefaults.string(QZTextSizeCenter::preferenceKey);
     return stored ? textSizeFromRaw(*stored).value_or(QZTextSize::standard) : QZTextSize::standard;
@@ -45,13 +47,13 @@ qreal textScale(QZTextSize size)
 
 QZTextSizeCenter &QZTextSizeCenter::shared()
 {
-    static QZTextSizeCenter center(CorvaneCoreUI::UserDefaults::standard());
+    static QZTextSizeCenter center(HostPlatform::standardUserDefaults());
     return center;
 }
 
-QZTextSizeCenter::QZTextSizeCenter(std::shared_ptr<CorvaneCoreUI::UserDefaults> userDefaults)
+QZTextSizeCenter::QZTextSizeCenter(std::shared_ptr<BaseDefaults::UserDefaults> userDefaults)
     : m_userDefaults(std::move(userDefaults)),
-      m_publisher(CorvaneCoreUI::SnapshotPublisher<QZTextSizeSnapshot>::create({storedTextSize(*m_userDefaults)}))
+      m_publisher(PlatformAsync::SnapshotPublisher<QZTextSizeSnapshot>::create({storedTextSize(*m_userDefaults)}))
 {
 }
 

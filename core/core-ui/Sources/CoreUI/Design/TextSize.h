@@ -3,8 +3,8 @@
 #include <QLatin1String>
 #include <QString>
 
-#include <CoreUI/Design/Observation.h>
-#include <CoreUI/Design/UserDefaults.h>
+#include <BaseDefaults/UserDefaults.h>
+#include <PlatformAsync/Observation.h>
 
 #include <array>
 #include <optional>
@@ -26,7 +26,7 @@ struct QZTextSizeSnapshot
     bool operator==(const QZTextSizeSnapshot &) const = default;
 };
 
-using QZTextSizeObservation = CorvaneCoreUI::Observation;
+using QZTextSizeObservation = PlatformAsync::Observation;
 
 // Holds the chosen text size, stores every change in the user defaults and tells observers when it changes. The
 // store is read once, when the centre is made; a value the kit doesn't know reads as `standard`.
@@ -38,7 +38,7 @@ public:
     // The process-wide centre over the standard user defaults, made on first use.
     static QZTextSizeCenter &shared();
 
-    explicit QZTextSizeCenter(std::shared_ptr<CorvaneCoreUI::UserDefaults> userDefaults);
+    explicit QZTextSizeCenter(std::shared_ptr<BaseDefaults::UserDefaults> userDefaults);
 
     QZTextSizeSnapshot snapshot() const { return m_publisher->snapshot(); }
 
@@ -49,6 +49,6 @@ public:
                                                    std::function<void(const QZTextSizeSnapshot &)> observer);
 
 private:
-    std::shared_ptr<CorvaneCoreUI::UserDefaults> m_userDefaults;
-    std::shared_ptr<CorvaneCoreUI::SnapshotPublisher<QZTextSizeSnapshot>> m_publisher;
+    std::shared_ptr<BaseDefaults::UserDefaults> m_userDefaults;
+    std::shared_ptr<PlatformAsync::SnapshotPublisher<QZTextSizeSnapshot>> m_publisher;
 };

@@ -9,10 +9,9 @@
 #include <utility>
 #include <vector>
 
-namespace CorvaneCoreUI {
+namespace PlatformAsync {
 
-// A registration with one of the kit's setting centres. Cancelling removes it at most once; destroying the object
-// cancels it.
+// A registration with a setting centre. Cancelling removes it at most once; destroying the object cancels it.
 class Observation
 {
 public:
@@ -156,4 +155,4 @@ private:
     std::map<quint64, std::shared_ptr<Registration>> m_observers;
 };
 
-} // namespace CorvaneCoreUI
+} // namespace PlatformAsync

@@ -1,17 +1,6 @@
 #include "UserDefaults.h"
 
-#include <HostPlatform/PreferenceDomain.h>
-
-#include <CoreUI/Design/PreferenceDomainUserDefaults.h>
-
-namespace CorvaneCoreUI {
-
-std::shared_ptr<UserDefaults> UserDefaults::standard()
-{
-    static const std::shared_ptr<UserDefaults> store = std::make_shared<PreferenceDomainUserDefaults>(
-        HostPlatform::PreferenceDomain(HostPaths::processDefault(), PreferenceDomainUserDefaults::applicationDomain));
-    return store;
-}
+namespace BaseDefaults {
 
 std::optional<QString> InMemoryUserDefaults::string(const QString &key) const
 {
@@ -33,4 +22,4 @@ void InMemoryUserDefaults::setValue(const QString &key, const QVariant &value)
     m_values.insert(key, value);
 }
 
-} // namespace CorvaneCoreUI
+} // namespace BaseDefaults

@@ -4,13 +4,12 @@
 #include <QString>
 #include <QVariant>
 
-#include <memory>
 #include <mutex>
 #include <optional>
 
-namespace CorvaneCoreUI {
+namespace BaseDefaults {
 
-// The application's user-defaults store as the kit's settings see it: texts by key.
+// The application's user-defaults store as its settings see it: texts by key.
 class UserDefaults
 {
 public:
@@ -19,9 +18,6 @@ public:
     // The text stored under the key; none when the key is missing or holds a value of another kind.
     virtual std::optional<QString> string(const QString &key) const = 0;
     virtual void setString(const QString &key, const QString &value) = 0;
-
-    // The store the shared setting centres are made over.
-    static std::shared_ptr<UserDefaults> standard();
 };
 
 // A store that lives as long as the object. It holds values of any kind, as a real store may.
@@ -39,4 +35,4 @@ private:
     QHash<QString, QVariant> m_values;
 };
 
-} // namespace CorvaneCoreUI
+} // namespace BaseDefaults

@@ -4,15 +4,14 @@
 #include <QThreadPool>
 
 #include <BaseLogging/QZDiagnosticRecorder.h>
-#include <HostPlatform/PreferenceDomain.h>
 
 #include <mutex>
 
-namespace CorvaneCoreUI {
+namespace HostPlatform {
 
 namespace {
 
-void recordFailure(const QString &name, const QString &key, const HostPlatform::PreferenceDomainError &error)
+void recordFailure(const QString &name, const QString &key, const PreferenceDomainError &error)
 {
     QZDiagnosticEvent event;
     event.level = QZDiagnosticLevel::degraded;
@@ -30,9 +29,9 @@ void recordFailure(const QString &name, const QString &key, const HostPlatform::
 // What the writes on the lane share with the store: the domain, and the values set but not yet written.
 struct PreferenceDomainUserDefaults::Shared
 {
-    explicit Shared(HostPlatform::PreferenceDomain domain) : domain(std::move(domain)) {}
+    explicit Shared(PreferenceDomain domain) : domain(std::move(domain)) {}
 
-    HostPlatform::PreferenceDomain domain;
+    PreferenceDomain domain;
     std::mutex lock;
     // Per key, the value last set and how many writes of it are still to run.
     QHash<QString, std::pair<QString, int>> pending;
@@ -40,7 +39,7 @@ struct PreferenceDomainUserDefaults::Shared
     std::unique_ptr<QThreadPool> ownLane;
 };
 
-PreferenceDomainUserDefaults::PreferenceDomainUserDefaults(HostPlatform::PreferenceDomain domain,
+PreferenceDomainUserDefaults::PreferenceDomainUserDefaults(PreferenceDomain domain,
                                                            EnqueueWrite enqueueWrite)
     : m_shared(std::make_shared<Shared>(std::move(domain))), m_enqueueWrite(std::move(enqueueWrite))
 {
@@ -65,10 +64,10 @@ std::optional<QString> PreferenceDomainUserDefaults::string(const QString &key) 
             return pending->first;
     }
     try {
-        const HostPlatform::PropertyListDictionary contents = m_shared->domain.read();
-        const HostPlatform::PropertyList *value = contents.value(key);
+        const PropertyListDictionary contents = m_shared->domain.read();
+        const PropertyList *value = contents.value(key);
         return value ? value->asText() : std::nullopt;
-    } catch (const HostPlatform::PreferenceDomainError &error) {
+    } catch (const PreferenceDomainError &error) {
         recordFailure(QStringLiteral("user_defaults.read.failed"), key, error);
         return std::nullopt;
     }
@@ -84,8 +83,8 @@ void PreferenceDomainUserDefaults::setString(const QString &key, const QString &
     }
     m_enqueueWrite([shared = m_shared, key, value] {
         try {
-            shared->domain.setValue(key, HostPlatform::PropertyList::text(value));
-        } catch (const HostPlatform::PreferenceDomainError &error) {
+            shared->domain.setValue(key, PropertyList::text(value));
+        } catch (const PreferenceDomainError &error) {
             recordFailure(QStringLiteral("user_defaults.write.failed"), key, error);
         }
         // Once its last write has run, the key reads from the file again.
@@ -95,4 +94,11 @@ void PreferenceDomainUserDefaults::setString(const QString &key, const QString &
     });
 }
 
-} // namespace CorvaneCoreUI
+std::shared_ptr<BaseDefaults::UserDefaults> standardUserDefaults()
+{
+    static const std::shared_ptr<BaseDefaults::UserDefaults> store = std::make_shared<PreferenceDomainUserDefaults>(
+        PreferenceDomain(HostPaths::processDefault(), PreferenceDomainUserDefaults::applicationDomain));
+    return store;
+}
+
+} // namespace HostPlatform

@@ -1,9 +1,9 @@
-#include <CoreUI/Design/Observation.h>
+#include <PlatformAsync/Observation.h>
 
 #include <gtest/gtest.h>
 
-using CorvaneCoreUI::Observation;
-using CorvaneCoreUI::SnapshotPublisher;
+using PlatformAsync::Observation;
+using PlatformAsync::SnapshotPublisher;
 using namespace Qt::Literals::StringLiterals;
 
 namespace {

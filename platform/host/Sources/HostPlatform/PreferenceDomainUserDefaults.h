@@ -1,15 +1,12 @@
 #pragma once
 
-#include <CoreUI/Design/UserDefaults.h>
+#include <BaseDefaults/UserDefaults.h>
+#include <HostPlatform/PreferenceDomain.h>
 
 #include <functional>
+#include <memory>
 
-// The host stand-in stays private to the kit: only who makes a store over a domain sees it.
 namespace HostPlatform {
-class PreferenceDomain;
-}
-
-namespace CorvaneCoreUI {
 
 // User defaults kept in a preference domain of the host root, as the application's standard defaults are. A domain that
 // cannot be read reads as empty, and a value that cannot be written is dropped; both are recorded as diagnostics, and a
@@ -17,7 +14,7 @@ namespace CorvaneCoreUI {
 //
 // Writing the file is slow work for the thread that changes a setting, so a value set is kept in memory and read back
 // at once, while the file is written on a serial lane, one write after another in the order they were set.
-class PreferenceDomainUserDefaults final : public UserDefaults
+class PreferenceDomainUserDefaults final : public BaseDefaults::UserDefaults
 {
 public:
     // The domain of the application's bundle identifier, which holds its standard defaults.
@@ -27,7 +24,7 @@ public:
     using EnqueueWrite = std::function<void(std::function<void()>)>;
 
     // Without a lane, the store writes on a thread of its own and waits for its writes when it goes.
-    explicit PreferenceDomainUserDefaults(HostPlatform::PreferenceDomain domain, EnqueueWrite enqueueWrite = {});
+    explicit PreferenceDomainUserDefaults(PreferenceDomain domain, EnqueueWrite enqueueWrite = {});
     ~PreferenceDomainUserDefaults() override;
 
     std::optional<QString> string(const QString &key) const override;
@@ -39,4 +36,8 @@ private:
     EnqueueWrite m_enqueueWrite;
 };
 
-} // namespace CorvaneCoreUI
+// The application's standard defaults, which the shared setting centres are made over: the application's domain of
+// this process's host root.
+std::shared_ptr<BaseDefaults::UserDefaults> standardUserDefaults();
+
+} // namespace HostPlatform
