@@ -1,39 +1,23 @@
 #include "DockEditorTexts.h"
 
-#include <BaseLocalization/QZLocalizationCenter.h>
-#include <BaseLocalization/QZLocalizationTable.h>
-
-#include <BerthixDomain/DockIconItem.h>
+#include <BerthixUI/Localization/BerthixL10n.h>
+#include <BerthixUI/Localization/DomainPresentation.h>
 
 namespace BerthixUI {
 
-namespace {
-
-const QZLocalizationTable &table()
-{
-    static const QZLocalizationTable localizable(QStringLiteral("Localizable"), QStringLiteral(":/BerthixUI"),
-                                                 QZLocalizationCenter::shared());
-    return localizable;
-}
-
-} // namespace
-
 QString dockEditorText(const QString &key)
 {
-    return table().resolve(key);
+    return BerthixL10n::resolve(key);
 }
 
 QString dockEditorFormat(const QString &key, const QString &argument)
 {
-    return table().format(key, {argument});
+    return localizedText(BerthixStatus::localized(key, {argument}));
 }
 
 } // namespace BerthixUI
 
 QString BerthixUI::dockItemTitle(const BerthixDockIconItem &item)
 {
-    if (const std::optional<BerthixDockApp> app = item.app())
-        return app->name();
-    return dockEditorText(item.separator() == BerthixDockSeparatorItem::small ? QStringLiteral("dock_separator.small")
-                                                                              : QStringLiteral("dock_separator.large"));
+    return title(item);
 }

@@ -1,0 +1,98 @@
+#include "DomainPresentation.h"
+
+#include <BerthixDomain/Overloaded.h>
+
+namespace BerthixUI {
+
+using BerthixL10n::Key;
+
+BerthixStatus localized(Key key, QStringList arguments)
+{
+    return BerthixStatus::localized(BerthixL10n::toRaw(key), std::move(arguments));
+}
+
+BerthixStatus localized(Key key, BerthixStatus status)
+{
+    return BerthixStatus::localizedStatus(BerthixL10n::toRaw(key), std::move(status));
+}
+
+QString localizedText(const BerthixStatus &status)
+{
+    const auto fill = [](const QString &key, const QList<BaseLocalization::FormatArgument> &arguments) {
+        return BaseLocalization::format(BerthixL10n::resolve(key), arguments,
+                                        QLocale(BerthixL10n::localizationIdentifier()));
+    };
+    return std::visit(
+        BerthixDomain::Overloaded{
+            [&](const BerthixStatus::Localized &keyed) {
+                return fill(keyed.key, QList<BaseLocalization::FormatArgument>(keyed.arguments.begin(),
+                                                                                keyed.arguments.end()));
+            },
+            [&](const BerthixStatus::LocalizedStatus &nested) {
+                return fill(nested.key, {nested.status ? localizedText(*nested.status) : QString()});
+            },
+            [](const BerthixStatus::External &external) { return external.text; },
+            [](const BerthixStatus::None &) { return QString(); },
+        },
+        status.value());
+}
+
+BerthixStatus displayStatus(BerthixSortMode mode)
+{
+    switch (mode) {
+    case BerthixSortMode::none:
+        return localized(Key::sortCustom);
+    case BerthixSortMode::recent:
+        return localized(Key::sortRecent);
+    case BerthixSortMode::nameAZ:
+        return localized(Key::sortName);
+    case BerthixSortMode::useCount:
+        return localized(Key::sortUseCount);
+    case BerthixSortMode::color:
+        return localized(Key::sortColor);
+    }
+    Q_UNREACHABLE();
+}
+
+QString displayTitle(BerthixSortMode mode)
+{
+    return localizedText(displayStatus(mode));
+}
+
+QString title(BerthixDockSeparatorItem separator)
+{
+    return BerthixL10n::text(separator == BerthixDockSeparatorItem::small ? Key::dockSeparatorSmall
+                                                                          : Key::dockSeparatorLarge);
+}
+
+QString title(const BerthixDockIconItem &item)
+{
+    if (const std::optional<BerthixDockApp> app = item.app())
+        return app->name();
+    return title(*item.separator());
+}
+
+std::optional<BerthixStatus> status(const BerthixDockLayoutEditResult &result)
+{
+    if (!result.code())
+        return std::nullopt;
+    const BerthixDockLayoutEditCode &code = *result.code();
+    using Kind = BerthixDockLayoutEditCode::Kind;
+    switch (code.kind()) {
+    case Kind::added:
+        return localized(Key::dockLayoutAdded, {code.title()});
+    case Kind::inserted:
+        return localized(Key::dockLayoutInserted, {code.title()});
+    case Kind::pinned:
+        return localized(Key::dockLayoutPinned, {code.title()});
+    case Kind::removed:
+        return localized(Key::dockLayoutRemoved, {code.title()});
+    case Kind::duplicate:
+        return localized(Key::dockLayoutDuplicate, {code.title()});
+    case Kind::reordered:
+        return localized(Key::dockLayoutReordered);
+    }
+    Q_UNREACHABLE();
+}
+
+} // namespace BerthixUI
