@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 
+#include <BaseLocalization/QZLocalizationCenter.h>
 #include <BaseSecureStorage/QZKeychainSecureValueStore.h>
 #include <ModAccount/ModAccountErrorMapping.h>
 #include <ModAccount/ModAccountSessionVault.h>
@@ -23,9 +24,11 @@ std::shared_ptr<QZSecureValueStore> accountStore(const ModAccountDefaultClient::
 QZCMSBackendClient backendClient(const ModAccountDefaultClient::Configuration &configuration,
                                  const std::shared_ptr<ModAccountSessionVault> &vault)
 {
-    std::function<QString()> resolvedLanguage = configuration.resolvedLanguage;
-    auto acceptLanguage = [resolvedLanguage] {
-        return ModAccountDefaultClient::acceptLanguage(resolvedLanguage ? resolvedLanguage() : QString());
+    // Read on every request, so that a change of language reaches the next one.
+    auto acceptLanguage = [localization = configuration.localization] {
+        const std::shared_ptr<QZLocalizationCenter> centre =
+            localization ? localization : QZLocalizationCenter::shared();
+        return ModAccountDefaultClient::acceptLanguage(centre->snapshot().resolvedLanguage);
     };
     auto sessionProvider = [vault] { return vault->backendSession(); };
     return QZCMSBackendClient(configuration.environment, configuration.httpClient, configuration.diagnostics,
@@ -57,11 +60,15 @@ ModAccountDefaultClient::ModAccountDefaultClient(PassKey, Configuration configur
 {
 }
 
-QString ModAccountDefaultClient::acceptLanguage(const QString &resolvedLanguage)
+QString ModAccountDefaultClient::acceptLanguage(QZResolvedAppLanguage resolvedLanguage)
 {
-    if (resolvedLanguage == QStringLiteral("zh-Hans") || resolvedLanguage == QStringLiteral("zh-Hant"))
+    switch (resolvedLanguage) {
+    case QZResolvedAppLanguage::simplifiedChinese:
+    case QZResolvedAppLanguage::traditionalChinese:
         return QStringLiteral("zh-Hans");
-    return QStringLiteral("en");
+    default:
+        return QStringLiteral("en");
+    }
 }
 
 QCoro::Task<ModAccountState> ModAccountDefaultClient::currentState()

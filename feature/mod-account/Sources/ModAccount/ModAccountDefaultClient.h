@@ -13,7 +13,9 @@
 #include <optional>
 
 class ModAccountSessionVault;
+class QZLocalizationCenter;
 class QZSecureValueStore;
+enum class QZResolvedAppLanguage;
 namespace ModAccountUserOrder {
 struct Response;
 }
@@ -52,14 +54,14 @@ public:
         std::shared_ptr<QZSecureValueStore> secureStore;
         std::function<QZDate()> now = &BaseTime::now;
         Handlers handlers = Handlers::none();
-        // The resolved application language (for Accept-Language); none answers English.
-        std::function<QString()> resolvedLanguage;
+        // The centre whose resolved language every request's Accept-Language follows; none: the process-wide one.
+        std::shared_ptr<QZLocalizationCenter> localization;
     };
 
     static std::shared_ptr<ModAccountDefaultClient> create(Configuration configuration);
 
     // "zh-Hans" for the Chinese languages (zh-Hans, zh-Hant), "en" for every other resolved language.
-    static QString acceptLanguage(const QString &resolvedLanguage);
+    static QString acceptLanguage(QZResolvedAppLanguage resolvedLanguage);
 
     QCoro::Task<ModAccountState> currentState() override;
     QCoro::Task<ModAccountLoginProviderAvailability> loginProviderAvailability() override;

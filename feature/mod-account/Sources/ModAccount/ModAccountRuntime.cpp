@@ -40,7 +40,7 @@ QCoro::Task<std::unique_ptr<ModAccountRuntime>> ModAccountRuntime::create(QZAppE
                                                          .secureStore = dependencies.accountStore,
                                                          .now = &BaseTime::now,
                                                          .handlers = std::move(handlers),
-                                                         .resolvedLanguage = dependencies.resolvedLanguage};
+                                                         .localization = dependencies.localization};
     const std::shared_ptr<ModAccountDefaultClient> client = ModAccountDefaultClient::create(std::move(configuration));
     const std::shared_ptr<ModAccountRefreshCoordinator> coordinator = ModAccountRefreshCoordinator::create(
         client, backendEnabled, activationCacheValidity, accountSurfaceCacheValidity);

@@ -27,8 +27,8 @@ public:
         std::shared_ptr<QZSecureValueStore> credentialStore;
         // Absent: the account client keeps the session in a keychain store of its own.
         std::shared_ptr<QZSecureValueStore> accountStore;
-        // The resolved application language (see ModAccountDefaultClient).
-        std::function<QString()> resolvedLanguage;
+        // Absent: the process-wide localization centre (see ModAccountDefaultClient).
+        std::shared_ptr<QZLocalizationCenter> localization;
 
         // Qt's network access and the process-wide recorder; no stores.
         static Dependencies live();

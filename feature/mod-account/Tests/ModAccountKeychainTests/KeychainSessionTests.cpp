@@ -78,7 +78,7 @@ TEST(KeychainWithoutSecretServiceTest, TheStoreIsUnavailableAndTheAccountStaysSi
                                                          .secureStore = nullptr,
                                                          .now = &BaseTime::now,
                                                          .handlers = ModAccountDefaultClient::Handlers::none(),
-                                                         .resolvedLanguage = {}});
+                                                         .localization = nullptr});
     const ModAccountState state = runTask(client->currentState());
     EXPECT_EQ(state.status, ModAccountStatus::signedOut);
     EXPECT_EQ(state.session, std::nullopt);

@@ -138,16 +138,24 @@ TEST_F(AccountRefreshTest, AfterALogoutWhoseKeychainRemovalFailedNoRequestCarrie
 
 TEST_F(AccountRefreshTest, AcceptLanguageIsSimplifiedChineseForChineseAndEnglishOtherwise)
 {
-    const QList<std::pair<QString, QString>> cases = {
-        {QStringLiteral("zh-Hans"), QStringLiteral("zh-Hans")}, {QStringLiteral("zh-Hant"), QStringLiteral("zh-Hans")},
-        {QStringLiteral("en"), QStringLiteral("en")},           {QStringLiteral("ja"), QStringLiteral("en")},
-        {QStringLiteral("de"), QStringLiteral("en")},           {QStringLiteral("pt-BR"), QStringLiteral("en")},
+    using Language = QZResolvedAppLanguage;
+    const QList<std::pair<Language, QString>> cases = {
+        {Language::simplifiedChinese, QStringLiteral("zh-Hans")},
+        {Language::traditionalChinese, QStringLiteral("zh-Hans")},
+        {Language::english, QStringLiteral("en")},
+        {Language::japanese, QStringLiteral("en")},
+        {Language::german, QStringLiteral("en")},
+        {Language::french, QStringLiteral("en")},
+        {Language::korean, QStringLiteral("en")},
+        {Language::spanish, QStringLiteral("en")},
+        {Language::portugueseBrazil, QStringLiteral("en")},
+        {Language::italian, QStringLiteral("en")},
     };
     for (const auto &[language, expected] : cases)
-        EXPECT_EQ(ModAccountDefaultClient::acceptLanguage(language), expected) << language.toStdString();
+        EXPECT_EQ(ModAccountDefaultClient::acceptLanguage(language), expected) << toRaw(language).toStdString();
 
-    runTask(makeClient([] { return QStringLiteral("zh-Hant"); })->refreshEntitlement());
-    runTask(makeClient([] { return QStringLiteral("ja"); })->refreshEntitlement());
+    runTask(makeClient(QZAppLanguage::traditionalChinese)->refreshEntitlement());
+    runTask(makeClient(QZAppLanguage::japanese)->refreshEntitlement());
     const auto seen = backend.server().seenRequests();
     ASSERT_EQ(seen.size(), 2);
     EXPECT_EQ(seen.at(0).acceptLanguage, QStringLiteral("zh-Hans"));

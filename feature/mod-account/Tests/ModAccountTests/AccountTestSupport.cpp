@@ -4,6 +4,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <BaseDefaults/UserDefaults.h>
+#include <BaseLocalization/QZLocalizationCenter.h>
 #include <BaseNetwork/QZURLSessionHTTPClient.h>
 #include <ModAccount/ModAccountSessionVault.h>
 #include <PlatformAsync/CancellationError.h>
@@ -128,8 +130,12 @@ QList<ModAccountState> StateRecorder::states() const
 
 AccountClientTest::AccountClientTest() = default;
 
-std::shared_ptr<ModAccountDefaultClient> AccountClientTest::makeClient(std::function<QString()> resolvedLanguage)
+std::shared_ptr<ModAccountDefaultClient> AccountClientTest::makeClient(QZAppLanguage language)
 {
+    auto localization = std::make_shared<QZLocalizationCenter>(
+        std::make_shared<BaseDefaults::InMemoryUserDefaults>(),
+        QList<QZResolvedAppLanguage>(allResolvedAppLanguages.begin(), allResolvedAppLanguages.end()), QStringList());
+    localization->setLanguage(language);
     ModAccountDefaultClient::Handlers handlers = ModAccountDefaultClient::Handlers::none();
     handlers.featureConfigPayload = [this](std::optional<QByteArray> payload) -> QCoro::Task<void> {
         payloads.append(payload);
@@ -146,7 +152,7 @@ std::shared_ptr<ModAccountDefaultClient> AccountClientTest::makeClient(std::func
                                             .secureStore = store,
                                             .now = &BaseTime::now,
                                             .handlers = handlers,
-                                            .resolvedLanguage = std::move(resolvedLanguage)});
+                                            .localization = std::move(localization)});
 }
 
 QList<QZAnalyticsOperationOutcome> AccountClientTest::loginOutcomes() const

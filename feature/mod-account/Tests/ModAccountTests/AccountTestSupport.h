@@ -2,6 +2,7 @@
 
 #include <BaseAnalytics/QZAnalyticsRuntime.h>
 #include <BaseAnalytics/QZAnalyticsSink.h>
+#include <BaseLocalization/QZAppLanguage.h>
 #include <BaseLogging/QZDiagnosticRecorder.h>
 #include <BaseSecureStorage/QZInMemorySecureValueStore.h>
 #include <ModAccount/ModAccountDefaultClient.h>
@@ -78,7 +79,8 @@ class AccountClientTest : public ::testing::Test
 protected:
     AccountClientTest();
 
-    std::shared_ptr<ModAccountDefaultClient> makeClient(std::function<QString()> resolvedLanguage = {});
+    // The client's localization centre speaks `language` (English when none is given).
+    std::shared_ptr<ModAccountDefaultClient> makeClient(QZAppLanguage language = QZAppLanguage::english);
     // The account at the stand-in, with a session for `token`.
     void seedAccount(const QString &token = validToken);
     void storeSession(const ModAccountSession &stored);
