@@ -7,7 +7,11 @@
 #include <cerrno>
 #include <cstring>
 #include <dirent.h>
+#include <fcntl.h>
+#include <linux/openat2.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <BaseFingerprint/FileRevision.h>
 #include <BaseFingerprint/StableHash.h>
@@ -91,7 +95,9 @@ struct ApplicationWalk
     {
         if (entry->d_type != DT_UNKNOWN)
             return entry->d_type == DT_DIR;
-        struct stat info {};
+        struct stat info
+        {
+        };
         return ::lstat(path.constData(), &info) == 0 && S_ISDIR(info.st_mode);
     }
 
@@ -131,15 +137,47 @@ struct FileContents
     std::optional<FileRevision> attributes;
 };
 
+// The bundle folder, opened once so that what is read below it is looked up from there.
+class BundleFolder
+{
+public:
+    explicit BundleFolder(const QString &path)
+        : m_descriptor(::open(QFile::encodeName(path).constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC))
+    {
+    }
+    ~BundleFolder()
+    {
+        if (m_descriptor >= 0)
+            ::close(m_descriptor);
+    }
+    BundleFolder(const BundleFolder &) = delete;
+    BundleFolder &operator=(const BundleFolder &) = delete;
+
+    int descriptor() const { return m_descriptor; }
+    std::optional<FileRevision> attributes() const
+    {
+        struct stat info
+        {
+        };
+        if (m_descriptor < 0 || ::fstat(m_descriptor, &info) != 0)
+            return std::nullopt;
+        return FileRevision::of(info);
+    }
+
+private:
+    int m_descriptor;
+};
+
 // Reads an Info.plist through one descriptor, whose attributes are the item's own, so no second look-up by path is
 // needed; a linked file is read through its link and keeps the link's attributes.
-std::optional<FileContents> readFile(const QString &path)
+std::optional<FileContents> readInfoPlist(const BundleFolder &bundle, const QString &bundlePath)
 {
+    const QString relative = QStringLiteral("Contents/Info.plist");
     try {
-        HostPlatform::SuppliedFile file =
-            HostPlatform::SuppliedFile::read(path, HostPlatform::SuppliedFileLimits::propertyList);
-        return FileContents{std::move(file.bytes),
-                            file.throughLink ? FileRevision::of(path) : FileRevision::of(file.status)};
+        HostPlatform::SuppliedFile file = HostPlatform::SuppliedFile::readAt(
+            bundle.descriptor(), relative, HostPlatform::SuppliedFileLimits::propertyList);
+        return FileContents{std::move(file.bytes), file.throughLink ? FileRevision::of(bundlePath + u'/' + relative)
+                                                                    : FileRevision::of(file.status)};
     } catch (const HostPlatform::SuppliedFileError &) {
         return std::nullopt;
     }
@@ -152,9 +190,21 @@ struct ResolvedItem
     std::optional<FileRevision> attributes;
 };
 
-// An existing item below a canonical folder. Checking the few components below the folder is enough while none of
-// them is a link or a "." step; otherwise the whole path is resolved.
-std::optional<ResolvedItem> existingCanonicalBelow(const QString &canonicalFolder, const QString &relative)
+// Opens the path for its attributes only, refusing a symbolic link anywhere on the way: one walk of the path where
+// checking each component would take one look-up per component. -1 with errno set otherwise (ELOOP for a link,
+// ENOSYS where the kernel has no such open).
+int openRefusingLinks(int folder, const QByteArray &relative)
+{
+    open_how how{};
+    how.flags = O_PATH | O_NOFOLLOW | O_CLOEXEC;
+    how.resolve = RESOLVE_NO_SYMLINKS;
+    return int(::syscall(SYS_openat2, folder, relative.constData(), &how, sizeof how));
+}
+
+// An existing item below a canonical folder. While no component below the folder is a link or a "." step, the
+// path is canonical as it is; otherwise the whole path is resolved.
+std::optional<ResolvedItem> existingCanonicalBelow(const BundleFolder &folder, const QString &canonicalFolder,
+                                                   const QString &relative)
 {
     const QString path = canonicalFolder + u'/' + relative;
     const auto resolvedWhole = [&path]() -> std::optional<ResolvedItem> {
@@ -164,31 +214,48 @@ std::optional<ResolvedItem> existingCanonicalBelow(const QString &canonicalFolde
         std::optional<FileRevision> attributes = FileRevision::of(canonical);
         return ResolvedItem{std::move(canonical), attributes};
     };
+    const QStringList components = relative.split(u'/');
+    if (components.contains(QString()) || components.contains(QStringLiteral(".")))
+        return resolvedWhole();
+
+    const int descriptor = openRefusingLinks(folder.descriptor(), QFile::encodeName(relative));
+    struct stat info
+    {
+    };
+    if (descriptor >= 0) {
+        const bool read = ::fstat(descriptor, &info) == 0;
+        ::close(descriptor);
+        if (!read)
+            return std::nullopt;
+        // With O_PATH and O_NOFOLLOW a link in the last place is opened itself.
+        return S_ISLNK(info.st_mode) ? resolvedWhole() : std::optional(ResolvedItem{path, FileRevision::of(info)});
+    }
+    if (errno == ELOOP)
+        return resolvedWhole();
+    if (errno != ENOSYS)
+        return std::nullopt;
     QByteArray below = QFile::encodeName(canonicalFolder);
-    struct stat info {};
-    for (const QString &component : relative.split(u'/')) {
-        if (component.isEmpty() || component == QStringLiteral("."))
-            return resolvedWhole();
+    for (const QString &component : components) {
         below += '/' + QFile::encodeName(component);
         if (::lstat(below.constData(), &info) != 0)
             return std::nullopt;
         if (S_ISLNK(info.st_mode))
             return resolvedWhole();
     }
-    // The last step was the item itself.
     return ResolvedItem{path, FileRevision::of(info)};
 }
 
 // The icon lives in the bundle's resources. A name that climbs out of them with ".." is refused: the property
 // list comes from whoever made the bundle, and must not point the catalog at files elsewhere.
-std::optional<ResolvedItem> resolveIcon(const QString &bundlePath, const AppBundleInfo &info)
+std::optional<ResolvedItem> resolveIcon(const BundleFolder &bundle, const QString &bundlePath,
+                                        const AppBundleInfo &info)
 {
     if (!info.iconName || info.iconName->split(u'/').contains(QStringLiteral("..")))
         return std::nullopt;
     QString iconName = *info.iconName;
     if (!hasPathExtension(iconName))
         iconName += QStringLiteral(".icns");
-    return existingCanonicalBelow(bundlePath, QStringLiteral("Contents/Resources/") + iconName);
+    return existingCanonicalBelow(bundle, bundlePath, QStringLiteral("Contents/Resources/") + iconName);
 }
 
 QString fingerprint(const QString &bundlePath, const AppBundleInfo &info,
@@ -253,8 +320,8 @@ BerthixAppRootScanResult BerthixAppScanner::scanRoot(const QString &root, const 
     QHash<QString, qsizetype> indexByPath;
     for (const ApplicationItem &item : std::as_const(walk.applicationItems)) {
         const QString itemPath = QFile::decodeName(item.path);
-        std::optional<BerthixAppCatalogRecord> record =
-            appRecord(item.isCanonical ? itemPath : BerthixAppCatalogPath::canonical(itemPath), canonicalRoot, metadata);
+        std::optional<BerthixAppCatalogRecord> record = appRecord(
+            item.isCanonical ? itemPath : BerthixAppCatalogPath::canonical(itemPath), canonicalRoot, metadata);
         if (!record)
             continue;
         const auto existing = indexByPath.constFind(record->app().path());
@@ -279,7 +346,8 @@ BerthixAppRootScanResult BerthixAppScanner::scanRoot(const QString &root, const 
 std::optional<BerthixAppCatalogRecord> BerthixAppScanner::appRecord(QString bundlePath, const QString &scanRoot,
                                                                     const MetadataLookup &metadata)
 {
-    const std::optional<FileContents> infoFile = readFile(bundlePath + QStringLiteral("/Contents/Info.plist"));
+    const BundleFolder bundle(bundlePath);
+    const std::optional<FileContents> infoFile = readInfoPlist(bundle, bundlePath);
     if (!infoFile)
         return std::nullopt;
     const std::optional<AppBundleInfo> info = AppBundleInfo::fromBytes(infoFile->bytes);
@@ -288,10 +356,11 @@ std::optional<BerthixAppCatalogRecord> BerthixAppScanner::appRecord(QString bund
 
     QString name = shownName(bundlePath);
     if (name.isEmpty())
-        name = info->displayName.value_or(info->bundleName.value_or(withoutExtension(QFileInfo(bundlePath).fileName())));
-    const std::optional<ResolvedItem> icon = resolveIcon(bundlePath, *info);
+        name =
+            info->displayName.value_or(info->bundleName.value_or(withoutExtension(QFileInfo(bundlePath).fileName())));
+    const std::optional<ResolvedItem> icon = resolveIcon(bundle, bundlePath, *info);
 
-    const std::optional<FileRevision> bundleAttributes = FileRevision::of(bundlePath);
+    const std::optional<FileRevision> bundleAttributes = bundle.attributes();
     const std::optional<BerthixAppUsageMetadata> usage =
         metadata ? metadata(bundlePath) : std::optional<BerthixAppUsageMetadata>();
     std::optional<QZDate> lastUsed = usage ? usage->lastUsed : std::nullopt;

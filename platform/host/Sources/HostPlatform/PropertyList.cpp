@@ -15,6 +15,12 @@ PropertyListDictionary PropertyListDictionary::fromEntries(Entries entries)
 {
     PropertyListDictionary dictionary;
     dictionary.m_entries.reserve(entries.size());
+    if (entries.size() < indexedSize) {
+        // Most dictionaries are small: a search in order is cheaper than a hash table made for a handful of keys.
+        for (PropertyListEntry &entry : entries)
+            dictionary.set(entry.key, std::move(entry.value));
+        return dictionary;
+    }
     QHash<QString, std::size_t> positions;
     positions.reserve(qsizetype(entries.size()));
     for (PropertyListEntry &entry : entries) {

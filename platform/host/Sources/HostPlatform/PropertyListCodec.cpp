@@ -83,8 +83,13 @@ QString utf8Text(const char *bytes, std::uint64_t length)
 {
     if (length > std::uint64_t(std::numeric_limits<qsizetype>::max()))
         fail(PropertyListError::Kind::TooLarge, QStringLiteral("text too long"));
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
-    QString text = decoder.decode(QByteArrayView(bytes, qsizetype(length)));
+    const QByteArrayView view(bytes, qsizetype(length));
+    // The common case, valid UTF-8 without a byte-order mark, needs no decoder of its own.
+    if (!view.startsWith("\xEF\xBB\xBF") && view.isValidUtf8())
+        return QString::fromUtf8(view);
+    QStringDecoder decoder(QStringDecoder::Utf8,
+                           QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    QString text = decoder.decode(view);
     if (decoder.hasError())
         fail(PropertyListError::Kind::UnsupportedValue, QStringLiteral("text is not UTF-8"));
     return text;
@@ -177,7 +182,7 @@ PropertyList fromNode(plist_t node, int depth, const PropertyListLimits &limits)
 bool isXmlCharacter(char32_t c)
 {
     return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD)
-        || (c >= 0x10000 && c <= 0x10FFFF);
+           || (c >= 0x10000 && c <= 0x10FFFF);
 }
 
 QByteArray encodableText(const QString &text, PropertyListFormat format)
@@ -187,7 +192,8 @@ QByteArray encodableText(const QString &text, PropertyListFormat format)
     if (format == PropertyListFormat::Xml) {
         for (const char32_t c : text.toUcs4()) {
             if (!isXmlCharacter(c))
-                fail(PropertyListError::Kind::UnsupportedValue, QStringLiteral("text holds a character XML cannot carry"));
+                fail(PropertyListError::Kind::UnsupportedValue,
+                     QStringLiteral("text holds a character XML cannot carry"));
         }
     }
     return text.toUtf8();

@@ -46,12 +46,12 @@ private:
     int m_descriptor;
 };
 
-int openWithoutBlocking(const QByteArray &name, int extraFlags)
+int openWithoutBlocking(int folder, const QByteArray &name, int extraFlags)
 {
     int descriptor = -1;
     do {
         // O_NONBLOCK: opening a named pipe for reading would otherwise wait for a writer.
-        descriptor = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | extraFlags);
+        descriptor = ::openat(folder, name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | extraFlags);
     } while (descriptor < 0 && errno == EINTR);
     return descriptor;
 }
@@ -70,13 +70,18 @@ QString limitText(qsizetype maximumBytes)
 
 SuppliedFile SuppliedFile::read(const QString &path, qsizetype maximumBytes)
 {
+    return readAt(AT_FDCWD, path, maximumBytes);
+}
+
+SuppliedFile SuppliedFile::readAt(int folderDescriptor, const QString &path, qsizetype maximumBytes)
+{
     const QByteArray name = QFile::encodeName(path);
     SuppliedFile file{};
     // Opened without following a link first, so that the caller learns whether the path was one.
-    int opened = openWithoutBlocking(name, O_NOFOLLOW);
+    int opened = openWithoutBlocking(folderDescriptor, name, O_NOFOLLOW);
     if (opened < 0 && errno == ELOOP) {
         file.throughLink = true;
-        opened = openWithoutBlocking(name, 0);
+        opened = openWithoutBlocking(folderDescriptor, name, 0);
     }
     if (opened < 0) {
         const int error = errno;
@@ -86,8 +91,7 @@ SuppliedFile SuppliedFile::read(const QString &path, qsizetype maximumBytes)
     if (::fstat(descriptor.get(), &file.status) != 0)
         throw SuppliedFileError(SuppliedFileError::Kind::unreadable, path, systemError(errno));
     if (!S_ISREG(file.status.st_mode))
-        throw SuppliedFileError(SuppliedFileError::Kind::notARegularFile, path,
-                                QStringLiteral("not a regular file"));
+        throw SuppliedFileError(SuppliedFileError::Kind::notARegularFile, path, QStringLiteral("not a regular file"));
     if (file.status.st_size > maximumBytes)
         throw SuppliedFileError(SuppliedFileError::Kind::tooLarge, path, limitText(maximumBytes));
 

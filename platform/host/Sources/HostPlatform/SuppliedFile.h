@@ -53,6 +53,8 @@ struct SuppliedFile
 
     // Throws SuppliedFileError.
     static SuppliedFile read(const QString &path, qsizetype maximumBytes);
+    // The same for a path relative to an open folder, which spares the look-up of the folder's own path.
+    static SuppliedFile readAt(int folderDescriptor, const QString &relativePath, qsizetype maximumBytes);
 };
 
 } // namespace HostPlatform
