@@ -39,6 +39,9 @@ QPixmap picture(const QZScreenshotScene &scene)
     QApplication::setActiveWindow(widget.get());
     QApplication::processEvents();
     widget->adjustSize();
+    // adjustSize measures wrapped text at the width the layout would like, not the one the widget keeps.
+    if (widget->hasHeightForWidth())
+        widget->resize(widget->width(), widget->heightForWidth(widget->width()));
     QApplication::processEvents();
     return widget->grab();
 }

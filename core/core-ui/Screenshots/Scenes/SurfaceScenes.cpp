@@ -111,7 +111,8 @@ std::unique_ptr<QWidget> actionFooters()
     auto page = std::make_unique<ScenePage>(QStringLiteral("Action footer"));
     page->addCaption(QStringLiteral("Two buttons at the trailing edge"));
     page->addWidget(
-        new QZActionFooterView({new QPushButton(QStringLiteral("Cancel")), new QPushButton(QStringLiteral("Save"))}));
+        new QZActionFooterView({new QZButton(QStringLiteral("Cancel"), std::nullopt, QZButtonRole::secondary),
+                                new QZButton(QStringLiteral("Save"), std::nullopt)}));
     page->addCaption(QStringLiteral("A leading view and one button"));
     page->addWidget(new QZActionFooterView(
         {new QZButton(QStringLiteral("Done"), std::nullopt)},
