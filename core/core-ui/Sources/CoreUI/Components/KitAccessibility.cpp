@@ -125,4 +125,14 @@ void setHidden(QWidget *view, bool hidden)
     setKitProperty(view, hiddenProperty, hidden);
 }
 
+QString composedLabel(std::initializer_list<QString> texts)
+{
+    QStringList spoken;
+    for (const QString &text : texts) {
+        if (!text.isEmpty())
+            spoken.append(text);
+    }
+    return spoken.join(QStringLiteral(". "));
+}
+
 } // namespace QZAccessibility

@@ -3,6 +3,8 @@
 #include <QAccessible>
 #include <QVariant>
 
+#include <initializer_list>
+
 class QWidget;
 
 // What kit views tell assistive technology about themselves beyond Qt's own widgets: a role, a value, a selected
@@ -17,5 +19,8 @@ void setSelected(QWidget *view, bool selected);
 // For views that keep enabled apart from QWidget's (which would hand their clicks to the parent).
 void setElementEnabled(QWidget *view, bool enabled);
 void setHidden(QWidget *view, bool hidden);
+
+// A composite view's label: its non-empty texts in order, joined by ". ".
+QString composedLabel(std::initializer_list<QString> texts);
 
 } // namespace QZAccessibility

@@ -34,10 +34,5 @@ void QZMessageView::update(const QString &title, const std::optional<QString> &d
     m_titleLabel->setHidden(title.isEmpty());
     m_detailLabel->setText(shownDetail);
     m_detailLabel->setHidden(shownDetail.isEmpty());
-    QStringList spoken;
-    for (const QString &text : {title, shownDetail}) {
-        if (!text.isEmpty())
-            spoken.append(text);
-    }
-    setAccessibleName(spoken.join(QStringLiteral(". ")));
+    setAccessibleName(QZAccessibility::composedLabel({title, shownDetail}));
 }

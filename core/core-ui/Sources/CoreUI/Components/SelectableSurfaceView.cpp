@@ -141,14 +141,21 @@ void QZSelectableSurfaceView::leaveEvent(QEvent *event)
     refreshSurfaceState();
 }
 
-void QZSelectableSurfaceView::mousePressEvent(QMouseEvent *event)
+// A left click belongs to the surface whatever its state, so it never reaches the views behind it; other buttons
+// pass on. Answers whether the surface acts on the click.
+bool QZSelectableSurfaceView::claimsClick(QMouseEvent *event) const
 {
     if (event->button() != Qt::LeftButton) {
         event->ignore();
-        return;
+        return false;
     }
     event->accept();
-    if (!takesInput())
+    return takesInput();
+}
+
+void QZSelectableSurfaceView::mousePressEvent(QMouseEvent *event)
+{
+    if (!claimsClick(event))
         return;
     setFocus(Qt::MouseFocusReason);
     m_state.isPressed = true;
@@ -162,12 +169,7 @@ void QZSelectableSurfaceView::mouseDoubleClickEvent(QMouseEvent *event)
 
 void QZSelectableSurfaceView::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (event->button() != Qt::LeftButton) {
-        event->ignore();
-        return;
-    }
-    event->accept();
-    if (!takesInput())
+    if (!claimsClick(event))
         return;
     const bool wasPressed = m_state.isPressed;
     const bool inside = rect().contains(event->position().toPoint());

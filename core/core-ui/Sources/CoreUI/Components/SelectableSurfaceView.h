@@ -77,6 +77,7 @@ protected:
 
 private:
     bool takesInput() const { return m_state.isEnabled && m_state.isInteractive; }
+    bool claimsClick(QMouseEvent *event) const;
     void refreshSurfaceState();
     void activate(Source source);
 

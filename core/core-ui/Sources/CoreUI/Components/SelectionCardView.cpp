@@ -49,12 +49,7 @@ void QZSelectionCardView::update(const QString &title, const std::optional<QStri
     m_titleLabel->setText(title);
     m_detailLabel->setText(detail.value_or(QString()));
     m_detailLabel->setHidden(!detail || detail->isEmpty());
-    QStringList spoken;
-    for (const QString &text : {title, detail.value_or(QString())}) {
-        if (!text.isEmpty())
-            spoken.append(text);
-    }
-    setAccessibleName(spoken.join(QStringLiteral(". ")));
+    setAccessibleName(QZAccessibility::composedLabel({title, detail.value_or(QString())}));
     setSelected(isSelected);
 }
 
