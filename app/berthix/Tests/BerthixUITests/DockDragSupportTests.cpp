@@ -2,7 +2,10 @@
 
 #include <QtCore/QMimeData>
 
+#include <BaseLogging/QZDiagnosticRecorder.h>
+
 #include <BerthixUI/DockStrip/DockDragSupport.h>
+#include <BerthixUI/InteractionTrace.h>
 
 #include "StripFixtures.h"
 
@@ -77,6 +80,57 @@ TEST(DockDragSupportTest, AcceptsOnlyWellFormedDraftDragsOfThisProcess)
             BerthixDockDragSupport::acceptedDraftPayload(drag.data.get(), drag.fromThisProcess, tray, 10).has_value(),
             drag.accepted);
     }
+}
+
+TEST(DockDragSupportTest, OmitsAnAbsentIndexAndTraceIdentifier)
+{
+    const BerthixDockDragPayload payload(BerthixDockLayoutItem::fromApp(app(QStringLiteral("Mail"))),
+                                         BerthixDockDragSource::appGrid, std::nullopt, std::nullopt);
+    const std::unique_ptr<QMimeData> item = BerthixDockDragSupport::pasteboardItem(payload);
+    const QByteArray text = item->data(BerthixDockDragSupport::pasteboardType());
+    EXPECT_FALSE(text.contains("sourceIndex"));
+    EXPECT_FALSE(text.contains("traceID"));
+    EXPECT_EQ(BerthixDockDragSupport::payload(item.get()), payload);
+}
+
+TEST(DockDragSupportTest, RecordsTraceLinesByteForByte)
+{
+    auto sink = std::make_shared<QZRecordingDiagnosticSink>();
+    const QZScopedDiagnosticSink scope(sink);
+    const BerthixDockDragPayload grid(BerthixDockLayoutItem::fromApp(app(QStringLiteral("Mail"))),
+                                      BerthixDockDragSource::appGrid, std::nullopt, std::nullopt);
+    const BerthixDockDragPayload internal(BerthixDockLayoutItem::fromApp(app(QStringLiteral("Mail"))),
+                                          BerthixDockDragSource::dockPreview, 4, QStringLiteral("internal"));
+    BerthixDockDragSupport::trace(QStringLiteral("target-changed"), &grid, QStringLiteral("targetIndex=3"));
+    BerthixDockDragSupport::trace(QStringLiteral("session-began"), nullptr);
+    BerthixDockDragSupport::trace(QStringLiteral("internal-target-changed"), &internal,
+                                  QStringLiteral("targetIndex=6"));
+    BerthixInteractionTrace::record(QString());
+
+    const QList<QZDiagnosticEvent> events = sink->events();
+    ASSERT_EQ(events.size(), 4);
+    const QStringList expected = texts({
+        "[BerthixDrag] trace=none event=target-changed source=appGrid sourceIndex=nil targetIndex=3",
+        "[BerthixDrag] trace=none event=session-began source=unknown sourceIndex=nil",
+        "[BerthixDrag] trace=internal event=internal-target-changed source=dockPreview sourceIndex=4 targetIndex=6",
+        "",
+    });
+    for (qsizetype index = 0; index < events.size(); ++index) {
+        const QZDiagnosticEvent &event = events[index];
+        EXPECT_EQ(event.level, QZDiagnosticLevel::trace);
+        EXPECT_EQ(event.category, QStringLiteral("berthix.interaction"));
+        EXPECT_EQ(event.name, QStringLiteral("trace"));
+        EXPECT_EQ(event.operationID, std::nullopt);
+        EXPECT_EQ(event.fields,
+                  (QZDiagnosticFields{{QStringLiteral("detail"), QZDiagnosticFieldValue::text(expected[index])}}));
+    }
+}
+
+TEST(DockDragSupportTest, LogsDragOperationsByTheirRawValues)
+{
+    EXPECT_EQ(BerthixDockDragSupport::rawDragOperation(Qt::CopyAction), 1);
+    EXPECT_EQ(BerthixDockDragSupport::rawDragOperation(Qt::MoveAction), 16);
+    EXPECT_EQ(BerthixDockDragSupport::rawDragOperation(Qt::IgnoreAction), 0);
 }
 
 } // namespace

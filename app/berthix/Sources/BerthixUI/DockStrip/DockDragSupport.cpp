@@ -4,7 +4,12 @@
 #include <QtCore/QMimeData>
 #include <QtCore/QStringDecoder>
 
+#include <QtGui/QPainter>
+
 #include <BerthixDomain/DecodingError.h>
+
+#include "../InteractionTrace.h"
+#include "DockStripTile.h"
 
 const QString &BerthixDockDragSupport::pasteboardType()
 {
@@ -40,18 +45,70 @@ std::optional<BerthixDockDragPayload> BerthixDockDragSupport::payload(const QMim
     }
 }
 
+std::optional<BerthixDockDragPayload> BerthixDockDragSupport::payloadFromThisProcess(const QMimeData *mimeData,
+                                                                                     bool isFromThisProcess)
+{
+    if (!isFromThisProcess)
+        return std::nullopt;
+    return payload(mimeData);
+}
+
 std::optional<BerthixDockDragPayload> BerthixDockDragSupport::acceptedDraftPayload(const QMimeData *mimeData,
                                                                                    bool isFromThisProcess,
                                                                                    BerthixDockDragSource expectedSource,
                                                                                    qsizetype draftItemCount)
 {
-    if (!isFromThisProcess)
-        return std::nullopt;
-    std::optional<BerthixDockDragPayload> decoded = payload(mimeData);
+    std::optional<BerthixDockDragPayload> decoded = payloadFromThisProcess(mimeData, isFromThisProcess);
     if (!decoded || decoded->source() != expectedSource || !decoded->sourceIndex())
         return std::nullopt;
     const qint64 index = *decoded->sourceIndex();
     if (index < 0 || index >= draftItemCount)
         return std::nullopt;
     return decoded;
+}
+
+std::optional<QImage> BerthixDockDragSupport::snapshotImage(const BerthixDockStripTile &tile, double devicePixelRatio)
+{
+    const QSizeF size = tile.tileSize();
+    if (size.width() <= 0 || size.height() <= 0)
+        return std::nullopt;
+    const double ratio = devicePixelRatio > 0 ? devicePixelRatio : 1;
+    QImage image((size * ratio).toSize().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    tile.paint(painter, BerthixDockPaintContext::current());
+    painter.end();
+    return image;
+}
+
+int BerthixDockDragSupport::rawDragOperation(Qt::DropAction action)
+{
+    switch (action) {
+    case Qt::CopyAction:
+        return 1;
+    case Qt::MoveAction:
+        return 16;
+    default:
+        return 0;
+    }
+}
+
+QString BerthixDockDragSupport::traceLine(const QString &event, const BerthixDockDragPayload *payload,
+                                          const QString &details)
+{
+    const QString traceID = payload && payload->traceID() ? *payload->traceID() : QStringLiteral("none");
+    const QString source = payload ? toRaw(payload->source()) : QStringLiteral("unknown");
+    const QString sourceIndex =
+        payload && payload->sourceIndex() ? QString::number(*payload->sourceIndex()) : QStringLiteral("nil");
+    QString line = QStringLiteral("[BerthixDrag] trace=") + traceID + QStringLiteral(" event=") + event
+                   + QStringLiteral(" source=") + source + QStringLiteral(" sourceIndex=") + sourceIndex;
+    if (!details.isEmpty())
+        line += u' ' + details;
+    return line;
+}
+
+void BerthixDockDragSupport::trace(const QString &event, const BerthixDockDragPayload *payload, const QString &details)
+{
+    BerthixInteractionTrace::record(traceLine(event, payload, details));
 }

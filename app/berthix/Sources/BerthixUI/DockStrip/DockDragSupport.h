@@ -3,11 +3,14 @@
 #include <QtCore/QMimeData>
 #include <QtCore/QPointF>
 #include <QtCore/QString>
+#include <QtGui/QImage>
 
 #include <memory>
 #include <optional>
 
 #include <BerthixDomain/DockDragPayload.h>
+
+class BerthixDockStripTile;
 
 // The common ground of the dock editor's drag sources and destinations: the private type under which a payload
 // travels, its writing and reading, and the pointer travel after which a press becomes a drag.
@@ -27,11 +30,27 @@ std::unique_ptr<QMimeData> pasteboardItem(const BerthixDockDragPayload &payload)
 // The decoded payload; none when the data is absent, not UTF-8 or not a complete payload.
 std::optional<BerthixDockDragPayload> payload(const QMimeData *mimeData);
 
+// The payload of a drag that this process started; none for a drag from any other program, whose data under the
+// private type could name any path or application.
+std::optional<BerthixDockDragPayload> payloadFromThisProcess(const QMimeData *mimeData, bool isFromThisProcess);
+
 // A payload a destination may act on. Any program can offer data under the private type, so only a drag that this
 // process started (`isFromThisProcess`) with a payload of the expected source and an index inside the draft is
 // accepted; anything else is refused without a word.
 std::optional<BerthixDockDragPayload> acceptedDraftPayload(const QMimeData *mimeData, bool isFromThisProcess,
                                                            BerthixDockDragSource expectedSource,
                                                            qsizetype draftItemCount);
+
+// The image that is dragged or lifted: the tile's current drawing at its size; none for an empty tile.
+std::optional<QImage> snapshotImage(const BerthixDockStripTile &tile, double devicePixelRatio);
+
+// The number a drag operation is logged as: 1 copy, 16 move, 0 none.
+int rawDragOperation(Qt::DropAction action);
+
+// "[BerthixDrag] trace=<id> event=<event> source=<source> sourceIndex=<index>" and, when given, a blank and the
+// details; "none", "unknown" and "nil" stand in for what is absent.
+QString traceLine(const QString &event, const BerthixDockDragPayload *payload, const QString &details = {});
+// Records the trace line.
+void trace(const QString &event, const BerthixDockDragPayload *payload, const QString &details = {});
 
 } // namespace BerthixDockDragSupport

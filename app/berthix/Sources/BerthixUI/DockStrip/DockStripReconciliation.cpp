@@ -218,6 +218,22 @@ BerthixIconItemTileActions BerthixDockStripView::iconTileActions(const BerthixDo
                 strip->onMoveItem(index, BerthixMoveDirection::right);
         };
     }
+    if (icon.editBehavior != BerthixDockItemEditBehavior::locked) {
+        actions.reorderBegan = [strip, visualIndex](QPointF windowPoint) {
+            if (strip)
+                strip->beginInternalReorder(visualIndex, windowPoint);
+        };
+        actions.reorderChanged = [strip, visualIndex](QPointF windowPoint) {
+            if (strip)
+                strip->updateInternalReorder(visualIndex, windowPoint);
+        };
+        actions.reorderEnded = [strip, visualIndex](QPointF windowPoint) {
+            if (!strip)
+                return;
+            strip->updateInternalReorder(visualIndex, windowPoint);
+            strip->finishInternalReorder(visualIndex);
+        };
+    }
     const std::optional<BerthixDockApp> app = icon.item.app();
     const QString bundleID = app ? app->bundleID() : QString();
     actions.changeIcon = [strip, bundleID] {

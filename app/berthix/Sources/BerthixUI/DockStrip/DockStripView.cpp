@@ -13,6 +13,7 @@
 #include <cmath>
 
 #include "DockStripAccessibility.h"
+#include "DockStripDropTarget.h"
 #include "DockStripKeys.h"
 #include "DockStripTile.h"
 #include "IconItemTileView.h"
@@ -33,6 +34,8 @@ BerthixDockStripView::BerthixDockStripView(QWidget *parent)
     BerthixDockStripAccessibility::install();
     setFocusPolicy(Qt::StrongFocus);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    // Every drag over the strip is asked about; the configuration decides whether it is offered anything.
+    setAcceptDrops(true);
     applyConfiguration();
 }
 
@@ -49,6 +52,13 @@ void BerthixDockStripView::update(const QList<BerthixDockStripItem> &stripItems,
                                   const QSet<QString> &customIconBundleIDs, qint64 iconRevision,
                                   const BerthixDockStripConfiguration &configuration)
 {
+    // The tiles stay in the order the user made until the lifted copy has settled; then the model's order wins.
+    if (isInternalReorderRunning()) {
+        m_deferredUpdate = [this, stripItems, runningBundleIDs, customIconBundleIDs, iconRevision, configuration] {
+            update(stripItems, runningBundleIDs, customIconBundleIDs, iconRevision, configuration);
+        };
+        return;
+    }
     m_items = stripItems;
     m_runningBundleIDs = runningBundleIDs;
     m_customIconBundleIDs = customIconBundleIDs;
@@ -85,6 +95,10 @@ void BerthixDockStripView::update(const QList<BerthixDockIconItem> &items, const
 
 void BerthixDockStripView::renderWhenSized()
 {
+    if (isInternalReorderRunning()) {
+        m_hasDeferredLayoutDuringInternalReorder = true;
+        return;
+    }
     if (width() > 1 && height() > 1)
         renderItems();
     else
@@ -121,6 +135,7 @@ void BerthixDockStripView::renderItems()
             m_configuration.mode == BerthixItemDisplayMode::edit && m_hasRenderedItemSnapshot
                 ? BerthixDockStripKeys::insertedItemIndex(m_renderedItemIdentities, m_itemIdentities)
                 : std::nullopt;
+        clearDropIndicator();
         if (m_hasRenderedItemSnapshot)
             reconcileItemsByIdentity(metrics, insertedIndex);
         else
@@ -170,19 +185,38 @@ void BerthixDockStripView::applyLayoutMetrics(const BerthixDockStripMetrics &met
     m_currentMetrics.displayScale = metrics.displayScale;
 }
 
-// The row is centred in the strip, as the canvas is, with the tiles centred vertically.
+// The row is centred in the strip, as the canvas is, with the tiles centred vertically. A marked gap takes its place
+// in the row; a tile being moved leaves it and keeps its frame, hidden, while its copy follows the pointer.
 void BerthixDockStripView::placeTiles()
 {
+    QList<BerthixDockStripTile *> row;
+    for (const auto &tile : m_tiles) {
+        if (tile.get() != m_internalReorderSourceTile)
+            row.append(tile.get());
+    }
+    const std::optional<qsizetype> gap = isInternalReorderRunning() ? m_reorderGapSlot : m_dropInsertionIndex;
+    const QSizeF gapSize =
+        isInternalReorderRunning() ? m_reorderGapSize : BerthixDockStripDropTarget::placeholderSize(m_currentScale);
+    const qsizetype slots = row.size() + (gap ? 1 : 0);
     double rowWidth = m_currentMetrics.contentInsets.left() + m_currentMetrics.contentInsets.right();
-    for (const auto &tile : m_tiles)
+    for (const BerthixDockStripTile *tile : row)
         rowWidth += tile->tileSize().width();
-    if (!m_tiles.empty())
-        rowWidth += m_currentMetrics.spacing * static_cast<double>(m_tiles.size() - 1);
+    if (gap)
+        rowWidth += gapSize.width();
+    if (slots > 0)
+        rowWidth += m_currentMetrics.spacing * static_cast<double>(slots - 1);
     double x = (width() - rowWidth) * 0.5 + m_currentMetrics.contentInsets.left();
     const double centreY = height() * 0.5;
-    for (const auto &tile : m_tiles) {
-        tile->setOrigin(QPointF(x, centreY - tile->tileSize().height() * 0.5));
-        x += tile->tileSize().width() + m_currentMetrics.spacing;
+    m_placeholderFrame = QRectF();
+    for (qsizetype index = 0; index <= row.size(); ++index) {
+        if (gap && std::clamp<qsizetype>(*gap, 0, row.size()) == index) {
+            m_placeholderFrame = QRectF(QPointF(x, centreY - gapSize.height() * 0.5), gapSize);
+            x += gapSize.width() + m_currentMetrics.spacing;
+        }
+        if (index == row.size())
+            break;
+        row[index]->setOrigin(QPointF(x, centreY - row[index]->tileSize().height() * 0.5));
+        x += row[index]->tileSize().width() + m_currentMetrics.spacing;
     }
 }
 
@@ -260,12 +294,18 @@ void BerthixDockStripView::paintEvent(QPaintEvent *)
     }
     const BerthixDockPaintContext context = BerthixDockPaintContext::current();
     m_glass.paint(painter, m_canvasFrame, context);
+    if (!m_placeholderFrame.isEmpty())
+        m_dropPlaceholder.paint(painter, m_placeholderFrame, context);
     for (const auto &tile : m_tiles) {
+        if (tile.get() == m_internalReorderSourceTile)
+            continue;
         painter.save();
         painter.translate(tile->frame().topLeft());
         tile->paint(painter, context);
         painter.restore();
     }
+    if (m_reorderProxy)
+        paintReorderProxy(painter);
 }
 
 void BerthixDockStripView::resizeEvent(QResizeEvent *event)
@@ -273,8 +313,12 @@ void BerthixDockStripView::resizeEvent(QResizeEvent *event)
     QWidget::resizeEvent(event);
     const QSizeF visible = size();
     if (differs(visible.width(), m_lastRenderSize.width(), 1)
-        || differs(visible.height(), m_lastRenderSize.height(), 1))
-        renderItems();
+        || differs(visible.height(), m_lastRenderSize.height(), 1)) {
+        if (isInternalReorderRunning())
+            m_hasDeferredLayoutDuringInternalReorder = true;
+        else
+            renderItems();
+    }
 }
 
 bool BerthixDockStripView::event(QEvent *event)

@@ -4,6 +4,7 @@
 #include <QtCore/QPointer>
 #include <QtCore/QSet>
 #include <QtCore/QStringList>
+#include <QtGui/QImage>
 #include <QtWidgets/QWidget>
 
 #include <functional>
@@ -21,6 +22,8 @@
 #include "IconItemTileConfiguration.h"
 
 class BerthixDockStripTile;
+class QMimeData;
+class QVariantAnimation;
 class BerthixIconItemTileView;
 
 // The editable picture of the Dock: one row of tiles on a glass slab, shrunk uniformly to fit its space and never
@@ -78,14 +81,29 @@ public:
     int tileSetRenderCount() const { return m_tileSetRenderCount; }
     // Insertions scheduled to pop in, since the strip was built.
     int insertionAnimationCount() const { return m_insertionAnimationCount; }
+    // The tile being moved within the strip, its landing gap, and the lifted copy that follows the pointer.
+    bool isInternalReorderRunning() const { return m_internalReorderSourceIndex.has_value(); }
+    std::optional<qsizetype> internalReorderTargetIndex() const { return m_internalReorderTargetIndex; }
+    QRectF internalReorderProxyFrame() const { return m_reorderProxy ? m_proxyFrame : QRectF(); }
+    // The gap marked for a drop or a moved tile; none while no gap is shown.
+    std::optional<qsizetype> dropInsertionIndex() const { return m_dropInsertionIndex; }
+    QRectF dropPlaceholderFrame() const { return m_placeholderFrame; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    void changeEvent(QEvent *event) override;
     bool event(QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dragLeaveEvent(QDragLeaveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+    // Qt names a drag's source only when the drag began in this process; a drag of any other program is refused.
+    virtual bool isFromThisProcess(const QDropEvent &event) const;
 
 private:
     void applyConfiguration();
@@ -95,6 +113,23 @@ private:
     void applyLayoutMetrics(const BerthixDockStripMetrics &metrics);
     void placeTiles();
     BerthixDockStripTile *tileAt(QPointF point) const;
+
+    // The drop target: what a drag over the strip is offered, the gap it marks and what a drop raises.
+    std::optional<BerthixDockDragPayload> acceptedPayload(const QMimeData *mimeData, bool fromThisProcess) const;
+    Qt::DropAction dragOperation(const QMimeData *mimeData, bool fromThisProcess, QPointF point);
+    bool performDrop(const BerthixDockDragPayload &payload, QPointF point);
+    void showIndicator(qsizetype gap);
+    void clearDropIndicator();
+
+    // The internal reorder: a lifted copy of a tile follows the pointer while the others slide apart; renders wait
+    // until the copy has settled.
+    void beginInternalReorder(qsizetype index, QPointF windowPoint);
+    void updateInternalReorder(qsizetype index, QPointF windowPoint);
+    void finishInternalReorder(qsizetype index);
+    void insertInternalPlaceholder(qsizetype reducedIndex, bool animated);
+    void cancelInternalReorder(bool applyDeferredRender);
+    void settleProxy();
+    void paintReorderProxy(QPainter &painter) const;
 
     // Work on the living tiles.
     void updatePresentationInPlace(const BerthixDockStripMetrics &metrics);
@@ -117,6 +152,25 @@ private:
 
     BerthixDockImageProvider m_imageProvider;
     BerthixDockGlassBackgroundView m_glass;
+    BerthixDockDropPlaceholderView m_dropPlaceholder;
+    std::optional<qsizetype> m_dropInsertionIndex;
+    QRectF m_placeholderFrame;
+    std::optional<qsizetype> m_internalReorderSourceIndex;
+    std::optional<qsizetype> m_internalReorderTargetIndex;
+    QPointer<BerthixDockStripTile> m_internalReorderSourceTile;
+    QList<QRectF> m_internalReorderInitialTileFrames;
+    QPointF m_internalReorderGrabOffset;
+    std::optional<QImage> m_reorderProxy;
+    QRectF m_proxyFrame;
+    // The gap in the row without the moved tile, and its size: the moved tile's.
+    std::optional<qsizetype> m_reorderGapSlot;
+    QSizeF m_reorderGapSize;
+    bool m_isFinishingInternalReorder = false;
+    // An update that arrived while a reorder ran, replayed by the clean-up.
+    std::function<void()> m_deferredUpdate;
+    bool m_hasDeferredLayoutDuringInternalReorder = false;
+    QVariantAnimation *m_neighbourAnimation = nullptr;
+    QVariantAnimation *m_settleAnimation = nullptr;
     std::vector<std::unique_ptr<BerthixDockStripTile>> m_tiles;
     QPointer<BerthixDockStripTile> m_pressedTile;
     QPointer<BerthixDockStripTile> m_focusedTile;
