@@ -40,8 +40,8 @@ TEST(ColorTokens, InteractionActionColoursFallBackAlongTheChain)
 
 TEST(ColorTokens, AdaptiveColourPicksItsSideOfEachArgumentByAppearance)
 {
-    const DynamicColor light(QColor(Qt::white), QColor(Qt::gray));
-    const DynamicColor dark(QColor(Qt::yellow), QColor(Qt::black));
+    const DynamicColor light{QColor(Qt::white), QColor(Qt::gray)};
+    const DynamicColor dark{QColor(Qt::yellow), QColor(Qt::black)};
     const DynamicColor adaptive = QZColorTokens::adaptive(light, dark);
     EXPECT_EQ(adaptive.qzResolvedCGColor(Appearance::light), QColor(Qt::white));
     EXPECT_EQ(adaptive.qzResolvedCGColor(Appearance::dark), QColor(Qt::black));
@@ -65,8 +65,8 @@ TEST(ColorTokens, SystemColoursDifferByAppearanceWhereThePlatformsDo)
 TEST(ColorTokens, ReplacingInteractionKeepsEveryOtherGroup)
 {
     const QZColorTokens system = QZColorTokens::system();
-    const QZColorTokens replaced = system.replacing(QZColorTokens::Interaction(green, std::nullopt, std::nullopt,
-                                                                               std::nullopt));
+    const QZColorTokens replaced =
+        system.replacing(QZColorTokens::Interaction(green, std::nullopt, std::nullopt, std::nullopt));
     EXPECT_EQ(replaced.interaction.accent, green);
     EXPECT_EQ(replaced.interaction.primaryActionPressed, green);
     EXPECT_EQ(replaced.selection, system.selection);

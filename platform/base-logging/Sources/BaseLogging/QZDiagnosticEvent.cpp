@@ -2,7 +2,13 @@
 
 namespace {
 template<class... Ts>
-struct Overloaded : Ts... { using Ts::operator()...; };
+struct Overloaded : Ts...
+{
+    using Ts::operator()...;
+};
+// clang 14 does not yet deduce an aggregate's template arguments from its initialisers.
+template<class... Ts>
+Overloaded(Ts...) -> Overloaded<Ts...>;
 } // namespace
 
 QString QZDiagnosticFieldValue::toText() const

@@ -14,12 +14,16 @@ public:
         conflictingSession,
     };
 
-    explicit BerthixIconManagementSessionError(Case errorCase) : m_case(errorCase) {}
+    explicit BerthixIconManagementSessionError(Case errorCase)
+        : m_case(errorCase)
+    {
+    }
 
     Case errorCase() const { return m_case; }
     const char *what() const noexcept override;
 
-    bool operator==(const BerthixIconManagementSessionError &) const = default;
+    // Spelled out: std::exception has no comparison, so a defaulted one would be deleted.
+    bool operator==(const BerthixIconManagementSessionError &other) const { return m_case == other.m_case; }
 
 private:
     Case m_case;

@@ -15,12 +15,16 @@ public:
         sessionAlreadyRestored,
     };
 
-    explicit BerthixDockSyncEngineError(Case errorCase) : m_case(errorCase) {}
+    explicit BerthixDockSyncEngineError(Case errorCase)
+        : m_case(errorCase)
+    {
+    }
 
     Case errorCase() const { return m_case; }
     const char *what() const noexcept override;
 
-    bool operator==(const BerthixDockSyncEngineError &) const = default;
+    // Spelled out: std::exception has no comparison, so a defaulted one would be deleted.
+    bool operator==(const BerthixDockSyncEngineError &other) const { return m_case == other.m_case; }
 
 private:
     Case m_case;
