@@ -1,9 +1,11 @@
-// Scenes of the dock editor for the screenshot program: the dock preview viewed and edited, the style preview and
-// the hidden-items tray, with generated icons.
+// Scenes of the dock editor for the screenshot program: the dock preview viewed, edited, mid-reorder and under a
+// drop from the app grid, the style preview and the hidden-items tray, with generated icons.
 
 #include <QtCore/QBuffer>
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDeadlineTimer>
+#include <QtCore/QMimeData>
+#include <QtGui/QDragMoveEvent>
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
 #include <QtWidgets/QVBoxLayout>
@@ -11,6 +13,7 @@
 #include <CoreUIScreenshots/ScreenshotScenes.h>
 
 #include <BerthixUI/DockStrip/DockAccessoryTileView.h>
+#include <BerthixUI/DockStrip/DockDragSupport.h>
 #include <BerthixUI/DockStrip/DockPreviewView.h>
 #include <BerthixUI/DockStrip/DockStripView.h>
 #include <BerthixUI/DockStrip/IconItemTileView.h>
@@ -132,6 +135,69 @@ std::unique_ptr<QWidget> previewScene(bool isEditing)
     return window;
 }
 
+void settle(int milliseconds)
+{
+    const QDeadlineTimer deadline(milliseconds);
+    while (!deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+// Notes lifted and carried two tiles to the right: the copy floats above the row and the gap has opened.
+std::unique_ptr<QWidget> reorderScene()
+{
+    std::unique_ptr<QWidget> window = previewScene(true);
+    // The strip holds its layout while a tile is lifted, so it is laid out at its final size first.
+    window->show();
+    settle(100);
+    BerthixDockStripView &strip = window->findChild<BerthixDockPreviewView *>()->stripView();
+    const QList<BerthixIconItemTileView *> tiles = strip.tileViews();
+    BerthixIconItemTileView *notes = strip.iconTile(QStringLiteral("com.example.notes"));
+    const QPointF start = strip.mapTo(window.get(), notes->frame().center());
+    const double pitch = tiles[1]->frame().left() - tiles[0]->frame().left();
+    notes->actions().reorderBegan(start);
+    notes->actions().reorderChanged(start + QPointF(pitch * 1.6, -14));
+    settle(400);
+    return window;
+}
+
+// A strip that takes the screenshot's made-up drag as one of this process.
+class DropSceneStrip final : public BerthixDockStripView
+{
+public:
+    using BerthixDockStripView::BerthixDockStripView;
+    using BerthixDockStripView::event;
+
+protected:
+    bool isFromThisProcess(const QDropEvent &) const override { return true; }
+};
+
+// Photos dragged out of the app grid over the gap between Maps and the spacer.
+std::unique_ptr<QWidget> dropScene()
+{
+    auto window = std::make_unique<QWidget>();
+    auto *layout = new QVBoxLayout(window.get());
+    layout->setContentsMargins(16, 16, 16, 16);
+    auto *strip = new DropSceneStrip(window.get());
+    strip->setMinimumSize(760, 96);
+    layout->addWidget(strip);
+    window->resize(792, 128);
+    layout->activate();
+    strip->setImageProvider(generatedIcons());
+    QList<BerthixDockIconItem> items;
+    for (const char *name : {"Mail", "Maps", "Notes", "Paint", "Terminal"})
+        items.append(*BerthixDockIconItem::fromLayoutItem(appItem(QString::fromUtf8(name))));
+    strip->update(items, {}, {}, 0, BerthixDockStripConfiguration::layoutPreview(true));
+    waitForIcons(*strip);
+    const std::unique_ptr<QMimeData> photos = BerthixDockDragSupport::pasteboardItem(BerthixDockDragPayload(
+        appItem(QStringLiteral("Photos")), BerthixDockDragSource::appGrid, std::nullopt, std::nullopt));
+    const QRectF maps = strip->renderedViewFrames()[1];
+    QDragMoveEvent move(QPointF(maps.right() - 4, maps.center().y()).toPoint(), Qt::CopyAction, photos.get(),
+                        Qt::LeftButton, Qt::NoModifier);
+    strip->event(&move);
+    settle(300);
+    return window;
+}
+
 std::unique_ptr<QWidget> stylePreviewScene()
 {
     auto window = std::make_unique<QWidget>();
@@ -173,6 +239,8 @@ std::unique_ptr<QWidget> trayScene()
 const QZScreenshotSceneRegistration scenes{{
     {QStringLiteral("dock-preview-view"), [] { return previewScene(false); }},
     {QStringLiteral("dock-preview-edit"), [] { return previewScene(true); }},
+    {QStringLiteral("dock-preview-reorder"), [] { return reorderScene(); }},
+    {QStringLiteral("dock-strip-drop"), [] { return dropScene(); }},
     {QStringLiteral("dock-strip-style-preview"), [] { return stylePreviewScene(); }},
     {QStringLiteral("hidden-dock-items"), [] { return trayScene(); }},
 }};

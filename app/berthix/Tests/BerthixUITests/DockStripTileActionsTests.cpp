@@ -104,7 +104,7 @@ TEST_F(EditedStripTest, KeysAndClicksReachTheHooks)
     EXPECT_FALSE(tiles[3]->keyPress(remove));
     // The pin badge of the running application adds it to the draft.
     EXPECT_TRUE(tiles[2]->isShowingPinBadge());
-    EXPECT_TRUE(tiles[2]->mouseRelease(tiles[2]->addBadgeFrame().center()));
+    EXPECT_TRUE(tiles[2]->mouseRelease(tiles[2]->addBadgeFrame().center(), QPointF()));
     EXPECT_EQ(log.calls, texts({"move 3 left", "remove 3", "pin app:com.example.maps 9"}));
 }
 

@@ -5,23 +5,6 @@
 #include "DockDragSupport.h"
 #include "DockStripTargetResolvers.h"
 
-namespace {
-
-// The size of the draft the strip stands for: the whole draft when it shows a part, else the tiles it shows.
-qsizetype draftSize(const QList<BerthixDockStripItem> &items, std::optional<qsizetype> draftItemCount)
-{
-    if (draftItemCount)
-        return *draftItemCount;
-    qsizetype size = 0;
-    for (const BerthixDockStripItem &item : items) {
-        if (const std::optional<qsizetype> draftIndex = item.draftIndex())
-            size = std::max(size, *draftIndex + 1);
-    }
-    return size;
-}
-
-} // namespace
-
 bool BerthixDockStripDropTarget::canAccept(const QList<BerthixDockStripItem> &items,
                                            const BerthixDockDragPayload &payload,
                                            std::optional<qsizetype> draftItemCount)
@@ -29,7 +12,7 @@ bool BerthixDockStripDropTarget::canAccept(const QList<BerthixDockStripItem> &it
     switch (payload.source()) {
     case BerthixDockDragSource::dockPreview:
         return payload.sourceIndex() && *payload.sourceIndex() >= 0
-               && *payload.sourceIndex() < draftSize(items, draftItemCount);
+               && *payload.sourceIndex() < draftItemCount.value_or(BerthixDockDraftGap::shownDraftEnd(items));
     case BerthixDockDragSource::hiddenDraftTray:
         return false;
     case BerthixDockDragSource::appGrid:

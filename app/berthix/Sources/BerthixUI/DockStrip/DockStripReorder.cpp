@@ -209,15 +209,24 @@ void BerthixDockStripView::paintReorderProxy(QPainter &painter) const
     painter.restore();
 }
 
+void BerthixDockStripView::abandonPointerGesture()
+{
+    if (QPointer<BerthixDockStripTile> tile = m_pressedTile) {
+        m_pressedTile = nullptr;
+        tile->cancelGesture();
+    }
+    cancelInternalReorder(true);
+}
+
 void BerthixDockStripView::hideEvent(QHideEvent *event)
 {
-    cancelInternalReorder(true);
+    abandonPointerGesture();
     QWidget::hideEvent(event);
 }
 
 void BerthixDockStripView::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::ActivationChange && !isActiveWindow())
-        cancelInternalReorder(true);
+        abandonPointerGesture();
     QWidget::changeEvent(event);
 }

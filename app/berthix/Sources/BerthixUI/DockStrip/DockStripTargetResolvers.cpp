@@ -48,12 +48,15 @@ qsizetype BerthixDockDraftGap::draftInsertionIndex(const QList<BerthixDockStripI
         if (const std::optional<qsizetype> draftIndex = items[index].draftIndex())
             return *draftIndex;
     }
-    if (draftItemCount)
-        return *draftItemCount;
-    qsizetype next = 0;
+    return draftItemCount ? *draftItemCount : shownDraftEnd(items);
+}
+
+qsizetype BerthixDockDraftGap::shownDraftEnd(const QList<BerthixDockStripItem> &items)
+{
+    qsizetype end = 0;
     for (const BerthixDockStripItem &item : items) {
         if (const std::optional<qsizetype> draftIndex = item.draftIndex())
-            next = std::max(next, *draftIndex + 1);
+            end = std::max(end, *draftIndex + 1);
     }
-    return next;
+    return end;
 }

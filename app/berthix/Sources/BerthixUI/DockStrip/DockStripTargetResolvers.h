@@ -36,4 +36,7 @@ namespace BerthixDockDraftGap {
 qsizetype draftInsertionIndex(const QList<BerthixDockStripItem> &items, qsizetype visualGap,
                               std::optional<qsizetype> draftItemCount);
 
+// One past the largest draft index among the items; 0 when none belongs to the draft.
+qsizetype shownDraftEnd(const QList<BerthixDockStripItem> &items);
+
 } // namespace BerthixDockDraftGap

@@ -42,12 +42,17 @@ QString BerthixDockStripTile::toolTip(QPointF) const
     return accessibleName();
 }
 
-bool BerthixDockStripTile::mousePress(QPointF)
+bool BerthixDockStripTile::mousePress(QPointF, QPointF)
 {
     return false;
 }
 
-bool BerthixDockStripTile::mouseRelease(QPointF)
+bool BerthixDockStripTile::mouseDrag(QPointF, QPointF)
+{
+    return false;
+}
+
+bool BerthixDockStripTile::mouseRelease(QPointF, QPointF)
 {
     return false;
 }

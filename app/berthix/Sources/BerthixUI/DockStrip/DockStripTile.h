@@ -56,10 +56,14 @@ public:
     // One accessibility element per tile: a button named after the item.
     virtual QString accessibleName() const = 0;
 
-    // Events forwarded by the host, in tile coordinates; true when the tile handled them.
-    virtual bool mousePress(QPointF localPoint);
-    virtual bool mouseRelease(QPointF localPoint);
+    // Events forwarded by the host, in tile coordinates and in the host window's; true when the tile handled them.
+    // A pressed tile receives the moves and the release wherever the pointer goes.
+    virtual bool mousePress(QPointF localPoint, QPointF windowPoint);
+    virtual bool mouseDrag(QPointF localPoint, QPointF windowPoint);
+    virtual bool mouseRelease(QPointF localPoint, QPointF windowPoint);
     virtual bool keyPress(QKeyEvent &event);
+    // The press will never see its release (the host was hidden or left its window).
+    virtual void cancelGesture() {}
 
 Q_SIGNALS:
     // The tile's picture changed: the host repaints.

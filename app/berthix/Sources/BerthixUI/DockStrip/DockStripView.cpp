@@ -346,18 +346,27 @@ void BerthixDockStripView::mousePressEvent(QMouseEvent *event)
     m_pressedTile = tileAt(event->position());
     if (m_pressedTile) {
         m_focusedTile = m_pressedTile;
-        m_pressedTile->mousePress(event->position() - m_pressedTile->frame().topLeft());
+        m_pressedTile->mousePress(event->position() - m_pressedTile->frame().topLeft(), event->scenePosition());
     }
     event->accept();
 }
 
+void BerthixDockStripView::mouseMoveEvent(QMouseEvent *event)
+{
+    if (m_pressedTile)
+        m_pressedTile->mouseDrag(event->position() - m_pressedTile->frame().topLeft(), event->scenePosition());
+    event->accept();
+}
+
+// The pressed tile takes the release wherever it happens: a reorder ends there, and a press that moved less than the
+// drag threshold is a click.
 void BerthixDockStripView::mouseReleaseEvent(QMouseEvent *event)
 {
     // A tile may be replaced by the hook its release raises, so the pointer is taken before the call.
     QPointer<BerthixDockStripTile> tile = m_pressedTile;
     m_pressedTile = nullptr;
-    if (tile && tile == tileAt(event->position()))
-        tile->mouseRelease(event->position() - tile->frame().topLeft());
+    if (tile)
+        tile->mouseRelease(event->position() - tile->frame().topLeft(), event->scenePosition());
     event->accept();
 }
 

@@ -96,6 +96,7 @@ protected:
     void changeEvent(QEvent *event) override;
     bool event(QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
@@ -130,6 +131,8 @@ private:
     void cancelInternalReorder(bool applyDeferredRender);
     void settleProxy();
     void paintReorderProxy(QPainter &painter) const;
+    // A press whose release will never come: the strip was hidden or its window lost the focus.
+    void abandonPointerGesture();
 
     // Work on the living tiles.
     void updatePresentationInPlace(const BerthixDockStripMetrics &metrics);

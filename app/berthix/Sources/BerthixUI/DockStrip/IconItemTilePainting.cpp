@@ -46,8 +46,8 @@ void BerthixIconItemTileView::paint(QPainter &painter, const BerthixDockPaintCon
         painter.translate(-centre);
     }
     if (isSpacer()) {
-        if (m_popScale != 1)
-            scaleAbout(painter, centre, m_popScale);
+        if (m_popScale * m_gestureScale != 1)
+            scaleAbout(painter, centre, m_popScale * m_gestureScale);
         paintSpacerBody(painter, context);
     } else {
         paintIcon(painter, context);
@@ -91,8 +91,8 @@ void BerthixIconItemTileView::paintIcon(QPainter &painter, const BerthixDockPain
 
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    if (m_popScale != 1)
-        scaleAbout(painter, m_iconFrame.center(), m_popScale);
+    if (m_popScale * m_gestureScale != 1)
+        scaleAbout(painter, m_iconFrame.center(), m_popScale * m_gestureScale);
     painter.setOpacity(painter.opacity() * iconAlpha());
     if (!m_image.isNull()) {
         const QSizeF fitted = QSizeF(m_image.size()).scaled(m_iconFrame.size(), Qt::KeepAspectRatio);

@@ -182,6 +182,8 @@ void BerthixIconItemTileView::setExcludedFromCurrentResult(bool isExcluded)
 
 double BerthixIconItemTileView::iconAlpha() const
 {
+    if (m_isInDragSession)
+        return 0.42;
     if (m_configuration.presentation.state.isExcludedFromCurrentResult)
         return 0.42;
     if (m_capabilities.contains(BerthixItemCapabilities::dimWhenInDock))
@@ -306,39 +308,6 @@ QString BerthixIconItemTileView::toolTip(QPointF localPoint) const
     if (m_showsLockBadge && m_controlFrame.contains(localPoint))
         return BerthixUI::dockEditorText(QStringLiteral("tile.system_managed"));
     return accessibleName();
-}
-
-bool BerthixIconItemTileView::mouseRelease(QPointF localPoint)
-{
-    if (m_showsRemoveButton && m_controlFrame.contains(localPoint)) {
-        if (m_actions.remove)
-            m_actions.remove();
-        return true;
-    }
-    if (m_capabilities.contains(BerthixItemCapabilities::addToDock) && m_actions.add) {
-        m_actions.add(m_configuration.presentation.item);
-        return true;
-    }
-    return false;
-}
-
-bool BerthixIconItemTileView::keyPress(QKeyEvent &event)
-{
-    const bool option = event.modifiers().testFlag(Qt::AltModifier);
-    if ((event.key() == Qt::Key_Delete || event.key() == Qt::Key_Backspace) && m_actions.remove
-        && m_capabilities.contains(BerthixItemCapabilities::deletable)) {
-        m_actions.remove();
-        return true;
-    }
-    if (option && event.key() == Qt::Key_Left && m_actions.moveLeft) {
-        m_actions.moveLeft();
-        return true;
-    }
-    if (option && event.key() == Qt::Key_Right && m_actions.moveRight) {
-        m_actions.moveRight();
-        return true;
-    }
-    return false;
 }
 
 void BerthixIconItemTileView::startWiggle()

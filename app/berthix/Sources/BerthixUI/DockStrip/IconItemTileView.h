@@ -6,6 +6,8 @@
 #include <QtGui/QImage>
 #include <QtGui/QStaticText>
 
+#include <functional>
+#include <memory>
 #include <optional>
 #include <stop_token>
 
@@ -14,6 +16,8 @@
 #include "DockStripTile.h"
 #include "IconItemTileConfiguration.h"
 
+class QMimeData;
+class QTimer;
 class QVariantAnimation;
 
 // The tile of one application or spacer, in the dock strip and in the main window's application grid (context
@@ -71,8 +75,27 @@ public:
     void paint(QPainter &painter, const BerthixDockPaintContext &context) const override;
     QString toolTip(QPointF localPoint) const override;
     QString accessibleName() const override;
-    bool mouseRelease(QPointF localPoint) override;
+    bool mousePress(QPointF localPoint, QPointF windowPoint) override;
+    bool mouseDrag(QPointF localPoint, QPointF windowPoint) override;
+    bool mouseRelease(QPointF localPoint, QPointF windowPoint) override;
     bool keyPress(QKeyEvent &event) override;
+    void cancelGesture() override;
+    // The remove button and the context menu: traced, animated, and once only.
+    void handleRemove();
+    // Return, Space and Enter on the selected tile of the grid.
+    void activatePrimaryActionFromKeyboard();
+
+    // Runs a dragging session to its end and answers the operation the destination took; QDrag::exec by default.
+    using DragSessionRunner = std::function<Qt::DropAction(BerthixIconItemTileView &tile,
+                                                           std::unique_ptr<QMimeData> mimeData, const QImage &image)>;
+    void setDragSessionRunner(DragSessionRunner runner) { m_dragSessionRunner = std::move(runner); }
+
+    // The gesture state, for hosts and tests.
+    bool isPressTracked() const { return m_mouseDownPoint.has_value(); }
+    bool didStartDrag() const { return m_didStartDrag; }
+    bool isDragSessionRequested() const { return m_didRequestDragSession; }
+    bool isCompletingAction() const { return m_isCompletingAction; }
+    double gestureScale() const { return m_gestureScale; }
 
 protected:
     void layoutParts() override;
@@ -104,6 +127,13 @@ private:
     void paintControls(QPainter &painter, const BerthixDockPaintContext &context) const;
     static void paintLabel(QPainter &painter, LabelLayout &cache, const QString &text, const QFont &font,
                            const QRectF &frame, const QColor &color);
+
+    void animateIconScale(double scale, double seconds);
+    void beginPressFeedback();
+    void cancelPressLift();
+    void requestDragSession();
+    void runDragSession();
+    void resetMouseGesture();
 
     static QCoro::Task<void> loadIcon(QPointer<BerthixIconItemTileView> tile, BerthixDockImageProvider provider,
                                       BerthixDockApp app, QString requestKey, quint64 generation,
@@ -139,6 +169,20 @@ private:
     QVariantAnimation *m_pop = nullptr;
     QVariantAnimation *m_fade = nullptr;
     double m_rotation = 0;
+
+    // The gesture of the current press.
+    std::optional<QPointF> m_mouseDownPoint;
+    QPointF m_mouseDownWindowPoint;
+    bool m_didStartDrag = false;
+    bool m_didRequestDragSession = false;
+    bool m_isInDragSession = false;
+    std::optional<BerthixDockDragPayload> m_activeDragPayload;
+    QTimer *m_pressLift = nullptr;
+    bool m_isCompletingAction = false;
+    double m_gestureScale = 1;
+    QVariantAnimation *m_scaleAnimation = nullptr;
+    QVariantAnimation *m_removal = nullptr;
+    DragSessionRunner m_dragSessionRunner;
     double m_popScale = 1;
     double m_opacity = 1;
 };
