@@ -1,0 +1,202 @@
+#include <QDialog>
+#include <QTest>
+
+#include <CoreUI/Components/Button.h>
+#include <CoreUI/Components/TextInputView.h>
+#include <CoreUI/Presentation/AsyncDialog.h>
+#include <CoreUI/Presentation/AsyncTextPrompt.h>
+#include <CoreUI/Presentation/ModalPresenter.h>
+
+#include "SheetFixture.h"
+
+#include <gtest/gtest.h>
+
+using CoreUITesting::PendingAnswer;
+using Answer = std::optional<QString>;
+using Role = QZAsyncDialogActionRole;
+
+namespace {
+
+class AsyncDialogTest : public CoreUITesting::SheetHostTest
+{
+protected:
+    QDialog *sheet() const
+    {
+        QZModalPresenter *presenter = QZModalPresenter::attached(host.get());
+        return presenter ? presenter->sheetWindow() : nullptr;
+    }
+    QZButton *button(const QString &id) const { return sheet() ? sheet()->findChild<QZButton *>(id) : nullptr; }
+
+    PendingAnswer<Answer> ask(std::vector<QZAsyncDialogAction> actions)
+    {
+        return PendingAnswer<Answer>(QZAsyncDialog::present(
+            {QStringLiteral("Title"), QStringLiteral("Message"), QZAsyncDialogStyle::informational, std::move(actions)},
+            host.get()));
+    }
+};
+
+const std::vector<QZAsyncDialogAction> saveOrCancel{
+    {QStringLiteral("save"), QStringLiteral("Save"), Role::defaultAction},
+    {QStringLiteral("cancel"), QStringLiteral("Cancel"), Role::cancel}};
+
+struct KeyCase
+{
+    const char *name;
+    std::vector<QZAsyncDialogAction> actions;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    // None: the key leaves the sheet up.
+    std::optional<Answer> answer;
+};
+
+class AsyncDialogKeyTest
+    : public AsyncDialogTest
+    , public ::testing::WithParamInterface<KeyCase>
+{
+};
+
+const std::vector<QZAsyncDialogAction> cancelFirst{
+    {QStringLiteral("cancel"), QStringLiteral("Cancel"), Role::cancel},
+    {QStringLiteral("save"), QStringLiteral("Save"), Role::defaultAction}};
+
+const KeyCase keyCases[] = {
+    {"ReturnChoosesTheFirstDefault", saveOrCancel, Qt::Key_Return, Qt::NoModifier, Answer(QStringLiteral("save"))},
+    {"KeypadEnterCountsAsReturn", saveOrCancel, Qt::Key_Enter, Qt::KeypadModifier, Answer(QStringLiteral("save"))},
+    {"ShiftReturnCountsAsReturn", saveOrCancel, Qt::Key_Return, Qt::ShiftModifier, Answer(QStringLiteral("save"))},
+    {"ControlReturnIsNotReturn", saveOrCancel, Qt::Key_Return, Qt::ControlModifier, std::nullopt},
+    {"AltReturnIsNotReturn", saveOrCancel, Qt::Key_Return, Qt::AltModifier, std::nullopt},
+    {"EscapeIsNoChoiceNotCancel", saveOrCancel, Qt::Key_Escape, Qt::NoModifier, Answer()},
+    {"DefaultAfterCancelTakesNoReturn", cancelFirst, Qt::Key_Return, Qt::NoModifier, std::nullopt},
+};
+
+} // namespace
+
+TEST_P(AsyncDialogKeyTest, KeysChooseOnlyWhatTheyShould)
+{
+    const KeyCase &row = GetParam();
+    PendingAnswer<Answer> pending = ask(row.actions);
+    ASSERT_NE(sheet(), nullptr);
+    QTest::keyClick(sheet()->focusWidget() ? sheet()->focusWidget() : sheet(), row.key, row.modifiers);
+    if (row.answer) {
+        EXPECT_EQ(pending.wait(), *row.answer);
+        return;
+    }
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(pending.isAnswered());
+    QTest::keyClick(sheet(), Qt::Key_Escape);
+    EXPECT_EQ(pending.wait(), Answer());
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, AsyncDialogKeyTest, ::testing::ValuesIn(keyCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(AsyncDialogTest, ClickingAnActionAnswersItsId)
+{
+    PendingAnswer<Answer> pending = ask({{QStringLiteral("a"), QStringLiteral("A")},
+                                         {QStringLiteral("b"), QStringLiteral("B"), Role::destructive},
+                                         {QStringLiteral("c"), QStringLiteral("C"), Role::cancel}});
+    QTest::mouseClick(button(QStringLiteral("b")), Qt::LeftButton);
+    EXPECT_EQ(pending.wait(), Answer(QStringLiteral("b")));
+    EXPECT_EQ(sheet(), nullptr);
+    EXPECT_EQ(host->focusWidget(), field);
+}
+
+TEST_F(AsyncDialogTest, ASecondDialogAnswersTheFirstWithNoChoice)
+{
+    PendingAnswer<Answer> first = ask(saveOrCancel);
+    PendingAnswer<Answer> second = ask({{QStringLiteral("ok"), QStringLiteral("OK")}});
+    EXPECT_EQ(first.wait(), Answer());
+    EXPECT_FALSE(second.isAnswered());
+    QTest::mouseClick(button(QStringLiteral("ok")), Qt::LeftButton);
+    EXPECT_EQ(second.wait(), Answer(QStringLiteral("ok")));
+}
+
+TEST_F(AsyncDialogTest, NoChoiceWithoutASheetOrOnceItsWindowIsGone)
+{
+    EXPECT_EQ(ask({}).wait(), Answer());
+
+    QWidget hidden;
+    PendingAnswer<Answer> onHidden(QZAsyncDialog::present(
+        {QStringLiteral("T"), QStringLiteral("M"), QZAsyncDialogStyle::warning, saveOrCancel}, &hidden));
+    EXPECT_EQ(onHidden.wait(), Answer());
+
+    PendingAnswer<Answer> pending = ask(saveOrCancel);
+    ASSERT_NE(sheet(), nullptr);
+    host.reset();
+    EXPECT_EQ(pending.wait(), Answer());
+}
+
+TEST_F(AsyncDialogTest, ConfirmAnswersTrueOnlyForTheConfirmButton)
+{
+    PendingAnswer<bool> destructive(QZAsyncDialog::confirm(QStringLiteral("Delete?"), QStringLiteral("Gone for good."),
+                                                           QStringLiteral("Delete"), QStringLiteral("Keep"), host.get(),
+                                                           QZAsyncDialogStyle::critical, true));
+    QTest::keyClick(sheet(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(destructive.isAnswered());
+    QTest::mouseClick(button(QStringLiteral("confirm")), Qt::LeftButton);
+    EXPECT_EQ(destructive.wait(), true);
+
+    PendingAnswer<bool> escaped(QZAsyncDialog::confirm(QStringLiteral("Leave?"), QStringLiteral("Unsaved."),
+                                                       QStringLiteral("Leave"), QStringLiteral("Stay"), host.get()));
+    QTest::keyClick(sheet(), Qt::Key_Escape);
+    EXPECT_EQ(escaped.wait(), false);
+}
+
+namespace {
+
+class AsyncTextPromptTest : public AsyncDialogTest
+{
+protected:
+    PendingAnswer<Answer> prompt(const QString &initialValue, bool allowsEmptyValue)
+    {
+        return PendingAnswer<Answer>(
+            QZAsyncTextPrompt::present({QStringLiteral("rename"), QStringLiteral("Rename"), QStringLiteral("New name:"),
+                                        initialValue, QStringLiteral("Name"), QStringLiteral("Rename"),
+                                        QStringLiteral("Cancel"), allowsEmptyValue, QStringLiteral("A name is needed")},
+                                       host.get()));
+    }
+    QLineEdit *input() const
+    {
+        return sheet()
+            ->findChild<QZTextInputView *>(QStringLiteral("QZAsyncTextPrompt.Input"))
+            ->preferredFirstResponder();
+    }
+};
+
+} // namespace
+
+TEST_F(AsyncTextPromptTest, ConfirmAnswersTheTextAsTyped)
+{
+    PendingAnswer<Answer> pending = prompt(QString(), false);
+    ASSERT_EQ(sheet()->focusWidget(), input());
+    QTest::keyClicks(input(), QStringLiteral("  a "));
+    QTest::keyClick(input(), Qt::Key_Return);
+    EXPECT_EQ(pending.wait(), Answer(QStringLiteral("  a ")));
+}
+
+TEST_F(AsyncTextPromptTest, ABlankEntryCannotBeConfirmed)
+{
+    PendingAnswer<Answer> pending = prompt(QString(), false);
+    QZButton *confirm = button(QStringLiteral("confirm"));
+    EXPECT_FALSE(confirm->isEnabled());
+    EXPECT_EQ(confirm->toolTip(), QStringLiteral("A name is needed"));
+    QTest::keyClicks(input(), QStringLiteral(" "));
+    EXPECT_FALSE(confirm->isEnabled());
+    QTest::keyClick(input(), Qt::Key_Return);
+    QTest::mouseClick(confirm, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(pending.isAnswered());
+    QTest::keyClicks(input(), QStringLiteral("x"));
+    EXPECT_TRUE(confirm->isEnabled());
+    EXPECT_TRUE(confirm->toolTip().isEmpty());
+    QTest::keyClick(input(), Qt::Key_Escape);
+    EXPECT_EQ(pending.wait(), Answer());
+}
+
+TEST_F(AsyncTextPromptTest, AnEmptyEntryIsAnAnswerWhenAllowed)
+{
+    PendingAnswer<Answer> pending = prompt(QString(), true);
+    QTest::mouseClick(button(QStringLiteral("confirm")), Qt::LeftButton);
+    EXPECT_EQ(pending.wait(), Answer(QString()));
+}
