@@ -1,4 +1,5 @@
 #include <BackendStandIn/BackendAccounts.h>
+#include <BackendStandIn/BackendFeedback.h>
 #include <BackendStandIn/BackendRouter.h>
 
 namespace BackendStandIn {
@@ -6,11 +7,13 @@ namespace BackendStandIn {
 void createTables(QZSQLiteDatabase &database)
 {
     BackendAccounts::createTables(database);
+    BackendFeedback::createTables(database);
 }
 
 void installRoutes(BackendRouter &router, BackendServices services)
 {
     installAccountRoutes(router, services);
+    installFeedbackRoutes(router, services);
 }
 
 } // namespace BackendStandIn

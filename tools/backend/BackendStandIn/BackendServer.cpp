@@ -13,6 +13,7 @@
 
 #include <BackendStandIn/BackendAccounts.h>
 #include <BackendStandIn/BackendFaults.h>
+#include <BackendStandIn/BackendFeedback.h>
 #include <BackendStandIn/BackendRouter.h>
 
 #include <atomic>
@@ -45,19 +46,31 @@ struct BackendServer::Impl final : BackendRouter
                                                       QZSQLiteDatabaseOptions::durableState(),
                                                       QStringLiteral("backend")))
         , accounts(database)
+        , feedback(database)
         , faults(hostPaths.controlDirectory())
     {
     }
 
-    void post(const QString &path, BackendHandler handler) override
+    void post(const QString &path, BackendHandler handler, QString endpoint) override
     {
-        server.Post(path.toStdString(),
-                    [this, path, handler](const httplib::Request &request, httplib::Response &response) {
-                        serve(path, handler, request, response);
-                    });
+        server.Post(path.toStdString(), route(path, std::move(handler), std::move(endpoint)));
     }
 
-    void serve(const QString &path, const BackendHandler &handler, const httplib::Request &request,
+    void get(const QString &path, BackendHandler handler, QString endpoint) override
+    {
+        server.Get(path.toStdString(), route(path, std::move(handler), std::move(endpoint)));
+    }
+
+    httplib::Server::Handler route(const QString &path, BackendHandler handler, QString endpoint)
+    {
+        if (endpoint.isEmpty())
+            endpoint = path.section(QLatin1Char('/'), -1);
+        return [this, endpoint, handler](const httplib::Request &request, httplib::Response &response) {
+            serve(endpoint, handler, request, response);
+        };
+    }
+
+    void serve(const QString &endpoint, const BackendHandler &handler, const httplib::Request &request,
                httplib::Response &response)
     {
         BackendCall call;
@@ -67,10 +80,15 @@ struct BackendServer::Impl final : BackendRouter
         call.accountNo = header(request, QZCMSWireContract::accountNumberHeader);
         call.appID = header(request, QZCMSWireContract::appIDHeader);
         call.acceptLanguage = header(request, QZCMSWireContract::acceptLanguageHeader);
-        remember({QString::fromStdString(request.method), path, call.accountNo,
-                  call.bearerToken.isEmpty() ? QString() : tokenHash(call.bearerToken), call.acceptLanguage});
+        for (const auto &[name, value] : request.params)
+            call.query.insert(QString::fromStdString(name), QString::fromStdString(value));
+        for (std::size_t index = 1; index < request.matches.size(); ++index)
+            call.pathArguments.append(QString::fromStdString(request.matches[index].str()));
+        remember({QString::fromStdString(request.method), QString::fromStdString(request.path), call.accountNo,
+                  call.bearerToken.isEmpty() ? QString() : tokenHash(call.bearerToken), call.acceptLanguage,
+                  call.query});
 
-        const BackendFault fault = faults.faultFor(path.section(QLatin1Char('/'), -1));
+        const BackendFault fault = faults.faultFor(endpoint);
         hold(fault.hold);
         if (fault.closeConnection) {
             // Headers promise a body that never comes: the client sees the connection close mid-answer.
@@ -89,9 +107,12 @@ struct BackendServer::Impl final : BackendRouter
         }
         QJsonParseError error;
         const QJsonDocument body = QJsonDocument::fromJson(QByteArray::fromStdString(request.body), &error);
+        const bool bodyless = request.method == "GET" && request.body.empty();
+        if (!bodyless)
+            call.body = body.object();
         const BackendAnswer answer =
-            error.error == QJsonParseError::NoError && body.isObject()
-                ? handler(BackendCall{call.accountNo, call.bearerToken, call.appID, call.acceptLanguage, body.object()})
+            bodyless || (error.error == QJsonParseError::NoError && body.isObject())
+                ? handler(call)
                 : BackendAnswer::failure(400, QStringLiteral("The body is not a JSON object."));
         response.status = answer.status;
         response.set_content(compact(answer.body), jsonType);
@@ -127,6 +148,7 @@ struct BackendServer::Impl final : BackendRouter
     HostPaths paths;
     std::shared_ptr<QZSQLiteDatabase> database;
     BackendAccounts accounts;
+    BackendFeedback feedback;
     BackendFaults faults;
     httplib::Server server;
     std::thread thread;
@@ -143,7 +165,7 @@ BackendServer::BackendServer(const HostPaths &paths)
     QDir().mkpath(paths.logDirectory());
     m_impl = std::make_unique<Impl>(paths);
     createTables(*m_impl->database);
-    installRoutes(*m_impl, BackendServices{m_impl->accounts});
+    installRoutes(*m_impl, BackendServices{m_impl->accounts, m_impl->feedback});
     m_impl->port = m_impl->server.bind_to_any_port("127.0.0.1");
     if (m_impl->port <= 0)
         throw std::runtime_error("backend stand-in: no port on 127.0.0.1");
@@ -170,6 +192,11 @@ QString BackendServer::baseURL() const
 BackendAccounts &BackendServer::accounts()
 {
     return m_impl->accounts;
+}
+
+BackendFeedback &BackendServer::feedback()
+{
+    return m_impl->feedback;
 }
 
 QList<SeenRequest> BackendServer::seenRequests() const

@@ -3,6 +3,7 @@
 #include <HostPaths/HostPaths.h>
 
 #include <QList>
+#include <QMap>
 #include <QString>
 
 #include <memory>
@@ -10,15 +11,17 @@
 namespace BackendStandIn {
 
 class BackendAccounts;
+class BackendFeedback;
 
 // One request as the stand-in saw it: enough for tests to tell which credentials reached it, never the secrets.
 struct SeenRequest
 {
     QString method;
-    QString path;
+    QString path; // as requested, without the query
     QString accountNo; // the account-number header, empty when absent
     QString bearerTokenHash; // SHA-256 (hex) of the bearer token, empty when absent
     QString acceptLanguage;
+    QMap<QString, QString> query;
 
     bool operator==(const SeenRequest &) const = default;
 };
@@ -37,6 +40,7 @@ public:
 
     QString baseURL() const;
     BackendAccounts &accounts();
+    BackendFeedback &feedback();
     QList<SeenRequest> seenRequests() const;
 
     // Stops listening and ends held answers; waits for the requests in progress. Also done by the destructor.

@@ -22,7 +22,8 @@ QZBackendConfiguration backendOfRoot(const HostPaths &paths)
 
 QZAppIdentity QZAppIdentity::product()
 {
-    return {QStringLiteral("Berthix"), QStringLiteral("com.corvane.berthix"), QStringLiteral("berthix")};
+    return {QStringLiteral("Berthix"), QStringLiteral("com.corvane.berthix"), QStringLiteral("berthix"),
+            QStringLiteral("berthix.macos")};
 }
 
 QZAppEnvironment::QZAppEnvironment(QString stateDirectory, QZAppIdentity identity, QZBackendConfiguration backend)

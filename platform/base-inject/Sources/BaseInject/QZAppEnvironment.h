@@ -23,6 +23,8 @@ struct QZAppIdentity
     QString identifier;
     // The application's identifier at the backend, the second string of the keychain namespaces.
     QString backendAppID;
+    // The client qualifier the backend's feedback interface asks of each application.
+    QString clientQualifier;
 
     // The product's own identity; the host may build another.
     static QZAppIdentity product();

@@ -101,14 +101,47 @@ QCoro::Task<QZHTTPResponse> QZCMSBackendClient::send(QZCMSRequest request, std::
     return sendWith(m_core, std::move(request), std::move(token));
 }
 
-QCoro::Task<void> QZCMSBackendClient::removeCachedResponses(QString) const
+QCoro::Task<void> QZCMSBackendClient::responses(QZCMSRequest request,
+                                                std::function<void(QZCMSResponseSnapshot)> deliver,
+                                                std::stop_token token) const
 {
+    return responsesWith(m_core, std::move(request), std::move(deliver), std::move(token));
+}
+
+QCoro::Task<void> QZCMSBackendClient::removeCachedResponses(QString accountNo) const
+{
+    QZCMSResponseCache::removeAccount(accountNo);
     co_return;
 }
 
 QCoro::Task<void> QZCMSBackendClient::removeAllCachedResponses() const
 {
+    QZCMSResponseCache::removeAll();
     co_return;
+}
+
+QCoro::Task<std::optional<QZBackendSessionSnapshot>> QZCMSBackendClient::sessionOf(std::shared_ptr<const Core> core)
+{
+    if (!core->sessionProvider)
+        co_return std::nullopt;
+    QCoro::Task<std::optional<QZBackendSessionSnapshot>> lookup = core->sessionProvider();
+    co_return co_await std::move(lookup);
+}
+
+QCoro::Task<void> QZCMSBackendClient::responsesWith(std::shared_ptr<const Core> core, QZCMSRequest request,
+                                                    std::function<void(QZCMSResponseSnapshot)> deliver,
+                                                    std::stop_token token)
+{
+    if (request.cachePolicy.form == QZCMSRequestCachePolicy::Form::cacheFirst) {
+        QCoro::Task<std::optional<QZBackendSessionSnapshot>> lookup = sessionOf(core);
+        const std::optional<QZBackendSessionSnapshot> session = co_await std::move(lookup);
+        if (std::optional<QZCMSResponseSnapshot> kept =
+                QZCMSResponseCache::lookup(session ? session->accountNo : QString(), request))
+            deliver(*std::move(kept));
+    }
+    QCoro::Task<QZHTTPResponse> sending = sendWith(core, std::move(request), std::move(token));
+    QZHTTPResponse response = co_await std::move(sending);
+    deliver(QZCMSResponseSnapshot{std::move(response), QZCMSResponseSource{}});
 }
 
 QCoro::Task<QZHTTPResponse> QZCMSBackendClient::sendWith(std::shared_ptr<const Core> core, QZCMSRequest request,
@@ -130,11 +163,8 @@ QCoro::Task<QZHTTPResponse> QZCMSBackendClient::sendWith(std::shared_ptr<const C
     if (token.stop_requested())
         throw fail(QZCMSBackendError::cancelled());
 
-    std::optional<QZBackendSessionSnapshot> session;
-    if (core->sessionProvider) {
-        QCoro::Task<std::optional<QZBackendSessionSnapshot>> lookup = core->sessionProvider();
-        session = co_await std::move(lookup);
-    }
+    QCoro::Task<std::optional<QZBackendSessionSnapshot>> lookup = sessionOf(core);
+    const std::optional<QZBackendSessionSnapshot> session = co_await std::move(lookup);
 
     QZHTTPRequest httpRequest;
     httpRequest.method = request.method == QZHTTPMethod::post ? QByteArrayLiteral("POST") : QByteArrayLiteral("GET");
@@ -173,5 +203,10 @@ QCoro::Task<QZHTTPResponse> QZCMSBackendClient::sendWith(std::shared_ptr<const C
                    response.status);
     }
     record(core->diagnostics, label, timer, response.status, std::nullopt);
+    const QString accountNo = session ? session->accountNo : QString();
+    if (request.cachePolicy.form != QZCMSRequestCachePolicy::Form::none)
+        QZCMSResponseCache::store(accountNo, request, response);
+    for (const QString &cacheNamespace : request.invalidatedNamespaces)
+        QZCMSResponseCache::removeNamespace(accountNo, cacheNamespace);
     co_return response;
 }

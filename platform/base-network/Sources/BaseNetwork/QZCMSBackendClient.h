@@ -3,6 +3,7 @@
 #include <BaseInject/QZAppEnvironment.h>
 #include <BaseLogging/QZDiagnosticRecorder.h>
 #include <BaseNetwork/QZCMSRequest.h>
+#include <BaseNetwork/QZCMSResponseCache.h>
 #include <BaseNetwork/QZHTTPClient.h>
 
 #include <QCoro/QCoroTask>
@@ -29,7 +30,13 @@ public:
     // The undecoded answer of a 2xx status; otherwise throws QZCMSBackendError (see WIRE.md).
     QCoro::Task<QZHTTPResponse> send(QZCMSRequest request, std::stop_token token = {}) const;
 
-    // No request caches its answer yet (every caller asks for no cache), so these have nothing to drop.
+    // Hands `deliver` the answers of a request as they come: under the cache-first form the kept answer first, when
+    // there is one, then the network's; under the others the network's only. Throws as send() does, after what was
+    // delivered stays delivered.
+    QCoro::Task<void> responses(QZCMSRequest request, std::function<void(QZCMSResponseSnapshot)> deliver,
+                                std::stop_token token = {}) const;
+
+    // Kept answers are shared by every backend client of the process.
     QCoro::Task<void> removeCachedResponses(QString accountNo) const;
     QCoro::Task<void> removeAllCachedResponses() const;
 
@@ -37,6 +44,9 @@ private:
     struct Core;
     static QCoro::Task<QZHTTPResponse> sendWith(std::shared_ptr<const Core> core, QZCMSRequest request,
                                                 std::stop_token token);
+    static QCoro::Task<void> responsesWith(std::shared_ptr<const Core> core, QZCMSRequest request,
+                                           std::function<void(QZCMSResponseSnapshot)> deliver, std::stop_token token);
+    static QCoro::Task<std::optional<QZBackendSessionSnapshot>> sessionOf(std::shared_ptr<const Core> core);
 
     std::shared_ptr<const Core> m_core;
 };

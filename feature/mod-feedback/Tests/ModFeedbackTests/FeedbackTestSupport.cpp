@@ -1,0 +1,97 @@
+#include "FeedbackTestSupport.h"
+
+#include <BaseLocalization/QZLocalizationCenter.h>
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace FeedbackTesting {
+
+ModAccountState FakeAccountClient::state() const
+{
+    if (!token)
+        return ModAccountState::signedOut();
+    ModAccountState state;
+    state.status = ModAccountStatus::ready;
+    state.session = ModAccountSession{QStringLiteral("berthix"), accountNo, *token, QStringLiteral("EMAIL"), {}, {}};
+    return state;
+}
+
+QCoro::Task<ModAccountState> FakeAccountClient::currentState()
+{
+    ++stateLookups;
+    co_return state();
+}
+
+QCoro::Task<ModAccountLoginProviderAvailability> FakeAccountClient::loginProviderAvailability()
+{
+    co_return loginAvailable ? ModAccountLoginProviderAvailability::available(QStringLiteral("E-mail"))
+                             : ModAccountLoginProviderAvailability::unavailable();
+}
+
+QCoro::Task<ModAccountState> FakeAccountClient::recoverUnauthorizedSession()
+{
+    ++recoveries;
+    if (const auto *error = std::get_if<ModAccountClientError>(&recovery))
+        throw *error;
+    token = std::get<QString>(recovery);
+    co_return state();
+}
+
+QCoro::Task<void> FakeAccountClient::invalidateUnauthorizedSession()
+{
+    ++invalidations;
+    token.reset();
+    co_return;
+}
+
+// The feedback client never signs in, refreshes, signs out or deletes.
+QCoro::Task<ModAccountState> FakeAccountClient::login()
+{
+    throw ModAccountClientError(ModAccountClientError::Kind::unexpectedFailure);
+    co_return state();
+}
+
+QCoro::Task<ModAccountState> FakeAccountClient::refreshEntitlement()
+{
+    co_return state();
+}
+
+QCoro::Task<ModAccountState> FakeAccountClient::refreshEntitlement(ModAccountRefreshPresentation, std::stop_token)
+{
+    co_return state();
+}
+
+QCoro::Task<void> FakeAccountClient::logout()
+{
+    co_return;
+}
+
+QCoro::Task<void> FakeAccountClient::deleteAccount()
+{
+    co_return;
+}
+
+} // namespace FeedbackTesting
+
+namespace {
+
+// The process-wide localization centre reads and stores the user's defaults in the host root: here a root of this
+// test program's own, speaking English, never the user's.
+class PrivateHostRoot final : public ::testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        qputenv("BERTHIX_HOST_ROOT", m_root.path().toUtf8());
+        QZLocalizationCenter::shared()->setLanguage(QZAppLanguage::english);
+    }
+
+private:
+    QTemporaryDir m_root;
+};
+
+const ::testing::Environment *const privateHostRoot = ::testing::AddGlobalTestEnvironment(new PrivateHostRoot);
+
+} // namespace

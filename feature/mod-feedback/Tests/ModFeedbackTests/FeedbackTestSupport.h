@@ -1,0 +1,41 @@
+#pragma once
+
+#include <ModAccountAPI/ModAccountInterfaces.h>
+
+#include <QString>
+
+#include <optional>
+#include <variant>
+
+namespace FeedbackTesting {
+
+// The account client as the feedback client sees it: a session or none, a login provider or none, and a scripted
+// recovery that hands out a new token or fails. Counts what it was asked.
+class FakeAccountClient final : public ModAccountClient
+{
+public:
+    std::optional<QString> token; // the session's token; none: signed out
+    QString accountNo = QStringLiteral("1001");
+    bool loginAvailable = true;
+    std::variant<QString, ModAccountClientError> recovery = QStringLiteral("fresh");
+
+    int stateLookups = 0;
+    int recoveries = 0;
+    int invalidations = 0;
+
+    QCoro::Task<ModAccountState> currentState() override;
+    QCoro::Task<ModAccountLoginProviderAvailability> loginProviderAvailability() override;
+    QCoro::Task<ModAccountState> recoverUnauthorizedSession() override;
+    QCoro::Task<void> invalidateUnauthorizedSession() override;
+
+    QCoro::Task<ModAccountState> login() override;
+    QCoro::Task<ModAccountState> refreshEntitlement() override;
+    QCoro::Task<ModAccountState> refreshEntitlement(ModAccountRefreshPresentation, std::stop_token) override;
+    QCoro::Task<void> logout() override;
+    QCoro::Task<void> deleteAccount() override;
+
+private:
+    ModAccountState state() const;
+};
+
+} // namespace FeedbackTesting

@@ -1,0 +1,58 @@
+#include <ModFeedback/ModFeedbackClientError.h>
+#include <ModFeedback/ModFeedbackL10n.h>
+#include <ModFeedback/ModFeedbackModels.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using ModFeedbackL10n::Key;
+
+TEST(FeedbackL10nTest, KeysComeFromTheirExactRawValuesOnly)
+{
+    EXPECT_EQ(ModFeedbackL10n::fromRaw(QStringLiteral("action.submit")), Key::submit);
+    EXPECT_EQ(ModFeedbackL10n::fromRaw(QStringLiteral("error.invalid_response")), Key::errorInvalidResponse);
+    for (const char *text : {"Action.submit", "action.submit ", "", "action"})
+        EXPECT_EQ(ModFeedbackL10n::fromRaw(QString::fromLatin1(text)), std::nullopt) << text;
+}
+
+TEST(FeedbackL10nTest, EveryKeyHasItsOwnEnglishText)
+{
+    for (int index = 0; index < ModFeedbackL10n::keyCount; ++index) {
+        const auto key = static_cast<Key>(index);
+        const QString raw = ModFeedbackL10n::rawValue(key);
+        EXPECT_EQ(ModFeedbackL10n::fromRaw(raw), key) << raw.toStdString();
+        const QString text = ModFeedbackL10n::resolve(key);
+        EXPECT_NE(text, raw) << raw.toStdString();
+    }
+    EXPECT_EQ(ModFeedbackL10n::format(Key::characterCount, {std::int64_t(12), std::int64_t(2000)}),
+              QStringLiteral("12 / 2000"));
+}
+
+TEST(FeedbackL10nTest, ErrorsAndStatusesDescribeThemselvesInTheCurrentLanguage)
+{
+    const QString longCreate = ModFeedbackClientError::contentTooLong(2000).errorDescription();
+    const QString longReply = ModFeedbackClientError::contentTooLong(1000).errorDescription();
+    EXPECT_TRUE(longCreate.contains(QStringLiteral("2000"))) << longCreate.toStdString();
+    EXPECT_TRUE(longReply.contains(QStringLiteral("1000"))) << longReply.toStdString();
+    EXPECT_NE(ModFeedbackClientError::contentTooLong(2000), ModFeedbackClientError::contentTooLong(1000));
+    EXPECT_EQ(ModFeedbackClientError::requestFailed(QString()).errorDescription(), QString());
+    EXPECT_EQ(ModFeedbackClientError::requestFailed(QStringLiteral("No.")).errorDescription(), QStringLiteral("No."));
+    EXPECT_EQ(ModFeedbackClientError(ModFeedbackClientError::Kind::emptyContent).errorDescription(),
+              ModFeedbackL10n::resolve(Key::errorEmpty));
+
+    struct Row
+    {
+        std::int64_t status;
+        Key key;
+    };
+    for (const Row &row : {Row{0, Key::statusPending}, Row{1, Key::statusReplied}, Row{2, Key::statusClosed},
+                           Row{3, Key::statusUnknown}, Row{-1, Key::statusUnknown}}) {
+        ModFeedbackDetail detail;
+        detail.status = row.status;
+        detail.statusText = QStringLiteral("backend wording");
+        EXPECT_EQ(detail.localizedStatusText(), ModFeedbackL10n::resolve(row.key)) << row.status;
+    }
+}
+
+} // namespace
