@@ -18,6 +18,7 @@
 
 #include <atomic>
 #include <stdexcept>
+#include <chrono>
 #include <thread>
 
 namespace BackendStandIn {
@@ -171,6 +172,10 @@ BackendServer::BackendServer(const HostPaths &paths)
         throw std::runtime_error("backend stand-in: no port on 127.0.0.1");
     Impl *impl = m_impl.get();
     m_impl->thread = std::thread([impl] { impl->server.listen_after_bind(); });
+    // The server ignores stop() until its loop runs, so a stand-in stopped right after it started would listen on
+    // and never be joined: wait for the loop (one that failed to start has ended its thread, which joins at once).
+    for (int waited = 0; waited < 10'000 && !m_impl->server.is_running(); ++waited)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     QSaveFile file(m_impl->urlFile());
     const QByteArray url = baseURL().toUtf8() + '\n';
     if (!file.open(QIODevice::WriteOnly) || file.write(url) != url.size() || !file.commit()) {

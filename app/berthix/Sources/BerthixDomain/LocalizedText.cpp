@@ -1,22 +1,12 @@
 #include "LocalizedText.h"
 
+#include <BaseLocalization/NameCollation.h>
 #include <BerthixDomain/CanonicalText.h>
 
 namespace BerthixDomain {
 
-namespace {
-
-QCollator nameCollator()
-{
-    QCollator collator{QLocale()};
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    return collator;
-}
-
-} // namespace
-
 NameOrder::NameOrder(QList<QString> names)
-    : m_collator(nameCollator())
+    : m_collator(BaseLocalization::nameCollator())
     , m_names(std::move(names))
     , m_keys(static_cast<size_t>(m_names.size()))
 {

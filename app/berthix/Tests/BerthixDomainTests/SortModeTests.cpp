@@ -133,6 +133,16 @@ TEST_F(AppOrder, NamesFollowTheUsersLocale)
               (QStringList{u"Orange"_s, u"Zebra"_s, u"Öl"_s}));
 }
 
+TEST_F(AppOrder, NamesSortCaseInsensitivelyAndByLanguageEvenInTheCLocale)
+{
+    // LANG=C.UTF-8 or an empty environment gives the C locale, which has no collation rules of its own.
+    QLocale::setDefault(QLocale::c());
+    const QList<BerthixDockApp> apps{named(u"Zeta"_s), named(u"apple"_s), named(u"APPLE"_s), named(u"alpha"_s),
+                                     named(u"Apple"_s), named(u"Émile"_s)};
+    EXPECT_EQ(names(BerthixAppListPresenter::sortedApps(apps, Mode::nameAZ)),
+              (QStringList{u"alpha"_s, u"apple"_s, u"APPLE"_s, u"Apple"_s, u"Émile"_s, u"Zeta"_s}));
+}
+
 TEST_F(AppOrder, HuesWithinTheToleranceAreOrderedByName)
 {
     const struct

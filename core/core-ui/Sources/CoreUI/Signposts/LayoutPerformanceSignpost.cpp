@@ -24,13 +24,13 @@ std::atomic<quint64> nextIdentifier{1};
 
 void record(const char *phase, const QZLayoutPerformanceSignpost::Interval &interval)
 {
-    QZDiagnosticRuntime::recorder().record(QZDiagnosticEvent{
-        .level = QZDiagnosticLevel::trace,
-        .category = QString::fromStdString(categoryName()),
-        .name = QString::fromUtf8(interval.name()),
-        .fields = {{QStringLiteral("signpost"), QZDiagnosticFieldValue::text(QString::fromLatin1(phase))},
-                   {QStringLiteral("identifier"), QZDiagnosticFieldValue::integer(qint64(interval.identifier()))}},
-    });
+    QZDiagnosticEvent event;
+    event.level = QZDiagnosticLevel::trace;
+    event.category = QString::fromStdString(categoryName());
+    event.name = QString::fromUtf8(interval.name());
+    event.fields = {{QStringLiteral("signpost"), QZDiagnosticFieldValue::text(QString::fromLatin1(phase))},
+                    {QStringLiteral("identifier"), QZDiagnosticFieldValue::integer(qint64(interval.identifier()))}};
+    QZDiagnosticRuntime::recorder().record(event);
 }
 
 } // namespace
