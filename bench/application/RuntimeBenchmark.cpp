@@ -93,7 +93,8 @@ void deriveAndPublishOneSnapshot(benchmark::State &state)
     Fixture fixture;
     int query = 0;
     for (auto _ : state) {
-        fixture.runtime->applyRuntime(BerthixAppStateIntent::searchQueryChanged(QStringLiteral("app %1").arg(query++ % 50)));
+        fixture.runtime->applyRuntime(
+            BerthixAppStateIntent::searchQueryChanged(QStringLiteral("app %1").arg(query++ % 50)));
         if (!fixture.takeNewest()) {
             state.SkipWithError("the snapshot showed no application");
             return;

@@ -16,10 +16,9 @@ BerthixConfig largeConfiguration()
         BerthixProfile profile;
         for (int t = 0; t < 40; ++t) {
             const QString bundleID = QStringLiteral("com.example.app%1").arg(t);
-            profile.dockLayout.append(BerthixDockLayoutItem::fromApp(
-                BerthixDockApp(bundleID, QStringLiteral("/Applications/App %1.app").arg(t),
-                               QStringLiteral("App %1").arg(t), QStringLiteral("/icons/%1.icns").arg(t), std::nullopt,
-                               0, std::nullopt)));
+            profile.dockLayout.append(BerthixDockLayoutItem::fromApp(BerthixDockApp(
+                bundleID, QStringLiteral("/Applications/App %1.app").arg(t), QStringLiteral("App %1").arg(t),
+                QStringLiteral("/icons/%1.icns").arg(t), std::nullopt, 0, std::nullopt)));
         }
         profile.createdAt = BaseTime::now();
         config.profiles.insert(name, profile);
@@ -41,8 +40,7 @@ BerthixConfig largeConfiguration()
 void saveLargeConfiguration(benchmark::State &state)
 {
     QTemporaryDir directory;
-    BerthixConfigStore store(directory.filePath(QStringLiteral("config.json")),
-                             QZAppEnvironment(directory.path()));
+    BerthixConfigStore store(directory.filePath(QStringLiteral("config.json")), QZAppEnvironment(directory.path()));
     if (store.loadWarning()) {
         state.SkipWithError("the state database could not be created");
         return;

@@ -65,8 +65,8 @@ PropertyList integer(qint64 value)
 PropertyList applicationTile(const QString &bundle, qint64 guid)
 {
     const QString url = QUrl::fromLocalFile(bundle + QLatin1Char('/')).toString(QUrl::FullyEncoded);
-    const QString identifier
-        = HostPlatform::ApplicationBundle::read(bundle).value_or(HostPlatform::ApplicationBundle{}).bundleIdentifier;
+    const QString identifier =
+        HostPlatform::ApplicationBundle::read(bundle).value_or(HostPlatform::ApplicationBundle{}).bundleIdentifier;
     const PropertyListDictionary fileData = PropertyListDictionary::fromEntries({
         {QStringLiteral("_CFURLString"), text(url)},
         {QStringLiteral("_CFURLStringType"), integer(15)},
@@ -99,15 +99,18 @@ struct DemoApplication
 QList<DemoApplication> demoApplications()
 {
     const auto app = [](QString (*folder)(const HostPaths &), const char *name, const char *identifier, QColor color,
-                         Mark mark, bool pinned, int uses) {
-        return DemoApplication{folder,
-            ApplicationSpec{QString::fromUtf8(name), QString::fromUtf8(identifier), color, mark}, pinned, uses};
+                        Mark mark, bool pinned, int uses) {
+        return DemoApplication{
+            folder, ApplicationSpec{QString::fromUtf8(name), QString::fromUtf8(identifier), color, mark}, pinned, uses};
     };
     const auto applications = [](const HostPaths &paths) -> QString { return paths.applicationsDirectory(); };
-    const auto utilities = [](const HostPaths &paths) -> QString { return paths.applicationsDirectory() + QStringLiteral("/Utilities"); };
+    const auto utilities = [](const HostPaths &paths) -> QString {
+        return paths.applicationsDirectory() + QStringLiteral("/Utilities");
+    };
     const auto system = [](const HostPaths &paths) -> QString { return paths.systemApplicationsDirectory(); };
-    const auto systemUtilities
-        = [](const HostPaths &paths) -> QString { return paths.systemApplicationsDirectory() + QStringLiteral("/Utilities"); };
+    const auto systemUtilities = [](const HostPaths &paths) -> QString {
+        return paths.systemApplicationsDirectory() + QStringLiteral("/Utilities");
+    };
     const auto user = [](const HostPaths &paths) -> QString { return paths.userApplicationsDirectory(); };
     QList<DemoApplication> demos{
         app(applications, "Safari", "com.apple.Safari", QColor(0x1e, 0x88, 0xe5), Mark::ring, true, 412),
@@ -125,7 +128,8 @@ QList<DemoApplication> demoApplications()
         app(user, "Field Notes", "com.example.fieldnotes", QColor(0x79, 0x55, 0x48), Mark::diamond, false, 3),
     };
     // An agent without a Dock icon, and a bundle that ships no icon of its own.
-    DemoApplication meter = app(applications, "Menu Meter", "com.example.menumeter", QColor(0x9c, 0x27, 0xb0), Mark::circle, false, 0);
+    DemoApplication meter =
+        app(applications, "Menu Meter", "com.example.menumeter", QColor(0x9c, 0x27, 0xb0), Mark::circle, false, 0);
     meter.spec.accessory = true;
     demos.append(meter);
     DemoApplication plain = app(user, "Plain Tool", "com.example.plaintool", QColor(), Mark::circle, false, 1);
@@ -150,11 +154,12 @@ QString HostRootGenerator::defaultStandInsDirectory()
 void HostRootGenerator::createSkeleton() const
 {
     const QString home = m_paths.homeDirectory();
-    for (const QString &folder : QStringList{m_paths.applicationsDirectory(), m_paths.systemApplicationsDirectory(),
-             m_paths.userApplicationsDirectory(), home + QStringLiteral("/Desktop"), home + QStringLiteral("/Documents"),
-             m_paths.downloadsDirectory(), m_paths.preferencesDirectory(), m_paths.trashDirectory(),
-             m_paths.logDirectory(), m_paths.controlDirectory(), m_paths.runDirectory(),
-             HostPlatform::StandInLocations::workspaceDirectory(m_paths)}) {
+    for (const QString &folder :
+         QStringList{m_paths.applicationsDirectory(), m_paths.systemApplicationsDirectory(),
+                     m_paths.userApplicationsDirectory(), home + QStringLiteral("/Desktop"),
+                     home + QStringLiteral("/Documents"), m_paths.downloadsDirectory(), m_paths.preferencesDirectory(),
+                     m_paths.trashDirectory(), m_paths.logDirectory(), m_paths.controlDirectory(),
+                     m_paths.runDirectory(), HostPlatform::StandInLocations::workspaceDirectory(m_paths)}) {
         makeFolder(folder);
     }
 }
@@ -171,8 +176,7 @@ void HostRootGenerator::installProgram(const QString &builtName, const QString &
     if (::link(QFile::encodeName(source).constData(), QFile::encodeName(destination).constData()) == 0) {
         return;
     }
-    if (!QFile::copy(source, destination)
-        || !QFile::setPermissions(destination, QFile::permissions(source))) {
+    if (!QFile::copy(source, destination) || !QFile::setPermissions(destination, QFile::permissions(source))) {
         throw std::runtime_error("cannot install " + destination.toStdString());
     }
 }
@@ -189,10 +193,13 @@ void HostRootGenerator::installStandIns() const
     writeInfo(dock, QStringLiteral("Dock"), dockSpec);
     // The Dock's Trash artwork, chosen by whether the Trash holds anything.
     makeFolder(dock + QStringLiteral("/Contents/Resources"));
-    IconArtwork::render(QColor(0xb0, 0xbe, 0xc5), Mark::bars, 128).save(dock + QStringLiteral("/Contents/Resources/trashempty.png"), "PNG");
-    IconArtwork::render(QColor(0x78, 0x90, 0x9c), Mark::grid, 128).save(dock + QStringLiteral("/Contents/Resources/trashfull.png"), "PNG");
+    IconArtwork::render(QColor(0xb0, 0xbe, 0xc5), Mark::bars, 128)
+        .save(dock + QStringLiteral("/Contents/Resources/trashempty.png"), "PNG");
+    IconArtwork::render(QColor(0x78, 0x90, 0x9c), Mark::grid, 128)
+        .save(dock + QStringLiteral("/Contents/Resources/trashfull.png"), "PNG");
     createApplication(QFileInfo(m_paths.finderBundle()).absolutePath(),
-        ApplicationSpec{QStringLiteral("Finder"), QStringLiteral("com.apple.finder"), QColor(0x42, 0xa5, 0xf5), Mark::grid});
+                      ApplicationSpec{QStringLiteral("Finder"), QStringLiteral("com.apple.finder"),
+                                      QColor(0x42, 0xa5, 0xf5), Mark::grid});
 }
 
 void HostRootGenerator::writeInfo(const QString &bundle, const QString &executable, const ApplicationSpec &spec) const
@@ -215,7 +222,7 @@ void HostRootGenerator::writeInfo(const QString &bundle, const QString &executab
         info.set(QStringLiteral("LSUIElement"), PropertyList::boolean(true));
     }
     writeFile(bundle + QStringLiteral("/Contents/Info.plist"),
-        HostPlatform::PropertyListCodec::encode(PropertyList(info), HostPlatform::PropertyListFormat::Xml));
+              HostPlatform::PropertyListCodec::encode(PropertyList(info), HostPlatform::PropertyListFormat::Xml));
 }
 
 QString HostRootGenerator::createApplication(const QString &folder, const ApplicationSpec &spec) const
@@ -223,7 +230,8 @@ QString HostRootGenerator::createApplication(const QString &folder, const Applic
     const QString bundle = folder + QLatin1Char('/') + spec.name + QStringLiteral(".app");
     const QString executable = spec.name;
     writeInfo(bundle, executable, spec);
-    installProgram(QString::fromLatin1(HostTools::StandInPrograms::applicationProgram), bundle + QStringLiteral("/Contents/MacOS/") + executable);
+    installProgram(QString::fromLatin1(HostTools::StandInPrograms::applicationProgram),
+                   bundle + QStringLiteral("/Contents/MacOS/") + executable);
     if (spec.withIcon) {
         const QByteArray icns = IconArtwork::toIcns(IconArtwork::render(spec.color, spec.mark));
         if (icns.isEmpty()) {
@@ -267,8 +275,8 @@ void HostRootGenerator::createDemo() const
             pinned.append(bundle);
         }
         if (demo.useCount > 0) {
-            metadata.setMetadata(bundle,
-                HostPlatform::ApplicationMetadata{now - std::chrono::hours(7 * ++index), demo.useCount});
+            metadata.setMetadata(
+                bundle, HostPlatform::ApplicationMetadata{now - std::chrono::hours(7 * ++index), demo.useCount});
         }
     }
     writeDockDomain(pinned);

@@ -45,8 +45,7 @@ QImage render(const QColor &color, Mark mark, int size)
         break;
     }
     case Mark::diamond:
-        painter.drawPolygon(
-            QPolygonF({QPointF(128, 56), QPointF(200, 128), QPointF(128, 200), QPointF(56, 128)}));
+        painter.drawPolygon(QPolygonF({QPointF(128, 56), QPointF(200, 128), QPointF(128, 200), QPointF(56, 128)}));
         break;
     case Mark::grid:
         for (int row = 0; row < 2; ++row) {

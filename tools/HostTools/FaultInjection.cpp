@@ -85,8 +85,10 @@ InjectedFault FaultInjection::take() const
     if (consumeFailure()) {
         bool numeric = false;
         const int code = aspect(QStringLiteral("exit-code")).value_or(QByteArray("1")).trimmed().toInt(&numeric);
-        return {InjectedFault::Kind::fail, numeric && code != 0 ? code : 1, {},
-            aspect(QStringLiteral("stderr")).value_or(QByteArray())};
+        return {InjectedFault::Kind::fail,
+                numeric && code != 0 ? code : 1,
+                {},
+                aspect(QStringLiteral("stderr")).value_or(QByteArray())};
     }
     if (const std::optional<QByteArray> answer = aspect(QStringLiteral("stdout"))) {
         return {InjectedFault::Kind::answer, 0, *answer, {}};
@@ -94,8 +96,8 @@ InjectedFault FaultInjection::take() const
     return {};
 }
 
-void FaultInjection::inject(
-    const QString &controlDirectory, const QString &scope, const QString &aspect, const QByteArray &content)
+void FaultInjection::inject(const QString &controlDirectory, const QString &scope, const QString &aspect,
+                            const QByteArray &content)
 {
     QDir().mkpath(controlDirectory);
     QSaveFile file(faultFile(controlDirectory, scope, aspect));

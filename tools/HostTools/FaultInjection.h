@@ -37,7 +37,7 @@ public:
 
     // Writes a fault file (tests and the demo root use it).
     static void inject(const QString &controlDirectory, const QString &scope, const QString &aspect,
-        const QByteArray &content = {});
+                       const QByteArray &content = {});
 
 private:
     std::optional<QByteArray> aspect(const QString &name) const;

@@ -55,8 +55,7 @@ std::optional<int> StandInCall::begin(const QString &verb)
         scopes.append(m_program + QLatin1Char('-') + verb);
     }
     scopes.append(m_program);
-    const InjectedFault fault
-        = FaultInjection(m_paths.controlDirectory(), scopes).take();
+    const InjectedFault fault = FaultInjection(m_paths.controlDirectory(), scopes).take();
     switch (fault.kind) {
     case InjectedFault::Kind::none:
         return std::nullopt;

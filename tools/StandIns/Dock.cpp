@@ -24,8 +24,7 @@ int main(int argc, char *argv[])
     const HostTools::QuitSignals quit;
 
     QCoreApplication application(argc, argv);
-    HostTools::StandInCall call(
-        QStringLiteral("Dock"), application.arguments().mid(1), &HostPaths::dockExecutable);
+    HostTools::StandInCall call(QStringLiteral("Dock"), application.arguments().mid(1), &HostPaths::dockExecutable);
     if (const std::optional<int> status = call.begin()) {
         return *status;
     }
@@ -43,8 +42,8 @@ int main(int argc, char *argv[])
     const QString shownFile = HostPlatform::StandInLocations::dockShownFile(call.paths());
     QDir().mkpath(QFileInfo(shownFile).absolutePath());
     try {
-        HostPlatform::writeFileAtomically(
-            shownFile, HostPlatform::PropertyListCodec::encode(PropertyList(shown), HostPlatform::PropertyListFormat::Xml));
+        HostPlatform::writeFileAtomically(shownFile, HostPlatform::PropertyListCodec::encode(
+                                                         PropertyList(shown), HostPlatform::PropertyListFormat::Xml));
     } catch (const std::exception &error) {
         return call.fail(QStringLiteral("cannot record what it shows: %1").arg(QString::fromUtf8(error.what())));
     }

@@ -50,7 +50,7 @@ int importDomain(const StandInCall &call, PreferenceDomain &domain, const QStrin
 {
     QFile input;
     const bool opened = source == QStringLiteral("-") ? input.open(stdin, QIODevice::ReadOnly)
-                                                       : (input.setFileName(source), input.open(QIODevice::ReadOnly));
+                                                      : (input.setFileName(source), input.open(QIODevice::ReadOnly));
     if (!opened) {
         return call.fail(QStringLiteral("Could not read %1: %2").arg(source, input.errorString()));
     }

@@ -27,8 +27,8 @@ int main(int argc, char *argv[])
     int status = 0;
     QJsonObject registered;
     for (const QString &path : arguments.mid(1)) {
-        const std::optional<HostPlatform::ApplicationBundle> bundle
-            = HostPlatform::ApplicationBundle::read(QFileInfo(path).absoluteFilePath());
+        const std::optional<HostPlatform::ApplicationBundle> bundle =
+            HostPlatform::ApplicationBundle::read(QFileInfo(path).absoluteFilePath());
         if (!bundle || bundle->bundleIdentifier.isEmpty()) {
             status = call.fail(QStringLiteral("%1: not an application bundle").arg(path));
             continue;

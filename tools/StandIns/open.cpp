@@ -34,17 +34,18 @@ const QString usage = QStringLiteral("usage: open <application> | open -a <name 
 QList<ApplicationBundle> installedApplications(const HostPaths &paths)
 {
     const QStringList folders{paths.applicationsDirectory(), paths.systemApplicationsDirectory(),
-        paths.userApplicationsDirectory(), QFileInfo(paths.finderBundle()).absolutePath()};
+                              paths.userApplicationsDirectory(), QFileInfo(paths.finderBundle()).absolutePath()};
     QList<ApplicationBundle> bundles;
     for (const QString &folder : folders) {
         QStringList pending{folder};
         while (!pending.isEmpty()) {
-            const QFileInfoList entries = QDir(pending.takeFirst()).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot,
-                QDir::Name);
+            const QFileInfoList entries =
+                QDir(pending.takeFirst()).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
             for (const QFileInfo &entry : entries) {
                 if (entry.suffix().compare(QStringLiteral("app"), Qt::CaseInsensitive) != 0) {
                     pending.append(entry.absoluteFilePath());
-                } else if (const std::optional<ApplicationBundle> bundle = ApplicationBundle::read(entry.absoluteFilePath())) {
+                } else if (const std::optional<ApplicationBundle> bundle =
+                               ApplicationBundle::read(entry.absoluteFilePath())) {
                     bundles.append(*bundle);
                 }
             }
@@ -57,10 +58,10 @@ std::optional<ApplicationBundle> byIdentifier(const HostPaths &paths, const QStr
 {
     // Registered bundles first, as launch services would answer; a registration whose bundle changed is ignored.
     try {
-        const QJsonObject database
-            = HostPlatform::WorkspaceFiles::read(HostPlatform::StandInLocations::launchServicesFile(paths));
-        if (const std::optional<ApplicationBundle> bundle
-            = ApplicationBundle::read(database.value(identifier).toString())) {
+        const QJsonObject database =
+            HostPlatform::WorkspaceFiles::read(HostPlatform::StandInLocations::launchServicesFile(paths));
+        if (const std::optional<ApplicationBundle> bundle =
+                ApplicationBundle::read(database.value(identifier).toString())) {
             if (bundle->bundleIdentifier == identifier) {
                 return bundle;
             }
@@ -81,7 +82,8 @@ std::optional<ApplicationBundle> byName(const HostPaths &paths, const QString &n
     if (name.contains(QLatin1Char('/'))) {
         return ApplicationBundle::read(QFileInfo(name).absoluteFilePath());
     }
-    const QString fileName = name.endsWith(QStringLiteral(".app"), Qt::CaseInsensitive) ? name : name + QStringLiteral(".app");
+    const QString fileName =
+        name.endsWith(QStringLiteral(".app"), Qt::CaseInsensitive) ? name : name + QStringLiteral(".app");
     for (const ApplicationBundle &bundle : installedApplications(paths)) {
         if (QFileInfo(bundle.path).fileName().compare(fileName, Qt::CaseInsensitive) == 0) {
             return bundle;
@@ -110,22 +112,22 @@ int launch(const StandInCall &call, const ApplicationBundle &bundle)
     bool running = false;
     try {
         const QList<RunningApplication> applications = registry.applications();
-        running = std::any_of(applications.begin(), applications.end(),
-            [&](const RunningApplication &application) { return application.bundlePath == bundle.path; });
+        running = std::any_of(applications.begin(), applications.end(), [&](const RunningApplication &application) {
+            return application.bundlePath == bundle.path;
+        });
     } catch (const HostPlatform::WorkspaceError &error) {
         return call.fail(error.message());
     }
     if (!running) {
         if (!QFileInfo(bundle.executablePath).isExecutable()) {
-            return call.fail(QStringLiteral("The application %1 cannot be opened: its executable is missing.")
-                    .arg(bundle.path));
+            return call.fail(
+                QStringLiteral("The application %1 cannot be opened: its executable is missing.").arg(bundle.path));
         }
         // The application finds its root and the system commands the way a macOS application would.
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("BERTHIX_HOST_ROOT"), paths.root());
-        environment.insert(QStringLiteral("PATH"),
-            QFileInfo(paths.openTool()).absolutePath() + QLatin1Char(':')
-                + environment.value(QStringLiteral("PATH")));
+        environment.insert(QStringLiteral("PATH"), QFileInfo(paths.openTool()).absolutePath() + QLatin1Char(':')
+                                                       + environment.value(QStringLiteral("PATH")));
         QProcess process;
         process.setProgram(bundle.executablePath);
         process.setProcessEnvironment(environment);
@@ -134,12 +136,15 @@ int launch(const StandInCall &call, const ApplicationBundle &bundle)
         process.setStandardErrorFile(QProcess::nullDevice());
         qint64 pid = 0;
         if (!process.startDetached(&pid)) {
-            return call.fail(QStringLiteral("The application %1 cannot be opened: %2").arg(bundle.path, process.errorString()));
+            return call.fail(
+                QStringLiteral("The application %1 cannot be opened: %2").arg(bundle.path, process.errorString()));
         }
         // An application that has already quit again leaves nothing to list.
-        if (const std::optional<HostPlatform::HostProcess> started = HostPlatform::HostProcesses::inspect(static_cast<pid_t>(pid))) {
-            RunningApplication application{bundle.bundleIdentifier, bundle.path, bundle.name, started->pid,
-                started->startTime, bundle.activationPolicy, {}};
+        if (const std::optional<HostPlatform::HostProcess> started =
+                HostPlatform::HostProcesses::inspect(static_cast<pid_t>(pid))) {
+            RunningApplication application{
+                bundle.bundleIdentifier, bundle.path, bundle.name, started->pid, started->startTime,
+                bundle.activationPolicy, {}};
             application.iconPath = saveLaunchIcon(paths, bundle, started->pid, started->startTime);
             try {
                 registry.add(application);
@@ -171,7 +176,8 @@ int main(int argc, char *argv[])
     if (arguments.size() == 2 && arguments.at(0) == QStringLiteral("-b")) {
         bundle = byIdentifier(call.paths(), arguments.at(1));
         if (!bundle) {
-            return call.fail(QStringLiteral("Unable to find application with bundle identifier %1").arg(arguments.at(1)));
+            return call.fail(
+                QStringLiteral("Unable to find application with bundle identifier %1").arg(arguments.at(1)));
         }
     } else if (arguments.size() == 2 && arguments.at(0) == QStringLiteral("-a")) {
         bundle = byName(call.paths(), arguments.at(1));

@@ -51,7 +51,8 @@ int main(int argc, char *argv[])
                 users.append(*user);
             }
         } else if (argument.startsWith(QLatin1Char('-'))) {
-            return call.fail(QStringLiteral("invalid option %1\nusage: pgrep [-x] [-u uid,...] pattern").arg(argument), 2);
+            return call.fail(QStringLiteral("invalid option %1\nusage: pgrep [-x] [-u uid,...] pattern").arg(argument),
+                             2);
         } else {
             patterns.append(argument);
         }
@@ -59,8 +60,7 @@ int main(int argc, char *argv[])
     if (patterns.size() != 1) {
         return call.fail(QStringLiteral("exactly one pattern expected\nusage: pgrep [-x] [-u uid,...] pattern"), 2);
     }
-    const QRegularExpression pattern(
-        exact ? QRegularExpression::anchoredPattern(patterns.first()) : patterns.first());
+    const QRegularExpression pattern(exact ? QRegularExpression::anchoredPattern(patterns.first()) : patterns.first());
     if (!pattern.isValid()) {
         return call.fail(QStringLiteral("invalid pattern: %1").arg(pattern.errorString()), 2);
     }

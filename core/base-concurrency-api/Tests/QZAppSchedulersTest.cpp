@@ -19,12 +19,14 @@ TEST(QZAppSchedulers, MakeSerialPassesLabelAndQualityAndDefaultsToUtility)
 {
     std::vector<SerialRequest> requests;
     const QZAppWorkLane direct([](QZAppWorkLane::Job job) { job(); });
-    const QZAppSchedulers schedulers(direct, direct, [&requests, direct](const QString &label, QZAppWorkQuality quality) {
-        requests.push_back({label, quality});
-        return direct;
-    });
+    const QZAppSchedulers schedulers(direct, direct,
+                                     [&requests, direct](const QString &label, QZAppWorkQuality quality) {
+                                         requests.push_back({label, quality});
+                                         return direct;
+                                     });
     schedulers.makeSerial(QStringLiteral("dock"));
     schedulers.makeSerial(QStringLiteral("icon-mutation"), QZAppWorkQuality::userInitiated);
-    EXPECT_EQ(requests, (std::vector<SerialRequest>{{QStringLiteral("dock"), QZAppWorkQuality::utility},
-                                                    {QStringLiteral("icon-mutation"), QZAppWorkQuality::userInitiated}}));
+    EXPECT_EQ(requests,
+              (std::vector<SerialRequest>{{QStringLiteral("dock"), QZAppWorkQuality::utility},
+                                          {QStringLiteral("icon-mutation"), QZAppWorkQuality::userInitiated}}));
 }

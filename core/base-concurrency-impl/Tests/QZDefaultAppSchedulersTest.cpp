@@ -175,7 +175,8 @@ TEST(QZDefaultAppSchedulers, LaneThreadsRunAtThePriorityOfTheirQuality)
     } cases[] = {
         {"serial, default quality", schedulers.makeSerial(QStringLiteral("config")), QThread::LowPriority},
         {"serial, user-initiated",
-         schedulers.makeSerial(QStringLiteral("icon-mutation"), QZAppWorkQuality::userInitiated), QThread::HighPriority},
+         schedulers.makeSerial(QStringLiteral("icon-mutation"), QZAppWorkQuality::userInitiated),
+         QThread::HighPriority},
         {"io", schedulers.io(), QThread::LowPriority},
         {"cpu", schedulers.cpu(), QThread::HighPriority},
     };

@@ -34,9 +34,8 @@ auto sleepIn(PlatformAsync::Clock &clock, std::chrono::milliseconds duration, in
 TEST(Sleep, ACancelledSleepEndsAtOnceWithoutWaitingOutItsTime)
 {
     std::stop_source stop;
-    auto sleeper = spawn([token = stop.get_token()](std::stop_token) {
-        return PlatformAsync::sleep(std::chrono::hours(1), token);
-    });
+    auto sleeper = spawn(
+        [token = stop.get_token()](std::stop_token) { return PlatformAsync::sleep(std::chrono::hours(1), token); });
     runOneTurn();
     stop.request_stop();
     ASSERT_TRUE(runUntil([&] { return sleeper.isFinished(); }));

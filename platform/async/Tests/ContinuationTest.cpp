@@ -69,9 +69,18 @@ TEST(Continuation, ResumesAtMostOnceAndFallsBackWhenDropped)
         int expected;
     };
     const Case cases[] = {
-        {"first resume wins", [](Continuation<int> c) { c.resume(1); c.resume(2); }, 1},
+        {"first resume wins",
+         [](Continuation<int> c) {
+             c.resume(1);
+             c.resume(2);
+         },
+         1},
         {"resume after an error is ignored",
-         [](Continuation<int> c) { c.resume(3); c.resumeThrowing(std::make_exception_ptr(std::runtime_error("x"))); }, 3},
+         [](Continuation<int> c) {
+             c.resume(3);
+             c.resumeThrowing(std::make_exception_ptr(std::runtime_error("x")));
+         },
+         3},
         {"dropped unresumed gives the fallback", [](Continuation<int>) {}, -1},
     };
     for (const Case &c : cases) {

@@ -67,9 +67,8 @@ TEST(QZAnalyticsOperation, FinishesOnceAcrossCopiesAndReportsNothingWhenDropped)
     {
         const QZAnalyticsOperation dropped = reporter.beginOperation(name, {}, {}, {});
     }
-    const QZAnalyticsOperation operation =
-        reporter.beginOperation(QStringLiteral("dock_recovery_result"), {}, {},
-                                {{QStringLiteral("scene"), QStringLiteral("startup")}});
+    const QZAnalyticsOperation operation = reporter.beginOperation(
+        QStringLiteral("dock_recovery_result"), {}, {}, {{QStringLiteral("scene"), QStringLiteral("startup")}});
     const QZAnalyticsOperation copy = operation;
     copy.finish(QZAnalyticsOperationOutcome::failed(QStringLiteral("startup_recovery_failed")));
     operation.finish(QZAnalyticsOperationOutcome::succeeded());
@@ -178,13 +177,13 @@ TEST(QZAnalyticsReporter, AnOutcomeClosureThatThrowsCostsTheOutcomeNotTheResult)
 {
     auto sink = std::make_shared<QZRecordingAnalyticsSink>();
     const auto throwing = [](auto &&...) -> QZAnalyticsOperationOutcome { throw std::logic_error("bad closure"); };
-    QCoro::Task<void> task = recordingReporter(sink).recordingOperation(
-        name, {}, {}, {}, throwing, throwing, []() -> QCoro::Task<void> { co_return; });
+    QCoro::Task<void> task = recordingReporter(sink).recordingOperation(name, {}, {}, {}, throwing, throwing,
+                                                                        []() -> QCoro::Task<void> { co_return; });
     EXPECT_NO_THROW(runTask(std::move(task)));
 
-    QCoro::Task<int> failing = recordingReporter(sink).recordingOperation(
-        name, {}, {}, {}, throwing, throwing,
-        [] { return failAfterATurn(std::make_exception_ptr(std::out_of_range("work failed"))); });
+    QCoro::Task<int> failing = recordingReporter(sink).recordingOperation(name, {}, {}, {}, throwing, throwing, [] {
+        return failAfterATurn(std::make_exception_ptr(std::out_of_range("work failed")));
+    });
     EXPECT_THROW(runTask(std::move(failing)), std::out_of_range);
     EXPECT_TRUE(sink->records().isEmpty());
 }

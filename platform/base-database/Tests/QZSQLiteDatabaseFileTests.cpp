@@ -64,7 +64,8 @@ TEST_F(QZSQLiteDatabaseFileTest, IsolatingTwiceAtOneInstantKeepsBothAndAMissingF
     const QString path = temp.createFile(QStringLiteral("db.sqlite3"), "first");
     const auto first = QZSQLiteDatabaseFile::isolate(path, QStringLiteral("test"), QStringLiteral("damaged"), fixedNow);
     temp.createFile(QStringLiteral("db.sqlite3"), "second");
-    const auto second = QZSQLiteDatabaseFile::isolate(path, QStringLiteral("test"), QStringLiteral("damaged"), fixedNow);
+    const auto second =
+        QZSQLiteDatabaseFile::isolate(path, QStringLiteral("test"), QStringLiteral("damaged"), fixedNow);
     ASSERT_TRUE(first && second);
     EXPECT_NE(*first, *second);
     EXPECT_EQ(QDir(temp.path()).entryList(QDir::Files).size(), 2);

@@ -4,8 +4,8 @@
 #include <QFile>
 
 #include <SQLiteCpp/Statement.h>
-#include <sqlite3.h>
 #include <TestSupport/TemporaryDirectory.h>
+#include <sqlite3.h>
 
 #include <gtest/gtest.h>
 

@@ -22,12 +22,9 @@ TEST(ShortestDecimalTest, RoundTripsAlwaysWithAFractionAndNeverWithAnExponent)
         double value;
         const char *text;
     } cases[] = {
-        {0.0, "0.0"},
-        {12.0, "12.0"},
-        {12.25, "12.25"},
-        {1700000000.5, "1700000000.5"},
-        {-3.0, "-3.0"},
-        {1e21, "1000000000000000000000.0"},
+        {0.0, "0.0"},     {12.0, "12.0"},
+        {12.25, "12.25"}, {1700000000.5, "1700000000.5"},
+        {-3.0, "-3.0"},   {1e21, "1000000000000000000000.0"},
         {0.1, "0.1"},
     };
     for (const auto &testCase : cases)

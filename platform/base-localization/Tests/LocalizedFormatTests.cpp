@@ -25,16 +25,24 @@ TEST(LocalizedFormat, FillsPlaceholdersInOnePass)
         {"texts in order", QStringLiteral("%@ of %@"), {a, b}, "en", QStringLiteral("a of b"), {}},
         {"positions", QStringLiteral("%2$@ before %1$@"), {a, b}, "en", QStringLiteral("b before a"), {}},
         {"one argument twice", QStringLiteral("%1$@=%1$@"), {a}, "en", QStringLiteral("a=a"), {}},
-        {"integers without grouping", QStringLiteral("%d, %ld, %lld, %u"), {1234, qint64(-5), 7LL, 0u}, "en",
-         QStringLiteral("1234, -5, 7, 0"), {}},
+        {"integers without grouping",
+         QStringLiteral("%d, %ld, %lld, %u"),
+         {1234, qint64(-5), 7LL, 0u},
+         "en",
+         QStringLiteral("1234, -5, 7, 0"),
+         {}},
         {"a number as text", QStringLiteral("%@ days"), {3}, "en", QStringLiteral("3 days"), {}},
         {"fixed point in the locale", QStringLiteral("%.1f MB"), {2.26}, "de", QStringLiteral("2,3 MB"), {}},
         {"default precision", QStringLiteral("%f"), {1}, "fr", QStringLiteral("1,000000"), {}},
         {"text for a number", QStringLiteral("%d left"), {a}, "en", QStringLiteral("a left"), {}},
         {"escaped percent", QStringLiteral("100%% of %@"), {a}, "en", QStringLiteral("100% of a"), {}},
         {"stray percents", QStringLiteral("50% off, %"), {}, "en", QStringLiteral("50% off, %"), {}},
-        {"an argument holding a placeholder", QStringLiteral("%@ then %@"), {QStringLiteral("%@ %1$@"), b}, "en",
-         QStringLiteral("%@ %1$@ then b"), {}},
+        {"an argument holding a placeholder",
+         QStringLiteral("%@ then %@"),
+         {QStringLiteral("%@ %1$@"), b},
+         "en",
+         QStringLiteral("%@ %1$@ then b"),
+         {}},
         {"too few arguments", QStringLiteral("%@ and %d"), {a}, "en", QStringLiteral("a and %d"), {{2, 1}}},
         {"none at all", QStringLiteral("%2$@ of %1$@"), {}, "en", QStringLiteral("%2$@ of %1$@"), {{2, 0}}},
         {"too many arguments", QStringLiteral("%@"), {a, b}, "en", QStringLiteral("a"), {{1, 2}}},
@@ -53,8 +61,7 @@ TEST(LocalizedFormat, FillsPlaceholdersInOnePass)
             sink->events(QStringLiteral("corvane.localization"), QStringLiteral("localization.format.mismatch"));
         ASSERT_EQ(events.size(), row.mismatch ? 1 : 0);
         if (row.mismatch) {
-            EXPECT_EQ(events.front().fields.value(QStringLiteral("format")),
-                      QZDiagnosticFieldValue::text(row.format));
+            EXPECT_EQ(events.front().fields.value(QStringLiteral("format")), QZDiagnosticFieldValue::text(row.format));
             EXPECT_EQ(events.front().fields.value(QStringLiteral("expected")),
                       QZDiagnosticFieldValue::integer(row.mismatch->first));
             EXPECT_EQ(events.front().fields.value(QStringLiteral("given")),

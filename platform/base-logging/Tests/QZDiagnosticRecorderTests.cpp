@@ -13,7 +13,8 @@ QZDiagnosticEvent failureEvent(const QString &name)
     event.level = QZDiagnosticLevel::failure;
     event.category = QStringLiteral("berthix.dock");
     event.name = name;
-    event.fields.insert(QStringLiteral("failure"), QZDiagnosticFieldValue::text(QStringLiteral("system_command_failed")));
+    event.fields.insert(QStringLiteral("failure"),
+                        QZDiagnosticFieldValue::text(QStringLiteral("system_command_failed")));
     return event;
 }
 

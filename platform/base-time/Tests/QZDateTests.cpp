@@ -6,7 +6,8 @@ using namespace std::chrono_literals;
 
 TEST(QZDate, ReferenceDateSecondsRoundTripToTheMicrosecond)
 {
-    const struct {
+    const struct
+    {
         double seconds;
     } cases[] = {{0.0}, {1.5}, {-86400.25}, {786'000'123.000001}, {-978'307'200.0}};
     for (const auto &c : cases) {

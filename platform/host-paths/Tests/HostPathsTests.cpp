@@ -71,7 +71,8 @@ TEST_F(HostPathsOnDisk, RootReachedThroughALinkMatchesResolvedPathsInside)
     ASSERT_TRUE(QFile::link(real, temp.filePath(QStringLiteral("link"))));
     const HostPaths paths(temp.filePath(QStringLiteral("link")), QStringLiteral("ada"));
 
-    const QString resolved = HostPaths::resolvingSymlinks(paths.systemApplicationsDirectory() + QStringLiteral("/Maps.app"));
+    const QString resolved =
+        HostPaths::resolvingSymlinks(paths.systemApplicationsDirectory() + QStringLiteral("/Maps.app"));
     EXPECT_EQ(resolved, QDir(app).canonicalPath());
     EXPECT_TRUE(resolved.startsWith(paths.systemPrefix()));
 }
@@ -83,7 +84,8 @@ TEST_F(HostPathsOnDisk, ResolvingSymlinksFollowsLinksAndStandardises)
     const QString canonicalTemp = QDir(temp.path()).canonicalPath();
 
     EXPECT_EQ(HostPaths::resolvingSymlinks(temp.filePath(QStringLiteral("Notes.app"))), QDir(target).canonicalPath());
-    EXPECT_EQ(HostPaths::resolvingSymlinks(canonicalTemp + QStringLiteral("/System/./Applications/../Applications/Notes.app/")),
+    EXPECT_EQ(HostPaths::resolvingSymlinks(canonicalTemp
+                                           + QStringLiteral("/System/./Applications/../Applications/Notes.app/")),
               QDir(target).canonicalPath());
     // A missing item is tested as written: standardised, no link resolved.
     EXPECT_EQ(HostPaths::resolvingSymlinks(canonicalTemp + QStringLiteral("/Gone/../Missing.app/")),
@@ -94,7 +96,8 @@ TEST(HostPaths, TildeExpandsToTheHomeOfTheRootOnly)
 {
     const HostPaths paths(QStringLiteral("/srv/host"), QStringLiteral("ada"));
     EXPECT_EQ(paths.expandingTilde(QStringLiteral("~")), QStringLiteral("/srv/host/Users/ada"));
-    EXPECT_EQ(paths.expandingTilde(QStringLiteral("~/Applications")), QStringLiteral("/srv/host/Users/ada/Applications"));
+    EXPECT_EQ(paths.expandingTilde(QStringLiteral("~/Applications")),
+              QStringLiteral("/srv/host/Users/ada/Applications"));
     EXPECT_EQ(paths.expandingTilde(QStringLiteral("~bob/x")), QStringLiteral("~bob/x"));
     EXPECT_EQ(paths.expandingTilde(QStringLiteral("/Applications/~")), QStringLiteral("/Applications/~"));
 }
@@ -114,7 +117,9 @@ class EnvironmentOverride
 {
 public:
     EnvironmentOverride(const char *name, const QByteArray &value)
-        : m_name(name), m_had(qEnvironmentVariableIsSet(name)), m_old(qgetenv(name))
+        : m_name(name)
+        , m_had(qEnvironmentVariableIsSet(name))
+        , m_old(qgetenv(name))
     {
         if (value.isNull())
             qunsetenv(name);

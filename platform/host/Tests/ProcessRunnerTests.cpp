@@ -58,8 +58,8 @@ TEST(ProcessRunner, StandardInputIsWrittenWholeAndClosed)
 
 TEST(ProcessRunner, ArgumentsReachTheProgramUninterpreted)
 {
-    const ProcessCommand echo{QStringLiteral("/bin/echo"),
-                              {QStringLiteral("$(id)"), QStringLiteral("a b;"), QStringLiteral("*")}, {}, {}};
+    const ProcessCommand echo{
+        QStringLiteral("/bin/echo"), {QStringLiteral("$(id)"), QStringLiteral("a b;"), QStringLiteral("*")}, {}, {}};
     EXPECT_EQ(runProcess(echo).standardOutput, QByteArray("$(id) a b; *\n"));
 }
 

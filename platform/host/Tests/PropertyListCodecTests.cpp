@@ -51,7 +51,8 @@ PropertyList everyType()
     top.set(QStringLiteral("real"), PropertyList::real(0.4000000059604645));
     top.set(QStringLiteral("negative real"), PropertyList::real(-1.5e-300));
     top.set(QStringLiteral("false"), PropertyList::boolean(false));
-    top.set(QStringLiteral("text"), PropertyList::text(QString::fromUtf8("Téléchargements · カレンダー · 🚀 · e\u0301")));
+    top.set(QStringLiteral("text"),
+            PropertyList::text(QString::fromUtf8("Téléchargements · カレンダー · 🚀 · e\u0301")));
     top.set(QString::fromUtf8("ключ"), PropertyList::text(QStringLiteral("non-ASCII key")));
     top.set(QStringLiteral("escapes"), PropertyList::text(QStringLiteral("<a & b> \"c\" 'd'\ttab\nline")));
     top.set(QStringLiteral("empty text"), PropertyList::text(QString()));
@@ -80,8 +81,9 @@ TEST_P(PropertyListRoundTrip, EveryTypeComesBackEqualWithItsKeyOrder)
 TEST_P(PropertyListRoundTrip, ScalarsAndEmptyContainersAtTheTop)
 {
     const PropertyList tops[] = {
-        PropertyList::integer(-1), PropertyList::text(QStringLiteral("x")), PropertyList::Array{},
-        PropertyList(PropertyListDictionary{}), PropertyList::boolean(false), PropertyList::real(2.5),
+        PropertyList::integer(-1),    PropertyList::text(QStringLiteral("x")),
+        PropertyList::Array{},        PropertyList(PropertyListDictionary{}),
+        PropertyList::boolean(false), PropertyList::real(2.5),
     };
     for (const PropertyList &top : tops)
         EXPECT_EQ(PropertyListCodec::decode(PropertyListCodec::encode(top, GetParam())), top);
@@ -179,8 +181,9 @@ QByteArray binaryWith(const QList<QByteArray> &objects)
 
 QByteArray binaryDictionary(const QByteArray &key, const QByteArray &value)
 {
-    return binaryWith({QByteArray("\xD1", 1) + BinaryPlistBuilder::bigEndian(1, 4) + BinaryPlistBuilder::bigEndian(2, 4),
-                       key, value});
+    return binaryWith(
+        {QByteArray("\xD1", 1) + BinaryPlistBuilder::bigEndian(1, 4) + BinaryPlistBuilder::bigEndian(2, 4), key,
+         value});
 }
 
 struct MalformedCase
@@ -213,7 +216,12 @@ std::vector<MalformedCase> malformedCases()
         {"binary text that is not UTF-8", binaryWith({QByteArray("\x52\xff\xfe", 3)}), Kind::UnsupportedValue},
         {"binary dictionary with a number as key", binaryDictionary(QByteArray("\x10\x01", 2), QByteArray("\x09", 1)),
          Kind::Malformed},
-        {"binary dictionary key holding U+0000", binaryDictionary(QByteArray("\x53" "a\x00" "b", 4), QByteArray("\x09", 1)),
+        {"binary dictionary key holding U+0000",
+         binaryDictionary(QByteArray("\x53"
+                                     "a\x00"
+                                     "b",
+                                     4),
+                          QByteArray("\x09", 1)),
          Kind::Malformed},
         {"XML not well-formed", xmlList("<dict><key>a</key><string>x</dict>"), Kind::Malformed},
         {"XML template with bare placeholders", xmlList("<dict><key>n</key><string><AppName></string></dict>"),
@@ -243,9 +251,9 @@ TEST(PropertyListCodec, MalformedInputGivesItsKindOfError)
 
 TEST(PropertyListCodec, AcceptsWhatLenientWritersProduce)
 {
-    const PropertyList decoded = PropertyListCodec::decode(xmlList(
-        "<!-- settings --><dict><key>a</key><integer> 0x10 </integer><key>b</key><integer>+7</integer>"
-        "<key>c</key><real>-infinity</real><key>d</key><integer>-9223372036854775808</integer></dict>"));
+    const PropertyList decoded = PropertyListCodec::decode(
+        xmlList("<!-- settings --><dict><key>a</key><integer> 0x10 </integer><key>b</key><integer>+7</integer>"
+                "<key>c</key><real>-infinity</real><key>d</key><integer>-9223372036854775808</integer></dict>"));
     const PropertyListDictionary &dictionary = *decoded.asDictionary();
     EXPECT_EQ(dictionary.value(QStringLiteral("a"))->asInteger(), 16);
     EXPECT_EQ(dictionary.value(QStringLiteral("b"))->asInteger(), 7);

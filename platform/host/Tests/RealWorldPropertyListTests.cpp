@@ -5,8 +5,8 @@
 #include <QFileInfo>
 #include <QSet>
 
-#include <gtest/gtest.h>
 #include <TestSupport/RealWorldFixtures.h>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -78,9 +78,9 @@ QString tileLabel(const PropertyListDictionary &dock, qsizetype index)
 
 TEST_F(RealWorldPropertyLists, DockPreferencesDecodeAndOpenStepTextIsRejected)
 {
-    const auto docks = decodeFolder(QStringLiteral("dock"),
-                                    {QStringLiteral("keanecodes__dotfiles__com.apple.dock.plist"),
-                                     QStringLiteral("kuangyujing__dotfiles__com.apple.dock.plist")});
+    const auto docks =
+        decodeFolder(QStringLiteral("dock"), {QStringLiteral("keanecodes__dotfiles__com.apple.dock.plist"),
+                                              QStringLiteral("kuangyujing__dotfiles__com.apple.dock.plist")});
     ASSERT_EQ(docks.size(), 48u);
 
     const PropertyListDictionary &largest = docks.at(QStringLiteral("Justmoong__dotfiles__com.apple.dock.plist"));
@@ -104,23 +104,23 @@ TEST_F(RealWorldPropertyLists, DockPreferencesDecodeAndOpenStepTextIsRejected)
     // Named .xml, holds a binary list.
     EXPECT_EQ(arrayCount(docks.at(QStringLiteral("vincent2021__config__dock.xml")), "persistent-apps"), 5);
     // Hand-written XML with comments between the keys.
-    EXPECT_EQ(docks.at(QStringLiteral("nevali__dotfiles__com.apple.dock.plist")).value(QStringLiteral("mineffect"))
-                  ->asText(),
-              QStringLiteral("suck"));
+    EXPECT_EQ(
+        docks.at(QStringLiteral("nevali__dotfiles__com.apple.dock.plist")).value(QStringLiteral("mineffect"))->asText(),
+        QStringLiteral("suck"));
 }
 
 TEST_F(RealWorldPropertyLists, DamagedDockPreferencesAreRejected)
 {
-    const auto accepted = decodeFolder(QStringLiteral("dock/invalid"),
-                                       {QStringLiteral("MartinEBravo__mac-settings__dock.plist"),
-                                        QStringLiteral("pagrawl3__dotfiles__dock.plist")});
+    const auto accepted =
+        decodeFolder(QStringLiteral("dock/invalid"), {QStringLiteral("MartinEBravo__mac-settings__dock.plist"),
+                                                      QStringLiteral("pagrawl3__dotfiles__dock.plist")});
     EXPECT_TRUE(accepted.empty());
 }
 
 TEST_F(RealWorldPropertyLists, InfoPlistsDecodeAndTheBrokenTemplateIsRejected)
 {
-    const auto infos = decodeFolder(QStringLiteral("infoplist"),
-                                    {QStringLiteral("AmitBenAmi__zoom-opener-for-mac__1.plist")});
+    const auto infos =
+        decodeFolder(QStringLiteral("infoplist"), {QStringLiteral("AmitBenAmi__zoom-opener-for-mac__1.plist")});
     ASSERT_EQ(infos.size(), 39u);
 
     const auto identifier = [&infos](const char *name) {

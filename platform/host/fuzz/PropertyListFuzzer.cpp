@@ -60,7 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     }
     try {
         PropertyListCodec::encode(value, PropertyListFormat::Xml);
-        const PropertyList back = PropertyListCodec::decode(PropertyListCodec::encode(value, PropertyListFormat::Binary));
+        const PropertyList back =
+            PropertyListCodec::decode(PropertyListCodec::encode(value, PropertyListFormat::Binary));
         if (!same(value, back))
             std::abort();
     } catch (const PropertyListError &) {

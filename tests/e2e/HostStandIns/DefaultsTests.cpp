@@ -21,10 +21,10 @@ PropertyListDictionary sampleDomain()
         {QStringLiteral("tile-type"), PropertyList::text(QStringLiteral("file-tile"))},
         {QStringLiteral("GUID"), PropertyList::integer(-42)},
         {QStringLiteral("tile-data"),
-            PropertyList(PropertyListDictionary::fromEntries({
-                {QStringLiteral("file-label"), PropertyList::text(QStringLiteral("Réglages ⚙︎"))},
-                {QStringLiteral("book"), PropertyList::data(QByteArray(70000, 'b'))},
-            }))},
+         PropertyList(PropertyListDictionary::fromEntries({
+             {QStringLiteral("file-label"), PropertyList::text(QStringLiteral("Réglages ⚙︎"))},
+             {QStringLiteral("book"), PropertyList::data(QByteArray(70000, 'b'))},
+         }))},
     }))};
     return PropertyListDictionary::fromEntries({
         {QStringLiteral("persistent-apps"), PropertyList(tiles)},
@@ -108,13 +108,16 @@ void PrintTo(const BadCall &call, std::ostream *stream)
     *stream << call.name;
 }
 
-class DefaultsBadInputTest : public DefaultsTest, public ::testing::WithParamInterface<BadCall>
+class DefaultsBadInputTest
+    : public DefaultsTest
+    , public ::testing::WithParamInterface<BadCall>
 {
 };
 
 TEST_P(DefaultsBadInputTest, FailsClearlyAndLeavesTheDomainAlone)
 {
-    ASSERT_TRUE(importDock(PropertyListCodec::encode(PropertyList(sampleDomain()), PropertyListFormat::Binary)).succeeded());
+    ASSERT_TRUE(
+        importDock(PropertyListCodec::encode(PropertyList(sampleDomain()), PropertyListFormat::Binary)).succeeded());
     const QString domainFile = PreferenceDomain(root.paths(), dockDomain).filePath();
     const QByteArray before = fileBytes(domainFile);
 
@@ -125,23 +128,32 @@ TEST_P(DefaultsBadInputTest, FailsClearlyAndLeavesTheDomainAlone)
     EXPECT_EQ(fileBytes(domainFile), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(Calls, DefaultsBadInputTest,
-    ::testing::Values(
-        BadCall{"unknownVerb", {QStringLiteral("delete"), dockDomain}, std::nullopt, "unknown command"},
-        BadCall{"malformedInput", {QStringLiteral("import"), dockDomain, QStringLiteral("-")},
-            QByteArray("<plist><dict><key>x</key>"), "Could not parse"},
-        BadCall{"notADictionary", {QStringLiteral("import"), dockDomain, QStringLiteral("-")},
-            QByteArray("<?xml version=\"1.0\"?><plist version=\"1.0\"><array/></plist>"), "not a dictionary"},
-        BadCall{"missingDomain", {QStringLiteral("export"), QStringLiteral("com.example.none"), QStringLiteral("-")},
-            std::nullopt, "does not exist"},
-        BadCall{"domainOutsideThePreferences", {QStringLiteral("import"), QStringLiteral(".."), QStringLiteral("-")},
-            QByteArray("<plist version=\"1.0\"><dict/></plist>"), "not a domain name"},
-        BadCall{"missingArguments", {QStringLiteral("export"), dockDomain}, std::nullopt, "usage"}),
+INSTANTIATE_TEST_SUITE_P(
+    Calls, DefaultsBadInputTest,
+    ::testing::Values(BadCall{"unknownVerb", {QStringLiteral("delete"), dockDomain}, std::nullopt, "unknown command"},
+                      BadCall{"malformedInput",
+                              {QStringLiteral("import"), dockDomain, QStringLiteral("-")},
+                              QByteArray("<plist><dict><key>x</key>"),
+                              "Could not parse"},
+                      BadCall{"notADictionary",
+                              {QStringLiteral("import"), dockDomain, QStringLiteral("-")},
+                              QByteArray("<?xml version=\"1.0\"?><plist version=\"1.0\"><array/></plist>"),
+                              "not a dictionary"},
+                      BadCall{"missingDomain",
+                              {QStringLiteral("export"), QStringLiteral("com.example.none"), QStringLiteral("-")},
+                              std::nullopt,
+                              "does not exist"},
+                      BadCall{"domainOutsideThePreferences",
+                              {QStringLiteral("import"), QStringLiteral(".."), QStringLiteral("-")},
+                              QByteArray("<plist version=\"1.0\"><dict/></plist>"),
+                              "not a domain name"},
+                      BadCall{"missingArguments", {QStringLiteral("export"), dockDomain}, std::nullopt, "usage"}),
     [](const ::testing::TestParamInfo<BadCall> &info) { return std::string(info.param.name); });
 
 TEST_F(DefaultsTest, AFaultFileMakesTheNextExportFailWithItsText)
 {
-    ASSERT_TRUE(importDock(PropertyListCodec::encode(PropertyList(sampleDomain()), PropertyListFormat::Binary)).succeeded());
+    ASSERT_TRUE(
+        importDock(PropertyListCodec::encode(PropertyList(sampleDomain()), PropertyListFormat::Binary)).succeeded());
     root.injectFault(QStringLiteral("defaults-export"), QStringLiteral("fail"), "1");
     root.injectFault(QStringLiteral("defaults-export"), QStringLiteral("stderr"), "export exploded\n");
     root.injectFault(QStringLiteral("defaults-export"), QStringLiteral("exit-code"), "3");
@@ -153,7 +165,8 @@ TEST_F(DefaultsTest, AFaultFileMakesTheNextExportFailWithItsText)
 
     // The count is used up, and a fault of the export never touched the import.
     EXPECT_TRUE(exportDock().succeeded());
-    EXPECT_TRUE(importDock(PropertyListCodec::encode(PropertyList(sampleDomain()), PropertyListFormat::Xml)).succeeded());
+    EXPECT_TRUE(
+        importDock(PropertyListCodec::encode(PropertyList(sampleDomain()), PropertyListFormat::Xml)).succeeded());
 }
 
 TEST_F(DefaultsTest, FaultFilesCanAnswerOddlyOrHang)
@@ -165,7 +178,9 @@ TEST_F(DefaultsTest, FaultFilesCanAnswerOddlyOrHang)
 
     root.injectFault(QStringLiteral("defaults"), QStringLiteral("delay"), "60");
     const ProcessResult hung = runProcess({root.paths().defaultsTool(),
-        {QStringLiteral("export"), dockDomain, QStringLiteral("-")}, std::nullopt, std::chrono::milliseconds(300)});
+                                           {QStringLiteral("export"), dockDomain, QStringLiteral("-")},
+                                           std::nullopt,
+                                           std::chrono::milliseconds(300)});
     EXPECT_EQ(hung.outcome, ProcessResult::Outcome::TimedOut);
 }
 
@@ -181,7 +196,9 @@ TEST_F(DefaultsTest, ACallKilledDuringAnInjectedHangIsLogged)
 {
     root.injectFault(QStringLiteral("defaults"), QStringLiteral("delay"), "60");
     const ProcessResult hung = runProcess({root.paths().defaultsTool(),
-        {QStringLiteral("export"), dockDomain, QStringLiteral("-")}, std::nullopt, std::chrono::milliseconds(1500)});
+                                           {QStringLiteral("export"), dockDomain, QStringLiteral("-")},
+                                           std::nullopt,
+                                           std::chrono::milliseconds(1500)});
     ASSERT_EQ(hung.outcome, ProcessResult::Outcome::TimedOut);
     EXPECT_TRUE(fileBytes(root.paths().logDirectory() + QStringLiteral("/defaults.log"))
                     .contains("[\"export\",\"com.apple.dock\",\"-\"]"));

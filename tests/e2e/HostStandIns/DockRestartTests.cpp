@@ -15,11 +15,10 @@ PropertyListDictionary domainLabelled(const QString &label)
 {
     return PropertyListDictionary::fromEntries({
         {QStringLiteral("persistent-apps"),
-            PropertyList(PropertyList::Array{PropertyList(PropertyListDictionary::fromEntries({
-                {QStringLiteral("tile-data"),
-                    PropertyList(PropertyListDictionary::fromEntries(
-                        {{QStringLiteral("file-label"), PropertyList::text(label)}}))},
-            }))})},
+         PropertyList(PropertyList::Array{PropertyList(PropertyListDictionary::fromEntries({
+             {QStringLiteral("tile-data"), PropertyList(PropertyListDictionary::fromEntries(
+                                               {{QStringLiteral("file-label"), PropertyList::text(label)}}))},
+         }))})},
         {QStringLiteral("static-only"), PropertyList::boolean(false)},
     });
 }
@@ -85,8 +84,8 @@ TEST(DockRestartTest, KickstartWithoutKillKeepsTheRunningDock)
 {
     StandInRoot root;
     const qint64 running = spawnedPid(root.kickstart());
-    const ProcessResult again
-        = root.run(&HostPaths::launchctlTool, {QStringLiteral("kickstart"), QStringLiteral("-p"), root.dockAgent()});
+    const ProcessResult again =
+        root.run(&HostPaths::launchctlTool, {QStringLiteral("kickstart"), QStringLiteral("-p"), root.dockAgent()});
     EXPECT_EQ(spawnedPid(again), running);
     EXPECT_EQ(root.dockProcesses(), QList<qint64>{running});
 }
@@ -94,8 +93,9 @@ TEST(DockRestartTest, KickstartWithoutKillKeepsTheRunningDock)
 TEST(DockRestartTest, UnknownServicesAndSubcommandsFail)
 {
     StandInRoot root;
-    const ProcessResult unknown = root.run(&HostPaths::launchctlTool,
-        {QStringLiteral("kickstart"), QStringLiteral("-k"), QStringLiteral("gui/1/com.apple.Finder.agent")});
+    const ProcessResult unknown =
+        root.run(&HostPaths::launchctlTool,
+                 {QStringLiteral("kickstart"), QStringLiteral("-k"), QStringLiteral("gui/1/com.apple.Finder.agent")});
     EXPECT_EQ(unknown.exitCode, 113);
     EXPECT_TRUE(unknown.standardError.contains("Could not find service"));
     const ProcessResult subcommand = root.run(&HostPaths::launchctlTool, {QStringLiteral("bootout"), root.dockAgent()});

@@ -27,8 +27,8 @@ StandInRoot::~StandInRoot()
     HostRoots::stopRootProcesses(m_paths);
 }
 
-ProcessResult StandInRoot::run(
-    HostTools::StandInPrograms::Location program, const QStringList &arguments, std::optional<QByteArray> input) const
+ProcessResult StandInRoot::run(HostTools::StandInPrograms::Location program, const QStringList &arguments,
+                               std::optional<QByteArray> input) const
 {
     return runProcess({(m_paths.*program)(), arguments, std::move(input), std::chrono::seconds(30)});
 }
@@ -40,13 +40,14 @@ QString StandInRoot::dockAgent() const
 
 ProcessResult StandInRoot::kickstart() const
 {
-    return run(&HostPaths::launchctlTool, {QStringLiteral("kickstart"), QStringLiteral("-k"), QStringLiteral("-p"), dockAgent()});
+    return run(&HostPaths::launchctlTool,
+               {QStringLiteral("kickstart"), QStringLiteral("-k"), QStringLiteral("-p"), dockAgent()});
 }
 
 QList<qint64> StandInRoot::dockProcesses() const
 {
-    const ProcessResult result = run(&HostPaths::pgrepTool,
-        {QStringLiteral("-x"), QStringLiteral("-u"), QString::number(::geteuid()), QStringLiteral("Dock")});
+    const ProcessResult result = run(&HostPaths::pgrepTool, {QStringLiteral("-x"), QStringLiteral("-u"),
+                                                             QString::number(::geteuid()), QStringLiteral("Dock")});
     QList<qint64> pids;
     for (const QByteArray &line : result.standardOutput.split('\n')) {
         if (!line.isEmpty()) {

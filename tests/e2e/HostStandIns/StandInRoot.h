@@ -27,7 +27,7 @@ public:
 
     // Runs a stand-in through the product's process runner, with a time limit that only a hung program reaches.
     HostPlatform::ProcessResult run(HostTools::StandInPrograms::Location program, const QStringList &arguments,
-        std::optional<QByteArray> input = std::nullopt) const;
+                                    std::optional<QByteArray> input = std::nullopt) const;
 
     HostPlatform::ProcessResult kickstart() const;
     QList<qint64> dockProcesses() const; // what pgrep answers, as the product asks it

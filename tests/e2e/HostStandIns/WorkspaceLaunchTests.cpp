@@ -18,9 +18,9 @@ protected:
     void SetUp() override
     {
         QObject::connect(&watcher, &RunningApplicationsWatcher::applicationLaunched, &context,
-            [this](const RunningApplication &application) { launched.append(application); });
+                         [this](const RunningApplication &application) { launched.append(application); });
         QObject::connect(&watcher, &RunningApplicationsWatcher::applicationTerminated, &context,
-            [this](const RunningApplication &application) { terminated.append(application); });
+                         [this](const RunningApplication &application) { terminated.append(application); });
         watcher.start();
     }
 
@@ -43,7 +43,8 @@ protected:
 TEST_F(WorkspaceLaunchTest, OpenLaunchesAndTheWorkspaceReportsLaunchAndTermination)
 {
     const QString maps = root.generator().createApplication(
-        root.paths().systemApplicationsDirectory(), HostRoots::ApplicationSpec{QStringLiteral("Maps"), QStringLiteral("com.apple.Maps")});
+        root.paths().systemApplicationsDirectory(),
+        HostRoots::ApplicationSpec{QStringLiteral("Maps"), QStringLiteral("com.apple.Maps")});
     const ProcessResult opened = root.run(&HostPaths::openTool, {QStringLiteral("-a"), QStringLiteral("Maps")});
     ASSERT_TRUE(opened.succeeded()) << opened.standardError.constData();
 
@@ -77,7 +78,8 @@ TEST_F(WorkspaceLaunchTest, AgentsRunWithTheAccessoryPolicy)
     HostRoots::ApplicationSpec spec{QStringLiteral("Menu Meter"), QStringLiteral("com.example.menumeter")};
     spec.accessory = true;
     root.generator().createApplication(root.paths().applicationsDirectory(), spec);
-    ASSERT_TRUE(root.run(&HostPaths::openTool, {QStringLiteral("-b"), QStringLiteral("com.example.menumeter")}).succeeded());
+    ASSERT_TRUE(
+        root.run(&HostPaths::openTool, {QStringLiteral("-b"), QStringLiteral("com.example.menumeter")}).succeeded());
     ASSERT_TRUE(waitUntil([&] { return !launched.isEmpty(); }));
     EXPECT_EQ(launched.first().activationPolicy, ActivationPolicy::accessory);
 }
@@ -92,8 +94,8 @@ TEST_F(WorkspaceLaunchTest, RegisteredBundlesOutsideTheApplicationFoldersOpenByI
     EXPECT_EQ(unknown.exitCode, 1);
     EXPECT_TRUE(unknown.standardError.contains("Unable to find application"));
 
-    const ProcessResult registered
-        = root.run(&HostPaths::lsregisterTool, {QStringLiteral("-f"), tool, elsewhere + QStringLiteral("/Missing.app")});
+    const ProcessResult registered =
+        root.run(&HostPaths::lsregisterTool, {QStringLiteral("-f"), tool, elsewhere + QStringLiteral("/Missing.app")});
     EXPECT_EQ(registered.exitCode, 1); // one bundle was missing; the other is registered all the same
     ASSERT_TRUE(root.run(&HostPaths::openTool, openBuilder).succeeded());
     ASSERT_TRUE(waitUntil([&] { return !launched.isEmpty(); }));

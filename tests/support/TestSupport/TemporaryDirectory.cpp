@@ -13,8 +13,7 @@ TemporaryDirectory::TemporaryDirectory()
         ADD_FAILURE() << "cannot create a temporary directory: " << m_dir.errorString().toStdString();
 }
 
-QString TemporaryDirectory::createFile(const QString &relative, const QByteArray &data,
-                                       const QDateTime &modified) const
+QString TemporaryDirectory::createFile(const QString &relative, const QByteArray &data, const QDateTime &modified) const
 {
     const QString absolute = filePath(relative);
     QDir().mkpath(QFileInfo(absolute).absolutePath());

@@ -17,8 +17,8 @@
 #include <BackendStandIn/BackendRouter.h>
 
 #include <atomic>
-#include <stdexcept>
 #include <chrono>
+#include <stdexcept>
 #include <thread>
 
 namespace BackendStandIn {

@@ -20,7 +20,8 @@ std::optional<QString> textValue(const PropertyList::Dictionary &dictionary, con
 std::optional<AppBundleInfo> AppBundleInfo::read(const QString &infoPlistPath)
 {
     try {
-        return fromBytes(HostPlatform::SuppliedFile::read(infoPlistPath, HostPlatform::SuppliedFileLimits::propertyList).bytes);
+        return fromBytes(
+            HostPlatform::SuppliedFile::read(infoPlistPath, HostPlatform::SuppliedFileLimits::propertyList).bytes);
     } catch (const HostPlatform::SuppliedFileError &) {
         return std::nullopt;
     }

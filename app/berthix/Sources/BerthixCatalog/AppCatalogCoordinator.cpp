@@ -23,13 +23,12 @@ QZDiagnosticFields integerField(const QString &name, qint64 value)
 } // namespace
 
 BerthixAppCatalogCoordinator::BerthixAppCatalogCoordinator(const QString &databaseURL,
-                                                           const QZAppSchedulers &schedulers,
-                                                           BerthixAppScanner scanner,
+                                                           const QZAppSchedulers &schedulers, BerthixAppScanner scanner,
                                                            std::unique_ptr<BerthixAppDirectoryMonitor> directoryMonitor)
     : BerthixAppCatalogCoordinator(
-          BerthixAppCatalogScannerAdapter::make(std::move(scanner), schedulers),
-          BerthixAppCatalogStoreAdapter::make(std::make_shared<BerthixAppCatalogStore>(databaseURL, schedulers)),
-          directoryMonitor ? std::move(directoryMonitor) : std::make_unique<BerthixAppDirectoryMonitor>(nullptr, 0.4))
+        BerthixAppCatalogScannerAdapter::make(std::move(scanner), schedulers),
+        BerthixAppCatalogStoreAdapter::make(std::make_shared<BerthixAppCatalogStore>(databaseURL, schedulers)),
+        directoryMonitor ? std::move(directoryMonitor) : std::make_unique<BerthixAppDirectoryMonitor>(nullptr, 0.4))
 {
 }
 
@@ -199,10 +198,10 @@ QCoro::Task<void> BerthixAppCatalogCoordinator::beginReconciliation(QStringList 
     co_await sendState(State::reconciling());
     if (!self)
         co_return;
-    m_workTask = PlatformAsync::spawn([self, scanRoots, removedRoots, preferredRoots, full,
-                                       generation](std::stop_token token) {
-        return reconcile(self, scanRoots, removedRoots, preferredRoots, full, generation, std::move(token));
-    });
+    m_workTask =
+        PlatformAsync::spawn([self, scanRoots, removedRoots, preferredRoots, full, generation](std::stop_token token) {
+            return reconcile(self, scanRoots, removedRoots, preferredRoots, full, generation, std::move(token));
+        });
 }
 
 // A full reconcile (of every current folder) also drops the rows of folders that are no longer scanned, whatever

@@ -31,12 +31,10 @@ struct BerthixAppCatalogScannerAdapter
 // How the coordinator reaches the catalog store; the store's errors pass through unchanged.
 struct BerthixAppCatalogStoreAdapter
 {
-    std::function<QCoro::Task<QList<BerthixDockApp>>(QStringList preferredRoots, std::stop_token token)>
-        loadCachedApps;
+    std::function<QCoro::Task<QList<BerthixDockApp>>(QStringList preferredRoots, std::stop_token token)> loadCachedApps;
     std::function<QCoro::Task<BerthixAppCatalogUpdate>(QList<BerthixAppRootScanResult> scanResults,
                                                        QStringList preferredRoots,
-                                                       std::optional<QStringList> retainedRoots,
-                                                       std::stop_token token)>
+                                                       std::optional<QStringList> retainedRoots, std::stop_token token)>
         apply;
 
     // Keeps the store alive for as long as the adapter lives.
@@ -88,9 +86,15 @@ public:
     enum class Kind { idle, loadingCache, showingFallback, reconciling, ready, failed, stopped };
 
     static BerthixAppCatalogCoordinatorState idle() { return BerthixAppCatalogCoordinatorState(Kind::idle); }
-    static BerthixAppCatalogCoordinatorState loadingCache() { return BerthixAppCatalogCoordinatorState(Kind::loadingCache); }
+    static BerthixAppCatalogCoordinatorState loadingCache()
+    {
+        return BerthixAppCatalogCoordinatorState(Kind::loadingCache);
+    }
     static BerthixAppCatalogCoordinatorState showingFallback(qsizetype appCount);
-    static BerthixAppCatalogCoordinatorState reconciling() { return BerthixAppCatalogCoordinatorState(Kind::reconciling); }
+    static BerthixAppCatalogCoordinatorState reconciling()
+    {
+        return BerthixAppCatalogCoordinatorState(Kind::reconciling);
+    }
     // `failedRoots` in ascending order.
     static BerthixAppCatalogCoordinatorState ready(qsizetype appCount, QStringList failedRoots);
     static BerthixAppCatalogCoordinatorState failed(BerthixAppCatalogFailure failure);
@@ -104,7 +108,10 @@ public:
     bool operator==(const BerthixAppCatalogCoordinatorState &) const = default;
 
 private:
-    explicit BerthixAppCatalogCoordinatorState(Kind kind) : m_kind(kind) {}
+    explicit BerthixAppCatalogCoordinatorState(Kind kind)
+        : m_kind(kind)
+    {
+    }
 
     Kind m_kind;
     qsizetype m_appCount = 0;

@@ -17,7 +17,8 @@ CatalogDatabase::~CatalogDatabase() = default;
 
 namespace {
 
-QList<BerthixDockApp> readApps(QZSQLiteDatabase &database, const QString &transaction, const QStringList &preferredRoots)
+QList<BerthixDockApp> readApps(QZSQLiteDatabase &database, const QString &transaction,
+                               const QStringList &preferredRoots)
 {
     return database.read(transaction, [&preferredRoots](SQLite::Database &connection) {
         return CatalogRows::catalogApps(connection, preferredRoots);
@@ -75,8 +76,8 @@ QList<BerthixDockApp> CatalogDatabase::loadCachedApps(const QStringList &preferr
 }
 
 BerthixAppCatalogUpdate CatalogDatabase::apply(const QList<BerthixAppRootScanResult> &scanResults,
-                                                          const QStringList &preferredRoots,
-                                                          const std::optional<QStringList> &retainedRoots)
+                                               const QStringList &preferredRoots,
+                                               const std::optional<QStringList> &retainedRoots)
 {
     return withDatabase([&](QZSQLiteDatabase &database) {
         const BerthixAppCatalogDiff diff =
@@ -87,8 +88,7 @@ BerthixAppCatalogUpdate CatalogDatabase::apply(const QList<BerthixAppRootScanRes
     });
 }
 
-BerthixAppCatalogQueryResult CatalogDatabase::searchApps(const QString &query,
-                                                                     const QStringList &preferredRoots)
+BerthixAppCatalogQueryResult CatalogDatabase::searchApps(const QString &query, const QStringList &preferredRoots)
 {
     const QList<BerthixDockApp> catalog = withDatabase([&preferredRoots](QZSQLiteDatabase &database) {
         return readApps(database, QStringLiteral("load_all"), preferredRoots);

@@ -18,7 +18,8 @@ bool isAtOrBelow(const QString &path, const QString &folder)
 // a place inside it, so the common case never builds a HostPaths.
 bool needsHost(const QString &path)
 {
-    return path.startsWith(u'~') || isAtOrBelow(path, applicationsFolder) || isAtOrBelow(path, systemApplicationsFolder);
+    return path.startsWith(u'~') || isAtOrBelow(path, applicationsFolder)
+           || isAtOrBelow(path, systemApplicationsFolder);
 }
 
 QString locatedInHost(const QString &path, const HostPaths &host)

@@ -65,7 +65,10 @@ private:
         QString message;
         bool operator==(const Failure &) const;
     };
-    explicit BerthixAppRootScanResult(std::variant<Success, Failure> value) : m_value(std::move(value)) {}
+    explicit BerthixAppRootScanResult(std::variant<Success, Failure> value)
+        : m_value(std::move(value))
+    {
+    }
 
     std::variant<Success, Failure> m_value;
 };

@@ -30,13 +30,12 @@ QList<BerthixAppCatalogRecord> rowsToRecords(SQLite::Statement &statement)
     QList<BerthixAppCatalogRecord> records;
     while (statement.executeStep()) {
         const std::optional<double> lastUsed = BaseDatabase::optionalReal(statement.getColumn("last_used"));
-        const BerthixDockApp app(BaseDatabase::text(statement.getColumn("bundle_id")),
-                                 BaseDatabase::text(statement.getColumn("canonical_path")),
-                                 BaseDatabase::text(statement.getColumn("name")),
-                                 BaseDatabase::optionalText(statement.getColumn("icon_path")),
-                                 lastUsed ? std::optional<QZDate>(BaseTime::fromSecondsSince1970(*lastUsed))
-                                          : std::nullopt,
-                                 BaseDatabase::integer(statement.getColumn("use_count")), std::nullopt);
+        const BerthixDockApp app(
+            BaseDatabase::text(statement.getColumn("bundle_id")),
+            BaseDatabase::text(statement.getColumn("canonical_path")), BaseDatabase::text(statement.getColumn("name")),
+            BaseDatabase::optionalText(statement.getColumn("icon_path")),
+            lastUsed ? std::optional<QZDate>(BaseTime::fromSecondsSince1970(*lastUsed)) : std::nullopt,
+            BaseDatabase::integer(statement.getColumn("use_count")), std::nullopt);
         records.append(BerthixAppCatalogRecord(app, BaseDatabase::text(statement.getColumn("scan_root")),
                                                BaseDatabase::text(statement.getColumn("fingerprint"))));
     }

@@ -33,16 +33,16 @@ QString BerthixAppCatalogStoreError::diagnosticDescription() const
     return std::visit(
         BerthixDomain::Overloaded{
             [](const Database &value) -> QString {
-                return QStringLiteral("App catalog database error (") + QString::number(value.code) + QStringLiteral("): ")
-                    + value.message;
+                return QStringLiteral("App catalog database error (") + QString::number(value.code)
+                       + QStringLiteral("): ") + value.message;
             },
             [](const IncompatibleSchema &value) -> QString {
                 return QStringLiteral("App catalog schema ") + QString::number(value.found)
-                    + QStringLiteral(" is incompatible with expected schema ") + QString::number(value.expected);
+                       + QStringLiteral(" is incompatible with expected schema ") + QString::number(value.expected);
             },
             [](const RecoveryFailed &value) -> QString {
                 return QStringLiteral("App catalog recovery failed after ") + value.original + QStringLiteral("; ")
-                    + value.recovery;
+                       + value.recovery;
             },
             [](const InvalidExistingSchema &) -> QString { return QStringLiteral("App catalog schema is invalid"); },
         },

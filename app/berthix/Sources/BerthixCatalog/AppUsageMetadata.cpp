@@ -12,7 +12,8 @@ BerthixAppScanner::MetadataIndex hostMetadataIndex(const HostPaths &host)
             // The scanner asks by canonical path, which is the index's own key form.
             return [snapshot = store.snapshot()](const QString &bundlePath) {
                 std::optional<BerthixAppUsageMetadata> usage;
-                if (const std::optional<HostPlatform::ApplicationMetadata> item = snapshot.metadataOfResolvedPath(bundlePath))
+                if (const std::optional<HostPlatform::ApplicationMetadata> item =
+                        snapshot.metadataOfResolvedPath(bundlePath))
                     usage = BerthixAppUsageMetadata{item->lastUsedDate, item->useCount};
                 return usage;
             };

@@ -18,7 +18,7 @@
 namespace {
 
 constexpr std::uint32_t watchMask = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_MODIFY | IN_ATTRIB
-    | IN_CLOSE_WRITE | IN_DELETE_SELF | IN_MOVE_SELF | IN_DONT_FOLLOW;
+                                    | IN_CLOSE_WRITE | IN_DELETE_SELF | IN_MOVE_SELF | IN_DONT_FOLLOW;
 constexpr std::uint32_t entryChanges = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO;
 
 bool hasExtension(const QByteArray &name, const char *extension)
@@ -170,7 +170,9 @@ private:
     {
         if (entry->d_type != DT_UNKNOWN)
             return entry->d_type == DT_DIR;
-        struct stat info {};
+        struct stat info
+        {
+        };
         return ::lstat(path.constData(), &info) == 0 && S_ISDIR(info.st_mode);
     }
 

@@ -27,9 +27,8 @@ BerthixConfig::ProfileMap defaultProfiles()
 } // namespace
 
 BerthixConfig::BerthixConfig(qint64 version, qint64 aliasFormatVersion, qint64 dockPersistenceFormatVersion,
-                             QStringList appOrder, QString gridSortMode, QStringList scanPaths,
-                             QString activeProfile, QStringList profileOrder, ProfileMap profiles,
-                             BerthixGlobalIconConfig globalIcons,
+                             QStringList appOrder, QString gridSortMode, QStringList scanPaths, QString activeProfile,
+                             QStringList profileOrder, ProfileMap profiles, BerthixGlobalIconConfig globalIcons,
                              std::optional<QString> lastSuccessfullyAppliedProfileName)
     : version(version)
     , aliasFormatVersion(aliasFormatVersion)
@@ -69,8 +68,8 @@ BerthixConfig BerthixConfig::defaults(const QString &profileName, QZDate created
     BerthixProfile profile;
     profile.createdAt = createdAt;
     return BerthixConfig(currentSchemaVersion, freshAliasFormatVersion, currentDockPersistenceFormatVersion, {},
-                         freshGridSortMode(), defaultScanPaths(), profileName, {profileName},
-                         {{profileName, profile}}, BerthixGlobalIconConfig::empty(), std::nullopt);
+                         freshGridSortMode(), defaultScanPaths(), profileName, {profileName}, {{profileName, profile}},
+                         BerthixGlobalIconConfig::empty(), std::nullopt);
 }
 
 void BerthixConfig::ensureProfiles()
@@ -139,7 +138,8 @@ BerthixConfig BerthixConfig::fromJson(const QJsonObject &object)
 {
     const KeyedReader reader(object);
     const qint64 version = reader.requiredInteger(u"version");
-    const qint64 aliasFormatVersion = reader.optionalInteger(u"alias_format_version").value_or(legacyAliasFormatVersion);
+    const qint64 aliasFormatVersion =
+        reader.optionalInteger(u"alias_format_version").value_or(legacyAliasFormatVersion);
     const qint64 dockPersistenceFormatVersion =
         reader.optionalInteger(u"dock_persistence_format_version").value_or(currentDockPersistenceFormatVersion);
     QStringList appOrder = reader.optionalTextList(u"app_order").value_or(QStringList());
@@ -153,10 +153,10 @@ BerthixConfig BerthixConfig::fromJson(const QJsonObject &object)
         for (auto it = profilesObject->constBegin(); it != profilesObject->constEnd(); ++it) {
             const QString name = it.key();
             profiles.insert(name, KeyedReader::nested(u"profiles"_s, [&] {
-                return KeyedReader::nested(name, [&] {
-                    return BerthixProfile::fromJson(KeyedReader::elementObject(it.value()));
-                });
-            }));
+                                return KeyedReader::nested(name, [&] {
+                                    return BerthixProfile::fromJson(KeyedReader::elementObject(it.value()));
+                                });
+                            }));
         }
     } else {
         profiles = defaultProfiles();
@@ -164,24 +164,23 @@ BerthixConfig BerthixConfig::fromJson(const QJsonObject &object)
 
     BerthixGlobalIconConfig globalIcons;
     if (const auto iconsObject = reader.optionalObject(u"global_icons")) {
-        globalIcons = KeyedReader::nested(u"global_icons"_s,
-                                          [&] { return BerthixGlobalIconConfig::fromJson(*iconsObject); });
+        globalIcons =
+            KeyedReader::nested(u"global_icons"_s, [&] { return BerthixGlobalIconConfig::fromJson(*iconsObject); });
     }
     std::optional<QString> lastApplied = reader.optionalText(u"last_successfully_applied_profile_name");
 
     return BerthixConfig(version, aliasFormatVersion, dockPersistenceFormatVersion, std::move(appOrder),
                          std::move(gridSortMode), std::move(scanPaths), std::move(activeProfile),
-                         std::move(profileOrder), std::move(profiles), std::move(globalIcons),
-                         std::move(lastApplied));
+                         std::move(profileOrder), std::move(profiles), std::move(globalIcons), std::move(lastApplied));
 }
 
 bool BerthixConfig::operator==(const BerthixConfig &other) const
 {
     return version == other.version && aliasFormatVersion == other.aliasFormatVersion
-        && dockPersistenceFormatVersion == other.dockPersistenceFormatVersion
-        && textListsEqual(appOrder, other.appOrder) && textEquals(gridSortMode, other.gridSortMode)
-        && textListsEqual(scanPaths, other.scanPaths) && textEquals(activeProfile, other.activeProfile)
-        && textListsEqual(profileOrder, other.profileOrder) && profiles == other.profiles
-        && globalIcons == other.globalIcons
-        && textEquals(lastSuccessfullyAppliedProfileName, other.lastSuccessfullyAppliedProfileName);
+           && dockPersistenceFormatVersion == other.dockPersistenceFormatVersion
+           && textListsEqual(appOrder, other.appOrder) && textEquals(gridSortMode, other.gridSortMode)
+           && textListsEqual(scanPaths, other.scanPaths) && textEquals(activeProfile, other.activeProfile)
+           && textListsEqual(profileOrder, other.profileOrder) && profiles == other.profiles
+           && globalIcons == other.globalIcons
+           && textEquals(lastSuccessfullyAppliedProfileName, other.lastSuccessfullyAppliedProfileName);
 }

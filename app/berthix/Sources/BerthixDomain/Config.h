@@ -24,9 +24,9 @@ struct BerthixConfig
     static constexpr qint64 currentSchemaVersion = 1;
     static constexpr qint64 currentDockPersistenceFormatVersion = 1;
 
-    BerthixConfig(qint64 version, qint64 aliasFormatVersion, qint64 dockPersistenceFormatVersion,
-                  QStringList appOrder, QString gridSortMode, QStringList scanPaths, QString activeProfile,
-                  QStringList profileOrder, ProfileMap profiles, BerthixGlobalIconConfig globalIcons,
+    BerthixConfig(qint64 version, qint64 aliasFormatVersion, qint64 dockPersistenceFormatVersion, QStringList appOrder,
+                  QString gridSortMode, QStringList scanPaths, QString activeProfile, QStringList profileOrder,
+                  ProfileMap profiles, BerthixGlobalIconConfig globalIcons,
                   std::optional<QString> lastSuccessfullyAppliedProfileName);
 
     static const QString &defaultProfileName();

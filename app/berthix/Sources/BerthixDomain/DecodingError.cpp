@@ -22,7 +22,9 @@ QString kindName(DecodingError::Kind kind)
 } // namespace
 
 DecodingError::DecodingError(Kind kind, QStringList codingPath, QString detail)
-    : m_kind(kind), m_codingPath(std::move(codingPath)), m_detail(std::move(detail))
+    : m_kind(kind)
+    , m_codingPath(std::move(codingPath))
+    , m_detail(std::move(detail))
 {
     QString message = kindName(m_kind) % QStringLiteral(" at ") % m_codingPath.join(u'.');
     if (!m_detail.isEmpty())

@@ -13,9 +13,9 @@ class DecodingError : public std::exception
 {
 public:
     enum class Kind {
-        keyNotFound,   // a required key is missing
+        keyNotFound, // a required key is missing
         valueNotFound, // a required key holds null
-        typeMismatch,  // a present value is of the wrong kind
+        typeMismatch, // a present value is of the wrong kind
         dataCorrupted, // a value of the right kind that is not acceptable (unknown raw value, unreadable JSON)
     };
 

@@ -2,7 +2,6 @@
 
 #include <QtCore/QHashFunctions>
 
-
 #include <BerthixDomain/CanonicalText.h>
 #include <BerthixDomain/KeyedForm.h>
 
@@ -50,14 +49,14 @@ BerthixDockApp BerthixDockApp::fromJson(const QJsonObject &object)
 bool BerthixDockApp::operator==(const BerthixDockApp &other) const
 {
     return textEquals(m_bundleID, other.m_bundleID) && textEquals(m_path, other.m_path)
-        && textEquals(m_name, other.m_name) && textEquals(m_iconPath, other.m_iconPath)
-        && m_lastUsed == other.m_lastUsed && m_useCount == other.m_useCount && m_colorHue == other.m_colorHue;
+           && textEquals(m_name, other.m_name) && textEquals(m_iconPath, other.m_iconPath)
+           && m_lastUsed == other.m_lastUsed && m_useCount == other.m_useCount && m_colorHue == other.m_colorHue;
 }
 
 namespace {
 
 // An optional contributes a presence marker and then, when present, its value.
-template <typename Value, typename Hash>
+template<typename Value, typename Hash>
 size_t combineOptional(size_t seed, const std::optional<Value> &value, Hash &&hash)
 {
     seed = qHash(value.has_value() ? 1 : 0, seed);
@@ -76,7 +75,6 @@ size_t qHash(const BerthixDockApp &app, size_t seed)
                            [](QZDate date, size_t s) { return qHash(date.time_since_epoch().count(), s); });
     seed = qHash(app.useCount(), seed);
     // 0.0 and -0.0 compare equal, so they must hash alike.
-    seed = combineOptional(seed, app.colorHue(),
-                           [](double hue, size_t s) { return qHash(hue == 0.0 ? 0.0 : hue, s); });
+    seed = combineOptional(seed, app.colorHue(), [](double hue, size_t s) { return qHash(hue == 0.0 ? 0.0 : hue, s); });
     return seed;
 }

@@ -23,8 +23,8 @@ QString toRaw(BerthixDockDragSource source)
 
 std::optional<BerthixDockDragSource> berthixDockDragSourceFromRaw(const QString &raw)
 {
-    for (const auto source : {BerthixDockDragSource::appGrid, BerthixDockDragSource::dockPreview,
-                              BerthixDockDragSource::hiddenDraftTray}) {
+    for (const auto source :
+         {BerthixDockDragSource::appGrid, BerthixDockDragSource::dockPreview, BerthixDockDragSource::hiddenDraftTray}) {
         if (textEquals(raw, toRaw(source)))
             return source;
     }
@@ -33,7 +33,10 @@ std::optional<BerthixDockDragSource> berthixDockDragSourceFromRaw(const QString 
 
 BerthixDockDragPayload::BerthixDockDragPayload(BerthixDockLayoutItem item, BerthixDockDragSource source,
                                                std::optional<qint64> sourceIndex, std::optional<QString> traceID)
-    : m_item(std::move(item)), m_source(source), m_sourceIndex(sourceIndex), m_traceID(std::move(traceID))
+    : m_item(std::move(item))
+    , m_source(source)
+    , m_sourceIndex(sourceIndex)
+    , m_traceID(std::move(traceID))
 {
 }
 
@@ -56,8 +59,7 @@ BerthixDockDragPayload BerthixDockDragPayload::fromJson(const QJsonObject &objec
     const QString sourceText = reader.requiredText(u"source");
     const auto source = berthixDockDragSourceFromRaw(sourceText);
     if (!source) {
-        throw DecodingError(DecodingError::Kind::dataCorrupted, {u"source"_s},
-                            QStringLiteral("not a drag source"));
+        throw DecodingError(DecodingError::Kind::dataCorrupted, {u"source"_s}, QStringLiteral("not a drag source"));
     }
     const std::optional<qint64> sourceIndex = reader.optionalInteger(u"sourceIndex");
     std::optional<QString> traceID = reader.optionalText(u"traceID");
@@ -83,5 +85,5 @@ BerthixDockDragPayload BerthixDockDragPayload::fromJsonData(const QByteArray &da
 bool BerthixDockDragPayload::operator==(const BerthixDockDragPayload &other) const
 {
     return m_item == other.m_item && m_source == other.m_source && m_sourceIndex == other.m_sourceIndex
-        && textEquals(m_traceID, other.m_traceID);
+           && textEquals(m_traceID, other.m_traceID);
 }

@@ -31,8 +31,8 @@ class BerthixDockDragPayload
 {
 public:
     // Nothing is validated: any index, a negative one included, is kept as given.
-    BerthixDockDragPayload(BerthixDockLayoutItem item, BerthixDockDragSource source,
-                           std::optional<qint64> sourceIndex, std::optional<QString> traceID);
+    BerthixDockDragPayload(BerthixDockLayoutItem item, BerthixDockDragSource source, std::optional<qint64> sourceIndex,
+                           std::optional<QString> traceID);
 
     const BerthixDockLayoutItem &item() const { return m_item; }
     BerthixDockDragSource source() const { return m_source; }

@@ -95,25 +95,23 @@ BerthixDockItemKind BerthixDockIconItem::kind() const
 
 BerthixDockLayoutItem BerthixDockIconItem::layoutItem() const
 {
-    return std::visit(BerthixDomain::Overloaded{
-                          [](const BerthixDockApp &app) { return BerthixDockLayoutItem::fromApp(app); },
-                          [](BerthixDockSeparatorItem separator) {
-                              return BerthixDockLayoutItem::separator(toRaw(separator));
-                          },
-                      },
-                      m_content);
+    return std::visit(
+        BerthixDomain::Overloaded{
+            [](const BerthixDockApp &app) { return BerthixDockLayoutItem::fromApp(app); },
+            [](BerthixDockSeparatorItem separator) { return BerthixDockLayoutItem::separator(toRaw(separator)); },
+        },
+        m_content);
 }
 
 QString BerthixDockIconItem::identity() const
 {
-    return std::visit(BerthixDomain::Overloaded{
-                          // Spelled out: the string builder would otherwise outlive the texts it joins.
-                          [](const BerthixDockApp &app) -> QString { return u"app:"_s + app.bundleID(); },
-                          [](BerthixDockSeparatorItem separator) -> QString {
-                              return u"separator:"_s + toRaw(separator);
-                          },
-                      },
-                      m_content);
+    return std::visit(
+        BerthixDomain::Overloaded{
+            // Spelled out: the string builder would otherwise outlive the texts it joins.
+            [](const BerthixDockApp &app) -> QString { return u"app:"_s + app.bundleID(); },
+            [](BerthixDockSeparatorItem separator) -> QString { return u"separator:"_s + toRaw(separator); },
+        },
+        m_content);
 }
 
 double BerthixDockIconItem::baseDockWidth() const
@@ -144,8 +142,7 @@ size_t qHash(const BerthixDockIconItemState &state, size_t seed)
 
 BerthixItemCapabilities BerthixDockIconItemPresentation::capabilities() const
 {
-    return BerthixItemCapabilityResolver::capabilities(item.kind(), context, mode, state.isInDock,
-                                                       state.editBehavior);
+    return BerthixItemCapabilityResolver::capabilities(item.kind(), context, mode, state.isInDock, state.editBehavior);
 }
 
 size_t qHash(const BerthixDockIconItemPresentation &presentation, size_t seed)

@@ -66,8 +66,8 @@ BerthixDockLayoutEditResult BerthixDockLayoutEditResult::ignored()
     return {Kind::ignored, std::nullopt};
 }
 
-std::optional<BerthixDockLayoutEditResult>
-BerthixDockLayoutEditor::refusedAsDuplicate(const BerthixDockLayoutItem &item) const
+std::optional<BerthixDockLayoutEditResult> BerthixDockLayoutEditor::refusedAsDuplicate(
+    const BerthixDockLayoutItem &item) const
 {
     // Separators and incomplete tiles stand for no application, so they never collide with anything.
     const std::optional<BerthixDockApp> app = item.asDockApp();
@@ -142,9 +142,10 @@ QList<BerthixDockLayoutItem> BerthixDockLayoutEditor::resolvedItems(const QList<
             resolved.append(item);
             continue;
         }
-        const auto installed = std::find_if(installedApps.cbegin(), installedApps.cend(), [&](const BerthixDockApp &app) {
-            return BerthixDomain::textEquals(app.bundleID(), *item.bundleID());
-        });
+        const auto installed =
+            std::find_if(installedApps.cbegin(), installedApps.cend(), [&](const BerthixDockApp &app) {
+                return BerthixDomain::textEquals(app.bundleID(), *item.bundleID());
+            });
         if (installed != installedApps.cend())
             resolved.append(BerthixDockLayoutItem::fromApp(*installed));
     }

@@ -29,11 +29,9 @@ BerthixDockLayoutItem BerthixDockLayoutItem::separator(const QString &separatorT
     return persisted(separatorPrefix() + type, std::nullopt, type, std::nullopt, type);
 }
 
-BerthixDockLayoutItem BerthixDockLayoutItem::persisted(std::optional<QString> bundleID,
-                                                       std::optional<QString> appPath,
+BerthixDockLayoutItem BerthixDockLayoutItem::persisted(std::optional<QString> bundleID, std::optional<QString> appPath,
                                                        std::optional<QString> displayName,
-                                                       std::optional<QString> iconPath,
-                                                       std::optional<QString> itemType)
+                                                       std::optional<QString> iconPath, std::optional<QString> itemType)
 {
     BerthixDockLayoutItem item;
     item.m_bundleID = std::move(bundleID);
@@ -137,6 +135,6 @@ BerthixDockLayoutItem BerthixDockLayoutItem::fromJson(const QJsonObject &object)
 bool BerthixDockLayoutItem::operator==(const BerthixDockLayoutItem &other) const
 {
     return textEquals(m_bundleID, other.m_bundleID) && textEquals(m_appPath, other.m_appPath)
-        && textEquals(m_displayName, other.m_displayName) && textEquals(m_iconPath, other.m_iconPath)
-        && textEquals(m_itemType, other.m_itemType);
+           && textEquals(m_displayName, other.m_displayName) && textEquals(m_iconPath, other.m_iconPath)
+           && textEquals(m_itemType, other.m_itemType);
 }

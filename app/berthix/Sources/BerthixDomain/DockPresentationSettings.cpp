@@ -32,9 +32,10 @@ BerthixDockScreenEdge berthixDockScreenEdgeFromJson(const QJsonValue &value)
     return BerthixDomain::decodeRawValue(value, &berthixDockScreenEdgeFromRaw);
 }
 
-BerthixDockPresentationSettings::BerthixDockPresentationSettings(
-    double tileSize, BerthixDockScreenEdge screenEdge, bool magnificationEnabled, double magnifiedTileSize,
-    QList<BerthixDockPreviewAccessory> leadingAccessories, QList<BerthixDockPreviewAccessory> trailingAccessories)
+BerthixDockPresentationSettings::BerthixDockPresentationSettings(double tileSize, BerthixDockScreenEdge screenEdge,
+                                                                 bool magnificationEnabled, double magnifiedTileSize,
+                                                                 QList<BerthixDockPreviewAccessory> leadingAccessories,
+                                                                 QList<BerthixDockPreviewAccessory> trailingAccessories)
     : tileSize(tileSize)
     , screenEdge(screenEdge)
     , magnificationEnabled(magnificationEnabled)

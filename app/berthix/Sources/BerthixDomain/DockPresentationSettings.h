@@ -27,13 +27,11 @@ inline size_t qHash(BerthixDockScreenEdge edge, size_t seed = 0)
 // it; until they have been read, `systemDefault` stands in.
 struct BerthixDockPresentationSettings
 {
-    BerthixDockPresentationSettings(double tileSize, BerthixDockScreenEdge screenEdge, bool magnificationEnabled,
-                                    double magnifiedTileSize,
-                                    QList<BerthixDockPreviewAccessory> leadingAccessories
-                                    = {BerthixDockPreviewAccessory::finder()},
-                                    QList<BerthixDockPreviewAccessory> trailingAccessories
-                                    = {BerthixDockPreviewAccessory::sectionDivider(),
-                                       BerthixDockPreviewAccessory::trash()});
+    BerthixDockPresentationSettings(
+        double tileSize, BerthixDockScreenEdge screenEdge, bool magnificationEnabled, double magnifiedTileSize,
+        QList<BerthixDockPreviewAccessory> leadingAccessories = {BerthixDockPreviewAccessory::finder()},
+        QList<BerthixDockPreviewAccessory> trailingAccessories = {BerthixDockPreviewAccessory::sectionDivider(),
+                                                                  BerthixDockPreviewAccessory::trash()});
 
     // Tile size 48 at the bottom, no magnification (magnified size 64), the Finder first, the divider and the
     // Trash last. Made once, on first use.

@@ -29,8 +29,8 @@ QString toRaw(BerthixDockPreviewAccessoryAccessPolicy policy)
     return {};
 }
 
-std::optional<BerthixDockPreviewAccessoryAccessPolicy>
-berthixDockPreviewAccessoryAccessPolicyFromRaw(const QString &raw)
+std::optional<BerthixDockPreviewAccessoryAccessPolicy> berthixDockPreviewAccessoryAccessPolicyFromRaw(
+    const QString &raw)
 {
     using Policy = BerthixDockPreviewAccessoryAccessPolicy;
     for (const auto policy : {Policy::fileSystem, Policy::genericFolderIcon}) {
@@ -76,8 +76,8 @@ bool BerthixDockDirectoryPresentation::rendersAsStack() const
     return textEquals(m_tileType, u"directory-tile"_s) && m_displayAs == 0;
 }
 
-BerthixDockDirectoryPresentation
-BerthixDockDirectoryPresentation::replacingPreviewItems(QList<BerthixDockStackPreviewItem> previewItems) const
+BerthixDockDirectoryPresentation BerthixDockDirectoryPresentation::replacingPreviewItems(
+    QList<BerthixDockStackPreviewItem> previewItems) const
 {
     BerthixDockDirectoryPresentation copy = *this;
     copy.m_previewItems = std::move(previewItems);
@@ -146,8 +146,8 @@ double BerthixDockPreviewAccessory::baseDockWidth() const
     return m_kind == BerthixDockPreviewAccessoryKind::sectionDivider ? 10 : 58;
 }
 
-BerthixDockPreviewAccessory
-BerthixDockPreviewAccessory::replacingAccessPolicy(BerthixDockPreviewAccessoryAccessPolicy accessPolicy) const
+BerthixDockPreviewAccessory BerthixDockPreviewAccessory::replacingAccessPolicy(
+    BerthixDockPreviewAccessoryAccessPolicy accessPolicy) const
 {
     BerthixDockPreviewAccessory copy = *this;
     copy.m_accessPolicy = accessPolicy;

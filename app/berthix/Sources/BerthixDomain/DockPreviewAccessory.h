@@ -33,8 +33,8 @@ enum class BerthixDockPreviewAccessoryAccessPolicy {
 
 QString toRaw(BerthixDockPreviewAccessoryAccessPolicy policy);
 // Only the exact raw values give a policy.
-std::optional<BerthixDockPreviewAccessoryAccessPolicy>
-berthixDockPreviewAccessoryAccessPolicyFromRaw(const QString &raw);
+std::optional<BerthixDockPreviewAccessoryAccessPolicy> berthixDockPreviewAccessoryAccessPolicyFromRaw(
+    const QString &raw);
 
 inline size_t qHash(BerthixDockPreviewAccessoryAccessPolicy policy, size_t seed = 0)
 {
@@ -101,12 +101,11 @@ size_t qHash(const BerthixDockDirectoryPresentation &presentation, size_t seed =
 class BerthixDockPreviewAccessory
 {
 public:
-    BerthixDockPreviewAccessory(BerthixDockPreviewAccessoryKind kind, QString identity, QString displayName,
-                                std::optional<QString> targetPath, std::optional<QString> iconPath,
-                                std::optional<BerthixDockDirectoryPresentation> directoryPresentation,
-                                bool showsRunningIndicator = false,
-                                BerthixDockPreviewAccessoryAccessPolicy accessPolicy
-                                = BerthixDockPreviewAccessoryAccessPolicy::fileSystem);
+    BerthixDockPreviewAccessory(
+        BerthixDockPreviewAccessoryKind kind, QString identity, QString displayName, std::optional<QString> targetPath,
+        std::optional<QString> iconPath, std::optional<BerthixDockDirectoryPresentation> directoryPresentation,
+        bool showsRunningIndicator = false,
+        BerthixDockPreviewAccessoryAccessPolicy accessPolicy = BerthixDockPreviewAccessoryAccessPolicy::fileSystem);
 
     // The built-in accessories, made once on first use. The Finder and the Trash point into the host's folders;
     // the Trash is the current user's, as it was on first use.
@@ -133,8 +132,8 @@ public:
     double baseDockWidth() const;
 
     BerthixDockPreviewAccessory replacingAccessPolicy(BerthixDockPreviewAccessoryAccessPolicy accessPolicy) const;
-    BerthixDockPreviewAccessory
-    replacingDirectoryPresentation(BerthixDockDirectoryPresentation directoryPresentation) const;
+    BerthixDockPreviewAccessory replacingDirectoryPresentation(
+        BerthixDockDirectoryPresentation directoryPresentation) const;
 
     bool operator==(const BerthixDockPreviewAccessory &other) const;
 

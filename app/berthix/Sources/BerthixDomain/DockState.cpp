@@ -73,9 +73,7 @@ BerthixDockReduction BerthixDockReducer::reduce(BerthixDockState &state, const B
 {
     return std::visit(
         BerthixDomain::Overloaded{
-            [&](const Action::Runtime &change) -> BerthixDockReduction {
-                return {state.runtime.apply(change.intent)};
-            },
+            [&](const Action::Runtime &change) -> BerthixDockReduction { return {state.runtime.apply(change.intent)}; },
             [&](const Action::ReplaceRuntime &change) -> BerthixDockReduction {
                 state.runtime = change.runtime;
                 return {};
@@ -87,8 +85,9 @@ BerthixDockReduction BerthixDockReducer::reduce(BerthixDockState &state, const B
                 case BerthixDockPersistence::none:
                     return {};
                 case BerthixDockPersistence::debounced:
-                    return {std::nullopt, {BerthixDockEffect::persistConfiguration(
-                                              state.config, BerthixDockEffect::configurationSaveDelay)}};
+                    return {std::nullopt,
+                            {BerthixDockEffect::persistConfiguration(state.config,
+                                                                     BerthixDockEffect::configurationSaveDelay)}};
                 case BerthixDockPersistence::immediate:
                     return {std::nullopt, {BerthixDockEffect::persistConfiguration(state.config, std::nullopt)}};
                 }

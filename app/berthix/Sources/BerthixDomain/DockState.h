@@ -33,7 +33,7 @@ struct BerthixDockState
 
 // How a configuration change is to be saved.
 enum class BerthixDockPersistence {
-    none,      // not saved because of this change
+    none, // not saved because of this change
     debounced, // after the save delay; a later save request replaces a pending one
     immediate, // without waiting
 };
@@ -105,8 +105,7 @@ public:
     // Also the application layer's wait before it reads the Dock again after the Dock reported a change.
     static constexpr std::chrono::milliseconds profileSyncDelay{300};
 
-    static BerthixDockEffect persistConfiguration(BerthixConfig config,
-                                                  std::optional<std::chrono::milliseconds> delay);
+    static BerthixDockEffect persistConfiguration(BerthixConfig config, std::optional<std::chrono::milliseconds> delay);
     static BerthixDockEffect synchronizeDock(std::chrono::milliseconds delay);
 
     const Case &value() const { return m_value; }

@@ -25,10 +25,7 @@ public:
     // Applications that were in the layout when editing began and have stayed in the draft through every edit.
     const BerthixDomain::TextSet &baselineProfileBundleIDs() const { return m_baselineProfileBundleIDs; }
     // Those of them that the Dock showed when editing began.
-    const BerthixDomain::TextSet &baselineVisibleProfileBundleIDs() const
-    {
-        return m_baselineVisibleProfileBundleIDs;
-    }
+    const BerthixDomain::TextSet &baselineVisibleProfileBundleIDs() const { return m_baselineVisibleProfileBundleIDs; }
 
     // Runs one edit over the draft and narrows the baselines to what the draft still holds.
     BerthixDockLayoutEditResult edit(const Operation &operation);

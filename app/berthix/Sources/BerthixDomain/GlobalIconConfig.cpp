@@ -54,8 +54,7 @@ BerthixGlobalIconConfig BerthixGlobalIconConfig::fromJson(const QJsonObject &obj
     for (const QString &bundleID : reader.optionalTextList(u"style_excluded_bundle_ids").value_or(QStringList()))
         config.styleExcludedBundleIDs.insert(bundleID);
     config.aliasAppMappings = reader.optionalTextMap(u"alias_app_mappings").value_or(TextMap<QString>());
-    config.pendingIconApplications =
-        reader.optionalTextMap(u"pending_icon_applications").value_or(TextMap<QString>());
+    config.pendingIconApplications = reader.optionalTextMap(u"pending_icon_applications").value_or(TextMap<QString>());
     config.revision = reader.optionalInteger(u"revision").value_or(0);
     return config;
 }
@@ -63,7 +62,7 @@ BerthixGlobalIconConfig BerthixGlobalIconConfig::fromJson(const QJsonObject &obj
 bool BerthixGlobalIconConfig::operator==(const BerthixGlobalIconConfig &other) const
 {
     return textMapsEqual(customIcons, other.customIcons) && textMapsEqual(manualCustomIcons, other.manualCustomIcons)
-        && textEquals(activeStyle, other.activeStyle) && styleExcludedBundleIDs == other.styleExcludedBundleIDs
-        && textMapsEqual(aliasAppMappings, other.aliasAppMappings)
-        && textMapsEqual(pendingIconApplications, other.pendingIconApplications) && revision == other.revision;
+           && textEquals(activeStyle, other.activeStyle) && styleExcludedBundleIDs == other.styleExcludedBundleIDs
+           && textMapsEqual(aliasAppMappings, other.aliasAppMappings)
+           && textMapsEqual(pendingIconApplications, other.pendingIconApplications) && revision == other.revision;
 }

@@ -92,10 +92,10 @@ public:
     {
         bool operator==(const DismissBanner &) const = default;
     };
-    using Case = std::variant<SelectMode, SelectPreviewMode, SelectFilter, SetSearchQuery, SelectStyle,
-                              ChooseManualIcon, SetManualIcon, RestoreSystemIcon, FollowGlobalStyle, KeepExternalIcon,
-                              ReapplyConfiguredIcon, ApplySelectedStyle, RestoreAllSystemIcons, CancelBatch,
-                              UndoRestoreAll, DismissBanner>;
+    using Case =
+        std::variant<SelectMode, SelectPreviewMode, SelectFilter, SetSearchQuery, SelectStyle, ChooseManualIcon,
+                     SetManualIcon, RestoreSystemIcon, FollowGlobalStyle, KeepExternalIcon, ReapplyConfiguredIcon,
+                     ApplySelectedStyle, RestoreAllSystemIcons, CancelBatch, UndoRestoreAll, DismissBanner>;
 
     static BerthixIconSettingsIntent selectMode(BerthixIconSettingsMode mode);
     static BerthixIconSettingsIntent selectPreviewMode(BerthixIconSettingsPreviewMode mode);

@@ -7,7 +7,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-template <typename Enum>
+template<typename Enum>
 std::optional<Enum> fromRaw(const QString &raw, std::initializer_list<Enum> cases)
 {
     for (const Enum value : cases) {
@@ -121,8 +121,8 @@ const BerthixIconSettingsDockPreview &BerthixIconSettingsDockPreview::empty()
     return preview;
 }
 
-BerthixIconSettingsDockPreview
-BerthixIconSettingsDockPreview::replacingItems(QList<BerthixDockPreviewItemSnapshot> newItems) const
+BerthixIconSettingsDockPreview BerthixIconSettingsDockPreview::replacingItems(
+    QList<BerthixDockPreviewItemSnapshot> newItems) const
 {
     BerthixIconSettingsDockPreview copy = *this;
     copy.items = std::move(newItems);

@@ -90,8 +90,8 @@ public:
     {
         bool operator==(const ExternallyModified &) const = default;
     };
-    using Case = std::variant<FollowsStyle, Failed, System, Manual, StyleExcluded, AwaitingApplicationExit,
-                              ExternallyModified>;
+    using Case =
+        std::variant<FollowsStyle, Failed, System, Manual, StyleExcluded, AwaitingApplicationExit, ExternallyModified>;
 
     static BerthixIconSettingsItemStatus followsStyle(BerthixIconStyleID style);
     static BerthixIconSettingsItemStatus failed(BerthixStatus reason);

@@ -105,7 +105,7 @@ BerthixDockItemKind BerthixItemCapabilityResolver::kind(const BerthixDockLayoutI
 {
     if (item.isSeparator())
         return item.separatorType() == BerthixDockLayoutItem::spacerType() ? Kind::largeSeparator
-                                                                            : Kind::smallSeparator;
+                                                                           : Kind::smallSeparator;
     if (const std::optional<BerthixDockApp> app = item.asDockApp())
         return kind(*app);
     return Kind::app;

@@ -107,10 +107,9 @@ class BerthixItemCapabilityResolver
 public:
     BerthixItemCapabilityResolver() = delete;
 
-    static BerthixItemCapabilities capabilities(BerthixDockItemKind kind, BerthixItemDisplayContext context,
-                                                BerthixItemDisplayMode mode, bool isInDock = false,
-                                                BerthixDockItemEditBehavior editBehavior
-                                                = BerthixDockItemEditBehavior::editable);
+    static BerthixItemCapabilities capabilities(
+        BerthixDockItemKind kind, BerthixItemDisplayContext context, BerthixItemDisplayMode mode, bool isInDock = false,
+        BerthixDockItemEditBehavior editBehavior = BerthixDockItemEditBehavior::editable);
 
     // Both touch the file system: a system application is told by its path with symbolic links resolved.
     static BerthixDockItemKind kind(const BerthixDockApp &app);

@@ -10,8 +10,7 @@ namespace {
 
 DecodingError typeMismatch(QStringView key, const QString &expected)
 {
-    return DecodingError(DecodingError::Kind::typeMismatch, {key.toString()},
-                         QStringLiteral("expected ") % expected);
+    return DecodingError(DecodingError::Kind::typeMismatch, {key.toString()}, QStringLiteral("expected ") % expected);
 }
 
 QString textOf(const QJsonValue &value, QStringView key)
@@ -59,8 +58,7 @@ QJsonValue KeyedReader::requiredValue(QStringView key) const
 QJsonObject KeyedReader::elementObject(const QJsonValue &value)
 {
     if (!value.isObject()) {
-        throw DecodingError(DecodingError::Kind::typeMismatch, {},
-                            QStringLiteral("expected keyed container"));
+        throw DecodingError(DecodingError::Kind::typeMismatch, {}, QStringLiteral("expected keyed container"));
     }
     return value.toObject();
 }
@@ -109,8 +107,7 @@ std::optional<QZDate> KeyedReader::optionalDate(QStringView key) const
     // About 31,700 years either way: far inside what a microsecond time point holds, so nothing overflows.
     constexpr double limitSeconds = 1e12;
     if (!(std::abs(*seconds) <= limitSeconds)) {
-        throw DecodingError(DecodingError::Kind::dataCorrupted, {key.toString()},
-                            QStringLiteral("date out of range"));
+        throw DecodingError(DecodingError::Kind::dataCorrupted, {key.toString()}, QStringLiteral("date out of range"));
     }
     return BaseTime::fromSecondsSince1970(*seconds);
 }

@@ -9,8 +9,8 @@
 
 #include <optional>
 
-#include <BerthixDomain/CanonicalText.h>
 #include <BaseTime/QZDate.h>
+#include <BerthixDomain/CanonicalText.h>
 #include <BerthixDomain/DecodingError.h>
 
 // Reading and writing the keyed forms of domain records. The rules every record shares: a missing key and a
@@ -21,7 +21,10 @@ namespace BerthixDomain {
 class KeyedReader
 {
 public:
-    explicit KeyedReader(const QJsonObject &object) : m_object(object) {}
+    explicit KeyedReader(const QJsonObject &object)
+        : m_object(object)
+    {
+    }
 
     // Absent when the key is missing or null.
     std::optional<QString> optionalText(QStringView key) const;
@@ -40,7 +43,7 @@ public:
     QJsonObject requiredObject(QStringView key) const;
 
     // Runs the decoding of a value nested under `key`, reporting its failures from this container's view.
-    template <typename Decode>
+    template<typename Decode>
     static auto nested(const QString &key, Decode &&decode) -> decltype(decode())
     {
         try {
@@ -51,7 +54,7 @@ public:
     }
 
     // Decodes every element of a list of keyed containers with `decode`.
-    template <typename Element, typename Decode>
+    template<typename Element, typename Decode>
     static QList<Element> objectList(QStringView key, const QJsonArray &array, Decode &&decode)
     {
         QList<Element> elements;

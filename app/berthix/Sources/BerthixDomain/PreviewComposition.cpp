@@ -112,8 +112,8 @@ BerthixDockPreviewComposition BerthixDockTargetLayout::previewComposition(
         }
 
         if (visible) {
-            composition.items.append({std::move(identity), std::move(resolved),
-                                      BerthixDockPreviewItemOwnership::profile(index)});
+            composition.items.append(
+                {std::move(identity), std::move(resolved), BerthixDockPreviewItemOwnership::profile(index)});
         } else {
             composition.hiddenDraftItems.append({std::move(identity), std::move(resolved), index});
         }

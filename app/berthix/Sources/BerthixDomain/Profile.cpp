@@ -42,6 +42,6 @@ BerthixProfile BerthixProfile::fromJson(const QJsonObject &object)
 bool BerthixDeletedProfileSnapshot::operator==(const BerthixDeletedProfileSnapshot &other) const
 {
     return textEquals(name, other.name) && profile == other.profile && index == other.index
-        && textEquals(activeProfileBeforeDeletion, other.activeProfileBeforeDeletion)
-        && wasLastSuccessfullyAppliedProfile == other.wasLastSuccessfullyAppliedProfile;
+           && textEquals(activeProfileBeforeDeletion, other.activeProfileBeforeDeletion)
+           && wasLastSuccessfullyAppliedProfile == other.wasLastSuccessfullyAppliedProfile;
 }

@@ -10,7 +10,7 @@
 namespace BerthixDomain {
 
 // An enumeration whose keyed form is its raw value alone: a string that must be one of the raw values.
-template <typename Enum>
+template<typename Enum>
 Enum decodeRawValue(const QJsonValue &value, std::optional<Enum> (*fromRaw)(const QString &))
 {
     if (!value.isString())

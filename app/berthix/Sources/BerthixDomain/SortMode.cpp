@@ -24,8 +24,8 @@ struct ModeText
 const QList<ModeText> &rawValues()
 {
     static const QList<ModeText> values{
-        {BerthixSortMode::none, u"none"_s},         {BerthixSortMode::recent, u"recent"_s},
-        {BerthixSortMode::nameAZ, u"name_az"_s},    {BerthixSortMode::useCount, u"use_count"_s},
+        {BerthixSortMode::none, u"none"_s},      {BerthixSortMode::recent, u"recent"_s},
+        {BerthixSortMode::nameAZ, u"name_az"_s}, {BerthixSortMode::useCount, u"use_count"_s},
         {BerthixSortMode::color, u"color"_s},
     };
     return values;
@@ -35,8 +35,8 @@ const QList<ModeText> &rawValues()
 const QList<ModeText> &storedLabels()
 {
     static const QList<ModeText> labels{
-        {BerthixSortMode::none, u"不排序"_s},        {BerthixSortMode::recent, u"最近使用"_s},
-        {BerthixSortMode::nameAZ, u"名称 A-Z"_s},    {BerthixSortMode::useCount, u"使用次数"_s},
+        {BerthixSortMode::none, u"不排序"_s},     {BerthixSortMode::recent, u"最近使用"_s},
+        {BerthixSortMode::nameAZ, u"名称 A-Z"_s}, {BerthixSortMode::useCount, u"使用次数"_s},
         {BerthixSortMode::color, u"颜色"_s},
     };
     return labels;
@@ -107,7 +107,7 @@ private:
     NameOrder m_names;
 };
 
-template <typename T>
+template<typename T>
 QList<T> sortedBy(const QList<T> &elements, BerthixSortMode mode, QList<SortFacts> facts, QList<QString> names)
 {
     const SortRule rule(mode, std::move(facts), std::move(names));

@@ -12,11 +12,11 @@
 // How the app grid and a draft layout are ordered. Wherever a mode is stored or put into a snapshot, its raw value
 // is stored as text.
 enum class BerthixSortMode {
-    none,     // the order given
-    recent,   // most recently used first
-    nameAZ,   // by name, A to Z
+    none, // the order given
+    recent, // most recently used first
+    nameAZ, // by name, A to Z
     useCount, // most used first
-    color,    // by the hue of the icon's colour, lowest first
+    color, // by the hue of the icon's colour, lowest first
 };
 
 QString toRaw(BerthixSortMode mode);

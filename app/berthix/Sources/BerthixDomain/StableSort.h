@@ -12,7 +12,7 @@ namespace BerthixDomain {
 // defined for comparators that are no strict weak order (a tolerance makes "equal" non-transitive), always
 // yields a permutation, keeps the input order of elements neither of which is before the other, and needs
 // O(n log n) comparisons.
-template <typename Before>
+template<typename Before>
 std::vector<qsizetype> stableOrder(qsizetype count, Before &&before)
 {
     std::vector<qsizetype> order(static_cast<size_t>(count));
@@ -43,7 +43,7 @@ std::vector<qsizetype> stableOrder(qsizetype count, Before &&before)
 }
 
 // The elements rearranged into `order`, as produced by stableOrder.
-template <typename T>
+template<typename T>
 QList<T> reordered(const QList<T> &elements, const std::vector<qsizetype> &order)
 {
     QList<T> result;

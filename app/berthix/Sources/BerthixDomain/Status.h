@@ -49,7 +49,10 @@ public:
     bool operator==(const BerthixStatus &other) const;
 
 private:
-    explicit BerthixStatus(Case value) : m_case(std::move(value)) {}
+    explicit BerthixStatus(Case value)
+        : m_case(std::move(value))
+    {
+    }
 
     Case m_case = None{};
 };

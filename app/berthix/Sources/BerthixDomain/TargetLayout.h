@@ -42,11 +42,10 @@ public:
     // `runningApps` decides which applications count as running; `transientRunningApps` supplies the running
     // applications shown after the layout. While editing, the session's baselines keep the visibility that the
     // layout's applications had when editing began.
-    static BerthixDockPreviewComposition
-    previewComposition(const QList<BerthixDockLayoutItem> &items, bool hideNonRunning,
-                       const QList<BerthixDockApp> &runningApps, const QList<BerthixDockApp> &transientRunningApps,
-                       const BerthixGlobalIconConfig &globalIcons,
-                       const std::optional<BerthixDockEditSession> &editingSession);
+    static BerthixDockPreviewComposition previewComposition(
+        const QList<BerthixDockLayoutItem> &items, bool hideNonRunning, const QList<BerthixDockApp> &runningApps,
+        const QList<BerthixDockApp> &transientRunningApps, const BerthixGlobalIconConfig &globalIcons,
+        const std::optional<BerthixDockEditSession> &editingSession);
 
     // A plain read-only picture of a Dock: every item as given, owned by the system.
     static BerthixDockPreviewComposition observedComposition(const QList<BerthixDockLayoutItem> &items);

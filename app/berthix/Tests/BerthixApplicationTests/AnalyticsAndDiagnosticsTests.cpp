@@ -27,10 +27,12 @@ TEST(BerthixAnalytics, IconStyleApplyOutcomeTakesTheFirstRuleThatHolds)
         BerthixAnalyticsOutcome expected;
     };
     const Case cases[] = {
-        {"cancelled after a rollback", batch(true, true, 2, 1), BerthixAnalyticsOutcome::failed(QStringLiteral("rolled_back"))},
+        {"cancelled after a rollback", batch(true, true, 2, 1),
+         BerthixAnalyticsOutcome::failed(QStringLiteral("rolled_back"))},
         {"cancelled", batch(true, false, 2, 1), BerthixAnalyticsOutcome::failed(QStringLiteral("cancelled"))},
         {"rolled back", batch(false, true, 2, 1), BerthixAnalyticsOutcome::failed(QStringLiteral("rolled_back"))},
-        {"failures and pending", batch(false, false, 1, 1), BerthixAnalyticsOutcome::failed(QStringLiteral("batch_failed"))},
+        {"failures and pending", batch(false, false, 1, 1),
+         BerthixAnalyticsOutcome::failed(QStringLiteral("batch_failed"))},
         {"pending only", batch(false, false, 0, 2), BerthixAnalyticsOutcome::failed(QStringLiteral("pending"))},
         {"clean", batch(false, false, 0, 0), BerthixAnalyticsOutcome{true, QString()}},
     };
@@ -38,7 +40,8 @@ TEST(BerthixAnalytics, IconStyleApplyOutcomeTakesTheFirstRuleThatHolds)
         SCOPED_TRACE(c.label);
         EXPECT_EQ(BerthixAnalytics::iconStyleApplyOutcome(c.result), c.expected);
     }
-    const QZAnalyticsOperationOutcome converted = BerthixAnalyticsOutcome::failed(QStringLiteral("pending")).toOperationOutcome();
+    const QZAnalyticsOperationOutcome converted =
+        BerthixAnalyticsOutcome::failed(QStringLiteral("pending")).toOperationOutcome();
     EXPECT_EQ(converted, (QZAnalyticsOperationOutcome{false, QString(), QStringLiteral("pending"), true, {}}));
 }
 

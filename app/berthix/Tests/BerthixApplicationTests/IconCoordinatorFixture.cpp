@@ -170,8 +170,8 @@ IconCoordinatorTest::IconCoordinatorTest()
     journal = std::make_shared<BerthixIconManagementSessionStore>(journalPath(), BerthixSystem::FileManager::standard(),
                                                                   writer);
     auto isSystemApp = [this](const QString &path) { return systemApps.contains(path); };
-    coordinator = BerthixIconCoordinator::make(runtime, lanes.schedulers(), applicator, aliases, journal, isSystemApp,
-                                               clock);
+    coordinator =
+        BerthixIconCoordinator::make(runtime, lanes.schedulers(), applicator, aliases, journal, isSystemApp, clock);
 }
 
 void IconCoordinatorTest::TearDown()

@@ -84,14 +84,13 @@ protected:
     // Lets the runtime's cancelled save end before the process does.
     void TearDown() override;
 
-    static BerthixDockApp app(const QString &bundleID, const QString &name,
-                              const QString &path = {});
+    static BerthixDockApp app(const QString &bundleID, const QString &name, const QString &path = {});
     // An icon file that exists.
     QString iconFile(const QString &name) const;
     QString journalPath() const;
 
     // Runs an operation to its end on the event loop.
-    template <typename T>
+    template<typename T>
     T run(QCoro::Task<T> task) const;
 
     std::shared_ptr<BerthixRuntime> runtime;
@@ -109,7 +108,7 @@ protected:
 
 #include <TestSupport/RunTask.h>
 
-template <typename T>
+template<typename T>
 T BerthixApplicationTesting::IconCoordinatorTest::run(QCoro::Task<T> task) const
 {
     return BerthixTesting::runTask(std::move(task));

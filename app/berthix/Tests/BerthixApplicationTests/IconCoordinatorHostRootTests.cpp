@@ -63,18 +63,21 @@ protected:
         RuntimeTest::TearDown();
     }
 
-    std::shared_ptr<BerthixIconCoordinator> makeCoordinator(std::shared_ptr<BerthixIconManagementSessionStore> journal = nullptr)
+    std::shared_ptr<BerthixIconCoordinator> makeCoordinator(
+        std::shared_ptr<BerthixIconManagementSessionStore> journal = nullptr)
     {
         auto aliases = std::make_shared<BerthixApplication::AliasAppManagerConformance>(
             BerthixAliasAppManager(runtime->configDirectory()));
-        return BerthixIconCoordinator::make(runtime, lanes.schedulers(), nullptr, aliases, std::move(journal), {}, clock);
+        return BerthixIconCoordinator::make(runtime, lanes.schedulers(), nullptr, aliases, std::move(journal), {},
+                                            clock);
     }
 
     BerthixDockApp bundle(const QString &name, const QString &bundleID, const QColor &colour,
                           const QString &folder = {}) const
     {
         HostRoots::ApplicationSpec spec{name, bundleID, colour};
-        const QString path = generator.createApplication(folder.isEmpty() ? host.applicationsDirectory() : folder, spec);
+        const QString path =
+            generator.createApplication(folder.isEmpty() ? host.applicationsDirectory() : folder, spec);
         return BerthixDockApp(bundleID, path, name, std::nullopt, std::nullopt, 0, std::nullopt);
     }
 
@@ -159,7 +162,8 @@ TEST_F(IconCoordinatorHostRootTest, PutsEveryIconOfTheSessionBackAsItWas)
     const std::optional<QString> mailBefore = applicator.currentIconFingerprint(mail);
     const QString icon = iconFile(QStringLiteral("green.png"), Qt::green);
     for (const BerthixDockApp &app : {notes, mail, calculator})
-        ASSERT_FALSE(runTask(coordinator->applyCustomIcon(icon, app, false, {})).isFailed()) << app.name().toStdString();
+        ASSERT_FALSE(runTask(coordinator->applyCustomIcon(icon, app, false, {})).isFailed())
+            << app.name().toStdString();
     ASSERT_NE(applicator.currentIconFingerprint(mail), mailBefore);
 
     EXPECT_EQ(runTask(coordinator->restoreManagedIconsForSession({})), (BerthixIconSessionRestoreResult{3, 0, true}));

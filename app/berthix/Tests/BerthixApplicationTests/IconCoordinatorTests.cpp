@@ -29,7 +29,8 @@ TEST_F(IconCoordinatorOperationsTest, OnlyAnAliasAskForADockRestart)
     EXPECT_FALSE(BerthixIconApplyResult::failed(why).requiresDockRestart());
     EXPECT_TRUE(BerthixIconApplyResult::alias().requiresDockRestart());
     EXPECT_NE(BerthixIconApplyResult::failed(why), BerthixIconApplyResult::failed(BerthixStatus()));
-    EXPECT_EQ(BerthixIconPhysicalMutationResult::unchanged(), (BerthixIconPhysicalMutationResult{true, false, std::nullopt}));
+    EXPECT_EQ(BerthixIconPhysicalMutationResult::unchanged(),
+              (BerthixIconPhysicalMutationResult{true, false, std::nullopt}));
 }
 
 TEST_F(IconCoordinatorOperationsTest, ClearingTakesTheConfigurationAwayEvenWithoutAnApplication)
@@ -110,7 +111,8 @@ TEST_F(IconCoordinatorOperationsTest, StylesAreRenderedFromTheOriginalIconAndEac
     const BerthixDockApp bare = app(QStringLiteral("com.example.bare"), QStringLiteral("Bare"));
     EXPECT_EQ(run(coordinator->styleSourceIconData(bare, {})), std::nullopt);
     EXPECT_EQ(run(coordinator->styleSourceIconData(bare, {})), std::nullopt);
-    EXPECT_EQ(applicator->calls().count(QStringLiteral("capture com.example.bare")), 2) << "nothing is no answer to keep";
+    EXPECT_EQ(applicator->calls().count(QStringLiteral("capture com.example.bare")), 2)
+        << "nothing is no answer to keep";
 }
 
 TEST_F(IconCoordinatorOperationsTest, StyleSourceKeysFollowTheFilesThatTheIconComesFrom)
@@ -118,9 +120,9 @@ TEST_F(IconCoordinatorOperationsTest, StyleSourceKeysFollowTheFilesThatTheIconCo
     EXPECT_EQ(BerthixIconCoordinator::fileIdentity(temp.filePath(QStringLiteral("missing"))), QStringLiteral("0.0|0"));
 
     const QString icon = temp.createFile(QStringLiteral("icons/n.png"), "12345");
-    std::filesystem::last_write_time(std::filesystem::path(icon.toStdString()),
-                                     std::filesystem::file_time_type::clock::from_sys(
-                                         std::chrono::sys_seconds(std::chrono::seconds(1700000000))));
+    std::filesystem::last_write_time(
+        std::filesystem::path(icon.toStdString()),
+        std::filesystem::file_time_type::clock::from_sys(std::chrono::sys_seconds(std::chrono::seconds(1700000000))));
     EXPECT_EQ(BerthixIconCoordinator::fileIdentity(icon), QStringLiteral("1700000000.0|5"));
 
     const QString bundle = temp.filePath(QStringLiteral("Apps/Notes.app"));
@@ -136,7 +138,8 @@ TEST_F(IconCoordinatorOperationsTest, StyleSourceKeysFollowTheFilesThatTheIconCo
     EXPECT_NE(BerthixIconCoordinator::styleSourceCacheKey(withIcon), before);
 }
 
-TEST_F(IconCoordinatorOperationsTest, ClearingManagedStateRemovesAnyAliasAndClearsOnlyAnIconTheConfigurationPutOnTheBundle)
+TEST_F(IconCoordinatorOperationsTest,
+       ClearingManagedStateRemovesAnyAliasAndClearsOnlyAnIconTheConfigurationPutOnTheBundle)
 {
     aliases->place(notes.bundleID(), QStringLiteral("/aliases/unmapped.app"));
     applicator->show(notes.path(), QStringLiteral("fp:someone's"));
@@ -162,8 +165,8 @@ TEST_F(IconCoordinatorOperationsTest, ClearingManagedStateRemovesAnyAliasAndClea
     aliases->place(notes.bundleID(), QStringLiteral("/aliases/stuck.app"));
     aliases->stuck.insert(notes.bundleID());
     EXPECT_EQ(run(coordinator->clearManagedPhysicalState(notes.bundleID(), notes, onBundle, {})),
-              (BerthixIconPhysicalMutationResult{false, false, BerthixStatus::localized(
-                                                                   QStringLiteral("icon.restore_system_failed"))}));
+              (BerthixIconPhysicalMutationResult{
+                  false, false, BerthixStatus::localized(QStringLiteral("icon.restore_system_failed"))}));
 }
 
 } // namespace

@@ -28,7 +28,8 @@ BerthixDockApp app(const QString &bundleID, const QString &name)
                           0, std::nullopt);
 }
 
-const BerthixIconPhysicalSnapshot customOriginal{true, QByteArray("\x89PNG-original", 13), QStringLiteral("fp-original")};
+const BerthixIconPhysicalSnapshot customOriginal{true, QByteArray("\x89PNG-original", 13),
+                                                 QStringLiteral("fp-original")};
 const BerthixIconPhysicalSnapshot plainOriginal{false, std::nullopt, std::nullopt};
 
 class IconManagementJournalTest : public BerthixTesting::TemporaryDirectoryTest
@@ -76,13 +77,14 @@ TEST_F(IconManagementJournalTest, RoundTripsDirectAndAliasRecordsInBundleOrderAn
     store.prepare(app(QStringLiteral("com.example.alpha"), QStringLiteral("Alpha")), plainOriginal);
     store.prepare(app(QStringLiteral("com.example.mid"), QStringLiteral("Mid")), plainOriginal);
     store.markApplied(QStringLiteral("com.example.zeta"), Route::direct, QStringLiteral("fp-new"), std::nullopt);
-    store.markApplied(QStringLiteral("com.example.alpha"), Route::alias, std::nullopt, QStringLiteral("/alias/Alpha.app"));
+    store.markApplied(QStringLiteral("com.example.alpha"), Route::alias, std::nullopt,
+                      QStringLiteral("/alias/Alpha.app"));
 
     const QList<BerthixManagedIconRecord> expected{
         {QStringLiteral("com.example.alpha"), QStringLiteral("/Applications/Alpha.app"), QStringLiteral("Alpha"),
          plainOriginal, Route::alias, std::nullopt, QStringLiteral("/alias/Alpha.app")},
-        {QStringLiteral("com.example.mid"), QStringLiteral("/Applications/Mid.app"), QStringLiteral("Mid"), plainOriginal,
-         std::nullopt, std::nullopt, std::nullopt},
+        {QStringLiteral("com.example.mid"), QStringLiteral("/Applications/Mid.app"), QStringLiteral("Mid"),
+         plainOriginal, std::nullopt, std::nullopt, std::nullopt},
         {QStringLiteral("com.example.zeta"), QStringLiteral("/Applications/Zeta.app"), QStringLiteral("Zeta"),
          customOriginal, Route::direct, QStringLiteral("fp-new"), std::nullopt},
     };
@@ -100,13 +102,15 @@ TEST_F(IconManagementJournalTest, RoundTripsDirectAndAliasRecordsInBundleOrderAn
     ASSERT_TRUE(xmlFile.open(QIODevice::ReadOnly));
     const QString xml = QString::fromUtf8(xmlFile.readAll()).remove(QRegularExpression(QStringLiteral("\\s")));
 
-    EXPECT_TRUE(xml.contains(QStringLiteral("<key>sessionID</key><string>6F1C2A4E-0B7D-4C55-9A3E-2D8E4F10A001</string>")));
+    EXPECT_TRUE(
+        xml.contains(QStringLiteral("<key>sessionID</key><string>6F1C2A4E-0B7D-4C55-9A3E-2D8E4F10A001</string>")));
     EXPECT_TRUE(xml.contains(QRegularExpression(QStringLiteral("<key>createdAt</key><date>20\\d\\d-[^<]+Z</date>"))));
     EXPECT_TRUE(xml.contains(QRegularExpression(QStringLiteral("<key>updatedAt</key><date>20\\d\\d-[^<]+Z</date>"))));
     EXPECT_TRUE(xml.contains(QStringLiteral("<key>route</key><string>direct</string>")));
     EXPECT_TRUE(xml.contains(QStringLiteral("<key>route</key><string>alias</string>")));
     EXPECT_TRUE(xml.contains(QStringLiteral("<key>hadCustomIcon</key><true/>")));
-    EXPECT_TRUE(xml.contains(QStringLiteral("<key>iconData</key><data>") + QString::fromLatin1(customOriginal.iconData->toBase64())));
+    EXPECT_TRUE(xml.contains(QStringLiteral("<key>iconData</key><data>")
+                             + QString::fromLatin1(customOriginal.iconData->toBase64())));
     // The record without a route holds only what it has.
     EXPECT_EQ(recordDictionary(QStringLiteral("com.example.mid")).keys(),
               (QStringList{QStringLiteral("bundleID"), QStringLiteral("appPath"), QStringLiteral("appName"),
@@ -180,7 +184,9 @@ void PrintTo(const UnreadableCase &unreadable, std::ostream *out)
     *out << unreadable.name;
 }
 
-class UnreadableJournalTest : public IconManagementJournalTest, public ::testing::WithParamInterface<UnreadableCase>
+class UnreadableJournalTest
+    : public IconManagementJournalTest
+    , public ::testing::WithParamInterface<UnreadableCase>
 {
 };
 
@@ -210,7 +216,10 @@ TEST_P(UnreadableJournalTest, IsReportedAndSetAsideWithItsBytesSoTheNextSessionC
 
 PropertyList::Dictionary &notesRecord(PropertyList::Dictionary &root)
 {
-    return *root.value(QStringLiteral("records"))->asDictionary()->value(QStringLiteral("com.example.notes"))->asDictionary();
+    return *root.value(QStringLiteral("records"))
+                ->asDictionary()
+                ->value(QStringLiteral("com.example.notes"))
+                ->asDictionary();
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -19,8 +19,9 @@ protected:
     void changeDirectly(const BerthixDockApp &target)
     {
         applicator->show(target.path(), QStringLiteral("fp:own ") + target.bundleID());
-        ASSERT_EQ(run(coordinator->applyCustomIcon(iconFile(target.bundleID() + QStringLiteral(".png")), target, false, {})),
-                  BerthixIconApplyResult::direct());
+        ASSERT_EQ(
+            run(coordinator->applyCustomIcon(iconFile(target.bundleID() + QStringLiteral(".png")), target, false, {})),
+            BerthixIconApplyResult::direct());
     }
 
     BerthixIconSessionRestoreResult restore() { return run(coordinator->restoreManagedIconsForSession({})); }
@@ -80,7 +81,8 @@ TEST_F(IconSessionRestoreTest, RemovesUnchangedAliasApplicationsAndFailsOnOneTha
     systemApps.insert(a.path());
     systemApps.insert(b.path());
     for (const BerthixDockApp &target : {a, b})
-        ASSERT_EQ(run(coordinator->applyCustomIcon(iconFile(target.name()), target, false, {})), BerthixIconApplyResult::alias());
+        ASSERT_EQ(run(coordinator->applyCustomIcon(iconFile(target.name()), target, false, {})),
+                  BerthixIconApplyResult::alias());
     EXPECT_TRUE(run(coordinator->externallyModifiedBundleIDs({})).isEmpty());
 
     aliases->stuck.insert(b.bundleID());

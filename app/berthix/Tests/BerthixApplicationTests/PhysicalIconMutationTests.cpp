@@ -56,7 +56,9 @@ void PrintTo(const RouteCase &routeCase, std::ostream *out)
     *out << routeCase.name;
 }
 
-class IconRouteTest : public PhysicalIconMutationTest, public ::testing::WithParamInterface<RouteCase>
+class IconRouteTest
+    : public PhysicalIconMutationTest
+    , public ::testing::WithParamInterface<RouteCase>
 {
 };
 
@@ -161,8 +163,8 @@ TEST_F(PhysicalIconMutationTest, ACancelledChangeFailsWithNothingChanged)
 {
     std::stop_source cancelled;
     cancelled.request_stop();
-    const BerthixIconApplyResult result = run(coordinator->applyIconFile(iconFile(QStringLiteral("n.png")), notes,
-                                                                         cancelled.get_token()));
+    const BerthixIconApplyResult result =
+        run(coordinator->applyIconFile(iconFile(QStringLiteral("n.png")), notes, cancelled.get_token()));
     EXPECT_EQ(result, BerthixIconApplyResult::failed(status("icon.apply_failed_restored", {notes.name()})));
     EXPECT_TRUE(applicator->calls().isEmpty());
     EXPECT_TRUE(aliases->aliases().isEmpty());
@@ -185,7 +187,9 @@ void PrintTo(const RestoreCase &restoreCase, std::ostream *out)
     *out << restoreCase.name;
 }
 
-class RestorePhysicalStateTest : public PhysicalIconMutationTest, public ::testing::WithParamInterface<RestoreCase>
+class RestorePhysicalStateTest
+    : public PhysicalIconMutationTest
+    , public ::testing::WithParamInterface<RestoreCase>
 {
 };
 
@@ -207,27 +211,28 @@ TEST_P(RestorePhysicalStateTest, PutsTheBundleBackToWhatTheConfigurationDescribe
 
     EXPECT_EQ(run(coordinator->restorePhysicalState(notes, config, {})), restoreCase.expected);
     EXPECT_EQ(applicator->shown(notes.path()), restoreCase.shown);
-    EXPECT_EQ(aliases->aliasPath(notes.bundleID()),
-              restoreCase.aliasMapped && !restoreCase.pending ? std::optional(FakeAliasManager::pathFor(notes.bundleID()))
-                                                              : std::nullopt);
+    EXPECT_EQ(aliases->aliasPath(notes.bundleID()), restoreCase.aliasMapped && !restoreCase.pending
+                                                        ? std::optional(FakeAliasManager::pathFor(notes.bundleID()))
+                                                        : std::nullopt);
 }
 
 const BerthixIconPhysicalMutationResult restartedResult{true, true, std::nullopt};
-const BerthixIconPhysicalMutationResult originalAppFailed{false, false,
-                                                          status("icon.restore_original_app_failed", {QStringLiteral("Notes")})};
+const BerthixIconPhysicalMutationResult originalAppFailed{
+    false, false, status("icon.restore_original_app_failed", {QStringLiteral("Notes")})};
 
 INSTANTIATE_TEST_SUITE_P(
     Configurations, RestorePhysicalStateTest,
-    ::testing::Values(
-        RestoreCase{"NoIconClearsTheBundle", false, false, false, false, restartedResult, std::nullopt},
-        RestoreCase{"PendingAndConfiguredClearsTheBundle", false, true, false, true, restartedResult, std::nullopt},
-        RestoreCase{"SystemApplicationWithoutIconNeedsNothing", true, false, false, false, restartedResult,
-                    QStringLiteral("fp:before")},
-        RestoreCase{"ConfiguredIconGoesOnTheBundle", false, true, false, false, restartedResult,
-                    QStringLiteral("fp:/icons/configured.png")},
-        RestoreCase{"ConfiguredAliasIsMadeAgain", false, true, true, false, restartedResult, QStringLiteral("fp:before")},
-        RestoreCase{"SystemApplicationBundleIsNeverWritten", true, true, false, false, originalAppFailed,
-                    QStringLiteral("fp:before")}),
+    ::testing::Values(RestoreCase{"NoIconClearsTheBundle", false, false, false, false, restartedResult, std::nullopt},
+                      RestoreCase{"PendingAndConfiguredClearsTheBundle", false, true, false, true, restartedResult,
+                                  std::nullopt},
+                      RestoreCase{"SystemApplicationWithoutIconNeedsNothing", true, false, false, false,
+                                  restartedResult, QStringLiteral("fp:before")},
+                      RestoreCase{"ConfiguredIconGoesOnTheBundle", false, true, false, false, restartedResult,
+                                  QStringLiteral("fp:/icons/configured.png")},
+                      RestoreCase{"ConfiguredAliasIsMadeAgain", false, true, true, false, restartedResult,
+                                  QStringLiteral("fp:before")},
+                      RestoreCase{"SystemApplicationBundleIsNeverWritten", true, true, false, false, originalAppFailed,
+                                  QStringLiteral("fp:before")}),
     [](const ::testing::TestParamInfo<RestoreCase> &info) { return std::string(info.param.name); });
 
 TEST_F(PhysicalIconMutationTest, AFailedRestoreReportsTheApplicationAndACancelledOneTheUnexpectedFailure)
@@ -237,7 +242,8 @@ TEST_F(PhysicalIconMutationTest, AFailedRestoreReportsTheApplicationAndACancelle
 
     std::stop_source cancelled;
     cancelled.request_stop();
-    const BerthixIconPhysicalMutationResult result = run(coordinator->restorePhysicalState(notes, {}, cancelled.get_token()));
+    const BerthixIconPhysicalMutationResult result =
+        run(coordinator->restorePhysicalState(notes, {}, cancelled.get_token()));
     EXPECT_EQ(result, (BerthixIconPhysicalMutationResult{false, false, status("coordinator.unexpected_failure")}));
 }
 

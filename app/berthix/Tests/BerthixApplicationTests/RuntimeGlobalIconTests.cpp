@@ -29,8 +29,7 @@ struct Effect
 
 void PrintTo(const Effect &effect, std::ostream *out)
 {
-    *out << "{written " << effect.written << ", revision " << effect.revisionMoved << ", saved " << effect.saved
-         << "}";
+    *out << "{written " << effect.written << ", revision " << effect.revisionMoved << ", saved " << effect.saved << "}";
 }
 
 } // namespace
@@ -52,52 +51,85 @@ TEST_F(RuntimeGlobalIconTest, EachChangeMovesTheRevisionAndSavesOnlyWhenItChange
              r.setGlobalCustomIcon(app, QStringLiteral("/icons/manual.icns"), true);
              r.setGlobalStyleExcluded(app, true);
          },
-         [](Runtime &r) { r.setGlobalCustomIcon(app, icon, false); }, {true, true, true},
+         [](Runtime &r) { r.setGlobalCustomIcon(app, icon, false); },
+         {true, true, true},
          [](const BerthixGlobalIconConfig &c) {
              EXPECT_EQ(c.customIcons.value(app), icon);
              EXPECT_EQ(c.manualCustomIcons.value(app), QStringLiteral("/icons/manual.icns"));
              EXPECT_FALSE(c.styleExcludedBundleIDs.contains(app));
          }},
-        {"clearing an icon that was never set", {}, [](Runtime &r) { r.clearGlobalCustomIcon(app); },
-         {true, true, true}, {}},
+        {"clearing an icon that was never set",
+         {},
+         [](Runtime &r) { r.clearGlobalCustomIcon(app); },
+         {true, true, true},
+         {}},
         {"clearing an icon clears its pending application too",
          [](Runtime &r) {
              r.setGlobalCustomIcon(app, icon, true);
              r.setGlobalPendingIconApplication(app, icon);
          },
-         [](Runtime &r) { r.clearGlobalCustomIcon(app); }, {true, true, true},
+         [](Runtime &r) { r.clearGlobalCustomIcon(app); },
+         {true, true, true},
          [](const BerthixGlobalIconConfig &c) {
              EXPECT_TRUE(c.customIcons.isEmpty());
              EXPECT_TRUE(c.manualCustomIcons.isEmpty());
              EXPECT_TRUE(c.pendingIconApplications.isEmpty());
          }},
-        {"excluding an app twice", [](Runtime &r) { r.setGlobalStyleExcluded(app, true); },
-         [](Runtime &r) { r.setGlobalStyleExcluded(app, true); }, {true, false, false}, {}},
-        {"including an app that was excluded", [](Runtime &r) { r.setGlobalStyleExcluded(app, true); },
-         [](Runtime &r) { r.setGlobalStyleExcluded(app, false); }, {true, true, true}, {}},
-        {"following the style with nothing to undo", {}, [](Runtime &r) { r.setGlobalIconFollowsStyle(app); },
-         {true, false, false}, {}},
-        {"following the style drops the manual choice", [](Runtime &r) { r.setGlobalCustomIcon(app, icon, true); },
-         [](Runtime &r) { r.setGlobalIconFollowsStyle(app); }, {true, true, true},
+        {"excluding an app twice",
+         [](Runtime &r) { r.setGlobalStyleExcluded(app, true); },
+         [](Runtime &r) { r.setGlobalStyleExcluded(app, true); },
+         {true, false, false},
+         {}},
+        {"including an app that was excluded",
+         [](Runtime &r) { r.setGlobalStyleExcluded(app, true); },
+         [](Runtime &r) { r.setGlobalStyleExcluded(app, false); },
+         {true, true, true},
+         {}},
+        {"following the style with nothing to undo",
+         {},
+         [](Runtime &r) { r.setGlobalIconFollowsStyle(app); },
+         {true, false, false},
+         {}},
+        {"following the style drops the manual choice",
+         [](Runtime &r) { r.setGlobalCustomIcon(app, icon, true); },
+         [](Runtime &r) { r.setGlobalIconFollowsStyle(app); },
+         {true, true, true},
          [](const BerthixGlobalIconConfig &c) {
              EXPECT_TRUE(c.manualCustomIcons.isEmpty());
              EXPECT_EQ(c.customIcons.value(app), icon);
          }},
-        {"the alias mapping already stored", [](Runtime &r) { r.setGlobalAliasMapping(app, QStringLiteral("/A.app")); },
-         [](Runtime &r) { r.setGlobalAliasMapping(app, QStringLiteral("/A.app")); }, {false, false, false}, {}},
-        {"a new alias mapping", {}, [](Runtime &r) { r.setGlobalAliasMapping(app, QStringLiteral("/A.app")); },
-         {true, true, true}, {}},
-        {"clearing an alias mapping that is not there", {}, [](Runtime &r) { r.clearGlobalAliasMapping(app); },
-         {true, false, false}, {}},
-        {"clearing a pending application that is not there", {},
-         [](Runtime &r) { r.clearGlobalPendingIconApplication(app); }, {true, true, true}, {}},
-        {"the style already active", [](Runtime &r) { r.setGlobalStyle(QStringLiteral("mono")); },
-         [](Runtime &r) { r.setGlobalStyle(QStringLiteral("mono")); }, {false, false, false}, {}},
-        {"no style, and none again", {}, [](Runtime &r) { r.setGlobalStyle(std::nullopt); }, {false, false, false},
+        {"the alias mapping already stored",
+         [](Runtime &r) { r.setGlobalAliasMapping(app, QStringLiteral("/A.app")); },
+         [](Runtime &r) { r.setGlobalAliasMapping(app, QStringLiteral("/A.app")); },
+         {false, false, false},
          {}},
+        {"a new alias mapping",
+         {},
+         [](Runtime &r) { r.setGlobalAliasMapping(app, QStringLiteral("/A.app")); },
+         {true, true, true},
+         {}},
+        {"clearing an alias mapping that is not there",
+         {},
+         [](Runtime &r) { r.clearGlobalAliasMapping(app); },
+         {true, false, false},
+         {}},
+        {"clearing a pending application that is not there",
+         {},
+         [](Runtime &r) { r.clearGlobalPendingIconApplication(app); },
+         {true, true, true},
+         {}},
+        {"the style already active",
+         [](Runtime &r) { r.setGlobalStyle(QStringLiteral("mono")); },
+         [](Runtime &r) { r.setGlobalStyle(QStringLiteral("mono")); },
+         {false, false, false},
+         {}},
+        {"no style, and none again", {}, [](Runtime &r) { r.setGlobalStyle(std::nullopt); }, {false, false, false}, {}},
         {"a new style", {}, [](Runtime &r) { r.setGlobalStyle(QStringLiteral("mono")); }, {true, true, true}, {}},
-        {"restoring the current value", [](Runtime &r) { r.setGlobalCustomIcon(app, icon, false); },
-         [](Runtime &r) { r.restoreGlobalIconConfig(r.globalIconConfig()); }, {false, false, false}, {}},
+        {"restoring the current value",
+         [](Runtime &r) { r.setGlobalCustomIcon(app, icon, false); },
+         [](Runtime &r) { r.restoreGlobalIconConfig(r.globalIconConfig()); },
+         {false, false, false},
+         {}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.label);

@@ -17,7 +17,8 @@ class RuntimeProfileTest : public RuntimeTest
 {
 protected:
     // Profiles One, Two, Three in this order; the given one active and marked as last applied. Clean afterwards.
-    std::shared_ptr<BerthixRuntime> threeProfiles(const QString &active, const QString &folder = QStringLiteral("state"))
+    std::shared_ptr<BerthixRuntime> threeProfiles(const QString &active,
+                                                  const QString &folder = QStringLiteral("state"))
     {
         auto runtime = makeRuntime(openStore(folder));
         EXPECT_TRUE(runtime->renameProfile(QStringLiteral("Studio"), one));

@@ -94,15 +94,18 @@ TEST_F(RuntimeSavingTest, WhilePersistenceIsBlockedChangesStayInMemoryAndEverySa
     runtime->setGridSortMode(BerthixSortMode::useCount);
     waitForPendingSave();
     clock->advance(1s);
-    const auto saveFailures = [&] { return sink->events(QStringLiteral("berthix.profile"), QStringLiteral("save.failed")); };
+    const auto saveFailures = [&] {
+        return sink->events(QStringLiteral("berthix.profile"), QStringLiteral("save.failed"));
+    };
     ASSERT_TRUE(runUntil([&] { return !saveFailures().isEmpty(); }));
     const QZDiagnosticEvent saveFailed = saveFailures().first();
     EXPECT_EQ(saveFailed.level, QZDiagnosticLevel::failure);
     EXPECT_EQ(saveFailed.category, QStringLiteral("berthix.profile"));
     EXPECT_EQ(saveFailed.name, QStringLiteral("save.failed"));
     EXPECT_EQ(saveFailed.operationID, std::nullopt);
-    EXPECT_EQ(saveFailed.fields, (QZDiagnosticFields{{QStringLiteral("failure"),
-                                                      QZDiagnosticFieldValue::text(QStringLiteral("database_write_failed"))}}));
+    EXPECT_EQ(saveFailed.fields,
+              (QZDiagnosticFields{
+                  {QStringLiteral("failure"), QZDiagnosticFieldValue::text(QStringLiteral("database_write_failed"))}}));
     EXPECT_TRUE(runtime->isDirty());
     EXPECT_EQ(runtime->gridSortMode(), BerthixSortMode::useCount);
 

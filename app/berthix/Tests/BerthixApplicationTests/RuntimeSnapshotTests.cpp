@@ -70,8 +70,8 @@ TEST_F(RuntimeSnapshotTest, RuntimeOperationsMoveTheGenerationButNeverSave)
 {
     const auto runtime = makeRuntime();
     runtime->applyRuntime(Intent::beginEditing({}, false));
-    const std::optional<BerthixDockLayoutEditResult> edited =
-        runtime->applyRuntime(Intent::editDraft(BerthixDraftEditIntent::add(BerthixDockLayoutItem::fromApp(app(QStringLiteral("com.a"))))));
+    const std::optional<BerthixDockLayoutEditResult> edited = runtime->applyRuntime(
+        Intent::editDraft(BerthixDraftEditIntent::add(BerthixDockLayoutItem::fromApp(app(QStringLiteral("com.a"))))));
     ASSERT_TRUE(edited);
     EXPECT_EQ(edited->kind(), BerthixDockLayoutEditResult::Kind::changed);
     EXPECT_EQ(runtime->applyRuntime(Intent::searchQueryChanged(QStringLiteral("x"))), std::nullopt);

@@ -47,9 +47,9 @@ TEST(AppBundleInfoRealWorldTest, ReadsEveryRealInformationPropertyList)
     EXPECT_EQ(spotify->iconName, QStringLiteral("icon"));
 
     // Not applications the catalog can list: no identifier, or XML that is not well formed.
-    for (const char *name : {"AlbertDeFusco__MyTypes.app__1.plist", "ErikBoesen__Safari__1.plist",
-                             "midorineko__alexa-home__2.plist", "4ARMED__BurpOSXApp__1.plist",
-                             "AmitBenAmi__zoom-opener-for-mac__1.plist"}) {
+    for (const char *name :
+         {"AlbertDeFusco__MyTypes.app__1.plist", "ErikBoesen__Safari__1.plist", "midorineko__alexa-home__2.plist",
+          "4ARMED__BurpOSXApp__1.plist", "AmitBenAmi__zoom-opener-for-mac__1.plist"}) {
         EXPECT_FALSE(read.value(QString::fromLatin1(name))) << name;
     }
 }

@@ -79,8 +79,9 @@ protected:
         }
         source = std::make_shared<FakeEventSource>();
         coordinator = std::make_unique<BerthixAppCatalogCoordinator>(
-            std::move(scanner), BerthixAppCatalogStoreAdapter::make(std::make_shared<BerthixAppCatalogStore>(
-                                    temp.filePath(QStringLiteral("app-catalog.sqlite3")), schedulers)),
+            std::move(scanner),
+            BerthixAppCatalogStoreAdapter::make(std::make_shared<BerthixAppCatalogStore>(
+                temp.filePath(QStringLiteral("app-catalog.sqlite3")), schedulers)),
             std::make_unique<BerthixAppDirectoryMonitor>(source, 0.4, clock));
     }
 
@@ -149,9 +150,8 @@ TEST_F(AppCatalogCoordinatorTest, StartsFromTheFallbackAndThenFromTheDatabase)
     makeBundle(temp, QStringLiteral("Apps/Editor.app"), appInfo(QStringLiteral("com.example.editor")));
     makeBundle(temp, QStringLiteral("Apps/Mail.app"), appInfo(QStringLiteral("com.example.mail")));
 
-    start({apps, apps + QStringLiteral("/.")},
-          {fallbackApp(QStringLiteral("com.a"), QStringLiteral("Fallback")),
-           fallbackApp(QStringLiteral("com.a"), QStringLiteral("Duplicate"))});
+    start({apps, apps + QStringLiteral("/.")}, {fallbackApp(QStringLiteral("com.a"), QStringLiteral("Fallback")),
+                                                fallbackApp(QStringLiteral("com.a"), QStringLiteral("Duplicate"))});
     ASSERT_TRUE(settled(QStringLiteral("ready 2 []")));
     EXPECT_EQ(log, (QStringList{QStringLiteral("loadingCache"), QStringLiteral("snapshot Fallback"),
                                 QStringLiteral("showingFallback 1"), QStringLiteral("reconciling"),
@@ -225,7 +225,8 @@ TEST_F(AppCatalogCoordinatorTest, FollowsDirectoryChangesAndNewFolderLists)
 
     runTask(coordinator->updatePaths({second}));
     ASSERT_TRUE(settled(QStringLiteral("ready 1 []")));
-    EXPECT_EQ(log, (QStringList{QStringLiteral("reconciling"), QStringLiteral("snapshot Two"), QStringLiteral("ready 1 []")}));
+    EXPECT_EQ(log, (QStringList{QStringLiteral("reconciling"), QStringLiteral("snapshot Two"),
+                                QStringLiteral("ready 1 []")}));
 
     log.clear();
     source->send({{first + QStringLiteral("/One.app"), {}}});
@@ -249,8 +250,9 @@ TEST_F(AppCatalogCoordinatorTest, SupersededWorkDeliversNothing)
     ASSERT_TRUE(runUntil([&] { return log.count(QStringLiteral("reconciling")) == 2 && clock->sleeperCount() == 1; }));
     clock->advance(1s);
     ASSERT_TRUE(settled(QStringLiteral("ready 1 []")));
-    EXPECT_EQ(log, (QStringList{QStringLiteral("loadingCache"), QStringLiteral("snapshot "), QStringLiteral("reconciling"),
-                                QStringLiteral("reconciling"), QStringLiteral("snapshot Two"), QStringLiteral("ready 1 []")}));
+    EXPECT_EQ(log, (QStringList{QStringLiteral("loadingCache"), QStringLiteral("snapshot "),
+                                QStringLiteral("reconciling"), QStringLiteral("reconciling"),
+                                QStringLiteral("snapshot Two"), QStringLiteral("ready 1 []")}));
 
     log.clear();
     runTask(coordinator->updatePaths({first}));

@@ -65,8 +65,9 @@ TEST_F(AppCatalogStoreTest, ANewFileGetsTheSchema)
 
     SQLite::Database database(databasePath().toStdString());
     EXPECT_EQ(database.execAndGet("PRAGMA user_version").getInt(), 2);
-    EXPECT_EQ(database.execAndGet("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name IN "
-                                  "('app_installations_bundle_id', 'app_installations_name')")
+    EXPECT_EQ(database
+                  .execAndGet("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name IN "
+                              "('app_installations_bundle_id', 'app_installations_name')")
                   .getInt(),
               2);
 }
@@ -82,7 +83,8 @@ TEST_F(AppCatalogStoreTest, AppliesAScanAsADifference)
 
     const BerthixAppCatalogUpdate inserted = runTask(store.apply({first}, {}));
     EXPECT_EQ(inserted.diff, (BerthixAppCatalogDiff{3, 0, 0}));
-    EXPECT_EQ(names(inserted.apps), (QStringList{QStringLiteral("Alpha"), QStringLiteral("beta"), QStringLiteral("Gamma")}));
+    EXPECT_EQ(names(inserted.apps),
+              (QStringList{QStringLiteral("Alpha"), QStringLiteral("beta"), QStringLiteral("Gamma")}));
 
     const BerthixAppCatalogUpdate unchanged = runTask(store.apply({first}, {}));
     EXPECT_FALSE(unchanged.diff.hasChanges());
@@ -99,7 +101,8 @@ TEST_F(AppCatalogStoreTest, AppliesAScanAsADifference)
     EXPECT_EQ(changed.apps.first().lastUsed(), BaseTime::fromSecondsSince1970(1700000000.25));
 
     EXPECT_FALSE(runTask(store.apply({failed}, {})).diff.hasChanges()) << "a failed folder keeps its rows";
-    const BerthixAppCatalogUpdate emptied = runTask(store.apply({BerthixAppRootScanResult::success(root(apps), {})}, {}));
+    const BerthixAppCatalogUpdate emptied =
+        runTask(store.apply({BerthixAppRootScanResult::success(root(apps), {})}, {}));
     EXPECT_EQ(emptied.diff, (BerthixAppCatalogDiff{0, 0, 3}));
     EXPECT_TRUE(emptied.apps.isEmpty());
 }
@@ -108,9 +111,10 @@ TEST_F(AppCatalogStoreTest, AFailedApplyLeavesTheTableAsItWas)
 {
     BerthixAppCatalogStore store(databasePath(), QZDefaultAppSchedulers::live());
     const QString apps = QStringLiteral("Apps");
-    runTask(store.apply({BerthixAppRootScanResult::success(
-                        root(apps), {record(apps, QStringLiteral("A.app"), QStringLiteral("com.a"), QStringLiteral("Alpha"))})},
-                    {}));
+    runTask(store.apply(
+        {BerthixAppRootScanResult::success(
+            root(apps), {record(apps, QStringLiteral("A.app"), QStringLiteral("com.a"), QStringLiteral("Alpha"))})},
+        {}));
     {
         SQLite::Database database(databasePath().toStdString(), SQLite::OPEN_READWRITE);
         database.exec("CREATE TRIGGER refuse BEFORE INSERT ON app_installations WHEN NEW.bundle_id = 'com.refused' "
@@ -132,17 +136,20 @@ TEST_F(AppCatalogStoreTest, LoadKeepsOneCopyPerPathAndIdentifierFromTheBestRanke
     const QString second = QStringLiteral("Second");
     runTask(store.apply(
         {BerthixAppRootScanResult::success(
-             root(first), {record(first, QStringLiteral("Same.app"), QStringLiteral("com.same"), QStringLiteral("From first")),
-                           record(first, QStringLiteral("Only.app"), QStringLiteral("com.only"), QStringLiteral("only"))}),
+             root(first),
+             {record(first, QStringLiteral("Same.app"), QStringLiteral("com.same"), QStringLiteral("From first")),
+              record(first, QStringLiteral("Only.app"), QStringLiteral("com.only"), QStringLiteral("only"))}),
          BerthixAppRootScanResult::success(
-             root(second), {record(second, QStringLiteral("Same.app"), QStringLiteral("com.same"), QStringLiteral("From second")),
-                            record(second, QStringLiteral("Also.app"), QStringLiteral("com.also"), QStringLiteral("Also"))})},
+             root(second),
+             {record(second, QStringLiteral("Same.app"), QStringLiteral("com.same"), QStringLiteral("From second")),
+              record(second, QStringLiteral("Also.app"), QStringLiteral("com.also"), QStringLiteral("Also"))})},
         {}));
 
     EXPECT_EQ(names(runTask(store.loadCachedApps({}))),
               (QStringList{QStringLiteral("Also"), QStringLiteral("From first"), QStringLiteral("only")}));
-    EXPECT_EQ(names(runTask(store.loadCachedApps({temp.filePath(second), temp.filePath(first), temp.filePath(second)}))),
-              (QStringList{QStringLiteral("Also"), QStringLiteral("From second"), QStringLiteral("only")}));
+    EXPECT_EQ(
+        names(runTask(store.loadCachedApps({temp.filePath(second), temp.filePath(first), temp.filePath(second)}))),
+        (QStringList{QStringLiteral("Also"), QStringLiteral("From second"), QStringLiteral("only")}));
 }
 
 TEST_F(AppCatalogStoreTest, RetainedRootsDropTheRowsOfOtherFolders)
@@ -150,15 +157,16 @@ TEST_F(AppCatalogStoreTest, RetainedRootsDropTheRowsOfOtherFolders)
     BerthixAppCatalogStore store(databasePath(), QZDefaultAppSchedulers::live());
     const QString kept = QStringLiteral("Kept");
     const QString dropped = QStringLiteral("Dropped");
-    runTask(store.apply({BerthixAppRootScanResult::success(
-                         root(kept), {record(kept, QStringLiteral("K.app"), QStringLiteral("com.k"), QStringLiteral("Kept"))}),
-                     BerthixAppRootScanResult::success(
-                         root(dropped), {record(dropped, QStringLiteral("D.app"), QStringLiteral("com.d"), QStringLiteral("Dropped"))})},
-                    {}));
+    runTask(store.apply(
+        {BerthixAppRootScanResult::success(
+             root(kept), {record(kept, QStringLiteral("K.app"), QStringLiteral("com.k"), QStringLiteral("Kept"))}),
+         BerthixAppRootScanResult::success(
+             root(dropped),
+             {record(dropped, QStringLiteral("D.app"), QStringLiteral("com.d"), QStringLiteral("Dropped"))})},
+        {}));
 
-    const BerthixAppCatalogUpdate update =
-        runTask(store.apply({BerthixAppRootScanResult::failure(root(kept), QStringLiteral("busy"))}, {},
-                        QStringList{temp.filePath(kept)}));
+    const BerthixAppCatalogUpdate update = runTask(store.apply(
+        {BerthixAppRootScanResult::failure(root(kept), QStringLiteral("busy"))}, {}, QStringList{temp.filePath(kept)}));
 
     EXPECT_EQ(update.diff, (BerthixAppCatalogDiff{0, 0, 1}));
     EXPECT_EQ(names(update.apps), QStringList{QStringLiteral("Kept")});
@@ -168,17 +176,19 @@ TEST_F(AppCatalogStoreTest, SearchMatchesNamesIgnoringCase)
 {
     BerthixAppCatalogStore store(databasePath(), QZDefaultAppSchedulers::live());
     const QString apps = QStringLiteral("Apps");
-    runTask(store.apply({BerthixAppRootScanResult::success(
-                        root(apps), {record(apps, QStringLiteral("A.app"), QStringLiteral("com.a"), QStringLiteral("Text Edit")),
-                                     record(apps, QStringLiteral("B.app"), QStringLiteral("com.b"), QStringLiteral("Terminal")),
-                                     record(apps, QStringLiteral("C.app"), QStringLiteral("com.c"), QStringLiteral("Notes"))})},
-                    {}));
+    runTask(store.apply(
+        {BerthixAppRootScanResult::success(
+            root(apps), {record(apps, QStringLiteral("A.app"), QStringLiteral("com.a"), QStringLiteral("Text Edit")),
+                         record(apps, QStringLiteral("B.app"), QStringLiteral("com.b"), QStringLiteral("Terminal")),
+                         record(apps, QStringLiteral("C.app"), QStringLiteral("com.c"), QStringLiteral("Notes"))})},
+        {}));
 
     const BerthixAppCatalogQueryResult all = runTask(store.searchApps(QStringLiteral("  \n"), {}));
     EXPECT_EQ(all.apps.size(), 3);
     EXPECT_EQ(all.totalCount, 3);
     const BerthixAppCatalogQueryResult matches = runTask(store.searchApps(QStringLiteral(" te "), {}));
-    EXPECT_EQ(names(matches.apps), (QStringList{QStringLiteral("Notes"), QStringLiteral("Terminal"), QStringLiteral("Text Edit")}));
+    EXPECT_EQ(names(matches.apps),
+              (QStringList{QStringLiteral("Notes"), QStringLiteral("Terminal"), QStringLiteral("Text Edit")}));
     EXPECT_EQ(matches.totalCount, 3);
 }
 
@@ -234,8 +244,9 @@ TEST_F(AppCatalogStoreTest, VersionOneIsMigratedInPlace)
     const QList<BerthixDockApp> apps = runTask(store.loadCachedApps({}));
 
     ASSERT_EQ(apps.size(), 1);
-    EXPECT_EQ(apps.first(), BerthixDockApp(QStringLiteral("com.old"), QStringLiteral("/r/Old.app"), QStringLiteral("Old"),
-                                           std::nullopt, BaseTime::fromSecondsSince1970(12.5), 3, std::nullopt));
+    EXPECT_EQ(apps.first(),
+              BerthixDockApp(QStringLiteral("com.old"), QStringLiteral("/r/Old.app"), QStringLiteral("Old"),
+                             std::nullopt, BaseTime::fromSecondsSince1970(12.5), 3, std::nullopt));
     EXPECT_TRUE(isolatedFiles().isEmpty());
     SQLite::Database database(databasePath().toStdString());
     EXPECT_EQ(database.execAndGet("PRAGMA user_version").getInt(), 2);
@@ -257,8 +268,9 @@ TEST(AppCatalogStoreErrorTest, DiagnosticDescriptions)
               QStringLiteral("App catalog database error (-5): x %1"));
     EXPECT_EQ(BerthixAppCatalogStoreError::incompatibleSchema(3, 2).diagnosticDescription(),
               QStringLiteral("App catalog schema 3 is incompatible with expected schema 2"));
-    EXPECT_EQ(BerthixAppCatalogStoreError::recoveryFailed(QStringLiteral("a"), QStringLiteral("b")).diagnosticDescription(),
-              QStringLiteral("App catalog recovery failed after a; b"));
+    EXPECT_EQ(
+        BerthixAppCatalogStoreError::recoveryFailed(QStringLiteral("a"), QStringLiteral("b")).diagnosticDescription(),
+        QStringLiteral("App catalog recovery failed after a; b"));
     EXPECT_EQ(BerthixAppCatalogStoreError::invalidExistingSchema().diagnosticDescription(),
               QStringLiteral("App catalog schema is invalid"));
 }

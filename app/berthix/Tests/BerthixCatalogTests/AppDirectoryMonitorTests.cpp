@@ -198,8 +198,9 @@ TEST_F(FileSystemMonitorTest, ANewBundleIsReported)
 
 TEST_F(FileSystemMonitorTest, AChangedPropertyListAndARemovedBundleAreReported)
 {
-    BerthixCatalogTesting::writeInfo(temp.filePath(QStringLiteral("Apps/Old.app")),
-                                     BerthixCatalogTesting::appInfo(QStringLiteral("com.example.old"), QStringLiteral("2")));
+    BerthixCatalogTesting::writeInfo(
+        temp.filePath(QStringLiteral("Apps/Old.app")),
+        BerthixCatalogTesting::appInfo(QStringLiteral("com.example.old"), QStringLiteral("2")));
     EXPECT_TRUE(waitForReport(Event::rootsChanged({apps})));
 
     reports.clear();

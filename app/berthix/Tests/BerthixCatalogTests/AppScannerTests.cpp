@@ -8,9 +8,9 @@
 #include <BerthixCatalog/AppCatalogPath.h>
 #include <BerthixCatalog/AppScanner.h>
 #include <BerthixCatalog/AppUsageMetadata.h>
+#include <HostPaths/HostPaths.h>
 #include <HostPlatform/Workspace/ApplicationMetadataStore.h>
 #include <HostPlatform/Workspace/StandInLocations.h>
-#include <HostPaths/HostPaths.h>
 
 #include <TestSupport/HostileFiles.h>
 
@@ -47,14 +47,16 @@ TEST_F(AppScannerTest, FindsBundlesAtAnyDepthButNotInsidePackagesOrHiddenFolders
     makeBundle(temp, QStringLiteral("Apps/Top.app"), appInfo(QStringLiteral("com.example.top")));
     makeBundle(temp, QStringLiteral("Apps/Tools/Deep/Deeper/Nested.app"), appInfo(QStringLiteral("com.example.deep")));
     makeBundle(temp, QStringLiteral("Apps/CAPS.APP"), appInfo(QStringLiteral("com.example.caps")));
-    makeBundle(temp, QStringLiteral("Apps/Top.app/Contents/Helpers/Inner.app"), appInfo(QStringLiteral("com.example.inner")));
+    makeBundle(temp, QStringLiteral("Apps/Top.app/Contents/Helpers/Inner.app"),
+               appInfo(QStringLiteral("com.example.inner")));
     makeBundle(temp, QStringLiteral("Apps/Kit.framework/Helper.app"), appInfo(QStringLiteral("com.example.helper")));
     makeBundle(temp, QStringLiteral("Apps/.hidden/Secret.app"), appInfo(QStringLiteral("com.example.secret")));
     makeBundle(temp, QStringLiteral("Apps/.Dot.app"), appInfo(QStringLiteral("com.example.dot")));
     PropertyList::Dictionary noIdentifier = appInfo(QString());
     makeBundle(temp, QStringLiteral("Apps/Anonymous.app"), noIdentifier);
     temp.createFile(QStringLiteral("Apps/Broken.app/Contents/Info.plist"), QByteArrayLiteral("not a plist"));
-    const QString sharedInfo = makeBundle(temp, QStringLiteral("Elsewhere/Shared.app"), appInfo(QStringLiteral("com.example.shared")));
+    const QString sharedInfo =
+        makeBundle(temp, QStringLiteral("Elsewhere/Shared.app"), appInfo(QStringLiteral("com.example.shared")));
     temp.createDirectory(QStringLiteral("Apps/Linked.app/Contents"));
     ASSERT_TRUE(QFile::link(sharedInfo + QStringLiteral("/Contents/Info.plist"),
                             temp.filePath(QStringLiteral("Apps/Linked.app/Contents/Info.plist"))));
@@ -63,8 +65,9 @@ TEST_F(AppScannerTest, FindsBundlesAtAnyDepthButNotInsidePackagesOrHiddenFolders
     const BerthixAppRootScanResult result = scanner.scanRoot(temp.filePath(QStringLiteral("Apps")));
 
     ASSERT_TRUE(result.isSuccess());
-    EXPECT_EQ(paths(result), (QStringList{QStringLiteral("Apps/CAPS.APP"), QStringLiteral("Apps/Linked.app"),
-                                          QStringLiteral("Apps/Tools/Deep/Deeper/Nested.app"), QStringLiteral("Apps/Top.app")}))
+    EXPECT_EQ(paths(result),
+              (QStringList{QStringLiteral("Apps/CAPS.APP"), QStringLiteral("Apps/Linked.app"),
+                           QStringLiteral("Apps/Tools/Deep/Deeper/Nested.app"), QStringLiteral("Apps/Top.app")}))
         << "an Info.plist reached through a link counts, a folder of that name does not";
 }
 
@@ -99,7 +102,8 @@ TEST_F(AppScannerTest, ReadsTheRecordFromTheBundle)
     EXPECT_EQ(app.bundleID(), QStringLiteral("com.example.editor"));
     EXPECT_EQ(app.name(), QStringLiteral("Editor"));
     EXPECT_EQ(app.path(), BerthixAppCatalogPath::canonical(bundle));
-    EXPECT_EQ(app.iconPath(), BerthixAppCatalogPath::canonical(bundle + QStringLiteral("/Contents/Resources/AppIcon.icns")));
+    EXPECT_EQ(app.iconPath(),
+              BerthixAppCatalogPath::canonical(bundle + QStringLiteral("/Contents/Resources/AppIcon.icns")));
     const auto attributes = BaseFingerprint::FileRevision::of(bundle);
     ASSERT_TRUE(attributes);
     EXPECT_EQ(app.lastUsed(), BaseTime::fromSecondsSince1970(attributes->modifiedSecondsSince1970));
@@ -128,7 +132,8 @@ TEST_F(AppScannerTest, ReadsUseFromTheHostMetadataIndex)
 {
     const HostPaths host(temp.filePath(QStringLiteral("root")), QStringLiteral("tester"));
     const QString used = makeBundle(temp, QStringLiteral("Apps/Used.app"), appInfo(QStringLiteral("com.example.used")));
-    const QString unknown = makeBundle(temp, QStringLiteral("Apps/Unknown.app"), appInfo(QStringLiteral("com.example.unknown")));
+    const QString unknown =
+        makeBundle(temp, QStringLiteral("Apps/Unknown.app"), appInfo(QStringLiteral("com.example.unknown")));
     QFile::link(temp.filePath(QStringLiteral("Apps")), temp.filePath(QStringLiteral("Linked")));
     const QZDate launched = BaseTime::fromSecondsSince1970(1700000000.25);
     // Recorded under another spelling of the path, as a launch through a link would.
@@ -143,7 +148,8 @@ TEST_F(AppScannerTest, ReadsUseFromTheHostMetadataIndex)
     EXPECT_EQ(records->at(1).app().useCount(), 4);
     const auto unknownAttributes = BaseFingerprint::FileRevision::of(unknown);
     ASSERT_TRUE(unknownAttributes);
-    EXPECT_EQ(records->at(0).app().lastUsed(), BaseTime::fromSecondsSince1970(unknownAttributes->modifiedSecondsSince1970));
+    EXPECT_EQ(records->at(0).app().lastUsed(),
+              BaseTime::fromSecondsSince1970(unknownAttributes->modifiedSecondsSince1970));
     EXPECT_EQ(records->at(0).app().useCount(), 0);
 
     // Each scan reads the index afresh; a damaged one knows nothing, and the bundle is dated by its modification time.
@@ -168,11 +174,11 @@ TEST_F(AppScannerTest, IconNameRules)
         std::optional<QString> expected;
     };
     const Case cases[] = {
-        {"name without extension", PropertyList::text(QStringLiteral("Icon")), std::nullopt, QStringLiteral("Icon.icns"),
-         QStringLiteral("Icon.icns")},
+        {"name without extension", PropertyList::text(QStringLiteral("Icon")), std::nullopt,
+         QStringLiteral("Icon.icns"), QStringLiteral("Icon.icns")},
         {"missing file", PropertyList::text(QStringLiteral("Icon")), std::nullopt, std::nullopt, std::nullopt},
-        {"other extension kept", PropertyList::text(QStringLiteral("icon.png")), std::nullopt, QStringLiteral("icon.png"),
-         QStringLiteral("icon.png")},
+        {"other extension kept", PropertyList::text(QStringLiteral("icon.png")), std::nullopt,
+         QStringLiteral("icon.png"), QStringLiteral("icon.png")},
         {"icon name when the file key is not a text", PropertyList::integer(3), QStringLiteral("Named"),
          QStringLiteral("Named.icns"), QStringLiteral("Named.icns")},
         {"a name leaving the resources", PropertyList::text(QStringLiteral("../../Info.plist")), std::nullopt,
@@ -191,9 +197,9 @@ TEST_F(AppScannerTest, IconNameRules)
         const auto records = scanner.scanRoot(temp.filePath(root)).records();
 
         ASSERT_TRUE(records && records->size() == 1);
-        const std::optional<QString> expected =
-            item.expected ? std::optional<QString>(BerthixAppCatalogPath::canonical(bundle + QStringLiteral("/Contents/Resources/") + *item.expected))
-                          : std::nullopt;
+        const std::optional<QString> expected = item.expected ? std::optional<QString>(BerthixAppCatalogPath::canonical(
+                                                    bundle + QStringLiteral("/Contents/Resources/") + *item.expected))
+                                                              : std::nullopt;
         EXPECT_EQ(records->first().app().iconPath(), expected);
     }
 }
@@ -204,11 +210,13 @@ TEST_F(AppScannerTest, AnIconReachedThroughALinkIsResolvedAndADanglingOneIsNone)
     info.set(QStringLiteral("CFBundleIconFile"), PropertyList::text(QStringLiteral("AppIcon")));
     const QString linked = makeBundle(temp, QStringLiteral("Apps/Linked.app"), info);
     const QString shared = temp.createFile(QStringLiteral("Shared/Resources/AppIcon.icns"), QByteArrayLiteral("icon"));
-    ASSERT_TRUE(QFile::link(temp.filePath(QStringLiteral("Shared/Resources")), linked + QStringLiteral("/Contents/Resources")));
+    ASSERT_TRUE(
+        QFile::link(temp.filePath(QStringLiteral("Shared/Resources")), linked + QStringLiteral("/Contents/Resources")));
     info.set(QStringLiteral("CFBundleIdentifier"), PropertyList::text(QStringLiteral("com.example.dangling")));
     const QString dangling = makeBundle(temp, QStringLiteral("Apps/Dangling.app"), info);
     QDir().mkpath(dangling + QStringLiteral("/Contents/Resources"));
-    ASSERT_TRUE(QFile::link(temp.filePath(QStringLiteral("Missing.icns")), dangling + QStringLiteral("/Contents/Resources/AppIcon.icns")));
+    ASSERT_TRUE(QFile::link(temp.filePath(QStringLiteral("Missing.icns")),
+                            dangling + QStringLiteral("/Contents/Resources/AppIcon.icns")));
 
     const auto records = scanner.scanRoot(temp.filePath(QStringLiteral("Apps"))).records();
 
@@ -252,16 +260,18 @@ TEST_F(AppScannerTest, RootsAreCanonicalAndScannedOnce)
     makeBundle(temp, QStringLiteral("Real/One.app"), appInfo(QStringLiteral("com.example.one")));
     ASSERT_TRUE(QFile::link(temp.filePath(QStringLiteral("Real")), temp.filePath(QStringLiteral("Link"))));
     makeBundle(temp, QStringLiteral("Elsewhere/Two.app"), appInfo(QStringLiteral("com.example.two")));
-    ASSERT_TRUE(QFile::link(temp.filePath(QStringLiteral("Elsewhere/Two.app")), temp.filePath(QStringLiteral("Real/Alias.app"))));
+    ASSERT_TRUE(QFile::link(temp.filePath(QStringLiteral("Elsewhere/Two.app")),
+                            temp.filePath(QStringLiteral("Real/Alias.app"))));
 
-    const BerthixAppScanBatch batch = scanner.scan({temp.filePath(QStringLiteral("Link")),
-                                                    temp.filePath(QStringLiteral("Real/../Real")),
-                                                    temp.filePath(QStringLiteral("Missing"))});
+    const BerthixAppScanBatch batch =
+        scanner.scan({temp.filePath(QStringLiteral("Link")), temp.filePath(QStringLiteral("Real/../Real")),
+                      temp.filePath(QStringLiteral("Missing"))});
 
     ASSERT_EQ(batch.rootResults.size(), 2);
     const QString real = BerthixAppCatalogPath::canonical(temp.filePath(QStringLiteral("Real")));
     EXPECT_EQ(batch.rootResults[0].root(), real);
-    EXPECT_EQ(paths(batch.rootResults[0]), (QStringList{QStringLiteral("Real/One.app"), QStringLiteral("Elsewhere/Two.app")}))
+    EXPECT_EQ(paths(batch.rootResults[0]),
+              (QStringList{QStringLiteral("Real/One.app"), QStringLiteral("Elsewhere/Two.app")}))
         << "a linked bundle is read through its resolved path";
     EXPECT_EQ(batch.rootResults[1], BerthixAppRootScanResult::failure(
                                         BerthixAppCatalogPath::canonical(temp.filePath(QStringLiteral("Missing"))),
@@ -293,7 +303,8 @@ TEST_F(AppScannerTest, BatchAppsKeepTheFirstOfEachIdentifierInNameOrder)
     makeBundle(temp, QStringLiteral("First/alpha.app"), appInfo(QStringLiteral("com.example.alpha")));
     makeBundle(temp, QStringLiteral("Second/Beta.app"), appInfo(QStringLiteral("com.example.same")));
 
-    const BerthixAppScanBatch batch = scanner.scan({temp.filePath(QStringLiteral("First")), temp.filePath(QStringLiteral("Second"))});
+    const BerthixAppScanBatch batch =
+        scanner.scan({temp.filePath(QStringLiteral("First")), temp.filePath(QStringLiteral("Second"))});
 
     EXPECT_EQ(batch.successfulRecords().size(), 3);
     QStringList names;
@@ -343,11 +354,13 @@ TEST(AppCatalogPathTest, MapsTheUserFacingFoldersIntoTheHostRoot)
 {
     BerthixTesting::TemporaryDirectory temp;
     const HostPaths host(temp.path(), QStringLiteral("tester"));
-    EXPECT_EQ(BerthixAppCatalogPath::canonical(QStringLiteral("~/Applications"), host), host.userApplicationsDirectory());
+    EXPECT_EQ(BerthixAppCatalogPath::canonical(QStringLiteral("~/Applications"), host),
+              host.userApplicationsDirectory());
     EXPECT_EQ(BerthixAppCatalogPath::canonical(QStringLiteral("/Applications"), host), host.applicationsDirectory());
     EXPECT_EQ(BerthixAppCatalogPath::canonical(QStringLiteral("/System/Applications/"), host),
               host.systemApplicationsDirectory());
-    EXPECT_EQ(BerthixAppCatalogPath::canonical(QStringLiteral("/ApplicationsOld"), host), QStringLiteral("/ApplicationsOld"));
+    EXPECT_EQ(BerthixAppCatalogPath::canonical(QStringLiteral("/ApplicationsOld"), host),
+              QStringLiteral("/ApplicationsOld"));
     const QString inside = BerthixAppCatalogPath::canonical(QStringLiteral("/Applications/Utilities/../Tools"), host);
     EXPECT_EQ(inside, host.applicationsDirectory() + QStringLiteral("/Tools"));
     EXPECT_EQ(BerthixAppCatalogPath::canonical(inside, host), inside) << "idempotent";

@@ -29,8 +29,8 @@ void writeInfo(const QString &bundlePath, const PropertyList::Dictionary &info)
     const QString path = bundlePath + QStringLiteral("/Contents/Info.plist");
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile file(path);
-    const QByteArray bytes = HostPlatform::PropertyListCodec::encode(PropertyList(info),
-                                                                     HostPlatform::PropertyListFormat::Binary);
+    const QByteArray bytes =
+        HostPlatform::PropertyListCodec::encode(PropertyList(info), HostPlatform::PropertyListFormat::Binary);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
         ADD_FAILURE() << "cannot write " << path.toStdString();
 }
@@ -48,7 +48,9 @@ QString makeBundle(const BerthixTesting::TemporaryDirectory &directory, const QS
 void touchLater(const QString &path, int seconds)
 {
     const QByteArray encoded = QFile::encodeName(path);
-    struct stat info {};
+    struct stat info
+    {
+    };
     if (::stat(encoded.constData(), &info) != 0) {
         ADD_FAILURE() << "cannot stat " << path.toStdString();
         return;

@@ -52,7 +52,8 @@ public:
     RunningApplication application(const QString &bundleID, const QString &name, const QString &bundlePath,
                                    ActivationPolicy policy = ActivationPolicy::regular) const
     {
-        return {bundleID, bundlePath, name, pid(), HostPlatform::HostProcesses::inspect(pid()).value().startTime, policy, {}};
+        return {bundleID, bundlePath, name, pid(), HostPlatform::HostProcesses::inspect(pid()).value().startTime,
+                policy,   {}};
     }
 };
 
@@ -71,7 +72,8 @@ TEST_F(WorkspaceMonitorTest, ListsRegularApplicationsOncePerIdentifierInAStableO
     ChildProcess mail, extra, notes, tool, ghost, secondGhost, maps, secondMail;
     monitor.start();
 
-    registry.add(mail.application(QStringLiteral("com.example.mail"), QStringLiteral("Mail"), QStringLiteral("/A/Mail.app")));
+    registry.add(
+        mail.application(QStringLiteral("com.example.mail"), QStringLiteral("Mail"), QStringLiteral("/A/Mail.app")));
     ASSERT_TRUE(emitted.waitFor(QStringLiteral("Mail")));
     registry.add(extra.application(QStringLiteral("com.example.extra"), QStringLiteral("Extra"),
                                    QStringLiteral("/A/Extra.app"), ActivationPolicy::accessory));
@@ -80,7 +82,8 @@ TEST_F(WorkspaceMonitorTest, ListsRegularApplicationsOncePerIdentifierInAStableO
     registry.add(ghost.application(QStringLiteral("com.example.ghost"), QStringLiteral("Ghost"), QString()));
     registry.add(secondGhost.application(QStringLiteral("com.example.ghost"), QStringLiteral("Ghost"),
                                          QStringLiteral("/A/Ghost.app")));
-    registry.add(maps.application(QStringLiteral("com.example.maps"), QStringLiteral("Maps"), QStringLiteral("/A/Maps.app")));
+    registry.add(
+        maps.application(QStringLiteral("com.example.maps"), QStringLiteral("Maps"), QStringLiteral("/A/Maps.app")));
     registry.add(secondMail.application(QStringLiteral("com.example.mail"), QStringLiteral("Mail Again"),
                                         QStringLiteral("/B/Mail.app")));
     ASSERT_TRUE(emitted.waitFor(QStringLiteral("Mail,My.Notes,Maps")))
@@ -95,7 +98,8 @@ TEST_F(WorkspaceMonitorTest, ListsRegularApplicationsOncePerIdentifierInAStableO
         << "the later instance takes over its identifier's place, though it launched last";
     EXPECT_EQ(emitted.lists.last().first().path(), QStringLiteral("/B/Mail.app"));
     notes.end();
-    ASSERT_TRUE(emitted.waitFor(QStringLiteral("Mail Again,Maps"))) << "an ended application leaves; the rest keep their order";
+    ASSERT_TRUE(emitted.waitFor(QStringLiteral("Mail Again,Maps")))
+        << "an ended application leaves; the rest keep their order";
 
     const qsizetype count = emitted.names.size();
     monitor.handleWorkspaceChange();
@@ -125,7 +129,8 @@ TEST_F(WorkspaceMonitorTest, TheRereadingSendsTheFirstListEvenEmptyAndStopsWithT
     Emissions fromWitness(witness);
     witness.start();
     ChildProcess mail;
-    registry.add(mail.application(QStringLiteral("com.example.mail"), QStringLiteral("Mail"), QStringLiteral("/A/Mail.app")));
+    registry.add(
+        mail.application(QStringLiteral("com.example.mail"), QStringLiteral("Mail"), QStringLiteral("/A/Mail.app")));
     ASSERT_TRUE(fromWitness.waitFor(QStringLiteral("Mail")));
     runPostedEvents();
     EXPECT_EQ(fromPoll.names, QStringList{QString()}) << "a stopped monitor sends nothing";
@@ -134,7 +139,8 @@ TEST_F(WorkspaceMonitorTest, TheRereadingSendsTheFirstListEvenEmptyAndStopsWithT
 TEST_F(WorkspaceMonitorTest, AListReadWithoutCallbackCountsAsSent)
 {
     ChildProcess mail;
-    registry.add(mail.application(QStringLiteral("com.example.mail"), QStringLiteral("Mail"), QStringLiteral("/A/Mail.app")));
+    registry.add(
+        mail.application(QStringLiteral("com.example.mail"), QStringLiteral("Mail"), QStringLiteral("/A/Mail.app")));
     monitor.onRunningChanged = nullptr;
     monitor.handleWorkspaceChange();
     Emissions later(monitor);
@@ -172,7 +178,8 @@ protected:
     void quit(const QString &bundle) const
     {
         for (const RunningApplication &application : registry.applications()) {
-            const std::optional<HostPlatform::HostProcess> process = HostPlatform::HostProcesses::inspect(application.pid);
+            const std::optional<HostPlatform::HostProcess> process =
+                HostPlatform::HostProcesses::inspect(application.pid);
             if (application.bundlePath == bundle && process && process->executablePath.startsWith(bundle + u'/'))
                 ::kill(application.pid, SIGTERM);
         }
@@ -186,7 +193,8 @@ protected:
 TEST_F(WorkspaceMonitorLaunchTest, ReportsLaunchesAndTerminationsButNotAccessoryApplications)
 {
     const QString maps = createApplication(QStringLiteral("Maps"), QStringLiteral("com.apple.Maps"));
-    const QString meter = createApplication(QStringLiteral("Menu Meter"), QStringLiteral("com.example.menumeter"), true);
+    const QString meter =
+        createApplication(QStringLiteral("Menu Meter"), QStringLiteral("com.example.menumeter"), true);
     const QString notes = createApplication(QStringLiteral("Notes"), QStringLiteral("com.apple.Notes"));
     BerthixWorkspaceMonitor monitor(host, std::chrono::hours(1));
     Emissions emitted(monitor);
@@ -194,9 +202,9 @@ TEST_F(WorkspaceMonitorLaunchTest, ReportsLaunchesAndTerminationsButNotAccessory
 
     open(maps);
     ASSERT_TRUE(emitted.waitFor(QStringLiteral("Maps")));
-    EXPECT_EQ(emitted.lists.last(), QList<BerthixDockApp>{BerthixDockApp(QStringLiteral("com.apple.Maps"), maps,
-                                                                          QStringLiteral("Maps"), std::nullopt,
-                                                                          std::nullopt, 0, std::nullopt)});
+    EXPECT_EQ(emitted.lists.last(),
+              QList<BerthixDockApp>{BerthixDockApp(QStringLiteral("com.apple.Maps"), maps, QStringLiteral("Maps"),
+                                                   std::nullopt, std::nullopt, 0, std::nullopt)});
     open(meter);
     open(notes);
     ASSERT_TRUE(emitted.waitFor(QStringLiteral("Maps,Notes")));

@@ -114,8 +114,8 @@ TEST_F(ApplicationPathClassifierTest, KindOfAnItemIsItsSeparatorTypeOrWhereItsAp
     for (const auto &c : cases) {
         EXPECT_EQ(BerthixItemCapabilityResolver::kind(c.item), c.expected) << c.name;
     }
-    EXPECT_EQ(BerthixItemCapabilityResolver::kind(
-                  BerthixDockApp(u"com.apple.mail"_s, systemApp, u"Mail"_s, std::nullopt, std::nullopt, 0, std::nullopt)),
+    EXPECT_EQ(BerthixItemCapabilityResolver::kind(BerthixDockApp(u"com.apple.mail"_s, systemApp, u"Mail"_s,
+                                                                 std::nullopt, std::nullopt, 0, std::nullopt)),
               Kind::systemApp);
 }
 

@@ -13,7 +13,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString composed = u"Caf\u00e9 R\u00e9sum\u00e9"_s;       // NFC
+const QString composed = u"Caf\u00e9 R\u00e9sum\u00e9"_s; // NFC
 const QString decomposed = u"Cafe\u0301 Re\u0301sume\u0301"_s; // NFD
 
 TEST(CanonicalText, CanonicallyEquivalentTextsCompareHashAndLookUpAlike)

@@ -18,8 +18,8 @@ const QString nfdName = u"Re\u0301sume\u0301"_s;
 BerthixProfile profileWithTile(const QString &bundleID)
 {
     BerthixProfile profile;
-    profile.dockLayout = {BerthixDockLayoutItem::persisted(bundleID, u"/" + bundleID + u".app", bundleID,
-                                                           std::nullopt, u"app"_s)};
+    profile.dockLayout = {
+        BerthixDockLayoutItem::persisted(bundleID, u"/" + bundleID + u".app", bundleID, std::nullopt, u"app"_s)};
     return profile;
 }
 
@@ -49,18 +49,53 @@ TEST(Config, EnsureProfilesRepairsTheProfileFields)
     } cases[] = {
         {"no profiles", {}, {u"X"_s, u"Y"_s}, u"X"_s, u"X"_s, {u"Current Dock"_s}, u"Current Dock"_s, std::nullopt},
         {"unknown and repeated names dropped, missing appended",
-         {u"A"_s, u"B"_s, u"C"_s}, {u"B"_s, u"X"_s, u"B"_s, u"A"_s}, u"A"_s, std::nullopt,
-         {u"B"_s, u"A"_s, u"C"_s}, u"A"_s, std::nullopt},
-        {"unlisted names in code-point order", {u"b"_s, u"A"_s, u"C"_s}, {}, u"C"_s, std::nullopt,
-         {u"A"_s, u"C"_s, u"b"_s}, u"C"_s, std::nullopt},
-        {"unknown active becomes the first listed", {u"A"_s, u"B"_s}, {u"B"_s}, u"Gone"_s, std::nullopt,
-         {u"B"_s, u"A"_s}, u"B"_s, std::nullopt},
-        {"last applied naming a deleted profile", {u"A"_s}, {u"A"_s}, u"A"_s, u"Gone"_s, {u"A"_s}, u"A"_s,
+         {u"A"_s, u"B"_s, u"C"_s},
+         {u"B"_s, u"X"_s, u"B"_s, u"A"_s},
+         u"A"_s,
+         std::nullopt,
+         {u"B"_s, u"A"_s, u"C"_s},
+         u"A"_s,
          std::nullopt},
-        {"last applied naming a profile stays", {u"A"_s, u"B"_s}, {u"A"_s, u"B"_s}, u"A"_s, u"B"_s,
-         {u"A"_s, u"B"_s}, u"A"_s, u"B"_s},
+        {"unlisted names in code-point order",
+         {u"b"_s, u"A"_s, u"C"_s},
+         {},
+         u"C"_s,
+         std::nullopt,
+         {u"A"_s, u"C"_s, u"b"_s},
+         u"C"_s,
+         std::nullopt},
+        {"unknown active becomes the first listed",
+         {u"A"_s, u"B"_s},
+         {u"B"_s},
+         u"Gone"_s,
+         std::nullopt,
+         {u"B"_s, u"A"_s},
+         u"B"_s,
+         std::nullopt},
+        {"last applied naming a deleted profile",
+         {u"A"_s},
+         {u"A"_s},
+         u"A"_s,
+         u"Gone"_s,
+         {u"A"_s},
+         u"A"_s,
+         std::nullopt},
+        {"last applied naming a profile stays",
+         {u"A"_s, u"B"_s},
+         {u"A"_s, u"B"_s},
+         u"A"_s,
+         u"B"_s,
+         {u"A"_s, u"B"_s},
+         u"A"_s,
+         u"B"_s},
         {"canonically equivalent names are the same profile, written as given",
-         {nfcName, u"Z"_s}, {nfdName, nfcName}, nfdName, nfdName, {nfdName, u"Z"_s}, nfdName, nfdName},
+         {nfcName, u"Z"_s},
+         {nfdName, nfcName},
+         nfdName,
+         nfdName,
+         {nfdName, u"Z"_s},
+         nfdName,
+         nfdName},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -166,10 +201,9 @@ TEST(Config, EncodingWritesEveryKeyButAnAbsentLastAppliedProfile)
     config.appOrder = {u"com.b"_s, u"com.a"_s};
     config.globalIcons.activeStyle = u"line_mono"_s;
     QJsonObject encoded = config.toJson();
-    EXPECT_EQ(encoded.keys(),
-              (QStringList{u"active_profile"_s, u"alias_format_version"_s, u"app_order"_s,
-                           u"dock_persistence_format_version"_s, u"global_icons"_s, u"grid_sort_mode"_s,
-                           u"profile_order"_s, u"profiles"_s, u"scan_paths"_s, u"version"_s}));
+    EXPECT_EQ(encoded.keys(), (QStringList{u"active_profile"_s, u"alias_format_version"_s, u"app_order"_s,
+                                           u"dock_persistence_format_version"_s, u"global_icons"_s, u"grid_sort_mode"_s,
+                                           u"profile_order"_s, u"profiles"_s, u"scan_paths"_s, u"version"_s}));
     EXPECT_EQ(BerthixConfig::fromJson(encoded), config);
 
     config.lastSuccessfullyAppliedProfileName = u"A"_s;

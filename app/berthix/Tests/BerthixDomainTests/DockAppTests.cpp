@@ -15,9 +15,8 @@ namespace {
 
 BerthixDockApp safari(std::optional<double> hue = 0.25)
 {
-    return BerthixDockApp(u"com.apple.Safari"_s, u"/Applications/Safari.app"_s, u"Safari"_s,
-                          u"/icons/safari.icns"_s, QZDate{std::chrono::microseconds{1'700'000'000'123'456}}, 42,
-                          hue);
+    return BerthixDockApp(u"com.apple.Safari"_s, u"/Applications/Safari.app"_s, u"Safari"_s, u"/icons/safari.icns"_s,
+                          QZDate{std::chrono::microseconds{1'700'000'000'123'456}}, 42, hue);
 }
 
 TEST(DockApp, KeyedFormRoundTripsEveryField)
@@ -43,7 +42,8 @@ TEST(DockApp, DecodingOptionalFieldsMissingOrNullGivesAbsent)
         EXPECT_FALSE(app.colorHue());
     }
     EXPECT_EQ(BerthixDockApp::fromJson(jsonObject(R"({"bundleID":"a","path":"p","name":"n","useCount":1,
-                                                      "colorHue":1})")).colorHue(),
+                                                      "colorHue":1})"))
+                  .colorHue(),
               1.0);
 }
 
@@ -81,8 +81,8 @@ TEST(DockApp, EqualityAndHashingCoverEveryFieldWithCanonicalTexts)
 {
     const BerthixDockApp composed(u"com.example.caf\u00e9"_s, u"/Applications/Caf\u00e9.app"_s, u"Caf\u00e9"_s,
                                   std::nullopt, std::nullopt, 0, 0.0);
-    const BerthixDockApp decomposed(u"com.example.cafe\u0301"_s, u"/Applications/Cafe\u0301.app"_s,
-                                    u"Cafe\u0301"_s, std::nullopt, std::nullopt, 0, -0.0);
+    const BerthixDockApp decomposed(u"com.example.cafe\u0301"_s, u"/Applications/Cafe\u0301.app"_s, u"Cafe\u0301"_s,
+                                    std::nullopt, std::nullopt, 0, -0.0);
     EXPECT_EQ(composed, decomposed);
     EXPECT_EQ(qHash(composed, 3), qHash(decomposed, 3));
     EXPECT_EQ((QSet<BerthixDockApp>{composed, decomposed}).size(), 1);
@@ -98,8 +98,8 @@ TEST(DockApp, EqualityAndHashingCoverEveryFieldWithCanonicalTexts)
                        base.colorHue()),
         BerthixDockApp(base.bundleID(), base.path(), base.name(), base.iconPath(), base.lastUsed(), 43,
                        base.colorHue()),
-        BerthixDockApp(base.bundleID(), base.path(), u"safari"_s, base.iconPath(), base.lastUsed(),
-                       base.useCount(), base.colorHue()),
+        BerthixDockApp(base.bundleID(), base.path(), u"safari"_s, base.iconPath(), base.lastUsed(), base.useCount(),
+                       base.colorHue()),
     };
     for (const BerthixDockApp &variant : variants)
         EXPECT_NE(variant, base);

@@ -17,8 +17,8 @@ const BerthixDockLayoutItem appTile =
 
 TEST(DockDragSource, OnlyExactRawValues)
 {
-    for (const auto source : {BerthixDockDragSource::appGrid, BerthixDockDragSource::dockPreview,
-                              BerthixDockDragSource::hiddenDraftTray})
+    for (const auto source :
+         {BerthixDockDragSource::appGrid, BerthixDockDragSource::dockPreview, BerthixDockDragSource::hiddenDraftTray})
         EXPECT_EQ(berthixDockDragSourceFromRaw(toRaw(source)), source);
     for (const QString &text : {u"AppGrid"_s, u"appgrid"_s, u"appGrid "_s, u""_s})
         EXPECT_FALSE(berthixDockDragSourceFromRaw(text)) << text.toStdString();
@@ -31,16 +31,15 @@ TEST(DockDragPayload, SpacerFromTheDockStripEncodesAsDocumented)
     EXPECT_EQ(payload.toJson(), jsonObject(R"({"item":{"bundle_id":"__separator:spacer","display_name":"spacer",
                                                         "item_type":"spacer"},
                                                 "source":"dockPreview","sourceIndex":3})"));
-    EXPECT_EQ(BerthixDockDragPayload(appTile, BerthixDockDragSource::appGrid, std::nullopt, std::nullopt)
-                  .toJson()
-                  .keys(),
-              (QStringList{u"item"_s, u"source"_s}));
+    EXPECT_EQ(
+        BerthixDockDragPayload(appTile, BerthixDockDragSource::appGrid, std::nullopt, std::nullopt).toJson().keys(),
+        (QStringList{u"item"_s, u"source"_s}));
 }
 
 TEST(DockDragPayload, RoundTripsEveryCombinationOfOptionalFields)
 {
-    for (const std::optional<qint64> index : {std::optional<qint64>(), std::optional<qint64>(0),
-                                              std::optional<qint64>(-7)}) {
+    for (const std::optional<qint64> index :
+         {std::optional<qint64>(), std::optional<qint64>(0), std::optional<qint64>(-7)}) {
         for (const std::optional<QString> &trace : {std::optional<QString>(), std::optional<QString>(u"t-1"_s)}) {
             const BerthixDockDragPayload payload(appTile, BerthixDockDragSource::hiddenDraftTray, index, trace);
             EXPECT_EQ(BerthixDockDragPayload::fromJson(payload.toJson()), payload);
@@ -62,9 +61,9 @@ TEST(DockDragPayload, TraceIdentifierTakesPartInEquality)
 
 TEST(DockDragPayload, DecodingAcceptsMinimalAndNullOptionalFieldsAndIgnoresUnknownKeys)
 {
-    for (const char *text : {R"({"item":{},"source":"appGrid"})",
-                             R"({"item":{},"source":"appGrid","sourceIndex":null,"traceID":null})",
-                             R"({"item":{"extra":[1,2]},"source":"appGrid","version":2,"sourceindex":5})"}) {
+    for (const char *text :
+         {R"({"item":{},"source":"appGrid"})", R"({"item":{},"source":"appGrid","sourceIndex":null,"traceID":null})",
+          R"({"item":{"extra":[1,2]},"source":"appGrid","version":2,"sourceindex":5})"}) {
         SCOPED_TRACE(text);
         const BerthixDockDragPayload payload = BerthixDockDragPayload::fromJson(jsonObject(text));
         EXPECT_EQ(payload.item(), BerthixDockLayoutItem());

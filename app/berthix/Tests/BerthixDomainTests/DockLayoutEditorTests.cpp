@@ -83,8 +83,8 @@ TEST(DockLayoutEditor, InsertAndPinClampThePositionAndReportTheirOwnCode)
 TEST(DockLayoutEditor, RefusesASecondTileOfAnApplicationWhateverTheOperation)
 {
     // The duplicate is told by bundle identifier alone; the title is the new tile's own name.
-    const BerthixDockLayoutItem renamed = BerthixDockLayoutItem::persisted(u"B"_s, u"/elsewhere/B.app"_s,
-                                                                           u"Bee"_s, std::nullopt, std::nullopt);
+    const BerthixDockLayoutItem renamed =
+        BerthixDockLayoutItem::persisted(u"B"_s, u"/elsewhere/B.app"_s, u"Bee"_s, std::nullopt, std::nullopt);
     const Result refused = Result::duplicate(Code::duplicate(u"Bee"_s));
     const QList<BerthixDockLayoutItem> start = {tile(u"A"_s), smallSpacer(), tile(u"B"_s)};
 
@@ -133,22 +133,22 @@ TEST(DockLayoutEditor, ResultsCompareCaseAndCode)
 
 TEST(DockLayoutEditor, ResolvedItemsCompletesTilesFromTheInstalledApplications)
 {
-    const BerthixDockApp installedB = BerthixDockApp(u"B"_s, u"/apps/B.app"_s, u"Bee"_s, u"/icons/b.icns"_s,
-                                                     std::nullopt, 4, 0.5);
-    const BerthixDockApp laterB = BerthixDockApp(u"B"_s, u"/other/B.app"_s, u"Other"_s, std::nullopt, std::nullopt,
-                                                 0, std::nullopt);
-    const BerthixDockLayoutItem onlyBundleID = BerthixDockLayoutItem::persisted(u"B"_s, std::nullopt, std::nullopt,
-                                                                                u"/own.icns"_s, u"legacy"_s);
-    const BerthixDockLayoutItem storedSeparator = BerthixDockLayoutItem::persisted(
-        u"__separator:weird"_s, u"/x"_s, std::nullopt, std::nullopt, std::nullopt);
-    const BerthixDockLayoutItem noBundleID = BerthixDockLayoutItem::persisted(std::nullopt, u"/apps/X.app"_s, u"X"_s,
-                                                                              std::nullopt, u"app"_s);
+    const BerthixDockApp installedB =
+        BerthixDockApp(u"B"_s, u"/apps/B.app"_s, u"Bee"_s, u"/icons/b.icns"_s, std::nullopt, 4, 0.5);
+    const BerthixDockApp laterB =
+        BerthixDockApp(u"B"_s, u"/other/B.app"_s, u"Other"_s, std::nullopt, std::nullopt, 0, std::nullopt);
+    const BerthixDockLayoutItem onlyBundleID =
+        BerthixDockLayoutItem::persisted(u"B"_s, std::nullopt, std::nullopt, u"/own.icns"_s, u"legacy"_s);
+    const BerthixDockLayoutItem storedSeparator =
+        BerthixDockLayoutItem::persisted(u"__separator:weird"_s, u"/x"_s, std::nullopt, std::nullopt, std::nullopt);
+    const BerthixDockLayoutItem noBundleID =
+        BerthixDockLayoutItem::persisted(std::nullopt, u"/apps/X.app"_s, u"X"_s, std::nullopt, u"app"_s);
     const BerthixDockLayoutItem uninstalled = tile(u"Gone"_s);
 
-    const QList<BerthixDockLayoutItem> profile
-        = {storedSeparator, onlyBundleID, noBundleID, uninstalled, incomplete(u"Missing"_s)};
-    const QList<BerthixDockLayoutItem> expected
-        = {storedSeparator, BerthixDockLayoutItem::fromApp(installedB), uninstalled};
+    const QList<BerthixDockLayoutItem> profile = {storedSeparator, onlyBundleID, noBundleID, uninstalled,
+                                                  incomplete(u"Missing"_s)};
+    const QList<BerthixDockLayoutItem> expected = {storedSeparator, BerthixDockLayoutItem::fromApp(installedB),
+                                                   uninstalled};
     EXPECT_EQ(BerthixDockLayoutEditor::resolvedItems(profile, {installedB, laterB}), expected);
 
     // Not installed: only the complete tiles and separators remain.
@@ -159,8 +159,8 @@ TEST(DockLayoutEditor, ResolvedItemsCompletesTilesFromTheInstalledApplications)
 
 TEST(DockLayoutEditor, AppsKeepsRecordsOfCompleteTilesInOrderWithRepeats)
 {
-    const QList<BerthixDockLayoutItem> items
-        = {tile(u"A"_s), smallSpacer(), incomplete(u"C"_s), tile(u"B"_s), tile(u"A"_s), spacer()};
+    const QList<BerthixDockLayoutItem> items = {tile(u"A"_s), smallSpacer(), incomplete(u"C"_s),
+                                                tile(u"B"_s), tile(u"A"_s),  spacer()};
     const QList<BerthixDockApp> expected = {app(u"A"_s), app(u"B"_s), app(u"A"_s)};
     EXPECT_EQ(BerthixDockLayoutEditor::apps(items), expected);
     EXPECT_TRUE(BerthixDockLayoutEditor::apps({smallSpacer(), spacer()}).isEmpty());

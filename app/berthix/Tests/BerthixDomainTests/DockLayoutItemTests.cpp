@@ -27,8 +27,8 @@ TEST(DockLayoutItem, SeparatorFactoryFallsBackToSmallSpacer)
         QString given;
         QString type;
     } cases[] = {
-        {u"spacer"_s, u"spacer"_s},     {u"small-spacer"_s, u"small-spacer"_s}, {u""_s, u"small-spacer"_s},
-        {u"Spacer"_s, u"small-spacer"_s}, {u"spacer "_s, u"small-spacer"_s},   {u"app"_s, u"small-spacer"_s},
+        {u"spacer"_s, u"spacer"_s},       {u"small-spacer"_s, u"small-spacer"_s}, {u""_s, u"small-spacer"_s},
+        {u"Spacer"_s, u"small-spacer"_s}, {u"spacer "_s, u"small-spacer"_s},      {u"app"_s, u"small-spacer"_s},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.given.toStdString());
@@ -58,15 +58,14 @@ TEST(DockLayoutItem, SeparatorRecognitionAndApplicationRecord)
         {"bare prefix", item(prefix, none, none, none, none), u"small-spacer"_s, false, u"small-spacer"_s},
         {"prefix and unknown type", item(prefix + u"wide"_s, none, none, none, none), u"small-spacer"_s, false,
          u"small-spacer"_s},
-        {"type app with separator id", item(prefix + u"spacer"_s, u"/A.app"_s, u"A"_s, none, u"app"_s),
-         u"spacer"_s, false, u"A"_s},
+        {"type app with separator id", item(prefix + u"spacer"_s, u"/A.app"_s, u"A"_s, none, u"app"_s), u"spacer"_s,
+         false, u"A"_s},
         {"separator type on a real app", item(u"com.a"_s, u"/A.app"_s, u"A"_s, none, u"small-spacer"_s),
          u"small-spacer"_s, false, u"A"_s},
         {"complete app tile", item(u"com.a"_s, u"/A.app"_s, u"A"_s, u"/a.icns"_s, u"app"_s), none, true, u"A"_s},
-        {"complete tile of another type", item(u"com.a"_s, u"/A.app"_s, u"A"_s, none, u"file"_s), none, true,
+        {"complete tile of another type", item(u"com.a"_s, u"/A.app"_s, u"A"_s, none, u"file"_s), none, true, u"A"_s},
+        {"separator types are case-sensitive", item(u"com.a"_s, u"/A.app"_s, u"A"_s, none, u"Spacer"_s), none, true,
          u"A"_s},
-        {"separator types are case-sensitive", item(u"com.a"_s, u"/A.app"_s, u"A"_s, none, u"Spacer"_s), none,
-         true, u"A"_s},
         {"empty texts count as present", item(u""_s, u""_s, u""_s, none, none), none, true, u""_s},
         {"no display name", item(u"com.a"_s, u"/A.app"_s, none, none, u"app"_s), none, false, u"separator"_s},
         {"no application path", item(u"com.a"_s, none, u"A"_s, none, u"app"_s), none, false, u"A"_s},
@@ -84,8 +83,8 @@ TEST(DockLayoutItem, SeparatorRecognitionAndApplicationRecord)
 
 TEST(DockLayoutItem, ApplicationTileCarriesOnlyTheTileFields)
 {
-    const BerthixDockApp app(u"com.a"_s, u"/A.app"_s, u"A"_s, u"/a.icns"_s,
-                             QZDate{std::chrono::microseconds{5}}, 9, 0.5);
+    const BerthixDockApp app(u"com.a"_s, u"/A.app"_s, u"A"_s, u"/a.icns"_s, QZDate{std::chrono::microseconds{5}}, 9,
+                             0.5);
     const BerthixDockLayoutItem tile = BerthixDockLayoutItem::fromApp(app);
     EXPECT_EQ(tile, item(u"com.a"_s, u"/A.app"_s, u"A"_s, u"/a.icns"_s, u"app"_s));
     EXPECT_EQ(tile.asDockApp(),

@@ -86,8 +86,8 @@ TEST(DockPresentation, BuiltInAccessoriesHaveFixedIdentitiesAndPointIntoTheHost)
         EXPECT_EQ(c.accessory.accessPolicy(), Policy::fileSystem);
         EXPECT_EQ(c.accessory.baseDockWidth(), c.width);
     }
-    const Accessory other(Kind::persistentOther, u"system:persistent-other:1"_s, u"Documents"_s, u"/d"_s,
-                          std::nullopt, stack());
+    const Accessory other(Kind::persistentOther, u"system:persistent-other:1"_s, u"Documents"_s, u"/d"_s, std::nullopt,
+                          stack());
     EXPECT_EQ(other.baseDockWidth(), 58);
 }
 

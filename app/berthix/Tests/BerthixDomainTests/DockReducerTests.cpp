@@ -52,18 +52,26 @@ TEST(DockReducer, EachActionYieldsItsEffectsAndChangesOnlyItsPart)
         std::function<void(BerthixDockState &)> expectedChange;
     } cases[] = {
         {"profile sync", Action::requestProfileSync(), {Effect::synchronizeDock(300ms)}, [](BerthixDockState &) {}},
-        {"configuration kept unsaved", Action::configurationChanged(changedConfig, BerthixDockPersistence::none), {},
+        {"configuration kept unsaved",
+         Action::configurationChanged(changedConfig, BerthixDockPersistence::none),
+         {},
          [&](BerthixDockState &s) { s.config = normalizedChange; }},
-        {"configuration saved later", Action::configurationChanged(changedConfig, BerthixDockPersistence::debounced),
+        {"configuration saved later",
+         Action::configurationChanged(changedConfig, BerthixDockPersistence::debounced),
          {Effect::persistConfiguration(normalizedChange, 1s)},
          [&](BerthixDockState &s) { s.config = normalizedChange; }},
-        {"configuration saved now", Action::configurationChanged(changedConfig, BerthixDockPersistence::immediate),
+        {"configuration saved now",
+         Action::configurationChanged(changedConfig, BerthixDockPersistence::immediate),
          {Effect::persistConfiguration(normalizedChange, std::nullopt)},
          [&](BerthixDockState &s) { s.config = normalizedChange; }},
         // Every field as given, the Dock sync state included.
-        {"runtime replaced", Action::replaceRuntime(applyingRuntime), {},
+        {"runtime replaced",
+         Action::replaceRuntime(applyingRuntime),
+         {},
          [&](BerthixDockState &s) { s.runtime = applyingRuntime; }},
-        {"runtime intent", Action::runtime(Intent::searchQueryChanged(u"sa"_s)), {},
+        {"runtime intent",
+         Action::runtime(Intent::searchQueryChanged(u"sa"_s)),
+         {},
          [](BerthixDockState &s) { s.runtime.searchQuery = u"sa"_s; }},
     };
     for (const auto &c : cases) {

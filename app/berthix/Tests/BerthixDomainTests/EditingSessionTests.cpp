@@ -26,8 +26,8 @@ Result apply(BerthixDockEditSession &session, const Edit &edit)
 
 TEST(DockEditSession, BaselinesHoldTheDraftsApplicationsAndTheShownOnesAmongThem)
 {
-    const QList<BerthixDockLayoutItem> draft
-        = {tile(u"A"_s), smallSpacer(), tile(u"B"_s), incomplete(u"C"_s), spacer(), tile(u"A"_s), tile(u"D"_s)};
+    const QList<BerthixDockLayoutItem> draft = {tile(u"A"_s), smallSpacer(), tile(u"B"_s), incomplete(u"C"_s),
+                                                spacer(),     tile(u"A"_s),  tile(u"D"_s)};
     const QList<BerthixDockApp> running = {app(u"B"_s), app(u"C"_s), app(u"Z"_s)};
 
     const BerthixDockEditSession showingAll(draft, running, false);
@@ -57,33 +57,55 @@ TEST(DockEditSession, DraftEditsAnswerAsTheEditorDoes)
         Result result;
         QStringList draft;
     } cases[] = {
-        {"add", Edit::add(tile(u"C"_s)), Result::changed(Code::added(u"C"_s)),
+        {"add",
+         Edit::add(tile(u"C"_s)),
+         Result::changed(Code::added(u"C"_s)),
          {u"A"_s, u"small-spacer"_s, u"B"_s, u"C"_s}},
-        {"add duplicate", Edit::add(tile(u"B"_s)), Result::duplicate(Code::duplicate(u"B"_s)),
+        {"add duplicate",
+         Edit::add(tile(u"B"_s)),
+         Result::duplicate(Code::duplicate(u"B"_s)),
          {u"A"_s, u"small-spacer"_s, u"B"_s}},
-        {"insert", Edit::insert(tile(u"C"_s), 1), Result::changed(Code::inserted(u"C"_s)),
+        {"insert",
+         Edit::insert(tile(u"C"_s), 1),
+         Result::changed(Code::inserted(u"C"_s)),
          {u"A"_s, u"C"_s, u"small-spacer"_s, u"B"_s}},
-        {"pin", Edit::pin(spacer(), -1), Result::changed(Code::pinned(u"spacer"_s)),
+        {"pin",
+         Edit::pin(spacer(), -1),
+         Result::changed(Code::pinned(u"spacer"_s)),
          {u"spacer"_s, u"A"_s, u"small-spacer"_s, u"B"_s}},
-        {"move to index", Edit::moveToIndex(0, 3), Result::changed(Code::reordered()),
+        {"move to index",
+         Edit::moveToIndex(0, 3),
+         Result::changed(Code::reordered()),
          {u"small-spacer"_s, u"B"_s, u"A"_s}},
         {"move to own gap", Edit::moveToIndex(0, 1), Result::ignored(), {u"A"_s, u"small-spacer"_s, u"B"_s}},
         {"remove", Edit::remove(1), Result::changed(Code::removed(u"small-spacer"_s)), {u"A"_s, u"B"_s}},
         {"remove negative", Edit::remove(-1), Result::ignored(), {u"A"_s, u"small-spacer"_s, u"B"_s}},
         {"remove past end", Edit::remove(3), Result::ignored(), {u"A"_s, u"small-spacer"_s, u"B"_s}},
-        {"move right", Edit::move(0, BerthixMoveDirection::right), Result::changed(Code::reordered()),
+        {"move right",
+         Edit::move(0, BerthixMoveDirection::right),
+         Result::changed(Code::reordered()),
          {u"small-spacer"_s, u"A"_s, u"B"_s}},
-        {"move left", Edit::move(2, BerthixMoveDirection::left), Result::changed(Code::reordered()),
+        {"move left",
+         Edit::move(2, BerthixMoveDirection::left),
+         Result::changed(Code::reordered()),
          {u"A"_s, u"B"_s, u"small-spacer"_s}},
-        {"move first left", Edit::move(0, BerthixMoveDirection::left), Result::ignored(),
+        {"move first left",
+         Edit::move(0, BerthixMoveDirection::left),
+         Result::ignored(),
          {u"A"_s, u"small-spacer"_s, u"B"_s}},
-        {"move last right", Edit::move(2, BerthixMoveDirection::right), Result::ignored(),
+        {"move last right",
+         Edit::move(2, BerthixMoveDirection::right),
+         Result::ignored(),
          {u"A"_s, u"small-spacer"_s, u"B"_s}},
-        {"move outside", Edit::move(5, BerthixMoveDirection::left), Result::ignored(),
+        {"move outside",
+         Edit::move(5, BerthixMoveDirection::left),
+         Result::ignored(),
          {u"A"_s, u"small-spacer"_s, u"B"_s}},
         {"replace equal", Edit::replace(start), Result::ignored(), {u"A"_s, u"small-spacer"_s, u"B"_s}},
-        {"replace reordered", Edit::replace({tile(u"B"_s), tile(u"A"_s), smallSpacer()}),
-         Result::changed(Code::reordered()), {u"B"_s, u"A"_s, u"small-spacer"_s}},
+        {"replace reordered",
+         Edit::replace({tile(u"B"_s), tile(u"A"_s), smallSpacer()}),
+         Result::changed(Code::reordered()),
+         {u"B"_s, u"A"_s, u"small-spacer"_s}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -96,8 +118,8 @@ TEST(DockEditSession, DraftEditsAnswerAsTheEditorDoes)
 
 TEST(DockEditSession, BaselinesNarrowToWhatTheDraftStillHolds)
 {
-    BerthixDockEditSession session({tile(u"A"_s), tile(u"B"_s), tile(u"A"_s), tile(u"C"_s)},
-                                   {app(u"A"_s), app(u"C"_s)}, true);
+    BerthixDockEditSession session({tile(u"A"_s), tile(u"B"_s), tile(u"A"_s), tile(u"C"_s)}, {app(u"A"_s), app(u"C"_s)},
+                                   true);
     EXPECT_EQ(session.baselineProfileBundleIDs(), (TextSet{u"A"_s, u"B"_s, u"C"_s}));
     EXPECT_EQ(session.baselineVisibleProfileBundleIDs(), (TextSet{u"A"_s, u"C"_s}));
 

@@ -14,10 +14,16 @@ namespace {
 TEST(IconBatchState, StatesDifferInEveryPayloadField)
 {
     const QList<State> distinct{
-        State::processing(1, 5, u"Mail"_s), State::processing(2, 5, u"Mail"_s), State::processing(1, 6, u"Mail"_s),
-        State::processing(1, 5, u"mail"_s), State::rollingBack(1, 5),          State::completed(1, 5),
-        State::completed(5, 1),             State::failed(BerthixStatus::external(u"x"_s)),
-        State::idle(),                      State::cancelling(),
+        State::processing(1, 5, u"Mail"_s),
+        State::processing(2, 5, u"Mail"_s),
+        State::processing(1, 6, u"Mail"_s),
+        State::processing(1, 5, u"mail"_s),
+        State::rollingBack(1, 5),
+        State::completed(1, 5),
+        State::completed(5, 1),
+        State::failed(BerthixStatus::external(u"x"_s)),
+        State::idle(),
+        State::cancelling(),
     };
     for (qsizetype i = 0; i < distinct.size(); ++i) {
         for (qsizetype j = 0; j < distinct.size(); ++j)

@@ -151,8 +151,8 @@ TEST(IconSettingsState, BannersPreviewsAndScopesCompareEveryField)
     BerthixIconSettingsDockPreview preview = BerthixIconSettingsDockPreview::empty();
     preview.runningBundleIDs = {u"A"_s};
     preview.iconRevision = 4;
-    preview.styleSampleApps = {BerthixDockApp(u"A"_s, u"/A.app"_s, u"A"_s, std::nullopt, std::nullopt, 0,
-                                              std::nullopt)};
+    preview.styleSampleApps = {
+        BerthixDockApp(u"A"_s, u"/A.app"_s, u"A"_s, std::nullopt, std::nullopt, 0, std::nullopt)};
     preview.items = {{u"app:A"_s, BerthixDockLayoutItem(), BerthixDockPreviewItemOwnership::observedSystem()}};
     const BerthixIconSettingsDockPreview emptied = preview.replacingItems({});
     EXPECT_TRUE(emptied.items.isEmpty());

@@ -23,16 +23,16 @@ struct BaseRow
 };
 
 const BaseRow baseRows[] = {
-    {Context::appGrid, Mode::view, 7, 4},         {Context::appGrid, Mode::edit, 1197, 1188},
-    {Context::dockPreview, Mode::view, 775, 0},   {Context::dockPreview, Mode::edit, 2925, 2152},
-    {Context::stylePreview, Mode::view, 7, 0},    {Context::stylePreview, Mode::edit, 7, 0},
+    {Context::appGrid, Mode::view, 7, 4},       {Context::appGrid, Mode::edit, 1197, 1188},
+    {Context::dockPreview, Mode::view, 775, 0}, {Context::dockPreview, Mode::edit, 2925, 2152},
+    {Context::stylePreview, Mode::view, 7, 0},  {Context::stylePreview, Mode::edit, 7, 0},
 };
 
 TEST(ItemCapabilities, OptionsAreBitsAndAListIsTheirUnion)
 {
-    const Caps options[] = {Caps::runningDot,  Caps::hoverAnimation, Caps::nameLabel,   Caps::wiggleOnEdit,
-                            Caps::dimWhenInDock, Caps::draggable,    Caps::deletable,   Caps::addToDock,
-                            Caps::contextMenu, Caps::changeIcon,     Caps::addBadge,    Caps::deleteBadge,
+    const Caps options[] = {Caps::runningDot,    Caps::hoverAnimation, Caps::nameLabel, Caps::wiggleOnEdit,
+                            Caps::dimWhenInDock, Caps::draggable,      Caps::deletable, Caps::addToDock,
+                            Caps::contextMenu,   Caps::changeIcon,     Caps::addBadge,  Caps::deleteBadge,
                             Caps::lockBadge};
     std::int64_t bit = 1;
     for (const Caps option : options) {
@@ -89,13 +89,13 @@ TEST(ItemCapabilities, EditedDockPreviewFollowsTheEditBehavior)
         SCOPED_TRACE(int(c.behavior));
         for (const bool isInDock : {false, true}) {
             for (const Kind kind : applications) {
-                EXPECT_EQ(BerthixItemCapabilityResolver::capabilities(kind, Context::dockPreview, Mode::edit,
-                                                                      isInDock, c.behavior),
+                EXPECT_EQ(BerthixItemCapabilityResolver::capabilities(kind, Context::dockPreview, Mode::edit, isInDock,
+                                                                      c.behavior),
                           Caps(c.application));
             }
             for (const Kind kind : separators) {
-                EXPECT_EQ(BerthixItemCapabilityResolver::capabilities(kind, Context::dockPreview, Mode::edit,
-                                                                      isInDock, c.behavior),
+                EXPECT_EQ(BerthixItemCapabilityResolver::capabilities(kind, Context::dockPreview, Mode::edit, isInDock,
+                                                                      c.behavior),
                           Caps(c.separator));
             }
         }

@@ -63,10 +63,10 @@ void expectCoversLayout(const BerthixDockPreviewComposition &composition, qsizet
 
 TEST(PreviewComposition, SeparatorIdentitiesCountPerTypeOverShownAndHiddenTiles)
 {
-    const Items layout = {smallSpacer(), tile(u"A"_s), incomplete(u"X"_s), spacer(), tile(u"B"_s),
-                          smallSpacer(), incomplete(u"Y"_s), tile(u"A"_s)};
-    const QStringList all = {u"separator:small-spacer:0"_s, u"app:A"_s,  u"separator:unknown:0"_s,
-                             u"separator:spacer:0"_s,       u"app:B"_s,  u"separator:small-spacer:1"_s,
+    const Items layout = {smallSpacer(), tile(u"A"_s),  incomplete(u"X"_s), spacer(),
+                          tile(u"B"_s),  smallSpacer(), incomplete(u"Y"_s), tile(u"A"_s)};
+    const QStringList all = {u"separator:small-spacer:0"_s, u"app:A"_s, u"separator:unknown:0"_s,
+                             u"separator:spacer:0"_s,       u"app:B"_s, u"separator:small-spacer:1"_s,
                              u"separator:unknown:1"_s,      u"app:A"_s};
 
     const BerthixDockPreviewComposition showingAll = compose(layout, false, {});
@@ -121,12 +121,13 @@ TEST(PreviewComposition, TransientTilesFollowTheLayoutOnceEachWithoutTheFinder)
     BerthixGlobalIconConfig icons;
     icons.customIcons = {{u"T"_s, u"/icons/t.icns"_s}};
     const Items layout = {tile(u"A"_s), smallSpacer(), tile(u"H"_s)};
-    const QList<BerthixDockApp> transient
-        = {app(u"com.apple.finder"_s), app(u"H"_s), app(u"T"_s), app(u"A"_s), app(u"T"_s), app(u"U"_s)};
+    const QList<BerthixDockApp> transient = {
+        app(u"com.apple.finder"_s), app(u"H"_s), app(u"T"_s), app(u"A"_s), app(u"T"_s), app(u"U"_s)};
 
-    const BerthixDockPreviewComposition composition
-        = compose(layout, true, {app(u"A"_s)}, transient, std::nullopt, icons);
-    EXPECT_EQ(identities(composition), (QStringList{u"app:A"_s, u"separator:small-spacer:0"_s, u"app:T"_s, u"app:U"_s}));
+    const BerthixDockPreviewComposition composition =
+        compose(layout, true, {app(u"A"_s)}, transient, std::nullopt, icons);
+    EXPECT_EQ(identities(composition),
+              (QStringList{u"app:A"_s, u"separator:small-spacer:0"_s, u"app:T"_s, u"app:U"_s}));
     EXPECT_EQ(hiddenIdentities(composition), QStringList{u"app:H"_s});
     expectCoversLayout(composition, layout.size());
 
@@ -145,11 +146,11 @@ TEST(PreviewComposition, ShownTilesCarryTheirIconsAndOwnership)
     BerthixGlobalIconConfig icons;
     icons.customIcons = {{u"A"_s, u"/icons/a.icns"_s}};
     icons.aliasAppMappings = {{u"A"_s, u"/aliases/A.app"_s}};
-    const BerthixDockLayoutItem styledA
-        = BerthixDockLayoutItem::persisted(u"A"_s, u"/aliases/A.app"_s, u"A"_s, u"/icons/a.icns"_s, u"app"_s);
+    const BerthixDockLayoutItem styledA =
+        BerthixDockLayoutItem::persisted(u"A"_s, u"/aliases/A.app"_s, u"A"_s, u"/icons/a.icns"_s, u"app"_s);
 
-    const BerthixDockPreviewComposition composition
-        = compose({spacer(), tile(u"A"_s)}, false, {}, {}, std::nullopt, icons);
+    const BerthixDockPreviewComposition composition =
+        compose({spacer(), tile(u"A"_s)}, false, {}, {}, std::nullopt, icons);
     const QList<BerthixDockPreviewItemSnapshot> expected = {
         {u"separator:spacer:0"_s, spacer(), Ownership::profile(0)},
         {u"app:A"_s, styledA, Ownership::profile(1)},
@@ -165,9 +166,8 @@ TEST(PreviewComposition, ObservedCompositionShowsEveryItemAsGivenAndLocked)
 {
     const Items dock = {tile(u"A"_s), smallSpacer(), incomplete(u"X"_s), smallSpacer(), tile(u"A"_s)};
     const BerthixDockPreviewComposition composition = BerthixDockTargetLayout::observedComposition(dock);
-    EXPECT_EQ(identities(composition),
-              (QStringList{u"app:A"_s, u"separator:small-spacer:0"_s, u"separator:unknown:0"_s,
-                           u"separator:small-spacer:1"_s, u"app:A"_s}));
+    EXPECT_EQ(identities(composition), (QStringList{u"app:A"_s, u"separator:small-spacer:0"_s, u"separator:unknown:0"_s,
+                                                    u"separator:small-spacer:1"_s, u"app:A"_s}));
     EXPECT_TRUE(composition.hiddenDraftItems.isEmpty());
     for (qsizetype index = 0; index < dock.size(); ++index) {
         EXPECT_EQ(composition.items.at(index).item, dock.at(index));

@@ -27,9 +27,9 @@ TEST(Profile, MissingKeysTakeTheirDefaultsAndEncodingLeavesOutOnlyTheDate)
 TEST(Profile, KeyedFormRoundTripsTilesAndDate)
 {
     BerthixProfile profile;
-    profile.dockLayout = {BerthixDockLayoutItem::separator(u"spacer"_s),
-                          BerthixDockLayoutItem::persisted(u"com.a"_s, u"/A.app"_s, std::nullopt, std::nullopt,
-                                                           std::nullopt)};
+    profile.dockLayout = {
+        BerthixDockLayoutItem::separator(u"spacer"_s),
+        BerthixDockLayoutItem::persisted(u"com.a"_s, u"/A.app"_s, std::nullopt, std::nullopt, std::nullopt)};
     profile.createdAt = QZDate{std::chrono::microseconds{1'699'999'999'654'321}};
     EXPECT_EQ(BerthixProfile::fromJson(profile.toJson()), profile);
 }
@@ -51,7 +51,8 @@ TEST(Profile, DecodingFailsOnWrongKindsAtTheirPath)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.json);
-        expectDecodingFailure([&] { BerthixProfile::fromJson(jsonObject(c.json)); }, {Kind::typeMismatch, c.codingPath});
+        expectDecodingFailure([&] { BerthixProfile::fromJson(jsonObject(c.json)); },
+                              {Kind::typeMismatch, c.codingPath});
     }
 }
 

@@ -50,7 +50,9 @@ TEST(RuntimeState, EachIntentChangesItsOwnFieldsAndAnswersNothing)
              s.runningBundleIDs = {u"A"_s, u"B"_s};
          }},
         {"observed dock", Intent::observedDockChanged({tile(u"A"_s), spacer()}),
-         [](BerthixRuntimeState &s) { s.observedDockItems = {tile(u"A"_s), spacer()}; }},
+         [](BerthixRuntimeState &s) {
+             s.observedDockItems = {tile(u"A"_s), spacer()};
+         }},
         {"dock sync", Intent::dockSyncChanged(BerthixDockSyncState::failed(failure)),
          [&failure](BerthixRuntimeState &s) { s.dockSyncState = BerthixDockSyncState::failed(failure); }},
         {"icon apply", Intent::iconApplyChanged(BerthixIconApplyState::applied(u"A"_s, BerthixIconApplyRoute::alias)),
@@ -58,10 +60,11 @@ TEST(RuntimeState, EachIntentChangesItsOwnFieldsAndAnswersNothing)
              s.iconApplyState = BerthixIconApplyState::applied(u"A"_s, BerthixIconApplyRoute::alias);
          }},
         {"hue cache", Intent::hueCacheUpdated({{u"B"_s, 0.25}}),
-         [](BerthixRuntimeState &s) { s.iconHueCache = {{u"B"_s, 0.25}}; }},
+         [](BerthixRuntimeState &s) {
+             s.iconHueCache = {{u"B"_s, 0.25}};
+         }},
         {"emptied hue cache", Intent::hueCacheUpdated({}), [](BerthixRuntimeState &s) { s.iconHueCache.clear(); }},
-        {"search", Intent::searchQueryChanged(u"  Sa "_s),
-         [](BerthixRuntimeState &s) { s.searchQuery = u"  Sa "_s; }},
+        {"search", Intent::searchQueryChanged(u"  Sa "_s), [](BerthixRuntimeState &s) { s.searchQuery = u"  Sa "_s; }},
         {"undo availability", Intent::profileDeletionUndoAvailabilityChanged(true),
          [](BerthixRuntimeState &s) { s.canUndoProfileDeletion = true; }},
         {"status", Intent::statusChanged(failure), [&failure](BerthixRuntimeState &s) { s.status = failure; }},

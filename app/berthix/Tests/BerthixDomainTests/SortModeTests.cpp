@@ -26,8 +26,7 @@ QZDate day(int dayOfJanuary)
 BerthixDockApp named(const QString &name, std::optional<QZDate> lastUsed = {}, qint64 useCount = 0,
                      std::optional<double> hue = {})
 {
-    return BerthixDockApp(u"id."_s + name, u"/apps/"_s + name + u".app"_s, name, std::nullopt, lastUsed, useCount,
-                          hue);
+    return BerthixDockApp(u"id."_s + name, u"/apps/"_s + name + u".app"_s, name, std::nullopt, lastUsed, useCount, hue);
 }
 
 BerthixDockApp counted(const QString &name, qint64 useCount)
@@ -67,16 +66,10 @@ TEST(SortMode, StoredTextsReadLegacyLabelsAndRawValuesElseTheFallback)
         QString stored;
         Mode expected;
     } cases[] = {
-        {u"不排序"_s, Mode::none},
-        {u"最近使用"_s, Mode::recent},
-        {u"名称 A-Z"_s, Mode::nameAZ},
-        {u"使用次数"_s, Mode::useCount},
-        {u"颜色"_s, Mode::color},
-        {u"name_az"_s, Mode::nameAZ},
+        {u"不排序"_s, Mode::none},       {u"最近使用"_s, Mode::recent},  {u"名称 A-Z"_s, Mode::nameAZ},
+        {u"使用次数"_s, Mode::useCount}, {u"颜色"_s, Mode::color},       {u"name_az"_s, Mode::nameAZ},
         {u"none"_s, Mode::none}, // a raw value, not the fallback
-        {u"Name_AZ"_s, Mode::useCount},
-        {u" recent"_s, Mode::useCount},
-        {u"名称A-Z"_s, Mode::useCount},
+        {u"Name_AZ"_s, Mode::useCount},  {u" recent"_s, Mode::useCount}, {u"名称A-Z"_s, Mode::useCount},
         {u"名称 A–Z"_s, Mode::useCount}, // an en dash is not the hyphen
         {u""_s, Mode::useCount},
     };
@@ -137,8 +130,8 @@ TEST_F(AppOrder, NamesSortCaseInsensitivelyAndByLanguageEvenInTheCLocale)
 {
     // LANG=C.UTF-8 or an empty environment gives the C locale, which has no collation rules of its own.
     QLocale::setDefault(QLocale::c());
-    const QList<BerthixDockApp> apps{named(u"Zeta"_s), named(u"apple"_s), named(u"APPLE"_s), named(u"alpha"_s),
-                                     named(u"Apple"_s), named(u"Émile"_s)};
+    const QList<BerthixDockApp> apps{named(u"Zeta"_s),  named(u"apple"_s), named(u"APPLE"_s),
+                                     named(u"alpha"_s), named(u"Apple"_s), named(u"Émile"_s)};
     EXPECT_EQ(names(BerthixAppListPresenter::sortedApps(apps, Mode::nameAZ)),
               (QStringList{u"alpha"_s, u"apple"_s, u"APPLE"_s, u"Apple"_s, u"Émile"_s, u"Zeta"_s}));
 }
@@ -148,7 +141,7 @@ TEST_F(AppOrder, HuesWithinTheToleranceAreOrderedByName)
     const struct
     {
         const char *name;
-        double firstHue;  // of the app named "b"
+        double firstHue; // of the app named "b"
         double secondHue; // of the app named "a"
         QStringList expected;
     } cases[] = {
@@ -186,8 +179,8 @@ TEST_F(AppOrder, ChainsOfHuesWithinTheToleranceStillGiveAPermutation)
     std::sort(before.begin(), before.end());
     std::sort(after.begin(), after.end());
     EXPECT_EQ(after, before);
-    const auto firstWithoutHue = std::find_if(sorted.cbegin(), sorted.cend(),
-                                              [](const BerthixDockApp &app) { return !app.colorHue(); });
+    const auto firstWithoutHue =
+        std::find_if(sorted.cbegin(), sorted.cend(), [](const BerthixDockApp &app) { return !app.colorHue(); });
     EXPECT_TRUE(std::all_of(firstWithoutHue, sorted.cend(), [](const BerthixDockApp &app) { return !app.colorHue(); }));
 }
 
@@ -203,7 +196,8 @@ TEST_F(DraftOrder, RunsBetweenSeparatorsAreSortedSeparatorsStay)
         QList<BerthixDockLayoutItem> draft;
         QStringList expected;
     } cases[] = {
-        {"two runs", {tile(u"C"_s), tile(u"B"_s), spacer(), tile(u"Z"_s), tile(u"A"_s), spacer()},
+        {"two runs",
+         {tile(u"C"_s), tile(u"B"_s), spacer(), tile(u"Z"_s), tile(u"A"_s), spacer()},
          {u"B"_s, u"C"_s, u"spacer"_s, u"A"_s, u"Z"_s, u"spacer"_s}},
         {"no separator", {tile(u"C"_s), tile(u"a"_s), tile(u"B"_s)}, {u"a"_s, u"B"_s, u"C"_s}},
         {"separators in a row",

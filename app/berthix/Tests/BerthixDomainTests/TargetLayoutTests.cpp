@@ -16,8 +16,8 @@ TEST(DockTargetLayout, ContainsApplicationOnlyWithACompleteApplicationTile)
     EXPECT_FALSE(BerthixDockTargetLayout::containsApplication({}));
     EXPECT_FALSE(BerthixDockTargetLayout::containsApplication({smallSpacer(), spacer()}));
     EXPECT_FALSE(BerthixDockTargetLayout::containsApplication(
-        {incomplete(u"A"_s), BerthixDockLayoutItem::persisted(std::nullopt, u"/apps/B.app"_s, u"B"_s, std::nullopt,
-                                                              u"app"_s)}));
+        {incomplete(u"A"_s),
+         BerthixDockLayoutItem::persisted(std::nullopt, u"/apps/B.app"_s, u"B"_s, std::nullopt, u"app"_s)}));
     EXPECT_TRUE(BerthixDockTargetLayout::containsApplication({smallSpacer(), incomplete(u"A"_s), tile(u"B"_s)}));
 }
 
@@ -53,9 +53,9 @@ TEST(DockTargetLayout, OnlyRunningChangesOfTheLayoutsApplicationsAffectARunningO
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(BerthixDockTargetLayout::runningStateChangeAffectsTarget(layout, c.hideNonRunning, c.previous,
-                                                                           c.current),
-                  c.affects);
+        EXPECT_EQ(
+            BerthixDockTargetLayout::runningStateChangeAffectsTarget(layout, c.hideNonRunning, c.previous, c.current),
+            c.affects);
     }
 }
 
@@ -70,10 +70,10 @@ TEST(DockTargetLayout, ApplyingGlobalIconsFollowsCustomManualExcludedAndAliasEnt
     icons.styleExcludedBundleIDs = {u"Excluded"_s, u"Manual"_s};
     icons.aliasAppMappings = {{u"Aliased"_s, u"/aliases/Aliased.app"_s}, {u"Plain"_s, u"/aliases/Plain.app"_s}};
 
-    const BerthixDockLayoutItem stored = BerthixDockLayoutItem::persisted(u"Custom"_s, u"/apps/Custom.app"_s,
-                                                                          u"Custom"_s, u"/own.icns"_s, u"legacy"_s);
-    const BerthixDockLayoutItem incompleteCustom = BerthixDockLayoutItem::persisted(
-        u"Custom"_s, std::nullopt, u"Custom"_s, u"/own.icns"_s, std::nullopt);
+    const BerthixDockLayoutItem stored =
+        BerthixDockLayoutItem::persisted(u"Custom"_s, u"/apps/Custom.app"_s, u"Custom"_s, u"/own.icns"_s, u"legacy"_s);
+    const BerthixDockLayoutItem incompleteCustom =
+        BerthixDockLayoutItem::persisted(u"Custom"_s, std::nullopt, u"Custom"_s, u"/own.icns"_s, std::nullopt);
     const auto resolved = [](const QString &bundleID, const QString &path, const QString &icon) {
         return BerthixDockLayoutItem::persisted(bundleID, path, bundleID, icon, u"app"_s);
     };
@@ -112,8 +112,8 @@ TEST(DockTargetLayout, VisibleItemsAppendRunningApplicationsOnceAndNeverTheFinde
     const Items layout = {tile(u"A"_s), smallSpacer(), tile(u"B"_s)};
     const QList<BerthixDockApp> running = {app(u"com.apple.finder"_s), app(u"R"_s), app(u"A"_s), app(u"R"_s)};
 
-    const BerthixDockLayoutItem styledR
-        = BerthixDockLayoutItem::persisted(u"R"_s, u"/apps/R.app"_s, u"R"_s, u"/icons/r.icns"_s, u"app"_s);
+    const BerthixDockLayoutItem styledR =
+        BerthixDockLayoutItem::persisted(u"R"_s, u"/apps/R.app"_s, u"R"_s, u"/icons/r.icns"_s, u"app"_s);
     EXPECT_EQ(BerthixDockTargetLayout::visibleItems(layout, true, running, icons),
               (Items{tile(u"A"_s), smallSpacer(), styledR}));
     EXPECT_EQ(BerthixDockTargetLayout::visibleItems(layout, false, running, icons),

@@ -12,8 +12,8 @@ using StatusTextTest = LocalizationTest;
 
 TEST_F(StatusTextTest, RendersEveryKindOfStatus)
 {
-    const BerthixStatus sortedByColor = BerthixUI::localized(Key::coordinatorDockSorted,
-                                                             BerthixUI::displayStatus(BerthixSortMode::color));
+    const BerthixStatus sortedByColor =
+        BerthixUI::localized(Key::coordinatorDockSorted, BerthixUI::displayStatus(BerthixSortMode::color));
     struct Case
     {
         const char *name;
@@ -62,8 +62,8 @@ TEST_F(StatusTextTest, TemplatesAreFormattedInTheLanguageShownAtTheTime)
 TEST_F(LocalizationTest, SortModesNameTheirKeys)
 {
     const std::pair<BerthixSortMode, const char *> table[] = {
-        {BerthixSortMode::none, "sort.custom"},     {BerthixSortMode::recent, "sort.recent"},
-        {BerthixSortMode::nameAZ, "sort.name"},     {BerthixSortMode::useCount, "sort.use_count"},
+        {BerthixSortMode::none, "sort.custom"}, {BerthixSortMode::recent, "sort.recent"},
+        {BerthixSortMode::nameAZ, "sort.name"}, {BerthixSortMode::useCount, "sort.use_count"},
         {BerthixSortMode::color, "sort.color"},
     };
     for (const auto &[mode, key] : table) {
@@ -97,7 +97,8 @@ TEST(DockLayoutEditStatus, NamesTheEditByItsCodeAlone)
         BerthixStatus expected;
     };
     const Case table[] = {
-        {BerthixDockLayoutEditCode::added(title), BerthixStatus::localized(QStringLiteral("dock_layout.added"), {title})},
+        {BerthixDockLayoutEditCode::added(title),
+         BerthixStatus::localized(QStringLiteral("dock_layout.added"), {title})},
         {BerthixDockLayoutEditCode::inserted(title),
          BerthixStatus::localized(QStringLiteral("dock_layout.inserted"), {title})},
         {BerthixDockLayoutEditCode::pinned(title),

@@ -69,8 +69,8 @@ private:
                 }
             });
         };
-        QCoro::Task<Outcome> finished = PlatformAsync::withContinuation(QStringLiteral("perform(_:)"), Outcome(),
-                                                                        std::move(start));
+        QCoro::Task<Outcome> finished =
+            PlatformAsync::withContinuation(QStringLiteral("perform(_:)"), Outcome(), std::move(start));
         Outcome outcome = co_await finished; // a job's error is rethrown here, before any cancellation check
         if (!outcome)
             throw std::logic_error("QZAppWorkLane: the lane dropped a job without running it");

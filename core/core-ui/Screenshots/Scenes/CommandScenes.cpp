@@ -16,24 +16,43 @@ QList<QZCommandDefinition> sampleCommands()
     const auto nothing = [](QZCommandInvocationSource) {};
     const QString dock = QStringLiteral("Dock");
     return {
-        {.id = "about", .title = QStringLiteral("About Berthix"), .category = QStringLiteral("Application"),
-         .shortcut = std::nullopt, .perform = nothing},
-        {.id = "reload", .title = QStringLiteral("Reload Dock"), .category = dock,
-         .shortcut = QZKeyboardShortcut(QStringLiteral("r")), .perform = nothing},
-        {.id = "preferences", .title = QStringLiteral("Open Dock Preferences…"), .category = QStringLiteral("Settings"),
-         .shortcut = QZKeyboardShortcut(QStringLiteral(",")), .perform = nothing},
-        {.id = "export", .title = QStringLiteral("Export Layout…"), .category = dock,
+        {.id = "about",
+         .title = QStringLiteral("About Berthix"),
+         .category = QStringLiteral("Application"),
+         .shortcut = std::nullopt,
+         .perform = nothing},
+        {.id = "reload",
+         .title = QStringLiteral("Reload Dock"),
+         .category = dock,
+         .shortcut = QZKeyboardShortcut(QStringLiteral("r")),
+         .perform = nothing},
+        {.id = "preferences",
+         .title = QStringLiteral("Open Dock Preferences…"),
+         .category = QStringLiteral("Settings"),
+         .shortcut = QZKeyboardShortcut(QStringLiteral(",")),
+         .perform = nothing},
+        {.id = "export",
+         .title = QStringLiteral("Export Layout…"),
+         .category = dock,
          .shortcut = QZKeyboardShortcut(QStringLiteral("e"), QZModifierFlag::command | QZModifierFlag::shift),
          .perform = nothing},
-        {.id = "reveal", .title = QStringLiteral("Reveal in Finder"), .category = dock,
+        {.id = "reveal",
+         .title = QStringLiteral("Reveal in Finder"),
+         .category = dock,
          .shortcut = QZKeyboardShortcut(QStringLiteral("r"), QZModifierFlag::command | QZModifierFlag::option),
          .state = [] { return QZCommandState::disabled(QStringLiteral("Select an app in the dock first")); },
          .perform = nothing},
-        {.id = "remove", .title = QStringLiteral("Remove from Dock"), .category = dock,
-         .shortcut = QZKeyboardShortcut(QStringLiteral("d")), .role = QZCommandRole::destructive,
+        {.id = "remove",
+         .title = QStringLiteral("Remove from Dock"),
+         .category = dock,
+         .shortcut = QZKeyboardShortcut(QStringLiteral("d")),
+         .role = QZCommandRole::destructive,
          .perform = nothing},
-        {.id = "quit", .title = QStringLiteral("Quit Berthix"), .category = QStringLiteral("Application"),
-         .shortcut = QZKeyboardShortcut(QStringLiteral("q")), .perform = nothing},
+        {.id = "quit",
+         .title = QStringLiteral("Quit Berthix"),
+         .category = QStringLiteral("Application"),
+         .shortcut = QZKeyboardShortcut(QStringLiteral("q")),
+         .perform = nothing},
     };
 }
 
@@ -45,7 +64,9 @@ public:
     {
         m_catalog->replaceDefinitions(sampleCommands());
         m_palette.present(nullptr);
-        m_palette.panel()->findChild<QLineEdit *>(QStringLiteral("QZCommandPalette.Search"))->setText(QStringLiteral("dock"));
+        m_palette.panel()
+            ->findChild<QLineEdit *>(QStringLiteral("QZCommandPalette.Search"))
+            ->setText(QStringLiteral("dock"));
         setFixedSize(m_palette.panel()->size());
     }
 
@@ -58,15 +79,17 @@ protected:
 
 private:
     std::shared_ptr<QZCommandCatalog> m_catalog = std::make_shared<QZCommandCatalog>();
-    QZCommandPaletteController m_palette{m_catalog, {QStringLiteral("Commands"), QStringLiteral("Search commands"),
-                                                     QStringLiteral("No matching commands")}};
+    QZCommandPaletteController m_palette{
+        m_catalog,
+        {QStringLiteral("Commands"), QStringLiteral("Search commands"), QStringLiteral("No matching commands")}};
 };
 
 std::unique_ptr<QWidget> commandMenu()
 {
     auto *catalog = new QZCommandCatalog;
     catalog->replaceDefinitions(sampleCommands());
-    std::unique_ptr<QMenu> menu(catalog->menu(QStringLiteral("Dock"), {{"reload", "export"}, {}, {"reveal", "remove"}}));
+    std::unique_ptr<QMenu> menu(
+        catalog->menu(QStringLiteral("Dock"), {{"reload", "export"}, {}, {"reveal", "remove"}}));
     catalog->setParent(menu.get());
     // Opened as a user opens it, so that its items are validated.
     menu->popup(QPoint(0, 0));

@@ -5,11 +5,11 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSlider>
 #include <QSpinBox>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 #include <CoreUI/Components/TextLabel.h>

@@ -12,7 +12,9 @@
 namespace CoreUIScenes {
 
 Surface::Surface(ColorField background, qreal cornerRadius, bool bordered)
-    : m_backgroundField(background), m_cornerRadius(cornerRadius), m_bordered(bordered)
+    : m_backgroundField(background)
+    , m_cornerRadius(cornerRadius)
+    , m_bordered(bordered)
 {
     QZUIDesign::onRestyle(this, [this] {
         const QZAtomicTokens::Surface surface = QZUIDesign::current().atom().surface;
@@ -36,7 +38,8 @@ void Surface::paintEvent(QPaintEvent *)
         painter.strokePath(path, QPen(m_border, m_borderWidth));
 }
 
-ScenePage::ScenePage(const QString &title) : Surface(&QZAtomicTokens::Surface::pageBackground)
+ScenePage::ScenePage(const QString &title)
+    : Surface(&QZAtomicTokens::Surface::pageBackground)
 {
     const QZUIDesignTokens tokens = QZUIDesign::current();
     const QZComponentTokens::Form &form = tokens.component().form;

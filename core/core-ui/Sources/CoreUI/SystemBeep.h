@@ -20,7 +20,10 @@ namespace CorvaneCoreUI {
 class ScopedBeepHook
 {
 public:
-    explicit ScopedBeepHook(std::function<void()> hook) : m_previous(QZSystemBeep::replaceHook(std::move(hook))) {}
+    explicit ScopedBeepHook(std::function<void()> hook)
+        : m_previous(QZSystemBeep::replaceHook(std::move(hook)))
+    {
+    }
     ~ScopedBeepHook() { QZSystemBeep::replaceHook(std::move(m_previous)); }
     ScopedBeepHook(const ScopedBeepHook &) = delete;
     ScopedBeepHook &operator=(const ScopedBeepHook &) = delete;

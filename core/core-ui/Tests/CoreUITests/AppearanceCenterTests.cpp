@@ -78,9 +78,8 @@ TEST_F(AppearanceCenterTest, AChoiceBeforeInstallIsStoredAndPublishedThenApplied
     const auto store = storeWith({});
     QZAppearanceCenter center(store);
     QList<QZAppAppearance> seen;
-    const auto observation = center.observe(false, [&](const QZAppearanceSnapshot &snapshot) {
-        seen << snapshot.selectedAppearance;
-    });
+    const auto observation =
+        center.observe(false, [&](const QZAppearanceSnapshot &snapshot) { seen << snapshot.selectedAppearance; });
 
     center.setAppearance(QZAppAppearance::dark);
     EXPECT_EQ(store->value(QZAppearanceCenter::preferenceKey), QStringLiteral("dark"));
@@ -116,9 +115,8 @@ TEST_F(AppearanceCenterTest, DeliversTheCurrentChoiceOnceWhenAskedAndCancelsTwic
 {
     QZAppearanceCenter center(storeWith(QStringLiteral("dark")));
     QList<QZAppAppearance> seen;
-    const auto observation = center.observe(true, [&](const QZAppearanceSnapshot &snapshot) {
-        seen << snapshot.selectedAppearance;
-    });
+    const auto observation =
+        center.observe(true, [&](const QZAppearanceSnapshot &snapshot) { seen << snapshot.selectedAppearance; });
     EXPECT_EQ(seen, QList<QZAppAppearance>{QZAppAppearance::dark});
     observation->cancel();
     observation->cancel();

@@ -39,10 +39,10 @@ TEST(AtomicTokens, TextStylesPairTheRoleFontWithTheToneColour)
     EXPECT_EQ(atom.text.style(QZTextRole::body), (QZTextAtomStyle{typography.body, atom.text.primary}));
     EXPECT_EQ(atom.text.style(QZTextRole::caption, QZTextTone::muted, QZTextEmphasis::strong),
               (QZTextAtomStyle{typography.font(QZTextRole::caption, QZTextEmphasis::strong), atom.text.muted}));
-    EXPECT_EQ(atom.text.style(QZTextRole::title, QZTextTone::primary, QZTextEmphasis::standard,
-                              QZTextVariant::monospaced)
-                  .font.weight(),
-              QFont::DemiBold);
+    EXPECT_EQ(
+        atom.text.style(QZTextRole::title, QZTextTone::primary, QZTextEmphasis::standard, QZTextVariant::monospaced)
+            .font.weight(),
+        QFont::DemiBold);
     EXPECT_EQ(atom.text.statusStyle(QZTextRole::body, QZTextStatusTone::warning),
               (QZTextAtomStyle{typography.body, QZColorTokens::system().status.warning}));
 }
@@ -62,9 +62,9 @@ TEST(AtomicTokens, EveryToneHasItsOwnColourSource)
         EXPECT_EQ(atom.text.color(tone), color) << int(tone);
 
     const std::pair<QZSymbolTone, CorvaneCoreUI::DynamicColor> symbols[] = {
-        {QZSymbolTone::standard, colors.content.secondary}, {QZSymbolTone::muted, colors.content.tertiary},
-        {QZSymbolTone::accent, colors.interaction.accent},  {QZSymbolTone::info, colors.status.info},
-        {QZSymbolTone::success, colors.status.success},     {QZSymbolTone::warning, colors.status.warning},
+        {QZSymbolTone::standard, colors.content.secondary},    {QZSymbolTone::muted, colors.content.tertiary},
+        {QZSymbolTone::accent, colors.interaction.accent},     {QZSymbolTone::info, colors.status.info},
+        {QZSymbolTone::success, colors.status.success},        {QZSymbolTone::warning, colors.status.warning},
         {QZSymbolTone::destructive, colors.status.destructive}};
     for (const auto &[tone, color] : symbols)
         EXPECT_EQ(atom.symbol.style(tone).color, color) << int(tone);

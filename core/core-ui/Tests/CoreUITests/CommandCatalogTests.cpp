@@ -42,8 +42,8 @@ protected:
 
 TEST_F(CommandCatalogTest, ListsDefinitionsInRegistrationOrderAndReplacesThemWhole)
 {
-    catalog.replaceDefinitions({log.command(QStringLiteral("c")), log.command(QStringLiteral("a")),
-                                log.command(QStringLiteral("b"))});
+    catalog.replaceDefinitions(
+        {log.command(QStringLiteral("c")), log.command(QStringLiteral("a")), log.command(QStringLiteral("b"))});
     EXPECT_EQ(ids(catalog.definitions()), (Story{"c", "a", "b"}));
     EXPECT_EQ(catalog.definition(QZCommandID("a"))->title, QStringLiteral("Title of a"));
 
@@ -59,12 +59,13 @@ TEST_F(CommandCatalogTest, PerformAsksTheStateOnceAndRunsOnlyEnabledCommands)
 {
     catalog.replaceDefinitions({log.command(QStringLiteral("on")), log.command(QStringLiteral("off"), enabled)});
     *enabled = false;
-    for (QZCommandInvocationSource source : {QZCommandInvocationSource::menu, QZCommandInvocationSource::palette,
-                                             QZCommandInvocationSource::keyboard})
+    for (QZCommandInvocationSource source :
+         {QZCommandInvocationSource::menu, QZCommandInvocationSource::palette, QZCommandInvocationSource::keyboard})
         catalog.perform(QZCommandID("on"), source);
     catalog.perform(QZCommandID("off"), QZCommandInvocationSource::menu);
     catalog.perform(QZCommandID("unknown"), QZCommandInvocationSource::menu);
-    EXPECT_EQ(log.story(), (Story{"state on", "perform on menu", "state on", "perform on palette", "state on", "perform on keyboard", "state off", "beep", "beep"}));
+    EXPECT_EQ(log.story(), (Story{"state on", "perform on menu", "state on", "perform on palette", "state on",
+                                  "perform on keyboard", "state off", "beep", "beep"}));
 }
 
 TEST_F(CommandCatalogTest, ACommandMayReplaceTheRegistryWhileItRuns)

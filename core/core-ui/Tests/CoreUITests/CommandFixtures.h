@@ -25,9 +25,12 @@ inline Story story(const QStringList &texts)
 inline QString sourceName(QZCommandInvocationSource source)
 {
     switch (source) {
-    case QZCommandInvocationSource::menu: return QStringLiteral("menu");
-    case QZCommandInvocationSource::palette: return QStringLiteral("palette");
-    case QZCommandInvocationSource::keyboard: return QStringLiteral("keyboard");
+    case QZCommandInvocationSource::menu:
+        return QStringLiteral("menu");
+    case QZCommandInvocationSource::palette:
+        return QStringLiteral("palette");
+    case QZCommandInvocationSource::keyboard:
+        return QStringLiteral("keyboard");
     }
     return {};
 }
@@ -36,7 +39,10 @@ inline QString sourceName(QZCommandInvocationSource source)
 class CommandLog
 {
 public:
-    CommandLog() : m_beep([entries = m_entries] { entries->append(QStringLiteral("beep")); }) {}
+    CommandLog()
+        : m_beep([entries = m_entries] { entries->append(QStringLiteral("beep")); })
+    {
+    }
 
     QStringList entries() const { return *m_entries; }
     Story story() const { return CoreUITests::story(*m_entries); }

@@ -20,8 +20,7 @@ TEST(KeyboardShortcutTest, DisplayTextShowsModifiersInFixedOrderThenTheKeyUpperC
     const Flag all[] = {Flag::command, Flag::shift, Flag::option, Flag::control};
     const DisplayCase cases[] = {
         {"command k", QStringLiteral("k"), Flag::command, QStringLiteral("⌘K")},
-        {"all four given backwards", QStringLiteral("p"), all[0] | all[1] | all[2] | all[3],
-         QStringLiteral("⌃⌥⇧⌘P")},
+        {"all four given backwards", QStringLiteral("p"), all[0] | all[1] | all[2] | all[3], QStringLiteral("⌃⌥⇧⌘P")},
         {"all four given shuffled", QStringLiteral("p"), Flag::shift | Flag::control | Flag::command | Flag::option,
          QStringLiteral("⌃⌥⇧⌘P")},
         {"bare letter", QStringLiteral("f"), {}, QStringLiteral("F")},
@@ -94,7 +93,8 @@ TEST(ShortcutKeySequenceTest, MapsModifiersAndKeysToWhatQtPresses)
     };
     const SequenceCase cases[] = {
         {"command k", shortcut(QStringLiteral("k")), QKeySequence(Qt::CTRL | Qt::Key_K)},
-        {"upper-case letter holds shift", shortcut(QStringLiteral("K")), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_K)},
+        {"upper-case letter holds shift", shortcut(QStringLiteral("K")),
+         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_K)},
         {"command shift e", shortcut(QStringLiteral("e"), Flag::command | Flag::shift),
          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E)},
         {"command comma", shortcut(QStringLiteral(",")), QKeySequence(Qt::CTRL | Qt::Key_Comma)},
@@ -114,10 +114,9 @@ TEST(ShortcutKeySequenceTest, MapsModifiersAndKeysToWhatQtPresses)
     };
     for (const SequenceCase &c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(CorvaneCoreUI::keySequence(c.shortcut), c.sequence) << c.sequence.toString().toStdString() << " got "
-                                                                       << CorvaneCoreUI::keySequence(c.shortcut)
-                                                                              .toString()
-                                                                              .toStdString();
+        EXPECT_EQ(CorvaneCoreUI::keySequence(c.shortcut), c.sequence)
+            << c.sequence.toString().toStdString() << " got "
+            << CorvaneCoreUI::keySequence(c.shortcut).toString().toStdString();
     }
 }
 

@@ -36,7 +36,8 @@ QList<QZCommandDefinition> commands(const CommandLog &log)
     auto wipe = named(log.command(QStringLiteral("wipe")), "Erase Everything", "Danger");
     wipe.role = QZCommandRole::destructive;
     return {
-        named(log.command(QStringLiteral("coffee"), std::make_shared<bool>(true), QZKeyboardShortcut(QStringLiteral("k"))),
+        named(log.command(QStringLiteral("coffee"), std::make_shared<bool>(true),
+                          QZKeyboardShortcut(QStringLiteral("k"))),
               "Café au lait", "Drinks", {QStringLiteral("espresso")}),
         wipe,
         named(log.command(QStringLiteral("locked"), std::make_shared<bool>(false)), "Locked Door", "House"),
@@ -63,8 +64,7 @@ TEST(CommandSearchTest, MatchesTitleCategoryAndKeywordsFoldedInRegistrationOrder
         {"the identifier alone matches nothing", QStringLiteral("coffee"), {}},
         {"title and category joined by one space", QStringLiteral("tea drinks"), {tea}},
         {"registration order, not match quality", QStringLiteral("drinks"), {coffee, tea}},
-        {"empty query lists everything", QStringLiteral("   "),
-         {coffee, "wipe", "locked", tea}},
+        {"empty query lists everything", QStringLiteral("   "), {coffee, "wipe", "locked", tea}},
         {"no match", QStringLiteral("zebra"), {}},
     };
     const QList<QZCommandDefinition> definitions = commands(log);
@@ -103,7 +103,7 @@ protected:
         log.clear();
     }
 
-    template <typename T>
+    template<typename T>
     T *part(const char *name) const
     {
         return palette.panel()->findChild<T *>(QString::fromLatin1(name));
@@ -127,8 +127,8 @@ protected:
     std::shared_ptr<QZCommandCatalog> catalog = std::make_shared<QZCommandCatalog>();
     QWidget window;
     QLineEdit remembered;
-    QZCommandPaletteController palette{catalog, {QStringLiteral("Commands"), QStringLiteral("Search"),
-                                                 QStringLiteral("No matching commands")}};
+    QZCommandPaletteController palette{
+        catalog, {QStringLiteral("Commands"), QStringLiteral("Search"), QStringLiteral("No matching commands")}};
 };
 
 TEST_F(CommandPaletteTest, IsAFixedUtilityWindowWithItsTitleTiedToTheWindowItServes)
@@ -172,14 +172,18 @@ TEST_F(CommandPaletteTest, TypingFiltersTheRowsAndSelectsTheFirst)
 
 TEST_F(CommandPaletteTest, RowsShowTheirStateShortcutAndRole)
 {
-    const QColor red =
-        CorvaneCoreUI::systemColor(CorvaneCoreUI::SystemColor::systemRed).qzResolvedCGColor(CorvaneCoreUI::Appearance::light);
+    const QColor red = CorvaneCoreUI::systemColor(CorvaneCoreUI::SystemColor::systemRed)
+                           .qzResolvedCGColor(CorvaneCoreUI::Appearance::light);
     const auto titleColor = [&](int row) {
-        return list()->itemWidget(list()->item(row))->findChild<QLabel *>(QStringLiteral("QZCommandPaletteRow.Title"))
-            ->palette().color(QPalette::WindowText);
+        return list()
+            ->itemWidget(list()->item(row))
+            ->findChild<QLabel *>(QStringLiteral("QZCommandPaletteRow.Title"))
+            ->palette()
+            .color(QPalette::WindowText);
     };
     const auto opacity = [&](int row) {
-        const auto *effect = qobject_cast<QGraphicsOpacityEffect *>(list()->itemWidget(list()->item(row))->graphicsEffect());
+        const auto *effect =
+            qobject_cast<QGraphicsOpacityEffect *>(list()->itemWidget(list()->item(row))->graphicsEffect());
         return effect ? effect->opacity() : 1.0;
     };
     EXPECT_EQ(rowText(0, "QZCommandPaletteRow.Shortcut"), QStringLiteral("⌘K"));
@@ -193,7 +197,8 @@ TEST_F(CommandPaletteTest, RowsShowTheirStateShortcutAndRole)
     EXPECT_EQ(list()->itemWidget(list()->item(0))->accessibleName(), QStringLiteral("Café au lait, ⌘K"));
 
     // Disabled, a destructive command is dimmed like any other and not red.
-    catalog->replaceDefinitions({named(log.command(QStringLiteral("wipe"), std::make_shared<bool>(false)), "Erase", "")});
+    catalog->replaceDefinitions(
+        {named(log.command(QStringLiteral("wipe"), std::make_shared<bool>(false)), "Erase", "")});
     QZCommandDefinition wipe = *catalog->definition(QZCommandID("wipe"));
     wipe.role = QZCommandRole::destructive;
     catalog->replaceDefinitions({wipe});
@@ -208,8 +213,11 @@ TEST_F(CommandPaletteTest, ColoursFollowTheAppearance)
         return CorvaneCoreUI::systemColor(CorvaneCoreUI::SystemColor::secondaryLabel).qzResolvedCGColor(appearance);
     };
     const auto detailColor = [this] {
-        return list()->itemWidget(list()->item(1))->findChild<QLabel *>(QStringLiteral("QZCommandPaletteRow.Detail"))
-            ->palette().color(QPalette::WindowText);
+        return list()
+            ->itemWidget(list()->item(1))
+            ->findChild<QLabel *>(QStringLiteral("QZCommandPaletteRow.Detail"))
+            ->palette()
+            .color(QPalette::WindowText);
     };
     QLabel *empty = part<QLabel>("QZCommandPalette.EmptyResult");
     auto &application = *static_cast<QApplication *>(QCoreApplication::instance());
@@ -261,9 +269,9 @@ TEST_F(CommandPaletteTest, FocusReturnsToTheRememberedControlBeforeTheCommandRun
     };
     QZCommandDefinition tea = *catalog->definition(QZCommandID("tea"));
     tea.perform = [this](QZCommandInvocationSource source) {
-        log.append(CoreUITests::sourceName(source) + u" perform, palette shown: " +
-                   (palette.panel()->isVisible() ? u"yes" : u"no") + u", focus remembered: " +
-                   (QApplication::focusWidget() == &remembered ? u"yes" : u"no"));
+        log.append(CoreUITests::sourceName(source) + u" perform, palette shown: "
+                   + (palette.panel()->isVisible() ? u"yes" : u"no") + u", focus remembered: "
+                   + (QApplication::focusWidget() == &remembered ? u"yes" : u"no"));
     };
     catalog->replaceDefinitions({tea});
     for (const ActivationCase &c : cases) {
@@ -272,8 +280,8 @@ TEST_F(CommandPaletteTest, FocusReturnsToTheRememberedControlBeforeTheCommandRun
         QTest::keyClicks(search(), QStringLiteral("green"));
         log.clear();
         c.activate(search(), list());
-        EXPECT_EQ(log.story(), (Story{"state tea", "state tea",
-                                      "palette perform, palette shown: no, focus remembered: yes"}));
+        EXPECT_EQ(log.story(),
+                  (Story{"state tea", "state tea", "palette perform, palette shown: no, focus remembered: yes"}));
         EXPECT_EQ(QApplication::activeWindow(), &window);
     }
 }

@@ -67,8 +67,7 @@ TEST(ComponentTokens, FontsAndColoursLeaveEveryMetricUnchanged)
 {
     const QZComponentTokens system = QZComponentTokens::system();
     EXPECT_EQ(QZUIDesignTokens(distinctColors()).component(), system);
-    EXPECT_EQ(QZUIDesignTokens(QZColorTokens::system(), QZTypographyTokens::system().scaled(1.3)).component(),
-              system);
+    EXPECT_EQ(QZUIDesignTokens(QZColorTokens::system(), QZTypographyTokens::system().scaled(1.3)).component(), system);
 }
 
 TEST(ComponentTokens, SplitLayoutKeepsWithinItsLimits)

@@ -13,8 +13,8 @@ std::vector<std::string> marks(const QZRecordingDiagnosticSink &sink, const QStr
 {
     std::vector<std::string> marks;
     for (const QZDiagnosticEvent &event : sink.events(QStringLiteral("Corvane.continuous-layout"), name)) {
-        const QString mark = event.fields.value(QStringLiteral("signpost")).toText() + u' ' +
-                             event.fields.value(QStringLiteral("identifier")).toText();
+        const QString mark = event.fields.value(QStringLiteral("signpost")).toText() + u' '
+                             + event.fields.value(QStringLiteral("identifier")).toText();
         marks.push_back(mark.toStdString());
     }
     return marks;

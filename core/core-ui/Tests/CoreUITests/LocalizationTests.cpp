@@ -48,8 +48,7 @@ std::shared_ptr<QZLocalizationCenter> centerFor(const QStringList &systemLanguag
 {
     return std::make_shared<QZLocalizationCenter>(
         std::make_shared<BaseDefaults::InMemoryUserDefaults>(),
-        QList<QZResolvedAppLanguage>(allResolvedAppLanguages.begin(), allResolvedAppLanguages.end()),
-        systemLanguages);
+        QList<QZResolvedAppLanguage>(allResolvedAppLanguages.begin(), allResolvedAppLanguages.end()), systemLanguages);
 }
 
 TEST(UIL10n, SpeaksTheBestSystemLanguageAndFallsBackToEnglish)

@@ -21,8 +21,8 @@ class OneTimeCodeInputTest : public KitWidgetTest
 protected:
     ~OneTimeCodeInputTest() override { QZDisplayOptions::shared().setReduceMotion(false); }
 
-    std::unique_ptr<QZOneTimeCodeInputView>
-    shownInput(const QString &value, int digits = 6, QZCodeCharacterPolicy policy = QZCodeCharacterPolicy::asciiDigits)
+    std::unique_ptr<QZOneTimeCodeInputView> shownInput(
+        const QString &value, int digits = 6, QZCodeCharacterPolicy policy = QZCodeCharacterPolicy::asciiDigits)
     {
         auto input = std::make_unique<QZOneTimeCodeInputView>(QStringLiteral("Code"), value, digits, policy,
                                                               std::nullopt, std::nullopt);

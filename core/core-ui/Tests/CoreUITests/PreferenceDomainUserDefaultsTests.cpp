@@ -82,9 +82,10 @@ TEST_F(PreferenceDomainUserDefaultsTest, ValuesOfAnotherKindReadAsTheDefault)
 TEST_F(PreferenceDomainUserDefaultsTest, ADamagedDomainReadsAsEmptyAndIsLeftInPlace)
 {
     const QByteArray damaged("not a property list");
-    const QString file = temp.createFile(QStringLiteral("Users/tester/Library/Preferences/") %
-                                             PreferenceDomainUserDefaults::applicationDomain % QStringLiteral(".plist"),
-                                         damaged);
+    const QString file =
+        temp.createFile(QStringLiteral("Users/tester/Library/Preferences/")
+                            % PreferenceDomainUserDefaults::applicationDomain % QStringLiteral(".plist"),
+                        damaged);
     const auto sink = std::make_shared<QZRecordingDiagnosticSink>();
     const QZScopedDiagnosticSink scope(sink);
 

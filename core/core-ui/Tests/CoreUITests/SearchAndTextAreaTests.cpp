@@ -13,7 +13,7 @@ namespace {
 class SearchAndTextAreaTest : public KitWidgetTest
 {
 protected:
-    template <typename View>
+    template<typename View>
     void record(View &view)
     {
         view.onChange = [this](const QString &text) { changes.append(text); };

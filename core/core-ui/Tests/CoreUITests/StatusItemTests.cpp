@@ -1,6 +1,6 @@
-#include <CoreUI/StatusItem/StatusItemController.h>
 #include <CoreUI/Design/ApplicationAppearance.h>
 #include <CoreUI/Design/LiveDesign.h>
+#include <CoreUI/StatusItem/StatusItemController.h>
 #include <CoreUI/Symbols/SymbolTable.h>
 
 #include "CommandFixtures.h"
@@ -19,7 +19,10 @@ struct FakeStatusArea
 {
     struct Item final : QZStatusItemBackend
     {
-        explicit Item(FakeStatusArea &area) : area(area) {}
+        explicit Item(FakeStatusArea &area)
+            : area(area)
+        {
+        }
         ~Item() override { area.log.push_back("removed"); }
         void show(const QIcon &icon, const QZStatusItemPresentation &presentation) override
         {

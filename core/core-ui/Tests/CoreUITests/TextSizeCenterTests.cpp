@@ -70,9 +70,8 @@ TEST(TextSizeCenter, EverySetIsStoredButOnlyChangesAreObserved)
     const auto store = storeWith(QStringLiteral("large"));
     QZTextSizeCenter center(store);
     QList<QZTextSize> seen;
-    const auto observation = center.observe(false, [&](const QZTextSizeSnapshot &snapshot) {
-        seen << snapshot.selectedTextSize;
-    });
+    const auto observation =
+        center.observe(false, [&](const QZTextSizeSnapshot &snapshot) { seen << snapshot.selectedTextSize; });
 
     store->setValue(QZTextSizeCenter::preferenceKey, QStringLiteral("tampered"));
     center.setTextSize(QZTextSize::large);

@@ -15,7 +15,10 @@ namespace PlatformAsync {
 class Observation
 {
 public:
-    explicit Observation(std::function<void()> cancellation) : m_cancellation(std::move(cancellation)) {}
+    explicit Observation(std::function<void()> cancellation)
+        : m_cancellation(std::move(cancellation))
+    {
+    }
     ~Observation() { cancel(); }
 
     Observation(const Observation &) = delete;
@@ -44,7 +47,7 @@ private:
 //   meanwhile; - a change published during a round is stored at once and delivered in a further round after the current
 // one, so
 //   every observer hears the changes in order and ends with the last.
-template <typename Snapshot>
+template<typename Snapshot>
 class SnapshotPublisher : public std::enable_shared_from_this<SnapshotPublisher<Snapshot>>
 {
 public:
@@ -63,7 +66,7 @@ public:
 
     // Stores `next` and tells the observers, unless `differs` says it is the snapshot already in force. Answers whether
     // it was stored.
-    template <typename Differs = std::not_equal_to<>>
+    template<typename Differs = std::not_equal_to<>>
     bool publish(Snapshot next, Differs differs = {})
     {
         {
@@ -109,7 +112,10 @@ private:
         bool active; // guarded by m_lock
     };
 
-    explicit SnapshotPublisher(Snapshot initial) : m_snapshot(std::move(initial)) {}
+    explicit SnapshotPublisher(Snapshot initial)
+        : m_snapshot(std::move(initial))
+    {
+    }
 
     void deliverRounds()
     {

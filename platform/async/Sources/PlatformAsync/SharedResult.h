@@ -30,13 +30,11 @@ public:
     }
 
     // Each returns false, changing nothing, when the result is already settled.
-    bool resolve(Stored value) const
-        requires(!std::is_void_v<T>)
+    bool resolve(Stored value) const requires(!std::is_void_v<T>)
     {
         return m_state->settle(Outcome(std::in_place_index<valueIndex>, std::move(value)));
     }
-    bool resolve() const
-        requires std::is_void_v<T>
+    bool resolve() const requires std::is_void_v<T>
     {
         return m_state->settle(Outcome(std::in_place_index<valueIndex>));
     }

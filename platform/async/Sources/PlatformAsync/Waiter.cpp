@@ -6,7 +6,8 @@ void resumeOn(const QPointer<QAbstractEventDispatcher> &loop, std::coroutine_han
 {
     // The dispatcher object lives in the waiting thread, so a queued call to it runs on that thread's event loop.
     if (QAbstractEventDispatcher *target = loop.data())
-        QMetaObject::invokeMethod(target, [handle] { handle.resume(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            target, [handle] { handle.resume(); }, Qt::QueuedConnection);
 }
 
 } // namespace PlatformAsync::detail

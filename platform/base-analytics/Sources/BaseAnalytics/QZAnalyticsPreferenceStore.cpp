@@ -18,7 +18,7 @@ bool readsAsYes(const HostPlatform::PropertyList &value)
     if (const std::optional<QString> text = value.asText()) {
         const QString word = text->trimmed();
         return word.compare(QLatin1String("yes"), Qt::CaseInsensitive) == 0
-            || word.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 || word == QLatin1String("1");
+               || word.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 || word == QLatin1String("1");
     }
     return false;
 }

@@ -12,7 +12,7 @@ using QZAnalyticsAttributes = QMap<QString, QString>;
 struct QZAnalyticsOperationOutcome
 {
     bool success = false;
-    QString result;    // "completed", "failed", "cancelled", or empty where the caller has no word for it
+    QString result; // "completed", "failed", "cancelled", or empty where the caller has no word for it
     QString errorCode; // empty on success
     // Set when the outcome is the operation's final word rather than a step on the way; every caller so far sets it.
     bool isFinal = true;

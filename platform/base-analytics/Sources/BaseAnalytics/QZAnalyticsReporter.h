@@ -29,7 +29,10 @@ public:
 private:
     friend class QZAnalyticsReporter;
     struct State;
-    explicit QZAnalyticsOperation(std::shared_ptr<State> state) : m_state(std::move(state)) {}
+    explicit QZAnalyticsOperation(std::shared_ptr<State> state)
+        : m_state(std::move(state))
+    {
+    }
 
     // The sink to deliver to, or null when this call does not finish the operation.
     std::shared_ptr<QZAnalyticsSink> take(QZAnalyticsOperationOutcome &&outcome) const;
@@ -44,7 +47,10 @@ class QZAnalyticsReporter
 {
 public:
     QZAnalyticsReporter() = default;
-    explicit QZAnalyticsReporter(std::shared_ptr<QZAnalyticsSink> sink) : m_sink(std::move(sink)) {}
+    explicit QZAnalyticsReporter(std::shared_ptr<QZAnalyticsSink> sink)
+        : m_sink(std::move(sink))
+    {
+    }
 
     static QZAnalyticsReporter disabled() { return QZAnalyticsReporter(); }
 
@@ -72,8 +78,7 @@ private:
     static void reportOutcomeLost(const QZAnalyticsOperation &operation);
 
     template<typename T, typename Success, typename Failure, typename Operation>
-    static QCoro::Task<T> record(QZAnalyticsOperation analytics, Success success, Failure failure,
-                                 Operation operation);
+    static QCoro::Task<T> record(QZAnalyticsOperation analytics, Success success, Failure failure, Operation operation);
 
     std::shared_ptr<QZAnalyticsSink> m_sink;
 };

@@ -18,9 +18,8 @@ QZSQLiteDatabase::QZSQLiteDatabase(const QString &path, const QZSQLiteDatabaseOp
     // SQLite creates the file but not its folder; a failure here shows up as SQLite's own "unable to open".
     QDir().mkpath(QFileInfo(path).absolutePath());
     try {
-        m_connection = std::make_unique<SQLite::Database>(path.toStdString(),
-                                                          SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE,
-                                                          options.busyTimeoutMilliseconds);
+        m_connection = std::make_unique<SQLite::Database>(
+            path.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE, options.busyTimeoutMilliseconds);
         // Connection settings only: none of these writes to the file.
         m_connection->exec("PRAGMA foreign_keys = ON");
         m_connection->exec(options.fullSynchronous ? "PRAGMA synchronous = FULL" : "PRAGMA synchronous = NORMAL");

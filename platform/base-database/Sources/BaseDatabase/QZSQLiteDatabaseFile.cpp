@@ -37,9 +37,8 @@ void move(const QString &from, const QString &to, const QString &logicalName)
 {
     QFile file(from);
     if (!file.rename(to)) {
-        throw QZSQLiteDatabaseError(-1, -1,
-                                    QStringLiteral("could not move %1 to %2: %3").arg(from, to, file.errorString()),
-                                    logicalName);
+        throw QZSQLiteDatabaseError(
+            -1, -1, QStringLiteral("could not move %1 to %2: %3").arg(from, to, file.errorString()), logicalName);
     }
 }
 

@@ -20,7 +20,9 @@ QString shortestDecimal(double value)
 
 std::optional<FileRevision> FileRevision::of(const QString &path)
 {
-    struct stat info {};
+    struct stat info
+    {
+    };
     if (path.isEmpty() || ::lstat(QFile::encodeName(path).constData(), &info) != 0)
         return std::nullopt;
     return of(info);

@@ -8,8 +8,8 @@ namespace {
 
 struct Placeholder
 {
-    qsizetype end = 0;            // index just past the placeholder
-    std::optional<int> position;  // 1-based, when the placeholder names its argument ("%2$@")
+    qsizetype end = 0; // index just past the placeholder
+    std::optional<int> position; // 1-based, when the placeholder names its argument ("%2$@")
     std::optional<int> precision; // digits after the point, for "%.2f"
     QChar conversion;
 };

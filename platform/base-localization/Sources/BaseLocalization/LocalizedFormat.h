@@ -13,13 +13,18 @@ namespace BaseLocalization {
 class FormatArgument
 {
 public:
-    FormatArgument(QString text) : m_value(std::move(text)) {}
-    template <std::integral Integer>
-    FormatArgument(Integer value) : m_value(qint64(value))
+    FormatArgument(QString text)
+        : m_value(std::move(text))
     {
     }
-    template <std::floating_point Real>
-    FormatArgument(Real value) : m_value(double(value))
+    template<std::integral Integer>
+    FormatArgument(Integer value)
+        : m_value(qint64(value))
+    {
+    }
+    template<std::floating_point Real>
+    FormatArgument(Real value)
+        : m_value(double(value))
     {
     }
 

@@ -50,7 +50,8 @@ QHash<QString, QString> readTable(const QString &path)
 } // namespace
 
 LocalizedTexts::LocalizedTexts(QString resourceRoot, QString tableName)
-    : m_resourceRoot(std::move(resourceRoot)), m_tableName(std::move(tableName))
+    : m_resourceRoot(std::move(resourceRoot))
+    , m_tableName(std::move(tableName))
 {
 }
 
@@ -68,8 +69,8 @@ const LocalizedTexts::Texts &LocalizedTexts::texts(QZResolvedAppLanguage languag
 {
     std::optional<Texts> &loaded = m_loaded[std::size_t(language)];
     if (!loaded)
-        loaded = readTable(m_resourceRoot % u'/' % toRaw(language) % QStringLiteral(".lproj/") % m_tableName %
-                           QStringLiteral(".json"));
+        loaded = readTable(m_resourceRoot % u'/' % toRaw(language) % QStringLiteral(".lproj/") % m_tableName
+                           % QStringLiteral(".json"));
     return *loaded;
 }
 

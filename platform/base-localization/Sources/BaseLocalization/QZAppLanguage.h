@@ -22,11 +22,10 @@ enum class QZResolvedAppLanguage {
     italian,
 };
 inline constexpr std::array<QZResolvedAppLanguage, 10> allResolvedAppLanguages{
-    QZResolvedAppLanguage::english,           QZResolvedAppLanguage::japanese,
-    QZResolvedAppLanguage::german,            QZResolvedAppLanguage::french,
-    QZResolvedAppLanguage::simplifiedChinese, QZResolvedAppLanguage::korean,
-    QZResolvedAppLanguage::spanish,           QZResolvedAppLanguage::traditionalChinese,
-    QZResolvedAppLanguage::portugueseBrazil,  QZResolvedAppLanguage::italian};
+    QZResolvedAppLanguage::english, QZResolvedAppLanguage::japanese,           QZResolvedAppLanguage::german,
+    QZResolvedAppLanguage::french,  QZResolvedAppLanguage::simplifiedChinese,  QZResolvedAppLanguage::korean,
+    QZResolvedAppLanguage::spanish, QZResolvedAppLanguage::traditionalChinese, QZResolvedAppLanguage::portugueseBrazil,
+    QZResolvedAppLanguage::italian};
 
 // The language code ("en", "zh-Hans", "pt-BR"), which also names the language's table folder.
 QString toRaw(QZResolvedAppLanguage language);

@@ -26,14 +26,14 @@ std::shared_ptr<QZLocalizationCenter> QZLocalizationCenter::shared()
 }
 
 QZLocalizationCenter::QZLocalizationCenter(std::shared_ptr<BaseDefaults::UserDefaults> userDefaults,
-                                           QList<QZResolvedAppLanguage> supportedLanguages,
-                                           QStringList systemLanguages)
-    : m_userDefaults(std::move(userDefaults)), m_supportedLanguages(std::move(supportedLanguages)),
-      m_systemLanguages(std::move(systemLanguages))
+                                           QList<QZResolvedAppLanguage> supportedLanguages, QStringList systemLanguages)
+    : m_userDefaults(std::move(userDefaults))
+    , m_supportedLanguages(std::move(supportedLanguages))
+    , m_systemLanguages(std::move(systemLanguages))
 {
     const std::optional<QString> stored = m_userDefaults->string(preferenceKey);
-    const QZAppLanguage chosen = stored ? appLanguageFromRaw(*stored).value_or(QZAppLanguage::system)
-                                        : QZAppLanguage::system;
+    const QZAppLanguage chosen =
+        stored ? appLanguageFromRaw(*stored).value_or(QZAppLanguage::system) : QZAppLanguage::system;
     m_publisher = PlatformAsync::SnapshotPublisher<QZLocalizationSnapshot>::create(resolve(chosen));
 }
 

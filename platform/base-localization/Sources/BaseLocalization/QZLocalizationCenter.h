@@ -1,7 +1,7 @@
 #pragma once
 
-#include <BaseLocalization/QZAppLanguage.h>
 #include <BaseDefaults/UserDefaults.h>
+#include <BaseLocalization/QZAppLanguage.h>
 #include <PlatformAsync/Observation.h>
 
 #include <QLatin1String>

@@ -4,9 +4,8 @@
 
 QZLocalizationTable::QZLocalizationTable(QString tableName, QString resourceRoot,
                                          std::shared_ptr<QZLocalizationCenter> center)
-    : m_texts(std::make_shared<const BaseLocalization::LocalizedTexts>(std::move(resourceRoot),
-                                                                       std::move(tableName))),
-      m_center(std::move(center))
+    : m_texts(std::make_shared<const BaseLocalization::LocalizedTexts>(std::move(resourceRoot), std::move(tableName)))
+    , m_center(std::move(center))
 {
 }
 

@@ -10,7 +10,7 @@
 #include <variant>
 
 enum class QZDiagnosticLevel {
-    trace = 0,    // interaction traces
+    trace = 0, // interaction traces
     progress = 1, // started, completed, received
     degraded = 2, // a degraded result that still works
     failure = 3,
@@ -20,8 +20,16 @@ enum class QZDiagnosticLevel {
 class QZDiagnosticFieldValue
 {
 public:
-    struct Text { QString value; bool operator==(const Text &) const = default; };
-    struct AppIdentifier { QString value; bool operator==(const AppIdentifier &) const = default; };
+    struct Text
+    {
+        QString value;
+        bool operator==(const Text &) const = default;
+    };
+    struct AppIdentifier
+    {
+        QString value;
+        bool operator==(const AppIdentifier &) const = default;
+    };
     using Storage = std::variant<Text, AppIdentifier, std::int64_t, bool>;
 
     QZDiagnosticFieldValue() = default; // an empty text
@@ -41,7 +49,10 @@ public:
     bool operator==(const QZDiagnosticFieldValue &) const = default;
 
 private:
-    explicit QZDiagnosticFieldValue(Storage storage) : m_storage(std::move(storage)) {}
+    explicit QZDiagnosticFieldValue(Storage storage)
+        : m_storage(std::move(storage))
+    {
+    }
     Storage m_storage;
 };
 

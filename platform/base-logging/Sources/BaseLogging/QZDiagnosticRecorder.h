@@ -22,7 +22,10 @@ class QZDiagnosticRecorder
 {
 public:
     QZDiagnosticRecorder() = default;
-    explicit QZDiagnosticRecorder(std::shared_ptr<QZDiagnosticSink> sink) : m_sink(std::move(sink)) {}
+    explicit QZDiagnosticRecorder(std::shared_ptr<QZDiagnosticSink> sink)
+        : m_sink(std::move(sink))
+    {
+    }
 
     void record(const QZDiagnosticEvent &event) const;
 

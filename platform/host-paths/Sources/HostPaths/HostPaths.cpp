@@ -13,7 +13,7 @@ namespace {
 bool isSingleComponent(const QString &name)
 {
     return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
-        && !name.contains(QLatin1Char('/')) && !name.contains(QChar(0));
+           && !name.contains(QLatin1Char('/')) && !name.contains(QChar(0));
 }
 
 // The root is compared by prefix with resolved paths, so its own links are resolved too. It may not exist yet:

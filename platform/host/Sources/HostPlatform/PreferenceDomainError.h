@@ -10,7 +10,7 @@ class PreferenceDomainError : public std::runtime_error
 {
 public:
     enum class Kind {
-        Damaged,    // the file is there but is not a property list with a dictionary at the top; it is left alone
+        Damaged, // the file is there but is not a property list with a dictionary at the top; it is left alone
         Unreadable, // the file could not be read
         WriteFailed,
         LockFailed,

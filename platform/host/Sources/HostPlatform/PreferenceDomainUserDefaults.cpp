@@ -29,7 +29,10 @@ void recordFailure(const QString &name, const QString &key, const PreferenceDoma
 // What the writes on the lane share with the store: the domain, and the values set but not yet written.
 struct PreferenceDomainUserDefaults::Shared
 {
-    explicit Shared(PreferenceDomain domain) : domain(std::move(domain)) {}
+    explicit Shared(PreferenceDomain domain)
+        : domain(std::move(domain))
+    {
+    }
 
     PreferenceDomain domain;
     std::mutex lock;
@@ -39,9 +42,9 @@ struct PreferenceDomainUserDefaults::Shared
     std::unique_ptr<QThreadPool> ownLane;
 };
 
-PreferenceDomainUserDefaults::PreferenceDomainUserDefaults(PreferenceDomain domain,
-                                                           EnqueueWrite enqueueWrite)
-    : m_shared(std::make_shared<Shared>(std::move(domain))), m_enqueueWrite(std::move(enqueueWrite))
+PreferenceDomainUserDefaults::PreferenceDomainUserDefaults(PreferenceDomain domain, EnqueueWrite enqueueWrite)
+    : m_shared(std::make_shared<Shared>(std::move(domain)))
+    , m_enqueueWrite(std::move(enqueueWrite))
 {
     if (!m_enqueueWrite) {
         m_shared->ownLane = std::make_unique<QThreadPool>();

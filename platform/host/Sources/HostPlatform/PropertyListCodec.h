@@ -24,7 +24,8 @@ public:
     // a value nested deeper than the limits, so that whatever is written can be read back.
     // The XML form is byte-for-byte stable for equal values. The binary form is not: libplist shares equal data
     // values between places only some of the time, so hash or compare binary output only after decoding it.
-    static QByteArray encode(const PropertyList &value, PropertyListFormat format, const PropertyListLimits &limits = {});
+    static QByteArray encode(const PropertyList &value, PropertyListFormat format,
+                             const PropertyListLimits &limits = {});
 };
 
 } // namespace HostPlatform

@@ -27,8 +27,8 @@ void checkInteger(const QString &text)
     bool ok = false;
     const qulonglong magnitude = hex ? digits.mid(2).toULongLong(&ok, 16) : digits.toULongLong(&ok, 10);
     const qulonglong limit = match.captured(1) == QLatin1String("-")
-        ? qulonglong(std::numeric_limits<qint64>::max()) + 1
-        : qulonglong(std::numeric_limits<qint64>::max());
+                                 ? qulonglong(std::numeric_limits<qint64>::max()) + 1
+                                 : qulonglong(std::numeric_limits<qint64>::max());
     if (!ok || magnitude > limit)
         throw PropertyListError(PropertyListError::Kind::UnsupportedValue,
                                 QStringLiteral("integer outside the signed 64-bit range"));
@@ -71,10 +71,12 @@ void checkXmlPropertyList(const QByteArray &bytes, const PropertyListLimits &lim
         if (name == QLatin1String("plist") || name == QLatin1String("key"))
             continue;
         if (++values > limits.maximumValues)
-            throw PropertyListError(PropertyListError::Kind::TooLarge, QStringLiteral("property list holds too many values"));
+            throw PropertyListError(PropertyListError::Kind::TooLarge,
+                                    QStringLiteral("property list holds too many values"));
         if (name == QLatin1String("array") || name == QLatin1String("dict")) {
             if (++depth > limits.maximumDepth)
-                throw PropertyListError(PropertyListError::Kind::TooDeep, QStringLiteral("property list nested too deeply"));
+                throw PropertyListError(PropertyListError::Kind::TooDeep,
+                                        QStringLiteral("property list nested too deeply"));
         } else if (name == QLatin1String("integer")) {
             checkInteger(reader.readElementText().trimmed());
         } else if (name == QLatin1String("real")) {

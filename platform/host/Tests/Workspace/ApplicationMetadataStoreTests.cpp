@@ -45,7 +45,7 @@ TEST_F(ApplicationMetadataStoreTest, ASnapshotKeepsTheIndexAsItWasRead)
     const ApplicationMetadataSnapshot snapshot = store.snapshot();
     store.recordUse(bundle, BaseTime::fromSecondsSince1970(20));
     EXPECT_EQ(snapshot.metadata(temp.filePath(QStringLiteral("Applications/./Mail.app"))),
-        (ApplicationMetadata{BaseTime::fromSecondsSince1970(10), 1}));
+              (ApplicationMetadata{BaseTime::fromSecondsSince1970(10), 1}));
     EXPECT_EQ(snapshot.metadataOfResolvedPath(HostPaths::resolvingSymlinks(bundle))->useCount, 1);
     EXPECT_EQ(store.metadata(bundle)->useCount, 2);
 }

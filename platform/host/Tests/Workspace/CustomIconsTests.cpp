@@ -32,8 +32,8 @@ protected:
     void SetUp() override
     {
         temp.createFile(QStringLiteral("Mail.app/Contents/Info.plist"),
-            infoPlist("<key>CFBundleIdentifier</key><string>com.apple.mail</string>"
-                      "<key>CFBundleIconFile</key><string>Mail</string>"));
+                        infoPlist("<key>CFBundleIdentifier</key><string>com.apple.mail</string>"
+                                  "<key>CFBundleIconFile</key><string>Mail</string>"));
     }
 };
 
@@ -85,8 +85,9 @@ void PrintTo(const BundleCase &bundleCase, std::ostream *stream)
     *stream << bundleCase.name;
 }
 
-class ApplicationBundleTest : public BerthixTesting::TemporaryDirectoryTest,
-                              public ::testing::WithParamInterface<BundleCase>
+class ApplicationBundleTest
+    : public BerthixTesting::TemporaryDirectoryTest
+    , public ::testing::WithParamInterface<BundleCase>
 {
 };
 
@@ -105,19 +106,22 @@ TEST_P(ApplicationBundleTest, ReadsNameIconAndPolicy)
     EXPECT_EQ(bundle->activationPolicy, bundleCase.expectedPolicy);
 }
 
-INSTANTIATE_TEST_SUITE_P(InfoPlists, ApplicationBundleTest,
+INSTANTIATE_TEST_SUITE_P(
+    InfoPlists, ApplicationBundleTest,
     ::testing::Values(
         BundleCase{"displayNameAndIconWithoutExtension",
-            "<key>CFBundleDisplayName</key><string>Shown</string><key>CFBundleName</key><string>Named</string>"
-            "<key>CFBundleIconFile</key><string>AppIcon</string>",
-            QStringLiteral("Shown"), QStringLiteral("/Contents/Resources/AppIcon.icns"), ActivationPolicy::regular},
+                   "<key>CFBundleDisplayName</key><string>Shown</string><key>CFBundleName</key><string>Named</string>"
+                   "<key>CFBundleIconFile</key><string>AppIcon</string>",
+                   QStringLiteral("Shown"), QStringLiteral("/Contents/Resources/AppIcon.icns"),
+                   ActivationPolicy::regular},
         BundleCase{"iconNameWithExtensionAndAgent",
-            "<key>CFBundleName</key><string>Named</string><key>CFBundleIconName</key><string>logo.png</string>"
-            "<key>LSUIElement</key><true/>",
-            QStringLiteral("Named"), QStringLiteral("/Contents/Resources/logo.png"), ActivationPolicy::accessory},
+                   "<key>CFBundleName</key><string>Named</string><key>CFBundleIconName</key><string>logo.png</string>"
+                   "<key>LSUIElement</key><true/>",
+                   QStringLiteral("Named"), QStringLiteral("/Contents/Resources/logo.png"),
+                   ActivationPolicy::accessory},
         BundleCase{"missingIconFileAndBackgroundOnly",
-            "<key>CFBundleIconFile</key><string>Gone</string><key>LSBackgroundOnly</key><true/>",
-            QStringLiteral("Tool"), QString(), ActivationPolicy::prohibited}),
+                   "<key>CFBundleIconFile</key><string>Gone</string><key>LSBackgroundOnly</key><true/>",
+                   QStringLiteral("Tool"), QString(), ActivationPolicy::prohibited}),
     [](const ::testing::TestParamInfo<BundleCase> &info) { return std::string(info.param.name); });
 
 TEST_F(CustomIconsTest, FoldersWithoutAReadableInfoPlistAreNoBundles)

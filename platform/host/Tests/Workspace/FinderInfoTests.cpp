@@ -16,15 +16,15 @@ QByteArray attribute(const QString &path)
 {
     QByteArray bytes(64, '\0');
     const ssize_t size = ::getxattr(QFile::encodeName(path).constData(), FinderInfo::attributeName, bytes.data(),
-        static_cast<size_t>(bytes.size()));
+                                    static_cast<size_t>(bytes.size()));
     return size < 0 ? QByteArray() : bytes.left(size);
 }
 
 void setAttribute(const QString &path, const QByteArray &bytes)
 {
     ASSERT_EQ(::setxattr(QFile::encodeName(path).constData(), FinderInfo::attributeName, bytes.constData(),
-                  static_cast<size_t>(bytes.size()), 0),
-        0);
+                         static_cast<size_t>(bytes.size()), 0),
+              0);
 }
 
 class FinderInfoTest : public BerthixTesting::TemporaryDirectoryTest

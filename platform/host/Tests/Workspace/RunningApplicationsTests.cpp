@@ -22,10 +22,15 @@ class ChildProcess : public BerthixTesting::SleepingProcess
 {
 public:
     RunningApplication application(const QString &bundleIdentifier, const QString &path,
-        ActivationPolicy policy = ActivationPolicy::regular) const
+                                   ActivationPolicy policy = ActivationPolicy::regular) const
     {
-        return {bundleIdentifier, path, QStringLiteral("Name of ") + bundleIdentifier, pid(),
-            HostProcesses::inspect(pid()).value().startTime, policy, {}};
+        return {bundleIdentifier,
+                path,
+                QStringLiteral("Name of ") + bundleIdentifier,
+                pid(),
+                HostProcesses::inspect(pid()).value().startTime,
+                policy,
+                {}};
     }
 };
 
@@ -37,9 +42,13 @@ public:
     explicit Notifications(RunningApplicationsWatcher &watcher)
     {
         QObject::connect(&watcher, &RunningApplicationsWatcher::applicationLaunched, &m_context,
-            [this](const RunningApplication &application) { m_received.append({true, application}); });
+                         [this](const RunningApplication &application) {
+                             m_received.append({true, application});
+                         });
         QObject::connect(&watcher, &RunningApplicationsWatcher::applicationTerminated, &m_context,
-            [this](const RunningApplication &application) { m_received.append({false, application}); });
+                         [this](const RunningApplication &application) {
+                             m_received.append({false, application});
+                         });
     }
 
     std::optional<std::pair<bool, RunningApplication>> next()
@@ -75,9 +84,10 @@ TEST_F(RunningApplicationsTest, RegistryKeepsLaunchOrderAndForgetsEndedProcesses
 {
     ChildProcess mail;
     ChildProcess notes;
-    const RunningApplication mailApp = mail.application(QStringLiteral("com.apple.mail"), QStringLiteral("/A/Mail.app"));
-    const RunningApplication notesApp = notes.application(
-        QStringLiteral("com.apple.Notes"), QStringLiteral("/A/Notes.app"), ActivationPolicy::accessory);
+    const RunningApplication mailApp =
+        mail.application(QStringLiteral("com.apple.mail"), QStringLiteral("/A/Mail.app"));
+    const RunningApplication notesApp = notes.application(QStringLiteral("com.apple.Notes"),
+                                                          QStringLiteral("/A/Notes.app"), ActivationPolicy::accessory);
     registry.add(mailApp);
     registry.add(notesApp);
     EXPECT_EQ(registry.applications(), (QList<RunningApplication>{mailApp, notesApp}));

@@ -20,25 +20,22 @@
 using BerthixApplication::IconMutationTools;
 using PlatformAsync::CancellationError;
 
-std::shared_ptr<BerthixIconCoordinator>
-BerthixIconCoordinator::make(std::shared_ptr<BerthixRuntime> configStore, const QZAppSchedulers &schedulers,
-                             std::shared_ptr<BerthixIconPhysicalApplying> iconApplicator,
-                             std::shared_ptr<BerthixIconAliasManaging> aliasManager,
-                             std::shared_ptr<BerthixIconManagementSessionStore> managementSessionStore,
-                             IsSystemApp isSystemApp, std::shared_ptr<PlatformAsync::Clock> clock)
+std::shared_ptr<BerthixIconCoordinator> BerthixIconCoordinator::make(
+    std::shared_ptr<BerthixRuntime> configStore, const QZAppSchedulers &schedulers,
+    std::shared_ptr<BerthixIconPhysicalApplying> iconApplicator, std::shared_ptr<BerthixIconAliasManaging> aliasManager,
+    std::shared_ptr<BerthixIconManagementSessionStore> managementSessionStore, IsSystemApp isSystemApp,
+    std::shared_ptr<PlatformAsync::Clock> clock)
 {
-    return std::make_shared<BerthixIconCoordinator>(Passkey(), std::move(configStore), schedulers,
-                                                    std::move(iconApplicator), std::move(aliasManager),
-                                                    std::move(managementSessionStore), std::move(isSystemApp),
-                                                    std::move(clock));
+    return std::make_shared<BerthixIconCoordinator>(
+        Passkey(), std::move(configStore), schedulers, std::move(iconApplicator), std::move(aliasManager),
+        std::move(managementSessionStore), std::move(isSystemApp), std::move(clock));
 }
 
-BerthixIconCoordinator::BerthixIconCoordinator(Passkey, std::shared_ptr<BerthixRuntime> configStore,
-                                               const QZAppSchedulers &schedulers,
-                                               std::shared_ptr<BerthixIconPhysicalApplying> iconApplicator,
-                                               std::shared_ptr<BerthixIconAliasManaging> aliasManager,
-                                               std::shared_ptr<BerthixIconManagementSessionStore> managementSessionStore,
-                                               IsSystemApp isSystemApp, std::shared_ptr<PlatformAsync::Clock> clock)
+BerthixIconCoordinator::BerthixIconCoordinator(
+    Passkey, std::shared_ptr<BerthixRuntime> configStore, const QZAppSchedulers &schedulers,
+    std::shared_ptr<BerthixIconPhysicalApplying> iconApplicator, std::shared_ptr<BerthixIconAliasManaging> aliasManager,
+    std::shared_ptr<BerthixIconManagementSessionStore> managementSessionStore, IsSystemApp isSystemApp,
+    std::shared_ptr<PlatformAsync::Clock> clock)
     : m_owner(QThread::currentThread())
     , m_configStore(std::move(configStore))
     , m_tools(std::make_shared<const IconMutationTools>(
@@ -47,11 +44,11 @@ BerthixIconCoordinator::BerthixIconCoordinator(Passkey, std::shared_ptr<BerthixR
           std::move(aliasManager),
           isSystemApp ? std::move(isSystemApp) : IsSystemApp(&BerthixAliasAppManager::isSystemApp)))
     , m_iconLane(schedulers.makeSerial(QStringLiteral("icon-mutation"), QZAppWorkQuality::userInitiated))
-    , m_managementSessionStore(managementSessionStore
-                                   ? std::move(managementSessionStore)
-                                   : std::make_shared<BerthixIconManagementSessionStore>(
-                                         QDir(m_configStore->configDirectory())
-                                             .filePath(BerthixIconManagementSessionStore::fileName())))
+    , m_managementSessionStore(
+          managementSessionStore
+              ? std::move(managementSessionStore)
+              : std::make_shared<BerthixIconManagementSessionStore>(
+                  QDir(m_configStore->configDirectory()).filePath(BerthixIconManagementSessionStore::fileName())))
     , m_clock(clock ? std::move(clock) : std::make_shared<PlatformAsync::SystemClock>())
 {
 }
@@ -129,7 +126,8 @@ QCoro::Task<bool> BerthixIconCoordinator::clearCustomIcon(QString bundleID, std:
     }
     QCoro::Task<bool> clearing = clearPhysicalIcon(*app, token);
     const bool cleared = co_await std::move(clearing);
-    QCoro::Task<void> recording = recordManagedState(*app, BerthixManagedIconMutationRoute::direct, std::nullopt, token);
+    QCoro::Task<void> recording =
+        recordManagedState(*app, BerthixManagedIconMutationRoute::direct, std::nullopt, token);
     co_await std::move(recording);
     BerthixIconResolver::invalidate();
     co_return cleared;
@@ -239,9 +237,8 @@ QCoro::Task<std::optional<QByteArray>> BerthixIconCoordinator::styleSourceIconDa
     co_return data;
 }
 
-QCoro::Task<std::optional<QByteArray>>
-BerthixIconCoordinator::loadStyleSourceIconData(std::weak_ptr<BerthixIconCoordinator> weakSelf, BerthixDockApp app,
-                                                std::stop_token token)
+QCoro::Task<std::optional<QByteArray>> BerthixIconCoordinator::loadStyleSourceIconData(
+    std::weak_ptr<BerthixIconCoordinator> weakSelf, BerthixDockApp app, std::stop_token token)
 {
     const std::shared_ptr<BerthixIconCoordinator> self = weakSelf.lock();
     if (!self)

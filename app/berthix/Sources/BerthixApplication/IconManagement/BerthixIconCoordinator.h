@@ -55,12 +55,12 @@ public:
     // Without an applicator, the system's icon applicator; without a journal store, one on the runtime's
     // configuration directory; without a test, the alias manager's system-application test; without a clock, real
     // time.
-    static std::shared_ptr<BerthixIconCoordinator>
-    make(std::shared_ptr<BerthixRuntime> configStore, const QZAppSchedulers &schedulers,
-         std::shared_ptr<BerthixIconPhysicalApplying> iconApplicator,
-         std::shared_ptr<BerthixIconAliasManaging> aliasManager,
-         std::shared_ptr<BerthixIconManagementSessionStore> managementSessionStore = nullptr,
-         IsSystemApp isSystemApp = {}, std::shared_ptr<PlatformAsync::Clock> clock = nullptr);
+    static std::shared_ptr<BerthixIconCoordinator> make(
+        std::shared_ptr<BerthixRuntime> configStore, const QZAppSchedulers &schedulers,
+        std::shared_ptr<BerthixIconPhysicalApplying> iconApplicator,
+        std::shared_ptr<BerthixIconAliasManaging> aliasManager,
+        std::shared_ptr<BerthixIconManagementSessionStore> managementSessionStore = nullptr,
+        IsSystemApp isSystemApp = {}, std::shared_ptr<PlatformAsync::Clock> clock = nullptr);
 
     BerthixIconCoordinator(Passkey, std::shared_ptr<BerthixRuntime> configStore, const QZAppSchedulers &schedulers,
                            std::shared_ptr<BerthixIconPhysicalApplying> iconApplicator,
@@ -159,8 +159,8 @@ private:
     // journal refused to record a change. Never fails.
     QCoro::Task<void> rollbackJournalFailure(BerthixDockApp app, std::optional<QString> aliasPath,
                                              std::stop_token token);
-    static QCoro::Task<std::optional<QByteArray>> loadStyleSourceIconData(std::weak_ptr<BerthixIconCoordinator> weakSelf,
-                                                                          BerthixDockApp app, std::stop_token token);
+    static QCoro::Task<std::optional<QByteArray>> loadStyleSourceIconData(
+        std::weak_ptr<BerthixIconCoordinator> weakSelf, BerthixDockApp app, std::stop_token token);
     static QCoro::Task<void> runStaleIconCheck(std::weak_ptr<BerthixIconCoordinator> weakSelf, QZAppWorkLane lane,
                                                BerthixDockApp app, QString iconPath, std::stop_token token);
 

@@ -39,7 +39,10 @@ public:
     };
     using Case = std::variant<Failed, Direct, Alias, Pending>;
 
-    static BerthixIconApplyResult failed(BerthixStatus status) { return BerthixIconApplyResult(Failed{std::move(status)}); }
+    static BerthixIconApplyResult failed(BerthixStatus status)
+    {
+        return BerthixIconApplyResult(Failed{std::move(status)});
+    }
     static BerthixIconApplyResult direct() { return BerthixIconApplyResult(Direct{}); }
     static BerthixIconApplyResult alias() { return BerthixIconApplyResult(Alias{}); }
     static BerthixIconApplyResult pending() { return BerthixIconApplyResult(Pending{}); }
@@ -51,7 +54,10 @@ public:
     bool operator==(const BerthixIconApplyResult &) const = default;
 
 private:
-    explicit BerthixIconApplyResult(Case value) : m_case(std::move(value)) {}
+    explicit BerthixIconApplyResult(Case value)
+        : m_case(std::move(value))
+    {
+    }
 
     Case m_case;
 };

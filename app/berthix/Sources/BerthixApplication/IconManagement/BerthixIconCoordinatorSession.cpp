@@ -23,7 +23,8 @@ constexpr std::chrono::milliseconds staleIconCheckDelay(2500);
 
 } // namespace
 
-QCoro::Task<BerthixIconSessionRestoreResult> BerthixIconCoordinator::restoreManagedIconsForSession(std::stop_token token)
+QCoro::Task<BerthixIconSessionRestoreResult> BerthixIconCoordinator::restoreManagedIconsForSession(
+    std::stop_token token)
 {
     const auto self = shared_from_this();
     const QList<BerthixManagedIconRecord> records = m_managementSessionStore->records();
@@ -157,25 +158,24 @@ int BerthixIconCoordinator::completeDeferredIconRefreshes(const BerthixDomain::T
     return int(exited.size());
 }
 
-QCoro::Task<BerthixIconPhysicalMutationResult>
-BerthixIconCoordinator::clearManagedPhysicalState(QString bundleID, std::optional<BerthixDockApp> app,
-                                                  BerthixGlobalIconConfig config, std::stop_token token)
+QCoro::Task<BerthixIconPhysicalMutationResult> BerthixIconCoordinator::clearManagedPhysicalState(
+    QString bundleID, std::optional<BerthixDockApp> app, BerthixGlobalIconConfig config, std::stop_token token)
 {
     const auto self = shared_from_this();
     BerthixIconPhysicalMutationResult result = BerthixIconPhysicalMutationResult::unchanged();
     try {
-        QCoro::Task<BerthixIconPhysicalMutationResult> clearing = m_iconLane.perform(
-            [tools = m_tools, bundleID, app, config] {
-                return tools->clearManagedPhysicalStateSync(bundleID, app, config);
-            },
-            token);
+        QCoro::Task<BerthixIconPhysicalMutationResult> clearing =
+            m_iconLane.perform([tools = m_tools, bundleID, app,
+                                config] { return tools->clearManagedPhysicalStateSync(bundleID, app, config); },
+                               token);
         result = co_await std::move(clearing);
     } catch (const CancellationError &) {
         co_return BerthixIconPhysicalMutationResult::unchanged();
     }
     if (!result.succeeded || !app)
         co_return result;
-    QCoro::Task<void> recording = recordManagedState(*app, BerthixManagedIconMutationRoute::direct, std::nullopt, token);
+    QCoro::Task<void> recording =
+        recordManagedState(*app, BerthixManagedIconMutationRoute::direct, std::nullopt, token);
     co_await std::move(recording);
     co_return result;
 }

@@ -65,7 +65,7 @@ const PropertyList &required(const PropertyList::Dictionary &dictionary, const Q
     return *value;
 }
 
-template <typename Value>
+template<typename Value>
 Value requiredValue(const std::optional<Value> &value, const QString &key)
 {
     if (!value)
@@ -126,7 +126,8 @@ BerthixManagedIconRecord decodeRecord(const PropertyList::Dictionary &dictionary
     record.appPath = requiredText(dictionary, QStringLiteral("appPath"));
     record.appName = requiredText(dictionary, QStringLiteral("appName"));
     try {
-        record.original = BerthixIconPhysicalSnapshot::fromPropertyList(required(dictionary, QStringLiteral("original")));
+        record.original =
+            BerthixIconPhysicalSnapshot::fromPropertyList(required(dictionary, QStringLiteral("original")));
     } catch (const DecodingError &error) {
         throw error.nestedUnder(QStringLiteral("original"));
     }
@@ -299,20 +300,22 @@ void BerthixIconManagementSessionStore::persist(const Journal &journal) const
 {
     const QString folder = QFileInfo(m_recordURL).absolutePath();
     if (!QDir().mkpath(folder))
-        throw JournalError(JournalError::Kind::fileOperationFailed, folder, QStringLiteral("the folder cannot be created"));
+        throw JournalError(JournalError::Kind::fileOperationFailed, folder,
+                           QStringLiteral("the folder cannot be created"));
 
     PropertyList::Dictionary records;
     for (auto record = journal.records.cbegin(); record != journal.records.cend(); ++record)
         records.set(record.key(), encodeRecord(record.value()));
     PropertyList::Dictionary root;
-    root.set(QStringLiteral("sessionID"), PropertyList::text(journal.sessionID.toString(QUuid::WithoutBraces).toUpper()));
+    root.set(QStringLiteral("sessionID"),
+             PropertyList::text(journal.sessionID.toString(QUuid::WithoutBraces).toUpper()));
     root.set(QStringLiteral("createdAt"), PropertyList::date(journal.createdAt));
     root.set(QStringLiteral("updatedAt"), PropertyList::date(journal.updatedAt));
     root.set(QStringLiteral("records"), records);
 
     try {
-        const QByteArray bytes = HostPlatform::PropertyListCodec::encode(root, HostPlatform::PropertyListFormat::Binary,
-                                                                           journalLimits());
+        const QByteArray bytes =
+            HostPlatform::PropertyListCodec::encode(root, HostPlatform::PropertyListFormat::Binary, journalLimits());
         m_writeFile(m_recordURL, bytes);
     } catch (const HostPlatform::PropertyListError &error) {
         throw JournalError(JournalError::Kind::fileOperationFailed, m_recordURL, error.detail());

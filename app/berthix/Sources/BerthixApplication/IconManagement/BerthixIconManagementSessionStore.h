@@ -31,9 +31,9 @@ public:
     static QString fileName();
 
     // Touches no file; bound to no session. Without a writer, the host platform's one atomic writer.
-    explicit BerthixIconManagementSessionStore(QString recordURL, const BerthixSystem::FileManager &fileManager
-                                                                  = BerthixSystem::FileManager::standard(),
-                                               FileWriter writeFile = {});
+    explicit BerthixIconManagementSessionStore(
+        QString recordURL, const BerthixSystem::FileManager &fileManager = BerthixSystem::FileManager::standard(),
+        FileWriter writeFile = {});
     BerthixIconManagementSessionStore(const BerthixIconManagementSessionStore &) = delete;
     BerthixIconManagementSessionStore &operator=(const BerthixIconManagementSessionStore &) = delete;
 

@@ -17,8 +17,8 @@ using PlatformAsync::CancellationError;
 QCoro::Task<void> BerthixIconCoordinator::preparePhysicalMutation(BerthixDockApp app, std::stop_token token)
 {
     const auto self = shared_from_this();
-    QCoro::Task<BerthixIconPhysicalSnapshot> capturing = m_iconLane.perform(
-        [tools = m_tools, app] { return tools->iconApplicator().captureIcon(app); }, token);
+    QCoro::Task<BerthixIconPhysicalSnapshot> capturing =
+        m_iconLane.perform([tools = m_tools, app] { return tools->iconApplicator().captureIcon(app); }, token);
     const BerthixIconPhysicalSnapshot original = co_await std::move(capturing);
     m_managementSessionStore->prepare(app, original);
 }
@@ -140,8 +140,8 @@ QCoro::Task<void> BerthixIconCoordinator::rollbackJournalFailure(BerthixDockApp 
     }
 }
 
-QCoro::Task<BerthixIconPhysicalMutationResult>
-BerthixIconCoordinator::restorePhysicalState(BerthixDockApp app, BerthixGlobalIconConfig config, std::stop_token token)
+QCoro::Task<BerthixIconPhysicalMutationResult> BerthixIconCoordinator::restorePhysicalState(
+    BerthixDockApp app, BerthixGlobalIconConfig config, std::stop_token token)
 {
     const auto self = shared_from_this();
     BerthixIconPhysicalMutationResult result;
@@ -180,8 +180,8 @@ QCoro::Task<void> BerthixIconCoordinator::removeAliasApp(QString bundleID, std::
 {
     const auto self = shared_from_this();
     try {
-        QCoro::Task<void> removing = m_iconLane.perform(
-            [tools = m_tools, bundleID] { tools->aliasManager().removeAliasApp(bundleID); }, token);
+        QCoro::Task<void> removing =
+            m_iconLane.perform([tools = m_tools, bundleID] { tools->aliasManager().removeAliasApp(bundleID); }, token);
         co_await std::move(removing);
     } catch (const CancellationError &) {
         // Left for a later removal; the callers go on either way.
@@ -192,8 +192,8 @@ QCoro::Task<int> BerthixIconCoordinator::removeAliasApps(BerthixDomain::TextSet 
 {
     const auto self = shared_from_this();
     try {
-        QCoro::Task<int> removing = m_iconLane.perform(
-            [tools = m_tools, bundleIDs] { return tools->removeAliasAppsSync(bundleIDs); }, token);
+        QCoro::Task<int> removing =
+            m_iconLane.perform([tools = m_tools, bundleIDs] { return tools->removeAliasAppsSync(bundleIDs); }, token);
         co_return co_await std::move(removing);
     } catch (const CancellationError &) {
         co_return 0;
@@ -217,8 +217,8 @@ QCoro::Task<bool> BerthixIconCoordinator::clearPhysicalIcon(BerthixDockApp app, 
     const auto self = shared_from_this();
     bool cleared = false;
     try {
-        QCoro::Task<bool> clearing = m_iconLane.perform(
-            [tools = m_tools, app] { return tools->iconApplicator().clearIcon(app); }, token);
+        QCoro::Task<bool> clearing =
+            m_iconLane.perform([tools = m_tools, app] { return tools->iconApplicator().clearIcon(app); }, token);
         cleared = co_await std::move(clearing);
     } catch (const CancellationError &) {
         co_return false;

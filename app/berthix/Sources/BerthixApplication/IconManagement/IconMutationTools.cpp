@@ -32,7 +32,7 @@ IconMutationTools::IconMutationTools(std::shared_ptr<BerthixIconPhysicalApplying
 }
 
 std::optional<QString> IconMutationTools::applyPhysicalIconViaAlias(const QString &iconPath,
-                                                                     const BerthixDockApp &app) const
+                                                                    const BerthixDockApp &app) const
 {
     const std::optional<QString> aliasPath = m_aliasManager->createAliasApp(app.bundleID(), app.path(), app.name());
     if (aliasPath && m_aliasManager->setAliasIcon(*aliasPath, iconPath))
@@ -41,8 +41,8 @@ std::optional<QString> IconMutationTools::applyPhysicalIconViaAlias(const QStrin
     return std::nullopt;
 }
 
-BerthixIconPhysicalMutationResult IconMutationTools::restorePhysicalStateSync(const BerthixDockApp &app,
-                                                                              const BerthixGlobalIconConfig &config) const
+BerthixIconPhysicalMutationResult IconMutationTools::restorePhysicalStateSync(
+    const BerthixDockApp &app, const BerthixGlobalIconConfig &config) const
 {
     const BerthixDomain::CanonicalText key(app.bundleID());
     const auto iconPath = config.customIcons.constFind(key);
@@ -65,9 +65,8 @@ BerthixIconPhysicalMutationResult IconMutationTools::restorePhysicalStateSync(co
     return m_iconApplicator->apply(*iconPath, app) ? success(true) : failed;
 }
 
-BerthixIconPhysicalMutationResult
-IconMutationTools::clearManagedPhysicalStateSync(const QString &bundleID, const std::optional<BerthixDockApp> &app,
-                                                 const BerthixGlobalIconConfig &config) const
+BerthixIconPhysicalMutationResult IconMutationTools::clearManagedPhysicalStateSync(
+    const QString &bundleID, const std::optional<BerthixDockApp> &app, const BerthixGlobalIconConfig &config) const
 {
     const BerthixDomain::CanonicalText key(bundleID);
     const bool hasAlias = config.aliasAppMappings.contains(key);

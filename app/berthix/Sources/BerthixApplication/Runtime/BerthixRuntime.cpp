@@ -18,10 +18,10 @@ BerthixMainSnapshot deriveMainSnapshot(const BerthixDockState &state)
 } // namespace
 
 QCoro::Task<std::shared_ptr<BerthixRuntime>> BerthixRuntime::open(std::optional<QString> configURL,
-                                                                   QZAppEnvironment environment,
-                                                                   QString defaultProfileName,
-                                                                   QZAppSchedulers schedulers,
-                                                                   std::shared_ptr<Clock> clock, std::stop_token token)
+                                                                  QZAppEnvironment environment,
+                                                                  QString defaultProfileName,
+                                                                  QZAppSchedulers schedulers,
+                                                                  std::shared_ptr<Clock> clock, std::stop_token token)
 {
     const QZAppWorkLane openLane = schedulers.makeSerial(configLaneLabel);
     QCoro::Task<std::shared_ptr<BerthixConfigStore>> opening = BerthixConfigStore::open(
@@ -151,7 +151,8 @@ void BerthixRuntime::scheduleSnapshotDerivation()
     std::weak_ptr<BerthixRuntime> weakSelf = weak_from_this();
     m_snapshotTask = PlatformAsync::spawn([weakSelf, lane = m_snapshotLane, state = m_state,
                                            generation = m_generation](std::stop_token token) -> QCoro::Task<void> {
-        QCoro::Task<BerthixMainSnapshot> derivation = lane.perform([state] { return deriveMainSnapshot(state); }, token);
+        QCoro::Task<BerthixMainSnapshot> derivation =
+            lane.perform([state] { return deriveMainSnapshot(state); }, token);
         std::optional<BerthixMainSnapshot> mainSnapshot;
         try {
             mainSnapshot = co_await std::move(derivation);
@@ -165,8 +166,7 @@ void BerthixRuntime::scheduleSnapshotDerivation()
     });
 }
 
-void BerthixRuntime::publishSnapshot(std::uint64_t generation, BerthixDockState state,
-                                     BerthixMainSnapshot mainSnapshot)
+void BerthixRuntime::publishSnapshot(std::uint64_t generation, BerthixDockState state, BerthixMainSnapshot mainSnapshot)
 {
     assertOnOwnerThread();
     if (generation != m_generation)

@@ -42,9 +42,9 @@ public:
     // Opens the configuration store on a serial "config" lane of its own (its error is passed on and nothing is
     // built), then builds the runtime over it.
     static QCoro::Task<std::shared_ptr<BerthixRuntime>> open(std::optional<QString> configURL,
-                                                             QZAppEnvironment environment,
-                                                             QString defaultProfileName, QZAppSchedulers schedulers,
-                                                             std::shared_ptr<Clock> clock, std::stop_token token);
+                                                             QZAppEnvironment environment, QString defaultProfileName,
+                                                             QZAppSchedulers schedulers, std::shared_ptr<Clock> clock,
+                                                             std::stop_token token);
     // Builds the runtime over an open store and publishes the snapshot of generation 0 at once.
     static std::shared_ptr<BerthixRuntime> make(std::shared_ptr<BerthixConfigStore> repository,
                                                 QZAppSchedulers schedulers, std::shared_ptr<Clock> clock);

@@ -168,8 +168,7 @@ bool BerthixRuntime::switchProfile(const QString &name)
     return true;
 }
 
-bool BerthixRuntime::createProfile(const QString &name, const QList<BerthixDockLayoutItem> &dockItems,
-                                   QZDate createdAt)
+bool BerthixRuntime::createProfile(const QString &name, const QList<BerthixDockLayoutItem> &dockItems, QZDate createdAt)
 {
     assertOnOwnerThread();
     const QString trimmed = trimmedName(name);
@@ -198,9 +197,9 @@ std::optional<BerthixDeletedProfileSnapshot> BerthixRuntime::deleteProfile(const
         return std::nullopt;
 
     const QString storedName = current.profileOrder.at(index);
-    BerthixDeletedProfileSnapshot deleted{storedName, found.value(), index, current.activeProfile,
-                                          BerthixDomain::textEquals(current.lastSuccessfullyAppliedProfileName,
-                                                                    std::optional<QString>(storedName))};
+    BerthixDeletedProfileSnapshot deleted{
+        storedName, found.value(), index, current.activeProfile,
+        BerthixDomain::textEquals(current.lastSuccessfullyAppliedProfileName, std::optional<QString>(storedName))};
     changeConfig([&](BerthixConfig &config) {
         config.profiles.remove(storedName);
         config.profileOrder.removeAt(index);
@@ -232,7 +231,8 @@ bool BerthixRuntime::renameProfile(const QString &name, const QString &newName)
     assertOnOwnerThread();
     const QString trimmed = trimmedName(newName);
     const BerthixConfig &current = m_state.config;
-    if (trimmed.isEmpty() || BerthixDomain::textEquals(trimmed, name) || current.profiles.contains(trimmed) || !current.profiles.contains(name))
+    if (trimmed.isEmpty() || BerthixDomain::textEquals(trimmed, name) || current.profiles.contains(trimmed)
+        || !current.profiles.contains(name))
         return false;
     changeConfig([&](BerthixConfig &config) {
         const BerthixProfile profile = config.profiles.take(name);

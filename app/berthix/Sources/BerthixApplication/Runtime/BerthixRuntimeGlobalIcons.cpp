@@ -112,8 +112,7 @@ void BerthixRuntime::setGlobalAliasMapping(const QString &bundleID, const QStrin
 
 void BerthixRuntime::clearGlobalAliasMapping(const QString &bundleID)
 {
-    changeGlobalIcons(
-        [&](BerthixGlobalIconConfig &icons) { return icons.aliasAppMappings.remove(bundleID); });
+    changeGlobalIcons([&](BerthixGlobalIconConfig &icons) { return icons.aliasAppMappings.remove(bundleID); });
 }
 
 void BerthixRuntime::setGlobalPendingIconApplication(const QString &bundleID, const QString &iconPath)
@@ -148,8 +147,8 @@ BerthixDomain::TextSet BerthixRuntime::resetGlobalIconState()
     assertOnOwnerThread();
     BerthixDomain::TextSet affected;
     const BerthixGlobalIconConfig &icons = m_state.config.globalIcons;
-    for (const auto *map : {&icons.customIcons, &icons.manualCustomIcons, &icons.pendingIconApplications,
-                            &icons.aliasAppMappings}) {
+    for (const auto *map :
+         {&icons.customIcons, &icons.manualCustomIcons, &icons.pendingIconApplications, &icons.aliasAppMappings}) {
         for (auto it = map->cbegin(); it != map->cend(); ++it)
             affected.insert(it.key());
     }

@@ -40,10 +40,9 @@ void BerthixRuntime::scheduleSave()
     });
 }
 
-QCoro::Task<void> BerthixRuntime::runScheduledSave(std::weak_ptr<BerthixRuntime> weakSelf,
-                                                   std::shared_ptr<Clock> clock, std::chrono::milliseconds delay,
-                                                   BerthixConfig config, std::uint64_t revision,
-                                                   std::stop_token token)
+QCoro::Task<void> BerthixRuntime::runScheduledSave(std::weak_ptr<BerthixRuntime> weakSelf, std::shared_ptr<Clock> clock,
+                                                   std::chrono::milliseconds delay, BerthixConfig config,
+                                                   std::uint64_t revision, std::stop_token token)
 {
     try {
         QCoro::Task<void> waiting = clock->sleep(delay, token);

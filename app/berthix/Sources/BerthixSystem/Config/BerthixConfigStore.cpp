@@ -10,7 +10,8 @@ namespace {
 QString databasePathFor(const std::optional<QString> &configURL, const QZAppEnvironment &environment)
 {
     // The nominal configuration file of older builds only locates the folder; it is never read or written.
-    const QString nominal = configURL.value_or(QDir(environment.stateDirectory()).filePath(QStringLiteral("config.json")));
+    const QString nominal =
+        configURL.value_or(QDir(environment.stateDirectory()).filePath(QStringLiteral("config.json")));
     return QFileInfo(nominal).dir().filePath(BerthixConfigStore::databaseFileName());
 }
 

@@ -70,8 +70,8 @@ public:
     static BerthixConfig loadConfiguration(QZSQLiteDatabase &database);
     // Replaces everything stored, on the connection of a write transaction that the caller runs.
     static void replaceConfiguration(const BerthixConfig &config, SQLite::Database &connection);
-    // Trims, expands "~" (to the host's home folder) and standardises the paths, drops empty entries and later duplicates; with defaults,
-    // the default scan paths come first in their written form.
+    // Trims, expands "~" (to the host's home folder) and standardises the paths, drops empty entries and later
+    // duplicates; with defaults, the default scan paths come first in their written form.
     static QStringList normalizedScanPaths(const QStringList &paths, bool includingDefaults);
 
 private:
@@ -86,8 +86,7 @@ private:
     static LoadResult bootstrap(const QString &databaseURL, const QString &defaultProfileName);
     static LoadResult replaceDevelopmentDatabase(const QString &databaseURL, const QString &defaultProfileName);
     static void removeDevelopmentDatabase(const QString &databaseURL);
-    static LoadResult createFreshDatabase(const QString &databaseURL,
-                                          std::optional<BerthixConfigStoreWarning> warning,
+    static LoadResult createFreshDatabase(const QString &databaseURL, std::optional<BerthixConfigStoreWarning> warning,
                                           const BerthixConfig &initialConfig);
     static LoadResult blocked(QString reason);
 

@@ -34,7 +34,10 @@ public:
 
     const Case &errorCase() const { return m_case; }
     template<typename T>
-    bool is() const { return std::holds_alternative<T>(m_case); }
+    bool is() const
+    {
+        return std::holds_alternative<T>(m_case);
+    }
 
     // The generic description that goes into a block reason; an unsupported version is named.
     QString localizedDescription() const;

@@ -63,12 +63,12 @@ BerthixConfig BerthixConfigStore::loadConfiguration(QZSQLiteDatabase &database)
         QHash<QString, QList<BerthixDockLayoutItem>> layouts;
         SQLite::Statement itemRows(connection, "SELECT * FROM profile_dock_items ORDER BY profile_name, position");
         while (itemRows.executeStep()) {
-            layouts[BaseDatabase::text(itemRows.getColumn("profile_name"))].append(BerthixDockLayoutItem::persisted(
-                BaseDatabase::optionalText(itemRows.getColumn("bundle_id")),
-                BaseDatabase::optionalText(itemRows.getColumn("app_path")),
-                BaseDatabase::optionalText(itemRows.getColumn("display_name")),
-                BaseDatabase::optionalText(itemRows.getColumn("icon_path")),
-                BaseDatabase::optionalText(itemRows.getColumn("item_type"))));
+            layouts[BaseDatabase::text(itemRows.getColumn("profile_name"))].append(
+                BerthixDockLayoutItem::persisted(BaseDatabase::optionalText(itemRows.getColumn("bundle_id")),
+                                                 BaseDatabase::optionalText(itemRows.getColumn("app_path")),
+                                                 BaseDatabase::optionalText(itemRows.getColumn("display_name")),
+                                                 BaseDatabase::optionalText(itemRows.getColumn("icon_path")),
+                                                 BaseDatabase::optionalText(itemRows.getColumn("item_type"))));
         }
         QStringList profileOrder;
         BerthixConfig::ProfileMap profiles;
@@ -100,14 +100,13 @@ BerthixConfig BerthixConfigStore::loadConfiguration(QZSQLiteDatabase &database)
 
         globalIcons.activeStyle = BaseDatabase::optionalText(settings.getColumn("active_style"));
         globalIcons.revision = BaseDatabase::integer(settings.getColumn("icon_revision"));
-        return BerthixConfig(BaseDatabase::integer(settings.getColumn("config_version")),
-                             BaseDatabase::integer(settings.getColumn("alias_format_version")),
-                             BaseDatabase::integer(settings.getColumn("dock_persistence_format_version")), appOrder,
-                             BaseDatabase::text(settings.getColumn("grid_sort_mode")),
-                             normalizedScanPaths(scanPaths, true),
-                             BaseDatabase::text(settings.getColumn("active_profile")), profileOrder, profiles,
-                             globalIcons,
-                             BaseDatabase::optionalText(settings.getColumn("last_successfully_applied_profile_name")));
+        return BerthixConfig(
+            BaseDatabase::integer(settings.getColumn("config_version")),
+            BaseDatabase::integer(settings.getColumn("alias_format_version")),
+            BaseDatabase::integer(settings.getColumn("dock_persistence_format_version")), appOrder,
+            BaseDatabase::text(settings.getColumn("grid_sort_mode")), normalizedScanPaths(scanPaths, true),
+            BaseDatabase::text(settings.getColumn("active_profile")), profileOrder, profiles, globalIcons,
+            BaseDatabase::optionalText(settings.getColumn("last_successfully_applied_profile_name")));
     });
 }
 
@@ -177,8 +176,8 @@ void BerthixConfigStore::replaceConfiguration(const BerthixConfig &config, SQLit
     connection.exec("DELETE FROM global_icons");
     const BerthixGlobalIconConfig &icons = config.globalIcons;
     BerthixDomain::TextSet bundleIDs = icons.styleExcludedBundleIDs;
-    for (const auto *map : {&icons.customIcons, &icons.manualCustomIcons, &icons.aliasAppMappings,
-                            &icons.pendingIconApplications}) {
+    for (const auto *map :
+         {&icons.customIcons, &icons.manualCustomIcons, &icons.aliasAppMappings, &icons.pendingIconApplications}) {
         for (auto entry = map->keyBegin(); entry != map->keyEnd(); ++entry)
             bundleIDs.insert(*entry);
     }

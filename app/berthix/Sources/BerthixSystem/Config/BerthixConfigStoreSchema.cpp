@@ -16,7 +16,7 @@ namespace {
 const QString logicalName = QStringLiteral("berthix_state");
 
 const std::array<QString, 6> requiredTables = {
-    QStringLiteral("app_settings"), QStringLiteral("profiles"),  QStringLiteral("profile_dock_items"),
+    QStringLiteral("app_settings"), QStringLiteral("profiles"),   QStringLiteral("profile_dock_items"),
     QStringLiteral("global_icons"), QStringLiteral("scan_paths"), QStringLiteral("app_order"),
 };
 
@@ -146,12 +146,13 @@ void BerthixConfigStore::migrateV3ToV4(SQLite::Database &connection)
     connection.exec("ALTER TABLE app_settings RENAME TO app_settings_v3");
     createAppSettingsTable(connection);
     // The last applied profile was not recorded before: the active one is the best guess.
-    connection.exec("INSERT INTO app_settings (id, config_version, alias_format_version,\n"
-                    "    dock_persistence_format_version, grid_sort_mode, active_profile, active_style, icon_revision,\n"
-                    "    last_successfully_applied_profile_name)\n"
-                    "SELECT id, config_version, alias_format_version, dock_persistence_format_version, grid_sort_mode,\n"
-                    "    active_profile, active_style, icon_revision, active_profile\n"
-                    "FROM app_settings_v3");
+    connection.exec(
+        "INSERT INTO app_settings (id, config_version, alias_format_version,\n"
+        "    dock_persistence_format_version, grid_sort_mode, active_profile, active_style, icon_revision,\n"
+        "    last_successfully_applied_profile_name)\n"
+        "SELECT id, config_version, alias_format_version, dock_persistence_format_version, grid_sort_mode,\n"
+        "    active_profile, active_style, icon_revision, active_profile\n"
+        "FROM app_settings_v3");
     connection.exec("DROP TABLE app_settings_v3");
     QZSQLiteDatabase::setUserVersion(4, connection);
 }

@@ -35,7 +35,10 @@ public:
     bool operator==(const BerthixConfigStoreWarning &) const = default;
 
 private:
-    explicit BerthixConfigStoreWarning(Case warningCase) : m_case(std::move(warningCase)) {}
+    explicit BerthixConfigStoreWarning(Case warningCase)
+        : m_case(std::move(warningCase))
+    {
+    }
 
     Case m_case;
 };

@@ -16,11 +16,16 @@ const std::array<QString, 4> artifactFolderNames = {
     QStringLiteral("styled_icons"),
 };
 const std::array<QString, 10> artifactDatabaseAndLogNames = {
-    QStringLiteral("app-catalog.sqlite3"), QStringLiteral("app-catalog.sqlite3-shm"),
-    QStringLiteral("app-catalog.sqlite3-wal"), QStringLiteral("app_cache.db"),
-    QStringLiteral("app_cache.db-shm"), QStringLiteral("app_cache.db-wal"),
-    QStringLiteral("hue_cache.db"), QStringLiteral("hue_cache.db-shm"),
-    QStringLiteral("hue_cache.db-wal"), QStringLiteral("interaction.log"),
+    QStringLiteral("app-catalog.sqlite3"),
+    QStringLiteral("app-catalog.sqlite3-shm"),
+    QStringLiteral("app-catalog.sqlite3-wal"),
+    QStringLiteral("app_cache.db"),
+    QStringLiteral("app_cache.db-shm"),
+    QStringLiteral("app_cache.db-wal"),
+    QStringLiteral("hue_cache.db"),
+    QStringLiteral("hue_cache.db-shm"),
+    QStringLiteral("hue_cache.db-wal"),
+    QStringLiteral("interaction.log"),
 };
 const std::array<QString, 2> artifactNamePrefixes = {
     QStringLiteral("config.pre-"),
@@ -30,8 +35,8 @@ const std::array<QString, 2> artifactNamePrefixes = {
 bool isArtifact(const QString &name, const QSet<QString> &exactNames)
 {
     return exactNames.contains(name)
-        || std::any_of(artifactNamePrefixes.begin(), artifactNamePrefixes.end(),
-                       [&name](const QString &prefix) { return name.startsWith(prefix); });
+           || std::any_of(artifactNamePrefixes.begin(), artifactNamePrefixes.end(),
+                          [&name](const QString &prefix) { return name.startsWith(prefix); });
 }
 
 } // namespace

@@ -22,5 +22,6 @@ public:
     // Blocks for its file work. Throws the listing's error (nothing removed) or the first failing removal's error
     // (earlier removals stay done, later candidates are not tried).
     static BerthixDevelopmentArtifactCleanupResult clean(
-        const QString &directory, const BerthixSystem::FileManager &fileManager = BerthixSystem::FileManager::standard());
+        const QString &directory,
+        const BerthixSystem::FileManager &fileManager = BerthixSystem::FileManager::standard());
 };

@@ -106,7 +106,8 @@ BerthixDockStackPreviewCandidate candidateOf(const QFileInfo &info)
     candidate.contentKind = contentKind(info);
     const double modifiedSeconds = candidate.modifiedDate ? BaseTime::toSecondsSince1970(*candidate.modifiedDate) : 0.0;
     const qint64 size = info.exists() ? info.size() : 0;
-    candidate.sourceRevision = BaseFingerprint::shortestDecimal(modifiedSeconds) + QLatin1Char(':') + QString::number(size);
+    candidate.sourceRevision =
+        BaseFingerprint::shortestDecimal(modifiedSeconds) + QLatin1Char(':') + QString::number(size);
     return candidate;
 }
 
@@ -122,8 +123,8 @@ QString defaultDownloadsDirectory()
 BerthixDockPreviewAccessoryAccessPolicy resolve(const QString &path, const QString &downloadsDirectory)
 {
     return standardizedDirectoryPath(path) == standardizedDirectoryPath(downloadsDirectory)
-        ? BerthixDockPreviewAccessoryAccessPolicy::genericFolderIcon
-        : BerthixDockPreviewAccessoryAccessPolicy::fileSystem;
+               ? BerthixDockPreviewAccessoryAccessPolicy::genericFolderIcon
+               : BerthixDockPreviewAccessoryAccessPolicy::fileSystem;
 }
 
 } // namespace BerthixDockPreviewAccessoryAccessPolicyResolver

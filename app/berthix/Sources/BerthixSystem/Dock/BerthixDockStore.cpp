@@ -28,8 +28,7 @@ BerthixDockStore::SystemAccess liveAccess(const HostPaths &host)
     return access;
 }
 
-BerthixDockStore::SystemAccess commandRunnerAccess(BerthixDockStore::CommandRunner commandRunner,
-                                                  const HostPaths &host)
+BerthixDockStore::SystemAccess commandRunnerAccess(BerthixDockStore::CommandRunner commandRunner, const HostPaths &host)
 {
     BerthixDockStore::SystemAccess access;
     access.dockWriter = [commandRunner, defaults = host.defaultsTool()](const QByteArray &propertyList) {

@@ -33,7 +33,7 @@ bool isLineBreak(QChar character)
     }
 }
 
-template <typename IsSeparator>
+template<typename IsSeparator>
 QList<QStringView> splitDroppingEmpty(QStringView text, IsSeparator isSeparator)
 {
     QList<QStringView> pieces;

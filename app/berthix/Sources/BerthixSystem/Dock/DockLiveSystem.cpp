@@ -70,7 +70,8 @@ QByteArray run(const QString &executablePath, const QStringList &arguments, cons
 
 QSet<std::int32_t> dockProcessIDs(const QString &pgrepPath, std::chrono::milliseconds timeLimit)
 {
-    const QStringList arguments = {QStringLiteral("-x"), QStringLiteral("-u"), effectiveUserID(), QStringLiteral("Dock")};
+    const QStringList arguments = {QStringLiteral("-x"), QStringLiteral("-u"), effectiveUserID(),
+                                   QStringLiteral("Dock")};
     const HostPlatform::ProcessResult result =
         HostPlatform::runProcess(HostPlatform::ProcessCommand{pgrepPath, arguments, std::nullopt, timeLimit});
     // No match, a failure to run and a hang all read as "no Dock yet": the caller's polling decides.
@@ -81,7 +82,8 @@ QSet<std::int32_t> dockProcessIDs(const QString &pgrepPath, std::chrono::millise
 
 void writeDock(const HostPaths &host, const QByteArray &propertyList)
 {
-    const DockPlist::Dictionary dock = DockPlist::parseDictionary(propertyList, BerthixDockStoreError::invalidDockPlist());
+    const DockPlist::Dictionary dock =
+        DockPlist::parseDictionary(propertyList, BerthixDockStoreError::invalidDockPlist());
     try {
         HostPlatform::PreferenceDomain domain(host, dockDomain);
         // Only the managed keys: anything the Dock changed meanwhile in its other keys stays.

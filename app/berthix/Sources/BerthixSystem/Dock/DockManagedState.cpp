@@ -52,8 +52,7 @@ QString identityKey(const DockPlist::Dictionary &tile)
         return separatorPrefix + *separator;
     if (const DockPlist::Dictionary *tileData = DockPlist::dictionary(DockPlist::entry(tile, tileDataKey))) {
         if (const std::optional<QString> bundleID = DockPlist::text(DockPlist::entry(*tileData, bundleIdentifierKey))) {
-            return QString::number(guid(tile).value_or(-1)) + u'|' + *bundleID + u'|'
-                   + applicationPathText(*tileData);
+            return QString::number(guid(tile).value_or(-1)) + u'|' + *bundleID + u'|' + applicationPathText(*tileData);
         }
     }
     return otherPrefix + stableFingerprint(DockPlist::canonicalDescription(DockPlist::Value(tile)));

@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include <BerthixSystem/Dock/DockTiles.h>
 #include <BerthixSystem/Dock/BerthixDockStackPreview.h>
+#include <BerthixSystem/Dock/DockTiles.h>
 
 namespace BerthixSystem::DockPresentation {
 
@@ -30,8 +30,8 @@ std::optional<BerthixDockPreviewAccessory> persistentOtherAccessory(const DockPl
     if (label && !label->isEmpty())
         displayName = *label;
 
-    const QString tileType
-        = DockPlist::text(DockPlist::entry(tile, QStringLiteral("tile-type"))).value_or(QStringLiteral("file-tile"));
+    const QString tileType =
+        DockPlist::text(DockPlist::entry(tile, QStringLiteral("tile-type"))).value_or(QStringLiteral("file-tile"));
     std::optional<BerthixDockDirectoryPresentation> presentation;
     if (tileType == directoryTileType) {
         auto integer = [&](const QString &key, qint64 fallback) {
@@ -41,8 +41,8 @@ std::optional<BerthixDockPreviewAccessory> persistentOtherAccessory(const DockPl
                                                         integer(QStringLiteral("arrangement"), 1),
                                                         integer(QStringLiteral("showas"), 0));
     }
-    const QString identity = QStringLiteral("system:persistent-other:") + QString::number(position)
-        + QLatin1Char(':') + *targetPath;
+    const QString identity =
+        QStringLiteral("system:persistent-other:") + QString::number(position) + QLatin1Char(':') + *targetPath;
     return BerthixDockPreviewAccessory(BerthixDockPreviewAccessoryKind::persistentOther, identity, displayName,
                                        targetPath, std::nullopt, presentation);
 }
@@ -52,9 +52,8 @@ BerthixDockPreviewAccessory resolvedPersistentOtherAccessory(const BerthixDockPr
 {
     if (!accessory.targetPath())
         return accessory;
-    const BerthixDockPreviewAccessoryAccessPolicy policy
-        = BerthixDockPreviewAccessoryAccessPolicyResolver::resolve(*accessory.targetPath(),
-                                                                   environment.downloadsDirectory);
+    const BerthixDockPreviewAccessoryAccessPolicy policy = BerthixDockPreviewAccessoryAccessPolicyResolver::resolve(
+        *accessory.targetPath(), environment.downloadsDirectory);
     BerthixDockPreviewAccessory resolved = accessory.replacingAccessPolicy(policy);
     const std::optional<BerthixDockDirectoryPresentation> &presentation = accessory.directoryPresentation();
     if (policy != BerthixDockPreviewAccessoryAccessPolicy::fileSystem || !presentation
@@ -73,9 +72,11 @@ BerthixDockPreviewAccessory resolvedTrashAccessory(const Environment &environmen
     const QDir folder(folderPath);
     if (folderPath.isEmpty() || !folder.exists() || !folder.isReadable())
         return trash;
-    const bool isFull = !folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).isEmpty();
-    const QString candidate = QDir(environment.dockResourcesDirectory)
-                                  .filePath(isFull ? QStringLiteral("trashfull.png") : QStringLiteral("trashempty.png"));
+    const bool isFull =
+        !folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).isEmpty();
+    const QString candidate =
+        QDir(environment.dockResourcesDirectory)
+            .filePath(isFull ? QStringLiteral("trashfull.png") : QStringLiteral("trashempty.png"));
     std::optional<QString> iconPath;
     if (QFileInfo::exists(candidate))
         iconPath = candidate;
@@ -89,7 +90,8 @@ Environment Environment::ofHost(const HostPaths &host)
 {
     // The fixed Trash accessory names the process's own host; this host's Trash may lie elsewhere.
     const BerthixDockPreviewAccessory &trash = BerthixDockPreviewAccessory::trash();
-    return Environment{host.downloadsDirectory(), QDir(host.dockBundle()).filePath(QStringLiteral("Contents/Resources")),
+    return Environment{host.downloadsDirectory(),
+                       QDir(host.dockBundle()).filePath(QStringLiteral("Contents/Resources")),
                        BerthixDockPreviewAccessory(trash.kind(), trash.identity(), trash.displayName(),
                                                    host.trashDirectory(), std::nullopt, std::nullopt)};
 }
@@ -97,20 +99,23 @@ Environment Environment::ofHost(const HostPaths &host)
 BerthixDockPresentationSettings presentationSettings(const DockPlist::Dictionary &dock)
 {
     const BerthixDockPresentationSettings &defaults = BerthixDockPresentationSettings::systemDefault();
-    const double rawTileSize = DockPlist::number(DockPlist::entry(dock, QStringLiteral("tilesize"))).value_or(defaults.tileSize);
-    const double rawMagnifiedSize
-        = DockPlist::number(DockPlist::entry(dock, QStringLiteral("largesize"))).value_or(defaults.magnifiedTileSize);
+    const double rawTileSize =
+        DockPlist::number(DockPlist::entry(dock, QStringLiteral("tilesize"))).value_or(defaults.tileSize);
+    const double rawMagnifiedSize =
+        DockPlist::number(DockPlist::entry(dock, QStringLiteral("largesize"))).value_or(defaults.magnifiedTileSize);
     const std::optional<QString> orientation = DockPlist::text(DockPlist::entry(dock, QStringLiteral("orientation")));
-    const BerthixDockScreenEdge edge
-        = orientation ? berthixDockScreenEdgeFromRaw(*orientation).value_or(BerthixDockScreenEdge::bottom)
-                      : BerthixDockScreenEdge::bottom;
-    const std::optional<double> magnification = DockPlist::number(DockPlist::entry(dock, QStringLiteral("magnification")));
+    const BerthixDockScreenEdge edge =
+        orientation ? berthixDockScreenEdgeFromRaw(*orientation).value_or(BerthixDockScreenEdge::bottom)
+                    : BerthixDockScreenEdge::bottom;
+    const std::optional<double> magnification =
+        DockPlist::number(DockPlist::entry(dock, QStringLiteral("magnification")));
 
     QList<BerthixDockPreviewAccessory> trailing = {BerthixDockPreviewAccessory::sectionDivider()};
-    if (const std::optional<QList<DockPlist::Dictionary>> others
-        = DockPlist::dictionaryArray(DockPlist::entry(dock, QStringLiteral("persistent-others")))) {
+    if (const std::optional<QList<DockPlist::Dictionary>> others =
+            DockPlist::dictionaryArray(DockPlist::entry(dock, QStringLiteral("persistent-others")))) {
         for (qsizetype position = 0; position < others->size(); ++position) {
-            if (std::optional<BerthixDockPreviewAccessory> accessory = persistentOtherAccessory(others->at(position), position))
+            if (std::optional<BerthixDockPreviewAccessory> accessory =
+                    persistentOtherAccessory(others->at(position), position))
                 trailing.append(std::move(*accessory));
         }
     }

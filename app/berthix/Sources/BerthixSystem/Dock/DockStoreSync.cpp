@@ -71,7 +71,8 @@ BerthixDockSyncResult DockStoreCore::applyDockSyncSync(const BerthixDockSyncPlan
     DockPlist::Dictionary target = current;
     copyManagedField(BerthixDockManagedField::persistentApps, managed, target);
     copyManagedField(BerthixDockManagedField::staticOnly, managed, target);
-    const DockPlist::Dictionary verified = writeRestartAndVerify(target, plan.fingerprint, plan.verificationFingerprint);
+    const DockPlist::Dictionary verified =
+        writeRestartAndVerify(target, plan.fingerprint, plan.verificationFingerprint);
     return BerthixDockSyncResult{true, DockManagedState::managedStateData(verified),
                                  DockManagedState::managedFingerprint(verified)};
 }

@@ -61,11 +61,11 @@ DockPlist::Dictionary applicationTile(const BerthixDockApp &app, const DockPlist
     tileData.set(QStringLiteral("file-data"), DockPlist::Value(fileData));
     tileData.set(QStringLiteral("file-label"), DockPlist::Value::text(app.name()));
     tileData.set(QStringLiteral("file-mod-date"),
-                    DockPlist::Value::integer(DockTiles::fileModificationDateSeconds(app.path())));
+                 DockPlist::Value::integer(DockTiles::fileModificationDateSeconds(app.path())));
     tileData.set(QStringLiteral("file-type"), DockPlist::Value::integer(applicationFileType));
     tileData.set(QStringLiteral("is-beta"), DockPlist::Value::boolean(false));
     tileData.set(QStringLiteral("parent-mod-date"),
-                    DockPlist::Value::integer(DockTiles::fileModificationDateSeconds(QFileInfo(app.path()).path())));
+                 DockPlist::Value::integer(DockTiles::fileModificationDateSeconds(QFileInfo(app.path()).path())));
     if (!DockPlist::entry(tileData, QStringLiteral("book"))) {
         if (const std::optional<QByteArray> bookmark = DockBookmark::minimalBookmark(app.path()))
             tileData.set(QStringLiteral("book"), DockPlist::Value::data(*bookmark));
@@ -80,7 +80,7 @@ DockPlist::Dictionary separatorTile(const QString &separatorType)
 {
     DockPlist::Dictionary tile;
     tile.set(tileTypeKey, DockPlist::Value::text(DockTiles::separatorTileTypes().value(
-                             separatorType, QStringLiteral("small-spacer-tile"))));
+                              separatorType, QStringLiteral("small-spacer-tile"))));
     return tile;
 }
 
@@ -89,7 +89,8 @@ QSet<std::int64_t> collectUsedGUIDs(const DockPlist::Dictionary &dock)
     QSet<std::int64_t> used;
     for (const QString &key :
          {QStringLiteral("persistent-apps"), QStringLiteral("recent-apps"), QStringLiteral("persistent-others")}) {
-        const std::optional<QList<DockPlist::Dictionary>> tiles = DockPlist::dictionaryArray(DockPlist::entry(dock, key));
+        const std::optional<QList<DockPlist::Dictionary>> tiles =
+            DockPlist::dictionaryArray(DockPlist::entry(dock, key));
         for (const DockPlist::Dictionary &tile : tiles.value_or(QList<DockPlist::Dictionary>())) {
             if (const std::optional<std::int64_t> identity = DockManagedState::guid(tile))
                 used.insert(*identity);

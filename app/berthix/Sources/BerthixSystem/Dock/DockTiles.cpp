@@ -64,7 +64,8 @@ std::optional<QString> pathFromURLText(const QString &urlText)
 
 std::optional<QString> appPath(const DockPlist::Dictionary &tileData)
 {
-    const DockPlist::Dictionary *fileData = DockPlist::dictionary(DockPlist::entry(tileData, QStringLiteral("file-data")));
+    const DockPlist::Dictionary *fileData =
+        DockPlist::dictionary(DockPlist::entry(tileData, QStringLiteral("file-data")));
     if (!fileData)
         return std::nullopt;
     const std::optional<QString> urlText = DockPlist::text(DockPlist::entry(*fileData, QStringLiteral("_CFURLString")));
@@ -80,7 +81,9 @@ QString directoryURLText(const QString &path)
 std::int64_t fileModificationDateSeconds(const QString &path)
 {
     // The item itself, not what a symbolic link points to.
-    struct stat status {};
+    struct stat status
+    {
+    };
     if (path.isEmpty() || ::lstat(QFile::encodeName(path).constData(), &status) != 0)
         return 0;
     const double seconds = static_cast<double>(status.st_mtim.tv_sec) + status.st_mtim.tv_nsec / 1e9;
@@ -89,8 +92,8 @@ std::int64_t fileModificationDateSeconds(const QString &path)
 
 QList<DockPlist::Dictionary> pinnedTiles(const DockPlist::Dictionary &dock)
 {
-    return DockPlist::dictionaryArray(DockPlist::entry(dock, QStringLiteral("persistent-apps"))).value_or(
-        QList<DockPlist::Dictionary>());
+    return DockPlist::dictionaryArray(DockPlist::entry(dock, QStringLiteral("persistent-apps")))
+        .value_or(QList<DockPlist::Dictionary>());
 }
 
 QList<DockPlist::Dictionary> shownRecentTiles(const DockPlist::Dictionary &dock)

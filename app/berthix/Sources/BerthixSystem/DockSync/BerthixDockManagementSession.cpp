@@ -39,13 +39,10 @@ std::optional<BerthixDockManagementPhase> berthixDockManagementPhaseFromRaw(cons
     return std::nullopt;
 }
 
-BerthixDockManagementSession::BerthixDockManagementSession(QByteArray launchBaseline, QUuid id,
-                                                           BerthixDockManagementPhase phase,
-                                                           std::optional<QByteArray> lastManagedState,
-                                                           std::optional<QString> lastWrittenFingerprint,
-                                                           std::optional<QByteArray> pendingManagedState,
-                                                           std::optional<QString> pendingFingerprint,
-                                                           QZDate createdAt, QZDate updatedAt)
+BerthixDockManagementSession::BerthixDockManagementSession(
+    QByteArray launchBaseline, QUuid id, BerthixDockManagementPhase phase, std::optional<QByteArray> lastManagedState,
+    std::optional<QString> lastWrittenFingerprint, std::optional<QByteArray> pendingManagedState,
+    std::optional<QString> pendingFingerprint, QZDate createdAt, QZDate updatedAt)
     : id(id)
     , phase(phase)
     , launchBaseline(std::move(launchBaseline))

@@ -10,7 +10,8 @@ BerthixVolatileDockManagementSessionStore::BerthixVolatileDockManagementSessionS
 
 // None of the operations suspends, so each runs whole before any other call on the same thread.
 
-QCoro::Task<std::optional<BerthixDockManagementSession>> BerthixVolatileDockManagementSessionStore::loadDockManagementSession()
+QCoro::Task<std::optional<BerthixDockManagementSession>>
+BerthixVolatileDockManagementSessionStore::loadDockManagementSession()
 {
     // A copy first: GCC 12 moves from a member named in co_return, which would empty the held session.
     std::optional<BerthixDockManagementSession> session = m_session;

@@ -6,7 +6,8 @@
 class BerthixVolatileDockManagementSessionStore final : public BerthixDockManagementSessionAccess
 {
 public:
-    explicit BerthixVolatileDockManagementSessionStore(std::optional<BerthixDockManagementSession> session = std::nullopt);
+    explicit BerthixVolatileDockManagementSessionStore(
+        std::optional<BerthixDockManagementSession> session = std::nullopt);
 
     QCoro::Task<std::optional<BerthixDockManagementSession>> loadDockManagementSession() override;
     QCoro::Task<void> persistDockManagementSession(BerthixDockManagementSession session) override;

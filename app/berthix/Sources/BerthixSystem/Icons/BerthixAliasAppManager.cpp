@@ -34,7 +34,10 @@ const QString formatVersionKey = QStringLiteral("BerthixAliasFormatVersion");
 class AliasCreationFailure
 {
 public:
-    explicit AliasCreationFailure(QString kind) : m_kind(std::move(kind)) {}
+    explicit AliasCreationFailure(QString kind)
+        : m_kind(std::move(kind))
+    {
+    }
     const QString &kind() const { return m_kind; }
 
 private:
@@ -126,7 +129,7 @@ QString shellQuoted(const QString &argument)
 QByteArray launcherScript(const QString &originalBundleID)
 {
     const QString script = QStringLiteral("#!/bin/bash\n") + shellQuoted(HostPaths::processDefault().openTool())
-                         + QStringLiteral(" -b ") + shellQuoted(originalBundleID) + QLatin1Char('\n');
+                           + QStringLiteral(" -b ") + shellQuoted(originalBundleID) + QLatin1Char('\n');
     return script.toUtf8();
 }
 
@@ -225,9 +228,8 @@ std::optional<QString> BerthixAliasAppManager::createAliasApp(const QString &ori
         }
         writeFile(bundle + infoPlistPath, infoBytes);
         writeFile(bundle + launcherPath, launcherScript(originalBundleID));
-        const QFile::Permissions executable = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
-                                            | QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther
-                                            | QFile::ExeOther;
+        const QFile::Permissions executable = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+                                              | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
         if (!QFile::setPermissions(bundle + launcherPath, executable))
             throw AliasCreationFailure(QStringLiteral("file_write_failed"));
     } catch (const AliasCreationFailure &failure) {
@@ -313,7 +315,7 @@ bool BerthixAliasAppManager::isBundleIdentifier(const QString &bundleID)
     for (const QChar character : bundleID) {
         const char16_t unit = character.unicode();
         const bool allowed = (unit >= u'a' && unit <= u'z') || (unit >= u'A' && unit <= u'Z')
-                          || (unit >= u'0' && unit <= u'9') || unit == u'.' || unit == u'-';
+                             || (unit >= u'0' && unit <= u'9') || unit == u'.' || unit == u'-';
         if (!allowed)
             return false;
     }

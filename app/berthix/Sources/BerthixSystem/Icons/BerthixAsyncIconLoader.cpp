@@ -34,8 +34,7 @@ Picture fileBytes(const QString &path)
 
 } // namespace
 
-BerthixAsyncIconLoader::BerthixAsyncIconLoader(const QZAppSchedulers &schedulers,
-                                               std::optional<QString> cacheDirectory)
+BerthixAsyncIconLoader::BerthixAsyncIconLoader(const QZAppSchedulers &schedulers, std::optional<QString> cacheDirectory)
     : m_ioLane(schedulers.io())
     , m_cpuLane(schedulers.cpu())
     , m_cacheDirectory(std::move(cacheDirectory))
@@ -60,8 +59,7 @@ QCoro::Task<void> BerthixAsyncIconLoader::invalidate()
 
 QCoro::Task<Picture> BerthixAsyncIconLoader::answer(BerthixDockApp app, QZAppWorkLane ioLane, QZAppWorkLane cpuLane,
                                                     std::optional<QString> cacheDirectory,
-                                                    std::shared_ptr<BerthixIconDataCache> cache,
-                                                    std::stop_token token)
+                                                    std::shared_ptr<BerthixIconDataCache> cache, std::stop_token token)
 {
     BerthixIconCacheDescriptor descriptor;
     try {
@@ -126,8 +124,8 @@ QCoro::Task<Picture> BerthixAsyncIconLoader::load(BerthixIconCacheDescriptor des
 
     if (descriptor.fileURL) {
         try {
-            BerthixIconDiskCacheRecord record{BerthixIconDiskCacheRecord::currentVersion,
-                                              descriptor.sourceFingerprint, *picture};
+            BerthixIconDiskCacheRecord record{BerthixIconDiskCacheRecord::currentVersion, descriptor.sourceFingerprint,
+                                              *picture};
             auto store = [path = *descriptor.fileURL, record = std::move(record)] { record.write(path); };
             QCoro::Task<void> storing = ioLane.perform(std::move(store), token);
             co_await std::move(storing);

@@ -39,8 +39,7 @@ public:
 
 private:
     static QCoro::Task<std::optional<QByteArray>> answer(BerthixDockApp app, QZAppWorkLane ioLane,
-                                                         QZAppWorkLane cpuLane,
-                                                         std::optional<QString> cacheDirectory,
+                                                         QZAppWorkLane cpuLane, std::optional<QString> cacheDirectory,
                                                          std::shared_ptr<BerthixIconDataCache> cache,
                                                          std::stop_token token);
     static QCoro::Task<std::optional<QByteArray>> load(BerthixIconCacheDescriptor descriptor, BerthixDockApp app,

@@ -6,11 +6,11 @@
 #include <filesystem>
 #include <system_error>
 
+#include <BaseFingerprint/StableHash.h>
 #include <BerthixDomain/DockApp.h>
 #include <BerthixSystem/Icons/BerthixIconImageAnalyzer.h>
 #include <BerthixSystem/Icons/IconImages.h>
 #include <BerthixSystem/Icons/IconWorkspace.h>
-#include <BaseFingerprint/StableHash.h>
 #include <HostPaths/HostPaths.h>
 #include <HostPlatform/ProcessRunner.h>
 
@@ -28,8 +28,7 @@ std::optional<QByteArray> capturedPicture(const BerthixDockApp &app)
 
 bool isRegularWithBundle(const HostPlatform::RunningApplication &application)
 {
-    return application.activationPolicy == HostPlatform::ActivationPolicy::regular
-        && !application.bundlePath.isEmpty();
+    return application.activationPolicy == HostPlatform::ActivationPolicy::regular && !application.bundlePath.isEmpty();
 }
 
 } // namespace
@@ -66,9 +65,9 @@ bool BerthixIconApplicator::refreshIconRegistration(const QList<BerthixDockApp> 
     }
     if (paths.isEmpty())
         return false;
-    const HostPlatform::ProcessResult result = HostPlatform::runProcess(
-        {HostPaths::processDefault().lsregisterTool(), QStringList{QStringLiteral("-f")} + paths, std::nullopt,
-         std::nullopt});
+    const HostPlatform::ProcessResult result =
+        HostPlatform::runProcess({HostPaths::processDefault().lsregisterTool(),
+                                  QStringList{QStringLiteral("-f")} + paths, std::nullopt, std::nullopt});
     // The stand-in workspace draws every icon afresh from the files, so there is no icon cache to tell about the
     // changed paths.
     return result.succeeded();

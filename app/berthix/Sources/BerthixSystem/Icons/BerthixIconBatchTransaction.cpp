@@ -86,7 +86,7 @@ const PropertyList &required(const PropertyList::Dictionary &dictionary, const Q
     return *value;
 }
 
-template <typename T>
+template<typename T>
 T requiredOf(const std::optional<T> &value, const QString &key)
 {
     if (!value)
@@ -156,9 +156,8 @@ BerthixIconBatchTransactionRecord BerthixIconBatchTransactionRecord::fromPropert
     const PropertyList &previous = required(*dictionary, previousConfigKey);
     if (previous.type() != PropertyListType::Dictionary)
         throw DecodingError(DecodingError::Kind::typeMismatch, {previousConfigKey});
-    record.previousConfig = BerthixDomain::KeyedReader::nested(previousConfigKey, [&] {
-        return BerthixGlobalIconConfig::fromJson(toJson(previous, {}).toObject());
-    });
+    record.previousConfig = BerthixDomain::KeyedReader::nested(
+        previousConfigKey, [&] { return BerthixGlobalIconConfig::fromJson(toJson(previous, {}).toObject()); });
 
     if (const PropertyList *style = dictionary->value(targetStyleKey))
         record.targetStyle = requiredOf(style->asText(), targetStyleKey);
@@ -176,6 +175,6 @@ BerthixIconBatchTransactionRecord BerthixIconBatchTransactionRecord::fromPropert
 bool BerthixIconBatchTransactionRecord::operator==(const BerthixIconBatchTransactionRecord &other) const
 {
     return id == other.id && kind == other.kind && previousConfig == other.previousConfig
-        && BerthixDomain::textEquals(targetStyle, other.targetStyle)
-        && BerthixDomain::textListsEqual(bundleIDs, other.bundleIDs) && startedAt == other.startedAt;
+           && BerthixDomain::textEquals(targetStyle, other.targetStyle)
+           && BerthixDomain::textListsEqual(bundleIDs, other.bundleIDs) && startedAt == other.startedAt;
 }

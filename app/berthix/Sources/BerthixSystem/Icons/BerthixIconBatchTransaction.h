@@ -12,8 +12,8 @@
 
 // What an icon batch does.
 enum class BerthixIconBatchTransactionKind {
-    applyStyle,     // an icon style is applied to a set of applications
-    restoreAll,     // every listed application gets its own icon back
+    applyStyle, // an icon style is applied to a set of applications
+    restoreAll, // every listed application gets its own icon back
     undoRestoreAll, // the last restore-all is undone
 };
 

@@ -48,7 +48,8 @@ void BerthixIconBatchTransactionStore::begin(const BerthixIconBatchTransactionRe
 
     QByteArray bytes;
     try {
-        bytes = HostPlatform::PropertyListCodec::encode(record.toPropertyList(), HostPlatform::PropertyListFormat::Binary);
+        bytes =
+            HostPlatform::PropertyListCodec::encode(record.toPropertyList(), HostPlatform::PropertyListFormat::Binary);
     } catch (const HostPlatform::PropertyListError &error) {
         throw Error::encodingFailed(error.detail());
     }
@@ -84,7 +85,8 @@ std::optional<BerthixIconBatchTransactionRecord> BerthixIconBatchTransactionStor
     // Left in place, an undecodable journal would refuse every later batch; renamed, its bytes stay for a look.
     const QString movedTo = movedAsidePath();
     if (!QFile::rename(m_recordURL, movedTo))
-        throw Error::fileOperationFailed(m_recordURL, QStringLiteral("undecodable (%1) and cannot be moved aside").arg(detail));
+        throw Error::fileOperationFailed(m_recordURL,
+                                         QStringLiteral("undecodable (%1) and cannot be moved aside").arg(detail));
     throw Error::undecodableJournal(movedTo, detail);
 }
 

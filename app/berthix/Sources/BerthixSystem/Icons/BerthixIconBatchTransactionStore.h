@@ -19,9 +19,8 @@ public:
     static QString fileName();
 
     // Touches no file.
-    explicit BerthixIconBatchTransactionStore(QString recordURL,
-                                              const BerthixSystem::FileManager &fileManager
-                                              = BerthixSystem::FileManager::standard());
+    explicit BerthixIconBatchTransactionStore(
+        QString recordURL, const BerthixSystem::FileManager &fileManager = BerthixSystem::FileManager::standard());
 
     const QString &recordURL() const { return m_recordURL; }
 

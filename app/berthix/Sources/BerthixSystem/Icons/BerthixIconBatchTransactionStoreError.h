@@ -43,8 +43,11 @@ public:
     static BerthixIconBatchTransactionStoreError undecodableJournal(QString movedTo, QString detail);
 
     const Case &errorCase() const { return m_case; }
-    template <typename T>
-    bool is() const { return std::holds_alternative<T>(m_case); }
+    template<typename T>
+    bool is() const
+    {
+        return std::holds_alternative<T>(m_case);
+    }
 
     const char *what() const noexcept override { return m_what.constData(); }
 

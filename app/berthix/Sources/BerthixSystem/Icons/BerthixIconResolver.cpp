@@ -57,6 +57,4 @@ QImage BerthixIconResolver::placeholderIcon()
     return IconPlaceholders::genericApplicationIcon();
 }
 
-void BerthixIconResolver::invalidate()
-{
-}
+void BerthixIconResolver::invalidate() {}

@@ -235,7 +235,8 @@ QString BerthixIconStyleEngine::renderedIconURL(BerthixIconStyleID style, const 
                                           + QStringLiteral(".png"));
 }
 
-std::shared_ptr<BerthixIconStyleArtifactStore> BerthixIconStyleEngine::artifactStore(const QString &cacheDirectory) const
+std::shared_ptr<BerthixIconStyleArtifactStore> BerthixIconStyleEngine::artifactStore(
+    const QString &cacheDirectory) const
 {
     const QString key = standardizedPath(cacheDirectory);
     const QMutexLocker locker(&m_artifactStoreLock);

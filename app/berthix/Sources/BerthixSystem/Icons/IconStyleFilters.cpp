@@ -47,9 +47,9 @@ QImage mapColours(QImage image, Transform transform)
             if (alpha == 0)
                 continue;
             const float unpremultiply = 1.0f / float(alpha);
-            const Pixel pixel = transform(Pixel{float(qRed(stored)) * unpremultiply,
-                                                float(qGreen(stored)) * unpremultiply,
-                                                float(qBlue(stored)) * unpremultiply});
+            const Pixel pixel =
+                transform(Pixel{float(qRed(stored)) * unpremultiply, float(qGreen(stored)) * unpremultiply,
+                                float(qBlue(stored)) * unpremultiply});
             line[x] = qRgba(premultiplied(pixel.red, alpha), premultiplied(pixel.green, alpha),
                             premultiplied(pixel.blue, alpha), alpha);
         }
@@ -74,9 +74,9 @@ std::optional<QImage> fittedCanvas(const QImage &source, int side)
     canvas.fill(Qt::transparent);
     // Bilinear sampling averages the source pixels it falls between, which is all of them down to half the size;
     // beyond that it skips pixels, and an area-averaged copy at the target size keeps the detail instead.
-    const QImage drawn = scale < 0.5 ? source.scaled(qCeil(width), qCeil(height), Qt::IgnoreAspectRatio,
-                                                   Qt::SmoothTransformation)
-                                   : source;
+    const QImage drawn =
+        scale < 0.5 ? source.scaled(qCeil(width), qCeil(height), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                    : source;
     QPainter painter(&canvas);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);

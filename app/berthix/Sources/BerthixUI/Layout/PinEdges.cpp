@@ -14,7 +14,11 @@ const QString pinName = QStringLiteral("BerthixUI.PinEdges");
 class EdgePin final : public QObject
 {
 public:
-    EdgePin(QWidget *view, QWidget *other, QMargins insets) : QObject(view), m_view(view), m_other(other), m_insets(insets)
+    EdgePin(QWidget *view, QWidget *other, QMargins insets)
+        : QObject(view)
+        , m_view(view)
+        , m_other(other)
+        , m_insets(insets)
     {
         setObjectName(pinName);
         other->installEventFilter(this);

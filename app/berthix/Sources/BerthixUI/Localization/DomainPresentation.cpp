@@ -22,19 +22,18 @@ QString localizedText(const BerthixStatus &status)
         return BaseLocalization::format(BerthixL10n::resolve(key), arguments,
                                         QLocale(BerthixL10n::localizationIdentifier()));
     };
-    return std::visit(
-        BerthixDomain::Overloaded{
-            [&](const BerthixStatus::Localized &keyed) {
-                return fill(keyed.key, QList<BaseLocalization::FormatArgument>(keyed.arguments.begin(),
-                                                                                keyed.arguments.end()));
-            },
-            [&](const BerthixStatus::LocalizedStatus &nested) {
-                return fill(nested.key, {nested.status ? localizedText(*nested.status) : QString()});
-            },
-            [](const BerthixStatus::External &external) { return external.text; },
-            [](const BerthixStatus::None &) { return QString(); },
-        },
-        status.value());
+    return std::visit(BerthixDomain::Overloaded{
+                          [&](const BerthixStatus::Localized &keyed) {
+                              return fill(keyed.key, QList<BaseLocalization::FormatArgument>(keyed.arguments.begin(),
+                                                                                             keyed.arguments.end()));
+                          },
+                          [&](const BerthixStatus::LocalizedStatus &nested) {
+                              return fill(nested.key, {nested.status ? localizedText(*nested.status) : QString()});
+                          },
+                          [](const BerthixStatus::External &external) { return external.text; },
+                          [](const BerthixStatus::None &) { return QString(); },
+                      },
+                      status.value());
 }
 
 BerthixStatus displayStatus(BerthixSortMode mode)

@@ -18,9 +18,8 @@ using BerthixConfigStoreLaneTest = BerthixTesting::TemporaryDirectoryTest;
 TEST_F(BerthixConfigStoreLaneTest, OpensAndSavesOnTheLane)
 {
     const QZAppWorkLane lane = QZDefaultAppSchedulers::live().makeSerial(QStringLiteral("config"));
-    const auto store = BerthixTesting::runTask(BerthixConfigStore::open(lane, {}, std::nullopt,
-                                                                        QZAppEnvironment(temp.path()),
-                                                                        QStringLiteral("Studio")));
+    const auto store = BerthixTesting::runTask(
+        BerthixConfigStore::open(lane, {}, std::nullopt, QZAppEnvironment(temp.path()), QStringLiteral("Studio")));
     ASSERT_TRUE(store);
     EXPECT_EQ(store->loadWarning(), std::nullopt);
     EXPECT_EQ(store->load().activeProfile, QStringLiteral("Studio"));
@@ -31,8 +30,9 @@ TEST_F(BerthixConfigStoreLaneTest, OpensAndSavesOnTheLane)
     EXPECT_EQ(store->load().appOrder, QStringList{QStringLiteral("com.a")});
 
     // Saving while blocked passes the store's own error through the lane.
-    const auto blocked = BerthixTesting::runTask(BerthixConfigStore::open(
-        lane, {}, temp.createFile(QStringLiteral("file")) + QStringLiteral("/config.json"), QZAppEnvironment(temp.path())));
+    const auto blocked = BerthixTesting::runTask(
+        BerthixConfigStore::open(lane, {}, temp.createFile(QStringLiteral("file")) + QStringLiteral("/config.json"),
+                                 QZAppEnvironment(temp.path())));
     EXPECT_THROW(BerthixTesting::runTask(blocked->save(changed, lane, {})), BerthixConfigStoreError);
 }
 
@@ -42,7 +42,7 @@ TEST_F(BerthixConfigStoreLaneTest, ACancelledTaskNeitherOpensNorSaves)
     std::stop_source cancelled;
     cancelled.request_stop();
     EXPECT_THROW(BerthixTesting::runTask(BerthixConfigStore::open(lane, cancelled.get_token(), std::nullopt,
-                                                                   QZAppEnvironment(temp.path()))),
+                                                                  QZAppEnvironment(temp.path()))),
                  PlatformAsync::CancellationError);
     EXPECT_FALSE(QFileInfo::exists(temp.filePath(BerthixConfigStore::databaseFileName())));
 

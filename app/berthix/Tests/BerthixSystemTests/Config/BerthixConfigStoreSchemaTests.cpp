@@ -14,9 +14,9 @@ namespace {
 
 using namespace StateDatabaseFixtures;
 
-const QStringList sixTables = {QStringLiteral("app_settings"), QStringLiteral("profiles"),
+const QStringList sixTables = {QStringLiteral("app_settings"),       QStringLiteral("profiles"),
                                QStringLiteral("profile_dock_items"), QStringLiteral("global_icons"),
-                               QStringLiteral("scan_paths"), QStringLiteral("app_order")};
+                               QStringLiteral("scan_paths"),         QStringLiteral("app_order")};
 
 std::string queryText(QZSQLiteDatabase &database, const char *sql)
 {
@@ -58,8 +58,8 @@ struct MigrationCase
 {
     const char *name;
     std::function<std::string()> sql;
-    const char *lastApplied;   // after the migration
-    const char *createdAt;     // of the fixture's profile
+    const char *lastApplied; // after the migration
+    const char *createdAt; // of the fixture's profile
 };
 
 void PrintTo(const MigrationCase &value, std::ostream *stream)
@@ -67,8 +67,9 @@ void PrintTo(const MigrationCase &value, std::ostream *stream)
     *stream << value.name;
 }
 
-class BerthixConfigStoreMigrationTest : public BerthixConfigStoreSchemaTest,
-                                        public ::testing::WithParamInterface<MigrationCase>
+class BerthixConfigStoreMigrationTest
+    : public BerthixConfigStoreSchemaTest
+    , public ::testing::WithParamInterface<MigrationCase>
 {
 };
 
@@ -102,8 +103,7 @@ TEST_F(BerthixConfigStoreSchemaTest, AVersion4FileThatAlreadyHasCreationDatesIsN
     create(databasePath(), version4() + "ALTER TABLE profiles ADD COLUMN created_at REAL;");
     auto database = BerthixConfigStore::openValidatedDatabase(databasePath());
     EXPECT_EQ(database->userVersion(), 6);
-    EXPECT_EQ(queryText(*database, "SELECT type FROM pragma_table_info('profiles') WHERE name = 'created_at'"),
-              "REAL");
+    EXPECT_EQ(queryText(*database, "SELECT type FROM pragma_table_info('profiles') WHERE name = 'created_at'"), "REAL");
 }
 
 // What a refused file must raise: one of the store's own errors, or (nothing) an error of the database.
@@ -119,8 +119,9 @@ void PrintTo(const RefusalCase &value, std::ostream *stream)
     *stream << value.name;
 }
 
-class BerthixConfigStoreRefusalTest : public BerthixConfigStoreSchemaTest,
-                                      public ::testing::WithParamInterface<RefusalCase>
+class BerthixConfigStoreRefusalTest
+    : public BerthixConfigStoreSchemaTest
+    , public ::testing::WithParamInterface<RefusalCase>
 {
 };
 
@@ -162,16 +163,15 @@ INSTANTIATE_TEST_SUITE_P(
                     BerthixConfigStoreError::invalidDatabaseSchema()},
         RefusalCase{"damagedPages", createDamaged, BerthixConfigStoreError::invalidDatabaseSchema()},
         RefusalCase{"notADatabase",
-                    [](const QString &path) {
-                        writeBytes(path, QByteArray("plain text ").repeated(100));
-                    },
+                    [](const QString &path) { writeBytes(path, QByteArray("plain text ").repeated(100)); },
                     std::nullopt},
         RefusalCase{"version1", withSQL(withVersion(1)), BerthixConfigStoreError::incompatibleDatabaseSchema(1, 6)},
         RefusalCase{"version2", withSQL(withVersion(2)), BerthixConfigStoreError::incompatibleDatabaseSchema(2, 6)},
         RefusalCase{"version7", withSQL(withVersion(7)), BerthixConfigStoreError::incompatibleDatabaseSchema(7, 6)},
         RefusalCase{"negativeVersion", withSQL(withVersion(-3)),
                     BerthixConfigStoreError::incompatibleDatabaseSchema(-3, 6)},
-        RefusalCase{"version6WithoutAppOrder", withSQL(withVersion(6)), BerthixConfigStoreError::invalidDatabaseSchema()},
+        RefusalCase{"version6WithoutAppOrder", withSQL(withVersion(6)),
+                    BerthixConfigStoreError::invalidDatabaseSchema()},
         // The new settings table admits id 1 only, so the copy fails and the whole step rolls back.
         RefusalCase{"version3WithSecondSettingsRow",
                     withSQL(version3() + "INSERT INTO app_settings VALUES (2, 1, 3, 1, 'name', 'B', NULL, 0);"),

@@ -3,8 +3,8 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include <SQLiteCpp/Database.h>
 #include <HostPaths/HostPaths.h>
+#include <SQLiteCpp/Database.h>
 #include <TestSupport/TemporaryDirectory.h>
 
 #include "StateDatabaseFixtures.h"
@@ -62,10 +62,9 @@ BerthixConfig richConfiguration()
 {
     BerthixProfile work;
     work.dockLayout = {
-        BerthixDockLayoutItem::fromApp(BerthixDockApp(QStringLiteral("com.apple.Safari"),
-                                                      QStringLiteral("/Applications/Safari.app"),
-                                                      QStringLiteral("Safari"), QStringLiteral("/icons/s.icns"),
-                                                      std::nullopt, 0, std::nullopt)),
+        BerthixDockLayoutItem::fromApp(
+            BerthixDockApp(QStringLiteral("com.apple.Safari"), QStringLiteral("/Applications/Safari.app"),
+                           QStringLiteral("Safari"), QStringLiteral("/icons/s.icns"), std::nullopt, 0, std::nullopt)),
         BerthixDockLayoutItem::separator(QStringLiteral("spacer")),
         BerthixDockLayoutItem::persisted(std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt),
         BerthixDockLayoutItem::persisted(QStringLiteral("x'); DROP TABLE profiles; --"), QStringLiteral(""),
@@ -85,12 +84,12 @@ BerthixConfig richConfiguration()
     icons.activeStyle = QStringLiteral("palette_sakura");
     icons.revision = 42;
 
-    return BerthixConfig(1, 3, 1, {QStringLiteral("com.b"), QStringLiteral("com.a")}, QStringLiteral("no-such-mode"),
-                         {QStringLiteral("/opt/Apps/../Tools/"), QStringLiteral("  /Applications \n"),
-                          QStringLiteral("~/Applications/"), QStringLiteral("   ")},
-                         QStringLiteral("Work"), {QStringLiteral("Work"), QStringLiteral("Gone"), QStringLiteral("Home")},
-                         {{QStringLiteral("Home"), home}, {QStringLiteral("Work"), work}}, icons,
-                         QStringLiteral("Home"));
+    return BerthixConfig(
+        1, 3, 1, {QStringLiteral("com.b"), QStringLiteral("com.a")}, QStringLiteral("no-such-mode"),
+        {QStringLiteral("/opt/Apps/../Tools/"), QStringLiteral("  /Applications \n"), QStringLiteral("~/Applications/"),
+         QStringLiteral("   ")},
+        QStringLiteral("Work"), {QStringLiteral("Work"), QStringLiteral("Gone"), QStringLiteral("Home")},
+        {{QStringLiteral("Home"), home}, {QStringLiteral("Work"), work}}, icons, QStringLiteral("Home"));
 }
 
 } // namespace
@@ -120,7 +119,8 @@ TEST_F(BerthixConfigStoreTest, FirstStartCreatesTheDatabaseWithOneProfileOfTheGi
 
 TEST_F(BerthixConfigStoreTest, AGivenConfigurationPathPlacesTheDatabaseBesideIt)
 {
-    const BerthixConfigStore store(temp.filePath(QStringLiteral("elsewhere/config.json")), QZAppEnvironment(temp.path()));
+    const BerthixConfigStore store(temp.filePath(QStringLiteral("elsewhere/config.json")),
+                                   QZAppEnvironment(temp.path()));
     EXPECT_EQ(store.databaseURL(), temp.filePath(QStringLiteral("elsewhere/berthix-state.sqlite3")));
     EXPECT_TRUE(QFileInfo::exists(store.databaseURL()));
     EXPECT_EQ(store.load().profileOrder, QStringList{BerthixConfig::defaultProfileName()});
@@ -148,11 +148,11 @@ TEST_F(BerthixConfigStoreTest, SaveThenLoadGivesBackTheNormalisedConfiguration)
     SQLite::Database database(databasePath().toStdString());
     EXPECT_EQ(database.execAndGet("SELECT group_concat(name || position, ',') FROM profiles").getString(),
               "Work0,Home1");
-    EXPECT_EQ(database.execAndGet("SELECT group_concat(position, ',') FROM profile_dock_items").getString(),
-              "0,1,2,3");
-    EXPECT_EQ(database.execAndGet("SELECT count(*) FROM global_icons WHERE custom_icon_path IS NULL AND "
-                                  "manual_custom_icon_path IS NULL AND alias_app_path IS NULL AND "
-                                  "pending_icon_path IS NULL AND style_excluded = 1")
+    EXPECT_EQ(database.execAndGet("SELECT group_concat(position, ',') FROM profile_dock_items").getString(), "0,1,2,3");
+    EXPECT_EQ(database
+                  .execAndGet("SELECT count(*) FROM global_icons WHERE custom_icon_path IS NULL AND "
+                              "manual_custom_icon_path IS NULL AND alias_app_path IS NULL AND "
+                              "pending_icon_path IS NULL AND style_excluded = 1")
                   .getInt(),
               1);
 }
@@ -188,14 +188,16 @@ TEST_F(BerthixConfigStoreTest, MigratedFilesLoadTheirConfiguration)
     store->save(config);
 }
 
-class BerthixConfigStoreResetTest : public BerthixConfigStoreTest, public ::testing::WithParamInterface<int>
+class BerthixConfigStoreResetTest
+    : public BerthixConfigStoreTest
+    , public ::testing::WithParamInterface<int>
 {
 };
 
 TEST_P(BerthixConfigStoreResetTest, ObsoleteDevelopmentVersionsAreReplacedWithTheirLogs)
 {
-    create(databasePath(), "CREATE TABLE app_settings (id INTEGER PRIMARY KEY); PRAGMA user_version = "
-                               + std::to_string(GetParam()));
+    create(databasePath(),
+           "CREATE TABLE app_settings (id INTEGER PRIMARY KEY); PRAGMA user_version = " + std::to_string(GetParam()));
     temp.createFile(BerthixConfigStore::databaseFileName() + QStringLiteral("-wal"), "stale log");
     temp.createFile(BerthixConfigStore::databaseFileName() + QStringLiteral("-shm"), "stale index");
 
@@ -224,7 +226,9 @@ void PrintTo(const BlockedCase &value, std::ostream *stream)
     *stream << value.name;
 }
 
-class BerthixConfigStoreBlockedTest : public BerthixConfigStoreTest, public ::testing::WithParamInterface<BlockedCase>
+class BerthixConfigStoreBlockedTest
+    : public BerthixConfigStoreTest
+    , public ::testing::WithParamInterface<BlockedCase>
 {
 };
 
@@ -245,10 +249,7 @@ INSTANTIATE_TEST_SUITE_P(
     UnsafeFiles, BerthixConfigStoreBlockedTest,
     ::testing::Values(
         // Newer than this release: the user's configuration, never deleted.
-        BlockedCase{"version7",
-                    [](const QString &path) {
-                        create(path, version5() + "PRAGMA user_version = 7;");
-                    },
+        BlockedCase{"version7", [](const QString &path) { create(path, version5() + "PRAGMA user_version = 7;"); },
                     "schema version 7"},
         BlockedCase{"negativeVersion",
                     [](const QString &path) { create(path, "CREATE TABLE t (x); PRAGMA user_version = -1;"); },
@@ -258,8 +259,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "SQLite error 26"},
         BlockedCase{"foreignTableAtVersion0", [](const QString &path) { create(path, "CREATE TABLE notes (t TEXT);"); },
                     "BerthixConfigStoreError"},
-        BlockedCase{"missingSettingsRow",
-                    [](const QString &path) { BerthixConfigStore::openValidatedDatabase(path); },
+        BlockedCase{"missingSettingsRow", [](const QString &path) { BerthixConfigStore::openValidatedDatabase(path); },
                     "BerthixConfigStoreError"},
         BlockedCase{"failingMigration",
                     [](const QString &path) {
@@ -298,10 +298,11 @@ TEST_F(BerthixConfigStoreTest, ScanPathsAreTrimmedExpandedInTheHostHomeAndDedupl
 
     const QStringList given = {QStringLiteral(" /Applications\t"), QStringLiteral("~/Applications/"),
                                QStringLiteral("~/Tools/./bin/.."), QStringLiteral("\n"),
-                               home + QStringLiteral("/Tools"), QStringLiteral("/opt//x/")};
-    EXPECT_EQ(BerthixConfigStore::normalizedScanPaths(given, true),
-              (QStringList{QStringLiteral("/Applications"), QStringLiteral("/System/Applications"),
-                           QStringLiteral("~/Applications"), home + QStringLiteral("/Tools"), QStringLiteral("/opt/x")}));
+                               home + QStringLiteral("/Tools"),    QStringLiteral("/opt//x/")};
+    EXPECT_EQ(
+        BerthixConfigStore::normalizedScanPaths(given, true),
+        (QStringList{QStringLiteral("/Applications"), QStringLiteral("/System/Applications"),
+                     QStringLiteral("~/Applications"), home + QStringLiteral("/Tools"), QStringLiteral("/opt/x")}));
     EXPECT_EQ(BerthixConfigStore::normalizedScanPaths({QStringLiteral("~/Applications/")}, false),
               QStringList{home + QStringLiteral("/Applications")});
 }

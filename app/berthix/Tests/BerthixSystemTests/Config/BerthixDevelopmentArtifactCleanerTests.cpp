@@ -17,13 +17,17 @@ using BerthixDevelopmentArtifactCleanerTest = BerthixTesting::TemporaryDirectory
 class FailingFileManager final : public BerthixSystem::FileManager
 {
 public:
-    explicit FailingFileManager(QString failingPath) : m_failingPath(std::move(failingPath)) {}
+    explicit FailingFileManager(QString failingPath)
+        : m_failingPath(std::move(failingPath))
+    {
+    }
 
     void removeItem(const QString &path) const override
     {
         attempted.append(path);
         if (path == m_failingPath)
-            throw std::filesystem::filesystem_error("cannot remove", std::make_error_code(std::errc::device_or_resource_busy));
+            throw std::filesystem::filesystem_error("cannot remove",
+                                                    std::make_error_code(std::errc::device_or_resource_busy));
         FileManager::removeItem(path);
     }
 
@@ -39,22 +43,38 @@ TEST_F(BerthixDevelopmentArtifactCleanerTest, RemovesExactlyTheListedNamesAndPre
 {
     const QStringList removed = {
         // first list
-        QStringLiteral("icon-thumbnails"), QStringLiteral("logs"), QStringLiteral("style_cache"),
+        QStringLiteral("icon-thumbnails"),
+        QStringLiteral("logs"),
+        QStringLiteral("style_cache"),
         QStringLiteral("styled_icons"),
         // second list
-        QStringLiteral("app-catalog.sqlite3"), QStringLiteral("app-catalog.sqlite3-shm"),
-        QStringLiteral("app-catalog.sqlite3-wal"), QStringLiteral("app_cache.db"), QStringLiteral("app_cache.db-shm"),
-        QStringLiteral("app_cache.db-wal"), QStringLiteral("hue_cache.db"), QStringLiteral("hue_cache.db-shm"),
-        QStringLiteral("hue_cache.db-wal"), QStringLiteral("interaction.log"),
+        QStringLiteral("app-catalog.sqlite3"),
+        QStringLiteral("app-catalog.sqlite3-shm"),
+        QStringLiteral("app-catalog.sqlite3-wal"),
+        QStringLiteral("app_cache.db"),
+        QStringLiteral("app_cache.db-shm"),
+        QStringLiteral("app_cache.db-wal"),
+        QStringLiteral("hue_cache.db"),
+        QStringLiteral("hue_cache.db-shm"),
+        QStringLiteral("hue_cache.db-wal"),
+        QStringLiteral("interaction.log"),
         // prefixes, with nothing after them too
-        QStringLiteral("config.pre-"), QStringLiteral("config.pre-2024-01-01.json"),
+        QStringLiteral("config.pre-"),
+        QStringLiteral("config.pre-2024-01-01.json"),
         QStringLiteral("berthix-state.development-1.sqlite3"),
     };
     const QStringList kept = {
-        QStringLiteral("berthix-state.sqlite3"), QStringLiteral("config.json"), QStringLiteral("Logs"),
-        QStringLiteral("logs2"), QStringLiteral("interaction.log.1"), QStringLiteral("Style_Cache"),
-        QStringLiteral("xconfig.pre-1"), QStringLiteral("Config.pre-1"), QStringLiteral(".hidden"),
-        QStringLiteral("sub/style_cache"), QStringLiteral("sub/config.pre-1"),
+        QStringLiteral("berthix-state.sqlite3"),
+        QStringLiteral("config.json"),
+        QStringLiteral("Logs"),
+        QStringLiteral("logs2"),
+        QStringLiteral("interaction.log.1"),
+        QStringLiteral("Style_Cache"),
+        QStringLiteral("xconfig.pre-1"),
+        QStringLiteral("Config.pre-1"),
+        QStringLiteral(".hidden"),
+        QStringLiteral("sub/style_cache"),
+        QStringLiteral("sub/config.pre-1"),
     };
     temp.createFile(QStringLiteral("logs/today.log"), "log");
     temp.createFile(QStringLiteral("style_cache/renderer-v4/a.png"), "png");
@@ -92,16 +112,14 @@ TEST_F(BerthixDevelopmentArtifactCleanerTest, AMissingDirectoryThrows)
 
 TEST_F(BerthixDevelopmentArtifactCleanerTest, StopsAtTheFirstFailingRemovalKeepingEarlierOnesDone)
 {
-    for (const QString &name : {QStringLiteral("app_cache.db"), QStringLiteral("hue_cache.db"),
-                                QStringLiteral("logs")})
+    for (const QString &name : {QStringLiteral("app_cache.db"), QStringLiteral("hue_cache.db"), QStringLiteral("logs")})
         temp.createFile(name, "x");
     const FailingFileManager fileManager(temp.filePath(QStringLiteral("hue_cache.db")));
 
-    EXPECT_THROW(BerthixDevelopmentArtifactCleaner::clean(temp.path(), fileManager),
-                 std::filesystem::filesystem_error);
+    EXPECT_THROW(BerthixDevelopmentArtifactCleaner::clean(temp.path(), fileManager), std::filesystem::filesystem_error);
 
-    EXPECT_EQ(fileManager.attempted,
-              QStringList({temp.filePath(QStringLiteral("app_cache.db")), temp.filePath(QStringLiteral("hue_cache.db"))}));
+    EXPECT_EQ(fileManager.attempted, QStringList({temp.filePath(QStringLiteral("app_cache.db")),
+                                                  temp.filePath(QStringLiteral("hue_cache.db"))}));
     EXPECT_FALSE(QFileInfo::exists(temp.filePath(QStringLiteral("app_cache.db"))));
     EXPECT_TRUE(QFileInfo::exists(temp.filePath(QStringLiteral("hue_cache.db"))));
     EXPECT_TRUE(QFileInfo::exists(temp.filePath(QStringLiteral("logs"))));

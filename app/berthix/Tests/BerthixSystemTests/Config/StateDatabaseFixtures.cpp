@@ -21,14 +21,12 @@ const std::string settingsV4 =
     " grid_sort_mode TEXT NOT NULL, active_profile TEXT NOT NULL, active_style TEXT, icon_revision INTEGER NOT NULL,"
     " last_successfully_applied_profile_name TEXT, CHECK (id = 1));"
     "INSERT INTO app_settings VALUES (1, 1, 3, 1, 'name', 'Work', 'line_mono', 7, NULL);";
-const std::string profilesV3 =
-    "CREATE TABLE profiles (name TEXT PRIMARY KEY, position INTEGER NOT NULL UNIQUE,"
-    " hide_non_running BOOLEAN NOT NULL);"
-    "INSERT INTO profiles VALUES ('Work', 0, 1);";
-const std::string profilesV5 =
-    "CREATE TABLE profiles (name TEXT PRIMARY KEY, position INTEGER NOT NULL UNIQUE,"
-    " hide_non_running BOOLEAN NOT NULL, created_at DOUBLE);"
-    "INSERT INTO profiles VALUES ('Work', 0, 1, 1700000000.5);";
+const std::string profilesV3 = "CREATE TABLE profiles (name TEXT PRIMARY KEY, position INTEGER NOT NULL UNIQUE,"
+                               " hide_non_running BOOLEAN NOT NULL);"
+                               "INSERT INTO profiles VALUES ('Work', 0, 1);";
+const std::string profilesV5 = "CREATE TABLE profiles (name TEXT PRIMARY KEY, position INTEGER NOT NULL UNIQUE,"
+                               " hide_non_running BOOLEAN NOT NULL, created_at DOUBLE);"
+                               "INSERT INTO profiles VALUES ('Work', 0, 1, 1700000000.5);";
 const std::string commonTables =
     "CREATE TABLE profile_dock_items (profile_name TEXT NOT NULL REFERENCES profiles (name) ON DELETE CASCADE,"
     " position INTEGER NOT NULL, bundle_id TEXT, app_path TEXT, display_name TEXT, icon_path TEXT, item_type TEXT,"

@@ -23,19 +23,18 @@ TEST_P(KickstartOutputTest, FindsTheFirstNumberWhenItIsUsable)
     EXPECT_EQ(kickstartProcessIdentifier(GetParam().output), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Outputs, KickstartOutputTest,
-    ::testing::Values(KickstartCase{"plainNumber", "12345\n", 12345},
-                      KickstartCase{"afterWords", "service started\tpid 42 ok", 42},
-                      KickstartCase{"explicitPlus", "+7", 7},
-                      KickstartCase{"zeroHidesLaterNumber", "0 12345", std::nullopt},
-                      KickstartCase{"negativeHidesLaterNumber", "-5\n12345", std::nullopt},
-                      KickstartCase{"onlyWords", "no such service", std::nullopt},
-                      KickstartCase{"empty", "", std::nullopt},
-                      KickstartCase{"outOfRangeIsAWord", "99999999999 17", 17},
-                      KickstartCase{"mixedWordIsNotANumber", "12a 9", 9},
-                      KickstartCase{"notUtf8", QByteArray("12345 \xff", 7), std::nullopt}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Outputs, KickstartOutputTest,
+                         ::testing::Values(KickstartCase{"plainNumber", "12345\n", 12345},
+                                           KickstartCase{"afterWords", "service started\tpid 42 ok", 42},
+                                           KickstartCase{"explicitPlus", "+7", 7},
+                                           KickstartCase{"zeroHidesLaterNumber", "0 12345", std::nullopt},
+                                           KickstartCase{"negativeHidesLaterNumber", "-5\n12345", std::nullopt},
+                                           KickstartCase{"onlyWords", "no such service", std::nullopt},
+                                           KickstartCase{"empty", "", std::nullopt},
+                                           KickstartCase{"outOfRangeIsAWord", "99999999999 17", 17},
+                                           KickstartCase{"mixedWordIsNotANumber", "12a 9", 9},
+                                           KickstartCase{"notUtf8", QByteArray("12345 \xff", 7), std::nullopt}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST(DockCommandOutput, ParsesWholeSigned32BitNumbersOnly)
 {
@@ -50,7 +49,8 @@ TEST(DockCommandOutput, ParsesWholeSigned32BitNumbersOnly)
 
 TEST(DockCommandOutput, ListsProcessIdentifiersLineByLine)
 {
-    const QByteArray output = "101\r\n202\n\nnot-a-pid\n 303\n404\xe2\x80\xa8" "505\n";
+    const QByteArray output = "101\r\n202\n\nnot-a-pid\n 303\n404\xe2\x80\xa8"
+                              "505\n";
     EXPECT_EQ(listedProcessIdentifiers(output), (QSet<std::int32_t>{101, 202, 404, 505}));
     EXPECT_TRUE(listedProcessIdentifiers(QByteArray("1\n\xff\n", 4)).isEmpty());
 }

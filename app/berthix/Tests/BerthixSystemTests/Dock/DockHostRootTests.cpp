@@ -4,14 +4,14 @@
 
 #include <BaseConcurrencyImpl/QZDefaultAppSchedulers.h>
 #include <BaseLogging/QZDiagnosticRecorder.h>
-#include <HostPlatform/PreferenceDomain.h>
-#include <HostPlatform/Workspace/StandInLocations.h>
-#include <HostRoots/HostRootGenerator.h>
-#include <HostTools/FaultInjection.h>
 #include <BerthixSystem/Dock/BerthixDockStore.h>
 #include <BerthixSystem/Dock/DockLiveSystem.h>
 #include <BerthixSystem/Dock/DockManagedState.h>
 #include <BerthixSystem/Dock/DockTiles.h>
+#include <HostPlatform/PreferenceDomain.h>
+#include <HostPlatform/Workspace/StandInLocations.h>
+#include <HostRoots/HostRootGenerator.h>
+#include <HostTools/FaultInjection.h>
 #include <TestSupport/RunTask.h>
 #include <TestSupport/TemporaryDirectory.h>
 
@@ -81,9 +81,10 @@ TEST_F(DockHostRootTest, SyncWritesRestartsAndVerifiesOnce)
 {
     EXPECT_EQ(pinnedPaths(), (QStringList{mail, notes}));
 
-    const QList<BerthixDockLayoutItem> layout = {item(QStringLiteral("com.apple.Notes"), notes, QStringLiteral("Notes")),
-                                                 BerthixDockLayoutItem::separator(QStringLiteral("spacer")),
-                                                 item(QStringLiteral("com.apple.mail"), mail, QStringLiteral("Mail"))};
+    const QList<BerthixDockLayoutItem> layout = {
+        item(QStringLiteral("com.apple.Notes"), notes, QStringLiteral("Notes")),
+        BerthixDockLayoutItem::separator(QStringLiteral("spacer")),
+        item(QStringLiteral("com.apple.mail"), mail, QStringLiteral("Mail"))};
     EXPECT_TRUE(runTask(store.syncDock(layout)));
     EXPECT_EQ(pinnedPaths(), (QStringList{notes, QStringLiteral("spacer"), mail}));
     // The new Dock process started from the written preferences.
@@ -114,12 +115,11 @@ TEST_F(DockHostRootTest, RestoreBringsTheUsersDockBack)
     const BerthixDockManagedRestoreResult restored =
         runTask(store.restoreManagedDock(baseline, written.managedState, written.fingerprint));
     EXPECT_TRUE(restored.didChange);
-    EXPECT_EQ(restored.restoredFields,
-              (QList<BerthixDockManagedField>{BerthixDockManagedField::persistentApps, BerthixDockManagedField::staticOnly}));
+    EXPECT_EQ(restored.restoredFields, (QList<BerthixDockManagedField>{BerthixDockManagedField::persistentApps,
+                                                                       BerthixDockManagedField::staticOnly}));
     EXPECT_EQ(pinnedPaths(), (QStringList{mail, notes}));
     // The user's Dock had no "static-only": the key is gone again.
-    const DockPlist::Dictionary dock =
-        DockTesting::parse(runTask(store.backupDock()));
+    const DockPlist::Dictionary dock = DockTesting::parse(runTask(store.backupDock()));
     EXPECT_EQ(DockPlist::entry(dock, QStringLiteral("static-only")), nullptr);
     EXPECT_NE(DockPlist::entry(dock, QStringLiteral("tilesize")), nullptr);
 }

@@ -46,7 +46,8 @@ TEST(DockManagedState, FingerprintsMatchGoldenValues)
 
 TEST(DockManagedState, KeysOfOddApplicationTiles)
 {
-    const QString withoutFileData = appTile(AppTile{QStringLiteral("org.example.nofile"), QString(), QStringLiteral("X")});
+    const QString withoutFileData =
+        appTile(AppTile{QStringLiteral("org.example.nofile"), QString(), QStringLiteral("X")});
     EXPECT_EQ(DockManagedState::contentFingerprint(parse(pinnedDomain({withoutFileData}))),
               QStringLiteral("06953db90bd8da68"));
 
@@ -109,8 +110,8 @@ INSTANTIATE_TEST_SUITE_P(
         StaticOnlyCase{"absent", {}, QStringLiteral("<absent>")},
         StaticOnlyCase{"booleanFalse", {booleanEntry(QStringLiteral("static-only"), false)}, QStringLiteral("false")},
         StaticOnlyCase{"booleanTrue", {booleanEntry(QStringLiteral("static-only"), true)}, QStringLiteral("true")},
-        StaticOnlyCase{"integerOne", {QStringLiteral("<key>static-only</key><integer>1</integer>")},
-                       QStringLiteral("true")},
+        StaticOnlyCase{
+            "integerOne", {QStringLiteral("<key>static-only</key><integer>1</integer>")}, QStringLiteral("true")},
         StaticOnlyCase{"realZero", {QStringLiteral("<key>static-only</key><real>0.0</real>")}, QStringLiteral("false")},
         StaticOnlyCase{"text", {QStringLiteral("<key>static-only</key><string>YES</string>")}, QStringLiteral("YES")}),
     [](const auto &info) { return std::string(info.param.name); });
@@ -118,8 +119,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(DockManagedState, IdentityCountsOnlyForTheTileIdentityFingerprint)
 {
     const DockPlist::Dictionary original = parse(pinnedDomain({mail, cafe}));
-    const QString relabelled = appTile(QStringLiteral("com.apple.mail"), QStringLiteral("/System/Applications/Mail.app"),
-                                       QStringLiteral("Post"), 99);
+    const QString relabelled = appTile(QStringLiteral("com.apple.mail"),
+                                       QStringLiteral("/System/Applications/Mail.app"), QStringLiteral("Post"), 99);
     const DockPlist::Dictionary renewed = parse(pinnedDomain({relabelled, cafe}));
     EXPECT_EQ(DockManagedState::contentFingerprint(renewed), DockManagedState::contentFingerprint(original));
     EXPECT_EQ(DockManagedState::managedFingerprint(renewed), DockManagedState::managedFingerprint(original));
@@ -133,9 +134,9 @@ TEST(DockManagedState, IdentityCountsOnlyForTheTileIdentityFingerprint)
 
 TEST(DockManagedState, ManagedStateKeepsOnlyTheManagedKeys)
 {
-    const DockPlist::Dictionary dock = parse(pinnedDomain(
-        {mail}, {QStringLiteral("<key>static-only</key><string>odd</string>"),
-                 QStringLiteral("<key>tilesize</key><integer>48</integer>")}));
+    const DockPlist::Dictionary dock =
+        parse(pinnedDomain({mail}, {QStringLiteral("<key>static-only</key><string>odd</string>"),
+                                    QStringLiteral("<key>tilesize</key><integer>48</integer>")}));
     const DockPlist::Dictionary state = parse(DockManagedState::managedStateData(dock));
     EXPECT_EQ(state.keys(), (QStringList{QStringLiteral("persistent-apps"), QStringLiteral("static-only")}));
     EXPECT_EQ(*DockPlist::entry(state, QStringLiteral("static-only")), DockPlist::Value::text(QStringLiteral("odd")));
@@ -178,16 +179,20 @@ TEST_P(PlistFieldTest, ComparesPresenceAndValue)
 const QString staticFalse = booleanEntry(QStringLiteral("static-only"), false);
 const QString staticTrue = booleanEntry(QStringLiteral("static-only"), true);
 
-INSTANTIATE_TEST_SUITE_P(
-    Fields, PlistFieldTest,
-    ::testing::Values(FieldCase{"bothAbsent", {}, {}, true}, FieldCase{"absentAndPresent", {}, {staticFalse}, false},
-                      FieldCase{"sameBoolean", {staticFalse}, {staticFalse}, true},
-                      FieldCase{"differentBoolean", {staticFalse}, {staticTrue}, false},
-                      FieldCase{"booleanAndEqualNumber", {staticTrue},
-                                {QStringLiteral("<key>static-only</key><integer>1</integer>")}, true},
-                      FieldCase{"numberAndText", {QStringLiteral("<key>static-only</key><integer>1</integer>")},
-                                {QStringLiteral("<key>static-only</key><string>1</string>")}, false}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Fields, PlistFieldTest,
+                         ::testing::Values(FieldCase{"bothAbsent", {}, {}, true},
+                                           FieldCase{"absentAndPresent", {}, {staticFalse}, false},
+                                           FieldCase{"sameBoolean", {staticFalse}, {staticFalse}, true},
+                                           FieldCase{"differentBoolean", {staticFalse}, {staticTrue}, false},
+                                           FieldCase{"booleanAndEqualNumber",
+                                                     {staticTrue},
+                                                     {QStringLiteral("<key>static-only</key><integer>1</integer>")},
+                                                     true},
+                                           FieldCase{"numberAndText",
+                                                     {QStringLiteral("<key>static-only</key><integer>1</integer>")},
+                                                     {QStringLiteral("<key>static-only</key><string>1</string>")},
+                                                     false}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 // The managed state goes to the session file as XML and is fingerprinted again at a later start: for every real
 // Dock domain, that round trip must give the same fingerprints and the same bytes.

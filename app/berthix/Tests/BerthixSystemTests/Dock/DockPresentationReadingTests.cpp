@@ -35,16 +35,38 @@ void PrintTo(const SettingsCase &settingsCase, std::ostream *stream)
 
 const SettingsCase settingsCases[] = {
     {"EmptyDomain", {}, 48, 64, Edge::bottom, false},
-    {"TileSizeRaisesMagnifiedSize", {QStringLiteral("<key>tilesize</key><integer>72</integer>")}, 72, 72, Edge::bottom, false},
+    {"TileSizeRaisesMagnifiedSize",
+     {QStringLiteral("<key>tilesize</key><integer>72</integer>")},
+     72,
+     72,
+     Edge::bottom,
+     false},
     {"TinyTileSizeIsRaisedButMagnifiedIsNot",
-     {QStringLiteral("<key>tilesize</key><real>10</real>"), QStringLiteral("<key>largesize</key><integer>12</integer>")},
-     16, 12, Edge::bottom, false},
-    {"UnknownOrientationIsBottom", {QStringLiteral("<key>orientation</key><string>top</string>")}, 48, 64, Edge::bottom, false},
+     {QStringLiteral("<key>tilesize</key><real>10</real>"),
+      QStringLiteral("<key>largesize</key><integer>12</integer>")},
+     16,
+     12,
+     Edge::bottom,
+     false},
+    {"UnknownOrientationIsBottom",
+     {QStringLiteral("<key>orientation</key><string>top</string>")},
+     48,
+     64,
+     Edge::bottom,
+     false},
     {"LeftEdge", {QStringLiteral("<key>orientation</key><string>left</string>")}, 48, 64, Edge::left, false},
-    {"MagnificationAsTextIsOff", {QStringLiteral("<key>magnification</key><string>yes</string>")}, 48, 64, Edge::bottom, false},
+    {"MagnificationAsTextIsOff",
+     {QStringLiteral("<key>magnification</key><string>yes</string>")},
+     48,
+     64,
+     Edge::bottom,
+     false},
     {"MagnificationOn",
      {QStringLiteral("<key>magnification</key><true/>"), QStringLiteral("<key>largesize</key><real>96.5</real>")},
-     48, 96.5, Edge::bottom, true},
+     48,
+     96.5,
+     Edge::bottom,
+     true},
     {"TextSizesFallBack", {QStringLiteral("<key>tilesize</key><string>60</string>")}, 48, 64, Edge::bottom, false},
 };
 
@@ -55,7 +77,8 @@ class PresentationSettingsTest : public ::testing::TestWithParam<SettingsCase>
 TEST_P(PresentationSettingsTest, ReadsSizesEdgeAndMagnification)
 {
     const SettingsCase &settingsCase = GetParam();
-    const BerthixDockPresentationSettings settings = DockPresentation::presentationSettings(parse(domain(settingsCase.entries)));
+    const BerthixDockPresentationSettings settings =
+        DockPresentation::presentationSettings(parse(domain(settingsCase.entries)));
     EXPECT_EQ(settings.tileSize, settingsCase.tileSize);
     EXPECT_EQ(settings.magnifiedTileSize, settingsCase.magnifiedTileSize);
     EXPECT_EQ(settings.screenEdge, settingsCase.edge);
@@ -69,9 +92,10 @@ INSTANTIATE_TEST_SUITE_P(Domains, PresentationSettingsTest, ::testing::ValuesIn(
 QString otherTile(const QString &tileType, const QString &path, const QString &extraTileData = {})
 {
     return QStringLiteral("<dict><key>tile-type</key><string>") + tileType
-        + QStringLiteral("</string><key>tile-data</key><dict><key>file-data</key><dict><key>_CFURLString</key><string>file://")
-        + path + QStringLiteral("/</string><key>_CFURLStringType</key><integer>15</integer></dict>") + extraTileData
-        + QStringLiteral("</dict></dict>");
+           + QStringLiteral(
+               "</string><key>tile-data</key><dict><key>file-data</key><dict><key>_CFURLString</key><string>file://")
+           + path + QStringLiteral("/</string><key>_CFURLStringType</key><integer>15</integer></dict>") + extraTileData
+           + QStringLiteral("</dict></dict>");
 }
 
 // A host with a Downloads folder, a stack folder, a folder shown as a folder, a file, a Trash and the Dock's artwork.
@@ -81,9 +105,9 @@ protected:
     PresentationAccessoriesTest()
         : m_environment{m_root.createDirectory(QStringLiteral("Users/me/Downloads")),
                         m_root.createDirectory(QStringLiteral("Dock.app/Contents/Resources")),
-                        BerthixDockPreviewAccessory(Kind::trash, QStringLiteral("system:trash"), QStringLiteral("Trash"),
-                                                    m_root.createDirectory(QStringLiteral("Users/me/.Trash")),
-                                                    std::nullopt, std::nullopt)}
+                        BerthixDockPreviewAccessory(
+                            Kind::trash, QStringLiteral("system:trash"), QStringLiteral("Trash"),
+                            m_root.createDirectory(QStringLiteral("Users/me/.Trash")), std::nullopt, std::nullopt)}
     {
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         m_root.createFile(QStringLiteral("Dock.app/Contents/Resources/trashfull.png"), "full");
@@ -120,8 +144,9 @@ TEST_F(PresentationAccessoriesTest, FolderAndFileTilesBecomeAccessoriesInOrder)
         QStringLiteral("<dict><key>tile-type</key><string>directory-tile</string></dict>"), // no tile-data: skipped
         otherTile(QStringLiteral("directory-tile"), projects,
                   QStringLiteral("<key>arrangement</key><integer>1</integer><key>showas</key><integer>2</integer>")),
-        otherTile(QStringLiteral("directory-tile"), shared,
-                  QStringLiteral("<key>displayas</key><integer>1</integer><key>file-label</key><string>Shared</string>")),
+        otherTile(
+            QStringLiteral("directory-tile"), shared,
+            QStringLiteral("<key>displayas</key><integer>1</integer><key>file-label</key><string>Shared</string>")),
         otherTile(QStringLiteral("file-tile"), report),
         otherTile(QStringLiteral("directory-tile"), downloads),
     });
@@ -170,8 +195,9 @@ TEST_F(PresentationAccessoriesTest, TrashArtworkFollowsTheTrashFolder)
     QFile::remove(resources + QStringLiteral("/trashfull.png"));
     EXPECT_EQ(trashIcon(), std::nullopt);
 
-    m_environment.trash = BerthixDockPreviewAccessory(Kind::trash, QStringLiteral("system:trash"), QStringLiteral("Trash"),
-                                                      m_root.filePath(QStringLiteral("missing")), std::nullopt, std::nullopt);
+    m_environment.trash =
+        BerthixDockPreviewAccessory(Kind::trash, QStringLiteral("system:trash"), QStringLiteral("Trash"),
+                                    m_root.filePath(QStringLiteral("missing")), std::nullopt, std::nullopt);
     EXPECT_EQ(read({}).trailingAccessories.last(), m_environment.trash);
 }
 

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <HostPlatform/PropertyListError.h>
-#include <TestSupport/RunTask.h>
 #include <TestSupport/RealWorldFixtures.h>
+#include <TestSupport/RunTask.h>
 
 #include "DockPlistBuilder.h"
 #include "FakeDockSystem.h"
@@ -55,7 +55,7 @@ struct ReadingCase
 {
     const char *name;
     QByteArray domain;
-    QStringList allItems;    // currentDockItems()
+    QStringList allItems; // currentDockItems()
     QStringList pinnedItems; // currentPinnedDockItems()
 };
 
@@ -82,8 +82,9 @@ TEST_P(DockReadingTest, ReadsTheDockTolerantly)
 
 const QList<ReadingCase> readingCases = {
     {"noPinnedKey", domain({booleanEntry(QStringLiteral("show-recents"), false)}), {}, {}},
-    {"pinnedInDockOrder", pinnedDomain({mail, separatorTile(QStringLiteral("spacer-tile")), notes,
-                                        separatorTile(QStringLiteral("small-spacer-tile"))}),
+    {"pinnedInDockOrder",
+     pinnedDomain({mail, separatorTile(QStringLiteral("spacer-tile")), notes,
+                   separatorTile(QStringLiteral("small-spacer-tile"))}),
      {mailLine, QStringLiteral("sep:spacer"), notesLine, QStringLiteral("sep:small-spacer")},
      {mailLine, QStringLiteral("sep:spacer"), notesLine, QStringLiteral("sep:small-spacer")}},
     {"oneNonDictionaryVoidsThePinnedList", pinnedDomain({mail, QStringLiteral("<string>x</string>")}), {}, {}},
@@ -97,7 +98,8 @@ const QList<ReadingCase> readingCases = {
      pinnedDomain({mail}, {QStringLiteral("<key>show-recents</key><string>YES</string>"), recents({notes})}),
      {mailLine},
      {mailLine}},
-    {"showRecentsWithoutRecentApps", pinnedDomain({mail}, {booleanEntry(QStringLiteral("show-recents"), true)}),
+    {"showRecentsWithoutRecentApps",
+     pinnedDomain({mail}, {booleanEntry(QStringLiteral("show-recents"), true)}),
      {mailLine},
      {mailLine}},
     {"shownRecentsFollowThePinnedOnce",
@@ -143,8 +145,8 @@ const QList<ReadingCase> readingCases = {
      {QStringLiteral("x.y|/X.app|X")},
      {QStringLiteral("x.y|/X.app|X")}},
     {"emptyLabelNamesTheBundleFile",
-     pinnedDomain({appTile(AppTile{QStringLiteral("org.example.foo"), QStringLiteral("file:///Applications/Foo.Bar.app/"),
-                                   QStringLiteral("")})}),
+     pinnedDomain({appTile(AppTile{QStringLiteral("org.example.foo"),
+                                   QStringLiteral("file:///Applications/Foo.Bar.app/"), QStringLiteral("")})}),
      {QStringLiteral("org.example.foo|/Applications/Foo.Bar.app|Foo.Bar")},
      {QStringLiteral("org.example.foo|/Applications/Foo.Bar.app|Foo.Bar")}},
     {"labelOfAnotherForm",
@@ -206,7 +208,8 @@ TEST_P(DockTilePathTest, DecodesTheFileURL)
 INSTANTIATE_TEST_SUITE_P(
     URLs, DockTilePathTest,
     ::testing::Values(
-        PathCase{"space", QStringLiteral("file:///Applications/My%20App.app/"), QStringLiteral("/Applications/My App.app")},
+        PathCase{"space", QStringLiteral("file:///Applications/My%20App.app/"),
+                 QStringLiteral("/Applications/My App.app")},
         PathCase{"percent", QStringLiteral("file:///Applications/100%25%20Pure.app/"),
                  QStringLiteral("/Applications/100% Pure.app")},
         PathCase{"nonAsciiEncoded", QStringLiteral("file:///Applications/%E3%83%A1%E3%83%BC%E3%83%AB.app/"),
@@ -230,8 +233,9 @@ TEST(DockReading, DockAppsLeaveSeparatorsOut)
                                    separatorTile(QStringLiteral("small-spacer-tile")), safari}));
     const QList<BerthixDockApp> apps = runTask(system.makeStore().currentDockApps());
     ASSERT_EQ(apps.size(), 3);
-    EXPECT_EQ(apps.at(0), BerthixDockApp(QStringLiteral("com.apple.mail"), QStringLiteral("/System/Applications/Mail.app"),
-                                         QStringLiteral("Mail"), std::nullopt, std::nullopt, 0, std::nullopt));
+    EXPECT_EQ(apps.at(0),
+              BerthixDockApp(QStringLiteral("com.apple.mail"), QStringLiteral("/System/Applications/Mail.app"),
+                             QStringLiteral("Mail"), std::nullopt, std::nullopt, 0, std::nullopt));
     EXPECT_EQ(apps.at(1).bundleID(), QStringLiteral("com.apple.Notes"));
     EXPECT_EQ(apps.at(2).bundleID(), QStringLiteral("com.apple.Safari"));
 }

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <new>
-#include <stop_token>
 #include <chrono>
 #include <mutex>
+#include <new>
+#include <stop_token>
 #include <unistd.h>
 
 #include <BaseConcurrencyImpl/QZDefaultAppSchedulers.h>
@@ -41,12 +41,14 @@ TEST(DockRestart, FailureIsRecordedNotThrown)
 
     EXPECT_NO_THROW(runTask(system.makeStore().restartDock()));
 
-    const QList<QZDiagnosticEvent> events = sink->events(QStringLiteral("berthix.dock"), QStringLiteral("restart.failed"));
+    const QList<QZDiagnosticEvent> events =
+        sink->events(QStringLiteral("berthix.dock"), QStringLiteral("restart.failed"));
     ASSERT_EQ(events.size(), 1);
     EXPECT_EQ(events.front().level, QZDiagnosticLevel::failure);
     EXPECT_EQ(events.front().operationID, std::nullopt);
     EXPECT_EQ(events.front().fields,
-              (QZDiagnosticFields{{QStringLiteral("failure"), QZDiagnosticFieldValue::text(QStringLiteral("system_command_failed"))}}));
+              (QZDiagnosticFields{
+                  {QStringLiteral("failure"), QZDiagnosticFieldValue::text(QStringLiteral("system_command_failed"))}}));
 }
 
 TEST(DockRestart, ACancelledRestartIsThrownNotRecordedAsAFailure)
@@ -163,8 +165,8 @@ TEST(DockRestart, HungProcessLookupsShareOneDeadlineForTheWholeWait)
         },
         [&](double seconds) {
             const std::lock_guard lock(mutex);
-            now += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                std::chrono::duration<double>(seconds));
+            now +=
+                std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(seconds));
         },
         [&] {
             const std::lock_guard lock(mutex);

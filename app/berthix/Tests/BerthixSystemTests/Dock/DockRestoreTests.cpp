@@ -21,8 +21,8 @@ const QString notes = appTile(QStringLiteral("com.apple.Notes"), QStringLiteral(
                               QStringLiteral("Notes"), 12);
 const QString mail = appTile(QStringLiteral("com.apple.mail"), QStringLiteral("/System/Applications/Mail.app"),
                              QStringLiteral("Mail"), 21);
-const QString relabelledMail = appTile(QStringLiteral("com.apple.mail"), QStringLiteral("/System/Applications/Mail.app"),
-                                       QStringLiteral("Post"), 99);
+const QString relabelledMail = appTile(QStringLiteral("com.apple.mail"),
+                                       QStringLiteral("/System/Applications/Mail.app"), QStringLiteral("Post"), 99);
 const QString spacer = separatorTile(QStringLiteral("spacer-tile"));
 const QString tileSize = QStringLiteral("<key>tilesize</key><integer>48</integer>");
 const QString staticOff = booleanEntry(QStringLiteral("static-only"), false);
@@ -46,7 +46,7 @@ QString managedFingerprint(const QByteArray &dock)
 struct RestoreCase
 {
     const char *name;
-    QByteArray current;   // the Dock at the time of the restore
+    QByteArray current; // the Dock at the time of the restore
     QByteArray lastWrite; // the Dock whose managed state Berthix last wrote
     QList<Field> restored;
     QList<Field> preserved;
@@ -71,8 +71,8 @@ TEST_P(DockRestoreTest, RestoresOnlyWhatStillShowsTheLastWrite)
     system.setDomain(restoreCase.current);
     const BerthixDockStore store = system.makeStore();
 
-    const BerthixDockManagedRestoreResult result = runTask(
-        store.restoreManagedDock(baseline, managedState(restoreCase.lastWrite), managedFingerprint(restoreCase.lastWrite)));
+    const BerthixDockManagedRestoreResult result = runTask(store.restoreManagedDock(
+        baseline, managedState(restoreCase.lastWrite), managedFingerprint(restoreCase.lastWrite)));
 
     EXPECT_EQ(result.restoredFields, restoreCase.restored);
     EXPECT_EQ(result.preservedExternalFields, restoreCase.preserved);
@@ -91,28 +91,62 @@ TEST_P(DockRestoreTest, RestoresOnlyWhatStillShowsTheLastWrite)
               DockPlist::entry(parse(restoreCase.current), QStringLiteral("tilesize")) != nullptr);
 
     // A second restore with the same inputs finds nothing left to do.
-    const BerthixDockManagedRestoreResult again = runTask(
-        store.restoreManagedDock(baseline, managedState(restoreCase.lastWrite), managedFingerprint(restoreCase.lastWrite)));
+    const BerthixDockManagedRestoreResult again = runTask(store.restoreManagedDock(
+        baseline, managedState(restoreCase.lastWrite), managedFingerprint(restoreCase.lastWrite)));
     EXPECT_FALSE(again.didChange);
     EXPECT_EQ(system.imports().size(), restoreCase.didChange ? 1 : 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Matrix, DockRestoreTest,
-    ::testing::Values(
-        RestoreCase{"dockShowsTheLastWrite", written, written, {Field::persistentApps, Field::staticOnly}, {}, true,
-                    baseline, {}},
-        RestoreCase{"userRemovedAnApplication", pinnedDomain({spacer}, {staticOff, tileSize}), written,
-                    {Field::staticOnly}, {Field::persistentApps}, true, pinnedDomain({spacer}), {}},
-        RestoreCase{"onlyIdentitiesAndLabelsChanged", pinnedDomain({relabelledMail, spacer}, {staticOff, tileSize}),
-                    written, {Field::persistentApps, Field::staticOnly}, {}, true, baseline, {}},
-        RestoreCase{"userSwitchedStaticOnlyOn", pinnedDomain({mail, spacer}, {staticOn, tileSize}), written,
-                    {Field::persistentApps}, {Field::staticOnly}, true, baseline, {staticOn}},
-        RestoreCase{"bothChangedByOthers", pinnedDomain({notes}, {staticOn, tileSize}), written, {},
-                    {Field::persistentApps, Field::staticOnly}, false, pinnedDomain({notes}), {staticOn}},
-        RestoreCase{"dockAlreadyShowsTheBaseline", baseline, baseline, {Field::persistentApps, Field::staticOnly}, {},
-                    false, baseline, {}}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Matrix, DockRestoreTest,
+                         ::testing::Values(RestoreCase{"dockShowsTheLastWrite",
+                                                       written,
+                                                       written,
+                                                       {Field::persistentApps, Field::staticOnly},
+                                                       {},
+                                                       true,
+                                                       baseline,
+                                                       {}},
+                                           RestoreCase{"userRemovedAnApplication",
+                                                       pinnedDomain({spacer}, {staticOff, tileSize}),
+                                                       written,
+                                                       {Field::staticOnly},
+                                                       {Field::persistentApps},
+                                                       true,
+                                                       pinnedDomain({spacer}),
+                                                       {}},
+                                           RestoreCase{"onlyIdentitiesAndLabelsChanged",
+                                                       pinnedDomain({relabelledMail, spacer}, {staticOff, tileSize}),
+                                                       written,
+                                                       {Field::persistentApps, Field::staticOnly},
+                                                       {},
+                                                       true,
+                                                       baseline,
+                                                       {}},
+                                           RestoreCase{"userSwitchedStaticOnlyOn",
+                                                       pinnedDomain({mail, spacer}, {staticOn, tileSize}),
+                                                       written,
+                                                       {Field::persistentApps},
+                                                       {Field::staticOnly},
+                                                       true,
+                                                       baseline,
+                                                       {staticOn}},
+                                           RestoreCase{"bothChangedByOthers",
+                                                       pinnedDomain({notes}, {staticOn, tileSize}),
+                                                       written,
+                                                       {},
+                                                       {Field::persistentApps, Field::staticOnly},
+                                                       false,
+                                                       pinnedDomain({notes}),
+                                                       {staticOn}},
+                                           RestoreCase{"dockAlreadyShowsTheBaseline",
+                                                       baseline,
+                                                       baseline,
+                                                       {Field::persistentApps, Field::staticOnly},
+                                                       {},
+                                                       false,
+                                                       baseline,
+                                                       {}}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST(DockRestore, WithoutALastStateNothingRuns)
 {
@@ -137,8 +171,10 @@ TEST(DockRestore, RefusesInputsItCannotTrustBeforeReadingTheDock)
     const QList<Refusal> refusals = {
         {"fingerprintMismatch", baseline, managedState(written), managedFingerprint(baseline),
          BerthixDockStoreError::Case::invalidManagedDockState},
-        {"lastStateNotADictionary", baseline, array, std::nullopt, BerthixDockStoreError::Case::invalidManagedDockState},
-        {"baselineNotADictionary", array, managedState(written), std::nullopt, BerthixDockStoreError::Case::invalidDockPlist},
+        {"lastStateNotADictionary", baseline, array, std::nullopt,
+         BerthixDockStoreError::Case::invalidManagedDockState},
+        {"baselineNotADictionary", array, managedState(written), std::nullopt,
+         BerthixDockStoreError::Case::invalidDockPlist},
     };
     for (const Refusal &refusal : refusals) {
         SCOPED_TRACE(refusal.name);

@@ -64,7 +64,8 @@ const ArrangementCase arrangementCases[] = {
      {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("File1")}},
     {"UnknownCodesOrderByName",
      7,
-     {candidate(QStringLiteral("c"), at(3)), candidate(QStringLiteral("a"), at(1)), candidate(QStringLiteral("b"), at(2))},
+     {candidate(QStringLiteral("c"), at(3)), candidate(QStringLiteral("a"), at(1)),
+      candidate(QStringLiteral("b"), at(2))},
      {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}},
     {"ZeroOrdersByName",
      0,
@@ -94,7 +95,9 @@ const ArrangementCase arrangementCases[] = {
      {QStringLiteral("c.pdf"), QStringLiteral("a.txt"), QStringLiteral("b.txt")}},
 };
 
-class StackArrangementTest : public StackPreviewTest, public ::testing::WithParamInterface<ArrangementCase>
+class StackArrangementTest
+    : public StackPreviewTest
+    , public ::testing::WithParamInterface<ArrangementCase>
 {
 };
 
@@ -132,7 +135,8 @@ TEST_F(StackPreviewTest, FolderListingLeavesOutHiddenEntriesAndCarriesTheRevisio
     const QList<BerthixDockStackPreviewCandidate> listed = BerthixDockStackPreviewResolver::candidates(folder.path());
     EXPECT_EQ(listed.size(), 4);
     const QList<BerthixDockStackPreviewItem> items = BerthixDockStackPreviewResolver::previewItems(listed, 1);
-    EXPECT_EQ(names(items), (QStringList{QStringLiteral("File1.txt"), QStringLiteral("file2.txt"), QStringLiteral("file10.txt")}));
+    EXPECT_EQ(names(items),
+              (QStringList{QStringLiteral("File1.txt"), QStringLiteral("file2.txt"), QStringLiteral("file10.txt")}));
     EXPECT_EQ(items.at(0).sourceRevision(), QStringLiteral("1700000000.0:1"));
     EXPECT_EQ(items.at(1).sourceRevision(), QStringLiteral("1700000000.5:2"));
     EXPECT_EQ(items.at(0).path(), folder.filePath(QStringLiteral("File1.txt")));
@@ -164,8 +168,9 @@ TEST(DockAccessPolicyTest, OnlyTheDownloadsFolderItselfIsDrawnGenerically)
         {QStringLiteral("/root/Users/me/Documents"), Policy::fileSystem},
     };
     for (const auto &policyCase : cases) {
-        EXPECT_EQ(BerthixDockPreviewAccessoryAccessPolicyResolver::resolve(policyCase.path, downloads + QStringLiteral("/")),
-                  policyCase.expected)
+        EXPECT_EQ(
+            BerthixDockPreviewAccessoryAccessPolicyResolver::resolve(policyCase.path, downloads + QStringLiteral("/")),
+            policyCase.expected)
             << policyCase.path.toStdString();
     }
 }

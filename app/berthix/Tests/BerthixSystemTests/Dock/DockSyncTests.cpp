@@ -32,12 +32,12 @@ BerthixDockApp app(const QString &bundleID, const QString &path, const QString &
     return BerthixDockApp(bundleID, path, name, std::nullopt, std::nullopt, 0, std::nullopt);
 }
 
-const BerthixDockApp mailApp = app(QStringLiteral("com.apple.mail"), QStringLiteral("/System/Applications/Mail.app"),
-                                   QStringLiteral("Mail"));
-const BerthixDockApp notesApp = app(QStringLiteral("com.apple.Notes"), QStringLiteral("/System/Applications/Notes.app"),
-                                    QStringLiteral("Notes"));
-const BerthixDockApp safariApp = app(QStringLiteral("com.apple.Safari"), QStringLiteral("/Applications/Safari.app"),
-                                     QStringLiteral("Safari"));
+const BerthixDockApp mailApp =
+    app(QStringLiteral("com.apple.mail"), QStringLiteral("/System/Applications/Mail.app"), QStringLiteral("Mail"));
+const BerthixDockApp notesApp =
+    app(QStringLiteral("com.apple.Notes"), QStringLiteral("/System/Applications/Notes.app"), QStringLiteral("Notes"));
+const BerthixDockApp safariApp =
+    app(QStringLiteral("com.apple.Safari"), QStringLiteral("/Applications/Safari.app"), QStringLiteral("Safari"));
 
 // The Dock as the user left it: Mail (with a bookmark and a key of its own), a spacer, Notes; identities in use
 // also among the recent applications and the other tiles.
@@ -48,14 +48,15 @@ QByteArray userDock(bool staticOnly)
                                          QStringLiteral("<key>book</key><data>Ym9vaw==</data>"
                                                         "<key>custom-key</key><string>kept</string>")});
     const QString notes = appTile(notesApp.bundleID(), notesApp.path(), QStringLiteral("Notes"), 12);
-    return pinnedDomain({mail, separatorTile(QStringLiteral("spacer-tile")), notes},
-                        {booleanEntry(QStringLiteral("static-only"), staticOnly),
-                         tileArray(QStringLiteral("recent-apps"),
-                                   {appTile(safariApp.bundleID(), safariApp.path(), QStringLiteral("Safari"), 13)}),
-                         tileArray(QStringLiteral("persistent-others"),
-                                   {appTile(AppTile{QString(), QStringLiteral("file:///Users/me/Downloads/"),
-                                                    QStringLiteral("Downloads"), 14, QStringLiteral("directory-tile")})}),
-                         QStringLiteral("<key>tilesize</key><integer>48</integer>")});
+    return pinnedDomain(
+        {mail, separatorTile(QStringLiteral("spacer-tile")), notes},
+        {booleanEntry(QStringLiteral("static-only"), staticOnly),
+         tileArray(QStringLiteral("recent-apps"),
+                   {appTile(safariApp.bundleID(), safariApp.path(), QStringLiteral("Safari"), 13)}),
+         tileArray(QStringLiteral("persistent-others"),
+                   {appTile(AppTile{QString(), QStringLiteral("file:///Users/me/Downloads/"),
+                                    QStringLiteral("Downloads"), 14, QStringLiteral("directory-tile")})}),
+         QStringLiteral("<key>tilesize</key><integer>48</integer>")});
 }
 
 const QList<BerthixDockLayoutItem> userLayout = {BerthixDockLayoutItem::fromApp(mailApp),
@@ -169,7 +170,8 @@ TEST_F(DockSyncTest, TilesAreBuiltAsTheDockWritesThem)
 
     // A moved application is built new: no old bookmark, no old keys; a bookmark of its own since it exists.
     const DockPlist::Dictionary &moved = tileData(tiles.at(0));
-    EXPECT_EQ(*DockPlist::entry(tiles.at(0), QStringLiteral("tile-type")), DockPlist::Value::text(QStringLiteral("file-tile")));
+    EXPECT_EQ(*DockPlist::entry(tiles.at(0), QStringLiteral("tile-type")),
+              DockPlist::Value::text(QStringLiteral("file-tile")));
     EXPECT_EQ(DockPlist::entry(moved, QStringLiteral("custom-key")), nullptr);
     ASSERT_NE(DockPlist::entry(moved, QStringLiteral("book")), nullptr);
     EXPECT_NE(*DockPlist::entry(moved, QStringLiteral("book")), DockPlist::Value::data(QByteArray("book")));

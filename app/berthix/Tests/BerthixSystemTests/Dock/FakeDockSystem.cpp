@@ -10,8 +10,8 @@ namespace {
 
 QString macOSCommand(const QString &executable)
 {
-    for (const QString &command : {QStringLiteral("/usr/bin/defaults"), QStringLiteral("/bin/launchctl"),
-                                  QStringLiteral("/usr/bin/pgrep")}) {
+    for (const QString &command :
+         {QStringLiteral("/usr/bin/defaults"), QStringLiteral("/bin/launchctl"), QStringLiteral("/usr/bin/pgrep")}) {
         if (executable.endsWith(command))
             return command;
     }

@@ -31,7 +31,8 @@ QString fingerprintOf(const QByteArray &dock)
 
 BerthixDockLayoutItem appItem(const QString &bundleID, const QString &path, const QString &name)
 {
-    return BerthixDockLayoutItem::fromApp(BerthixDockApp(bundleID, path, name, std::nullopt, std::nullopt, 0, std::nullopt));
+    return BerthixDockLayoutItem::fromApp(
+        BerthixDockApp(bundleID, path, name, std::nullopt, std::nullopt, 0, std::nullopt));
 }
 
 const QString safari = appTile(QStringLiteral("com.apple.Safari"), QStringLiteral("/Applications/Safari.app"),
@@ -43,10 +44,10 @@ const QString tileSize = QStringLiteral("<key>tilesize</key><integer>48</integer
 // The user's own Dock: no "static-only" at all.
 const QByteArray userDock = pinnedDomain({safari, notes}, {tileSize});
 
-const BerthixDockLayoutItem mailItem = appItem(QStringLiteral("com.apple.mail"), QStringLiteral("/System/Applications/Mail.app"),
-                                               QStringLiteral("Mail"));
-const BerthixDockLayoutItem notesItem = appItem(QStringLiteral("com.apple.Notes"),
-                                                QStringLiteral("/System/Applications/Notes.app"), QStringLiteral("Notes"));
+const BerthixDockLayoutItem mailItem =
+    appItem(QStringLiteral("com.apple.mail"), QStringLiteral("/System/Applications/Mail.app"), QStringLiteral("Mail"));
+const BerthixDockLayoutItem notesItem = appItem(
+    QStringLiteral("com.apple.Notes"), QStringLiteral("/System/Applications/Notes.app"), QStringLiteral("Notes"));
 const QList<BerthixDockLayoutItem> firstLayout = {mailItem, BerthixDockLayoutItem::separator(QStringLiteral("spacer"))};
 const QList<BerthixDockLayoutItem> secondLayout = {mailItem, notesItem};
 
@@ -74,8 +75,9 @@ protected:
         access.dockProcessIDs = [](std::chrono::milliseconds) { return QSet<std::int32_t>(); };
         access.sleeper = [](double) {};
         access.waitsForDockRelaunch = false;
-        engine = std::make_unique<BerthixDockSyncEngine>(BerthixDockStore(QZDefaultAppSchedulers::live(), std::move(access)),
-                                                         std::make_unique<ScriptedSessionStore>(sessions));
+        engine =
+            std::make_unique<BerthixDockSyncEngine>(BerthixDockStore(QZDefaultAppSchedulers::live(), std::move(access)),
+                                                    std::make_unique<ScriptedSessionStore>(sessions));
     }
 
     // Runs on the store's lane.
@@ -118,7 +120,8 @@ TEST_F(DockSyncEngineTest, BeginTwiceReturnsTheSameSessionWithOneExport)
     EXPECT_FALSE(first.lastManagedState || first.pendingManagedState);
     EXPECT_EQ(storedSession(), first);
     EXPECT_EQ(system.countCalls(QStringLiteral("/usr/bin/defaults export")), 1);
-    EXPECT_EQ(sessions->log, (QStringList{QStringLiteral("load"), QStringLiteral("persist prepared"), QStringLiteral("load")}));
+    EXPECT_EQ(sessions->log,
+              (QStringList{QStringLiteral("load"), QStringLiteral("persist prepared"), QStringLiteral("load")}));
 }
 
 TEST_F(DockSyncEngineTest, RestoredSessionRefusesBeginAndSyncAndIsClearedByRestore)
@@ -172,7 +175,8 @@ TEST_F(DockSyncEngineTest, SuccessfulSyncKeepsTheWrittenPairAndRestoreEndsTheSes
     EXPECT_EQ(fingerprintOf(system.domainNow()), fingerprintOf(userDock));
     EXPECT_FALSE(sessions->session);
     EXPECT_EQ(sessions->log.mid(sessions->log.size() - 3),
-              (QStringList{QStringLiteral("persist restoring"), QStringLiteral("persist restored"), QStringLiteral("clear")}));
+              (QStringList{QStringLiteral("persist restoring"), QStringLiteral("persist restored"),
+                           QStringLiteral("clear")}));
 }
 
 TEST_F(DockSyncEngineTest, WriteFailedOnFreshSessionRollsBackToPrepared)
@@ -248,12 +252,12 @@ TEST_F(DockSyncEngineTest, InterruptedWriteIsRecoveredInTwoPasses)
 {
     // The last completed write is on the Dock; the pending one never reached it.
     const QByteArray lastWrite = pinnedDomain({notes}, {booleanEntry(QStringLiteral("static-only"), false), tileSize});
-    const QByteArray pendingWrite = pinnedDomain({safari}, {booleanEntry(QStringLiteral("static-only"), false), tileSize});
+    const QByteArray pendingWrite =
+        pinnedDomain({safari}, {booleanEntry(QStringLiteral("static-only"), false), tileSize});
     system.setDomain(lastWrite);
-    sessions->session = BerthixDockManagementSession(userDock, QUuid::createUuid(), Phase::applying,
-                                                     DockManagedState::managedStateData(parse(lastWrite)), fingerprintOf(lastWrite),
-                                                     DockManagedState::managedStateData(parse(pendingWrite)),
-                                                     fingerprintOf(pendingWrite));
+    sessions->session = BerthixDockManagementSession(
+        userDock, QUuid::createUuid(), Phase::applying, DockManagedState::managedStateData(parse(lastWrite)),
+        fingerprintOf(lastWrite), DockManagedState::managedStateData(parse(pendingWrite)), fingerprintOf(pendingWrite));
 
     const std::optional<BerthixDockManagedRestoreResult> result = runTask(engine->recoverInterruptedSession());
 
@@ -265,8 +269,9 @@ TEST_F(DockSyncEngineTest, InterruptedWriteIsRecoveredInTwoPasses)
     EXPECT_TRUE(result->preservedExternalFields.isEmpty());
     EXPECT_EQ(fingerprintOf(system.domainNow()), fingerprintOf(userDock));
     EXPECT_EQ(system.imports().size(), 2);
-    EXPECT_EQ(sessions->log, (QStringList{QStringLiteral("load"), QStringLiteral("load"), QStringLiteral("persist restoring"),
-                                          QStringLiteral("persist restored"), QStringLiteral("clear")}));
+    EXPECT_EQ(sessions->log,
+              (QStringList{QStringLiteral("load"), QStringLiteral("load"), QStringLiteral("persist restoring"),
+                           QStringLiteral("persist restored"), QStringLiteral("clear")}));
 }
 
 TEST_F(DockSyncEngineTest, OperationsStartedTogetherRunInArrivalOrder)
@@ -282,7 +287,8 @@ TEST_F(DockSyncEngineTest, OperationsStartedTogetherRunInArrivalOrder)
     EXPECT_EQ(sessions->log,
               (QStringList{QStringLiteral("load"), QStringLiteral("persist prepared"), QStringLiteral("load"),
                            QStringLiteral("persist applying"), QStringLiteral("persist active"), QStringLiteral("load"),
-                           QStringLiteral("persist restoring"), QStringLiteral("persist restored"), QStringLiteral("clear")}));
+                           QStringLiteral("persist restoring"), QStringLiteral("persist restored"),
+                           QStringLiteral("clear")}));
     EXPECT_EQ(fingerprintOf(system.domainNow()), fingerprintOf(userDock));
 }
 

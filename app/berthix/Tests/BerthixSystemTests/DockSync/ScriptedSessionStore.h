@@ -12,7 +12,10 @@ namespace DockSyncTesting {
 class SessionStoreFailure : public std::runtime_error
 {
 public:
-    SessionStoreFailure() : std::runtime_error("scripted session store failure") {}
+    SessionStoreFailure()
+        : std::runtime_error("scripted session store failure")
+    {
+    }
 };
 
 // What the scripted store holds and logs; shared with the test after the engine has taken the store.
@@ -30,7 +33,10 @@ struct ScriptedSessionState
 class ScriptedSessionStore final : public BerthixDockManagementSessionAccess
 {
 public:
-    explicit ScriptedSessionStore(std::shared_ptr<ScriptedSessionState> state) : m_state(std::move(state)) {}
+    explicit ScriptedSessionStore(std::shared_ptr<ScriptedSessionState> state)
+        : m_state(std::move(state))
+    {
+    }
 
     QCoro::Task<std::optional<BerthixDockManagementSession>> loadDockManagementSession() override;
     QCoro::Task<void> persistDockManagementSession(BerthixDockManagementSession session) override;

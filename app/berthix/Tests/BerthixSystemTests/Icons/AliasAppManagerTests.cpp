@@ -71,7 +71,8 @@ protected:
 
     QStringList aliasEntries() const
     {
-        return QDir(configDirectory() + QStringLiteral("/alias_apps")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System, QDir::Name);
+        return QDir(configDirectory() + QStringLiteral("/alias_apps"))
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System, QDir::Name);
     }
 };
 
@@ -89,7 +90,8 @@ TEST_F(AliasAppManagerTest, WritesTheInformationPropertyListOfTheAlias)
     const QString safari = systemApp(QStringLiteral("Safari"), QStringLiteral("com.apple.Safari"), true);
     const QString chess = systemApp(QStringLiteral("Chess"), QStringLiteral("com.apple.Chess"), false);
 
-    const std::optional<QString> alias = manager.createAliasApp(QStringLiteral("com.apple.Safari"), safari, QStringLiteral("Safari: Web"));
+    const std::optional<QString> alias =
+        manager.createAliasApp(QStringLiteral("com.apple.Safari"), safari, QStringLiteral("Safari: Web"));
     ASSERT_TRUE(alias);
     EXPECT_EQ(*alias, manager.aliasDirectory() + QStringLiteral("/Safari- Web.app"));
 
@@ -112,7 +114,8 @@ TEST_F(AliasAppManagerTest, WritesTheInformationPropertyListOfTheAlias)
     expected.set(QStringLiteral("LSMinimumSystemVersion"), text("14.0"));
     EXPECT_EQ(infoOf(*alias), expected);
 
-    const PropertyList::Dictionary fallback = infoOf(*manager.createAliasApp(QStringLiteral("com.apple.Chess"), chess, QStringLiteral("Chess")));
+    const PropertyList::Dictionary fallback =
+        infoOf(*manager.createAliasApp(QStringLiteral("com.apple.Chess"), chess, QStringLiteral("Chess")));
     EXPECT_EQ(fallback.value(QStringLiteral("CFBundleVersion"))->asText(), QStringLiteral("1.0"));
     EXPECT_EQ(fallback.value(QStringLiteral("CFBundleShortVersionString"))->asText(), QStringLiteral("1.0"));
     EXPECT_FALSE(fallback.contains(QStringLiteral("LSMinimumSystemVersion")));
@@ -124,7 +127,8 @@ TEST_F(AliasAppManagerTest, TheLauncherOpensTheOriginalByItsQuotedIdentifierThro
 {
     const BerthixAliasAppManager manager(configDirectory());
     const QString maps = systemApp(QStringLiteral("Maps"), QStringLiteral("com.apple.Maps"), false);
-    const std::optional<QString> alias = manager.createAliasApp(QStringLiteral("com.apple.Maps"), maps, QStringLiteral("Maps"));
+    const std::optional<QString> alias =
+        manager.createAliasApp(QStringLiteral("com.apple.Maps"), maps, QStringLiteral("Maps"));
     ASSERT_TRUE(alias);
 
     const QString launcher = *alias + QStringLiteral("/Contents/MacOS/launcher");
@@ -133,8 +137,8 @@ TEST_F(AliasAppManagerTest, TheLauncherOpensTheOriginalByItsQuotedIdentifierThro
     EXPECT_EQ(QString::fromUtf8(file.readAll()),
               QStringLiteral("#!/bin/bash\n'") + host().openTool() + QStringLiteral("' -b 'com.apple.Maps'\n"));
     EXPECT_EQ(QFileInfo(launcher).permissions() & 0x7777,
-              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadUser | QFile::WriteUser | QFile::ExeUser
-                  | QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
+              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadUser | QFile::WriteUser
+                  | QFile::ExeUser | QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
 
     // Run it against an `open` that records its arguments.
     const QString recorded = temp.filePath(QStringLiteral("open-arguments"));
@@ -160,10 +164,11 @@ TEST_F(AliasAppManagerTest, AnOriginalWithAHostileInfoPlistGetsAnAliasWithoutBlo
         const QString name = QStringLiteral("Hostile%1").arg(int(hostile.kind));
         const QString original = systemApp(name, QStringLiteral("com.example.") + name, false);
         QFile::remove(original + QStringLiteral("/Contents/Info.plist"));
-        BerthixTesting::createHostileFile(temp, QDir(temp.path()).relativeFilePath(original) + QStringLiteral("/Contents/Info.plist"),
-                                          hostile.kind);
+        BerthixTesting::createHostileFile(
+            temp, QDir(temp.path()).relativeFilePath(original) + QStringLiteral("/Contents/Info.plist"), hostile.kind);
 
-        const std::optional<QString> alias = manager.createAliasApp(QStringLiteral("com.example.") + name, original, name);
+        const std::optional<QString> alias =
+            manager.createAliasApp(QStringLiteral("com.example.") + name, original, name);
         ASSERT_TRUE(alias);
         EXPECT_EQ(infoOf(*alias).value(QStringLiteral("CFBundleVersion"))->asText(), QStringLiteral("1.0"));
     }
@@ -182,7 +187,8 @@ TEST_F(AliasAppManagerTest, RefusesIdentifiersOutsideTheBundleIdentifierCharacte
         EXPECT_EQ(manager.createAliasApp(crafted, maps, QStringLiteral("Maps")), std::nullopt) << crafted.toStdString();
     }
     EXPECT_EQ(aliasEntries(), QStringList({QStringLiteral(".metadata_never_index")}));
-    const QList<QZDiagnosticEvent> events = sink->events(QStringLiteral("berthix.icon"), QStringLiteral("alias_creation.failed"));
+    const QList<QZDiagnosticEvent> events =
+        sink->events(QStringLiteral("berthix.icon"), QStringLiteral("alias_creation.failed"));
     ASSERT_EQ(events.size(), 8);
     EXPECT_EQ(events.first().level, QZDiagnosticLevel::failure);
     EXPECT_EQ(events.first().fields.value(QStringLiteral("failure")),
@@ -193,8 +199,10 @@ TEST_F(AliasAppManagerTest, RefusesIdentifiersOutsideTheBundleIdentifierCharacte
 TEST(AliasNamingTest, TheAliasIdentifierReplacesEveryOtherCharacterOneForOne)
 {
     const QString prefix = QStringLiteral("com.tzv.corvane.berthix.alias.");
-    EXPECT_EQ(BerthixAliasAppManager::aliasBundleID(QStringLiteral("com.example.my_app two")), prefix + QStringLiteral("com.example.my-app-two"));
-    EXPECT_EQ(BerthixAliasAppManager::aliasBundleID(QStringLiteral("jp.co.カメラ-2")), prefix + QStringLiteral("jp.co.カメラ-2"));
+    EXPECT_EQ(BerthixAliasAppManager::aliasBundleID(QStringLiteral("com.example.my_app two")),
+              prefix + QStringLiteral("com.example.my-app-two"));
+    EXPECT_EQ(BerthixAliasAppManager::aliasBundleID(QStringLiteral("jp.co.カメラ-2")),
+              prefix + QStringLiteral("jp.co.カメラ-2"));
     // A scalar outside the basic plane is one character of the identifier and becomes one "-".
     EXPECT_EQ(BerthixAliasAppManager::aliasBundleID(QStringLiteral("a\U0001F600b")), prefix + QStringLiteral("a-b"));
 }
@@ -221,22 +229,26 @@ TEST_F(AliasAppManagerTest, AnotherApplicationsAliasOfTheSameNameIsNeverReplaced
     const QString first = systemApp(QStringLiteral("Preview"), QStringLiteral("com.apple.Preview"), false);
     const QString second = systemApp(QStringLiteral("Preview2"), QStringLiteral("com.example.Preview"), false);
 
-    const std::optional<QString> firstAlias = manager.createAliasApp(QStringLiteral("com.apple.Preview"), first, QStringLiteral("Preview"));
-    const std::optional<QString> secondAlias = manager.createAliasApp(QStringLiteral("com.example.Preview"), second, QStringLiteral("Preview"));
+    const std::optional<QString> firstAlias =
+        manager.createAliasApp(QStringLiteral("com.apple.Preview"), first, QStringLiteral("Preview"));
+    const std::optional<QString> secondAlias =
+        manager.createAliasApp(QStringLiteral("com.example.Preview"), second, QStringLiteral("Preview"));
     ASSERT_TRUE(firstAlias && secondAlias);
     EXPECT_NE(*firstAlias, *secondAlias);
     EXPECT_EQ(manager.aliasPath(QStringLiteral("com.apple.Preview")), firstAlias);
     EXPECT_EQ(manager.aliasPath(QStringLiteral("com.example.Preview")), secondAlias);
 
     // Creating again replaces only that application's own alias.
-    const std::optional<QString> again = manager.createAliasApp(QStringLiteral("com.apple.Preview"), first, QStringLiteral("Preview"));
+    const std::optional<QString> again =
+        manager.createAliasApp(QStringLiteral("com.apple.Preview"), first, QStringLiteral("Preview"));
     EXPECT_EQ(again, firstAlias);
     EXPECT_EQ(manager.aliasPath(QStringLiteral("com.example.Preview")), secondAlias);
 
     // Something that is not an alias at the name is left alone too.
     temp.createFile(QStringLiteral("config/alias_apps/Chess.app/notes.txt"), "mine");
     const QString chess = systemApp(QStringLiteral("Chess"), QStringLiteral("com.apple.Chess"), false);
-    const std::optional<QString> chessAlias = manager.createAliasApp(QStringLiteral("com.apple.Chess"), chess, QStringLiteral("Chess"));
+    const std::optional<QString> chessAlias =
+        manager.createAliasApp(QStringLiteral("com.apple.Chess"), chess, QStringLiteral("Chess"));
     EXPECT_EQ(chessAlias, manager.aliasDirectory() + QStringLiteral("/Chess 2.app"));
     EXPECT_TRUE(QFileInfo::exists(manager.aliasDirectory() + QStringLiteral("/Chess.app/notes.txt")));
 }
@@ -245,16 +257,20 @@ TEST_F(AliasAppManagerTest, CreatingAndRemovingReachEveryAliasOfTheOriginal)
 {
     const BerthixAliasAppManager manager(configDirectory());
     const QString maps = systemApp(QStringLiteral("Maps"), QStringLiteral("com.apple.Maps"), false);
-    const QString older = handMadeBundle(QStringLiteral("Old Maps.app"), true, QStringLiteral("com.apple.Maps"), 2, true);
-    const QString halfBuilt = handMadeBundle(QStringLiteral("Maps Draft.app"), true, QStringLiteral("com.apple.Maps"), 3, false);
+    const QString older =
+        handMadeBundle(QStringLiteral("Old Maps.app"), true, QStringLiteral("com.apple.Maps"), 2, true);
+    const QString halfBuilt =
+        handMadeBundle(QStringLiteral("Maps Draft.app"), true, QStringLiteral("com.apple.Maps"), 3, false);
 
-    const std::optional<QString> alias = manager.createAliasApp(QStringLiteral("com.apple.Maps"), maps, QStringLiteral("Maps"));
+    const std::optional<QString> alias =
+        manager.createAliasApp(QStringLiteral("com.apple.Maps"), maps, QStringLiteral("Maps"));
     ASSERT_TRUE(alias);
     EXPECT_FALSE(QFileInfo::exists(older));
     EXPECT_FALSE(QFileInfo::exists(halfBuilt));
 
     handMadeBundle(QStringLiteral("Another Maps.app"), true, QStringLiteral("com.apple.Maps"), 3, true);
-    const QString unrelated = handMadeBundle(QStringLiteral("Chess.app"), true, QStringLiteral("com.apple.Chess"), 3, true);
+    const QString unrelated =
+        handMadeBundle(QStringLiteral("Chess.app"), true, QStringLiteral("com.apple.Chess"), 3, true);
     manager.removeAliasApp(QStringLiteral("com.apple.Maps"));
     EXPECT_EQ(manager.aliasPath(QStringLiteral("com.apple.Maps")), std::nullopt);
     EXPECT_EQ(aliasEntries(), QStringList({QStringLiteral(".metadata_never_index"), QStringLiteral("Chess.app")}));
@@ -268,7 +284,8 @@ TEST_F(AliasAppManagerTest, LookupsNeedTheMarkersAndUseTakesTheCurrentFormat)
     handMadeBundle(QStringLiteral("NotMarked.app"), false, QStringLiteral("com.example.b"), 3, true);
     handMadeBundle(QStringLiteral("Unmarked.app"), std::nullopt, QStringLiteral("com.example.c"), 3, true);
     const QString old = handMadeBundle(QStringLiteral("Old.app"), true, QStringLiteral("com.example.d"), 2, true);
-    const QString current = handMadeBundle(QStringLiteral("Current.app"), true, QStringLiteral("com.example.e"), 3, true);
+    const QString current =
+        handMadeBundle(QStringLiteral("Current.app"), true, QStringLiteral("com.example.e"), 3, true);
     temp.createFile(QStringLiteral("config/alias_apps/notes.txt"), "kept");
 
     for (const char *absent : {"com.example.a", "com.example.b", "com.example.c"})
@@ -276,7 +293,8 @@ TEST_F(AliasAppManagerTest, LookupsNeedTheMarkersAndUseTakesTheCurrentFormat)
     EXPECT_EQ(manager.aliasPath(QStringLiteral("com.example.d")), old);
     EXPECT_EQ(manager.usableAliasPath(QStringLiteral("com.example.d"), std::nullopt), std::nullopt);
     EXPECT_EQ(manager.usableAliasPath(QStringLiteral("com.example.e"), std::nullopt), current);
-    EXPECT_EQ(manager.usableAliasPath(QStringLiteral("com.example.e"), temp.filePath(QStringLiteral("gone.png"))), current);
+    EXPECT_EQ(manager.usableAliasPath(QStringLiteral("com.example.e"), temp.filePath(QStringLiteral("gone.png"))),
+              current);
 
     EXPECT_EQ(manager.removeAllAliasApps(), (BerthixAliasAppRemovalCounts{5, 0}));
     EXPECT_EQ(aliasEntries(), QStringList({QStringLiteral(".metadata_never_index"), QStringLiteral("notes.txt")}));
@@ -301,7 +319,8 @@ TEST_F(AliasAppManagerTest, TheIconMakesTheAliasUsableForThatIconOnly)
     EXPECT_TRUE(QFileInfo::exists(alias + QStringLiteral("/Contents/Resources/BerthixAliasIcon.icns")));
     EXPECT_EQ(manager.usableAliasPath(QStringLiteral("com.apple.Maps"), red), alias);
     EXPECT_EQ(manager.usableAliasPath(QStringLiteral("com.apple.Maps"), blue), std::nullopt);
-    EXPECT_EQ(manager.usableAliasPath(QStringLiteral("com.apple.Maps"), text), alias) << "an expected icon that is not an image is not compared";
+    EXPECT_EQ(manager.usableAliasPath(QStringLiteral("com.apple.Maps"), text), alias)
+        << "an expected icon that is not an image is not compared";
 }
 
 TEST_F(AliasAppManagerTest, RemovalNeverFollowsLinksOutOfTheAliasDirectory)
@@ -332,9 +351,11 @@ TEST_F(AliasAppManagerTest, AMissingAliasDirectoryFailsListingsAndCreationIsRepo
     EXPECT_EQ(manager.removeAllAliasApps(), (BerthixAliasAppRemovalCounts{0, 1}));
     EXPECT_EQ(manager.aliasPath(QStringLiteral("com.apple.Maps")), std::nullopt);
     EXPECT_EQ(manager.createAliasApp(QStringLiteral("com.apple.Maps"), maps, QStringLiteral("Maps")), std::nullopt);
-    const QList<QZDiagnosticEvent> events = sink->events(QStringLiteral("berthix.icon"), QStringLiteral("alias_creation.failed"));
+    const QList<QZDiagnosticEvent> events =
+        sink->events(QStringLiteral("berthix.icon"), QStringLiteral("alias_creation.failed"));
     ASSERT_EQ(events.size(), 1);
-    EXPECT_EQ(events.first().fields.value(QStringLiteral("failure")), QZDiagnosticFieldValue::text(QStringLiteral("file_write_failed")));
+    EXPECT_EQ(events.first().fields.value(QStringLiteral("failure")),
+              QZDiagnosticFieldValue::text(QStringLiteral("file_write_failed")));
     EXPECT_EQ(events.first().operationID, std::nullopt);
 }
 

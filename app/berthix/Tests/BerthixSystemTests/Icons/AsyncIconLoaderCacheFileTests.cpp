@@ -46,8 +46,8 @@ using AsyncIconLoaderDescriptorTest = AsyncIconLoaderTest;
 TEST_F(AsyncIconLoaderDescriptorTest, FingerprintFollowsTheIconSourcesPathTimeAndSize)
 {
     const BerthixDockApp ghost = app(QStringLiteral("com.example.ghost"), QStringLiteral("/nonexistent/Ghost.app"));
-    const QString ghostFingerprint
-        = QStringLiteral("v1|com.example.ghost|/nonexistent/Ghost.app||/nonexistent/Ghost.app|0.0|0");
+    const QString ghostFingerprint =
+        QStringLiteral("v1|com.example.ghost|/nonexistent/Ghost.app||/nonexistent/Ghost.app|0.0|0");
     EXPECT_EQ(BerthixIconCacheDescriptor::make(ghost, std::nullopt),
               (BerthixIconCacheDescriptor{ghostFingerprint, ghostFingerprint, std::nullopt}));
     EXPECT_EQ(BerthixIconCacheDescriptor::make(ghost, QStringLiteral("/cache/icon-thumbnails")).fileURL,
@@ -98,7 +98,9 @@ QByteArray record(std::int64_t version, const QString &fingerprint)
     return binary(dictionary);
 }
 
-class AsyncIconLoaderCacheFileTest : public AsyncIconLoaderTest, public ::testing::WithParamInterface<CacheFileCase>
+class AsyncIconLoaderCacheFileTest
+    : public AsyncIconLoaderTest
+    , public ::testing::WithParamInterface<CacheFileCase>
 {
 };
 
@@ -106,9 +108,9 @@ TEST_P(AsyncIconLoaderCacheFileTest, IsTrustedOnlyWithVersionOneAndTheSameFinger
 {
     const BerthixDockApp maps = redOverrideApp();
     const BerthixIconCacheDescriptor descriptor = BerthixIconCacheDescriptor::make(maps, cacheDirectory());
-    const QString file = temp.createFile(QStringLiteral("config/icon-thumbnails/")
-                                             + QFileInfo(*descriptor.fileURL).fileName(),
-                                         GetParam().content(descriptor.sourceFingerprint));
+    const QString file =
+        temp.createFile(QStringLiteral("config/icon-thumbnails/") + QFileInfo(*descriptor.fileURL).fileName(),
+                        GetParam().content(descriptor.sourceFingerprint));
     const auto loader = makeLoader(cacheDirectory());
 
     const Picture picture = fetch(*loader, maps);
@@ -140,11 +142,10 @@ INSTANTIATE_TEST_SUITE_P(
         CacheFileCase{"otherFingerprint",
                       [](const QString &fingerprint) { return record(1, fingerprint + QStringLiteral("0")); }, false},
         CacheFileCase{"notAPropertyList", [](const QString &) { return QByteArray("\x89PNG damaged"); }, false},
-        CacheFileCase{"arrayAtTheTop",
-                      [](const QString &fingerprint) {
-                          return binary(PropertyList::Array{PropertyList::text(fingerprint)});
-                      },
-                      false},
+        CacheFileCase{
+            "arrayAtTheTop",
+            [](const QString &fingerprint) { return binary(PropertyList::Array{PropertyList::text(fingerprint)}); },
+            false},
         CacheFileCase{"versionAsText",
                       [](const QString &fingerprint) {
                           PropertyList::Dictionary dictionary;

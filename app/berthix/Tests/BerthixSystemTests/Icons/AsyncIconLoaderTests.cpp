@@ -151,7 +151,9 @@ struct RenderSourceCase
     std::optional<QColor> shown; // absent: the placeholder symbol
 };
 
-class AsyncIconLoaderSourceTest : public AsyncIconLoaderTest, public ::testing::WithParamInterface<RenderSourceCase>
+class AsyncIconLoaderSourceTest
+    : public AsyncIconLoaderTest
+    , public ::testing::WithParamInterface<RenderSourceCase>
 {
 };
 
@@ -164,8 +166,8 @@ TEST_P(AsyncIconLoaderSourceTest, TheOverrideIsShownWhenItLoadsElseTheDefaultIco
     std::optional<QString> iconPath;
     if (row.iconPath) {
         const QString relative = QString::fromUtf8(*row.iconPath);
-        const QString path = relative.startsWith(QStringLiteral("Contents")) ? bundle + u'/' + relative
-                                                                             : temp.filePath(relative);
+        const QString path =
+            relative.startsWith(QStringLiteral("Contents")) ? bundle + u'/' + relative : temp.filePath(relative);
         QDir().mkpath(QFileInfo(path).absolutePath());
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));

@@ -49,7 +49,8 @@ protected:
         QDir().mkpath(QFileInfo(tool).absolutePath());
         QFile file(tool);
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(QStringLiteral("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> '%1'; done\necho >> '%1'\nexit %2\n")
+        file.write(QStringLiteral(
+                       "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> '%1'; done\necho >> '%1'\nexit %2\n")
                        .arg(log)
                        .arg(status)
                        .toUtf8());
@@ -95,9 +96,10 @@ TEST_F(IconApplicatorTest, HostileIconFilesAndInfoPlistsAreRefusedWithoutBlockin
 
         // A bundle whose Info.plist is hostile shows the generic icon.
         const QString bundle = temp.filePath(QStringLiteral("Applications/Hostile %1.app").arg(int(hostile.kind)));
-        BerthixTesting::createHostileFile(temp, QDir(temp.path()).relativeFilePath(bundle) + QStringLiteral("/Contents/Info.plist"),
-                                          hostile.kind);
-        const BerthixIconPhysicalSnapshot captured = applicator.captureIcon(app(QStringLiteral("com.example.hostile"), bundle));
+        BerthixTesting::createHostileFile(
+            temp, QDir(temp.path()).relativeFilePath(bundle) + QStringLiteral("/Contents/Info.plist"), hostile.kind);
+        const BerthixIconPhysicalSnapshot captured =
+            applicator.captureIcon(app(QStringLiteral("com.example.hostile"), bundle));
         EXPECT_FALSE(captured.hadCustomIcon);
         EXPECT_TRUE(captured.iconData);
     }
@@ -184,11 +186,13 @@ TEST_F(IconApplicatorTest, RestoreWithoutPictureDataOrWithADifferentReadingRepor
     const std::optional<QString> applied = applicator.currentIconFingerprint(notes());
 
     EXPECT_FALSE(applicator.restoreIcon(BerthixIconPhysicalSnapshot{true, std::nullopt, std::nullopt}, notes()));
-    EXPECT_FALSE(applicator.restoreIcon(BerthixIconPhysicalSnapshot{true, QByteArray("not a tiff"), QStringLiteral("1")}, notes()));
+    EXPECT_FALSE(applicator.restoreIcon(
+        BerthixIconPhysicalSnapshot{true, QByteArray("not a tiff"), QStringLiteral("1")}, notes()));
     EXPECT_EQ(applicator.currentIconFingerprint(notes()), applied) << "the bundle is untouched";
 
     // The built-in icon is put back, but it does not read back as the snapshot claims.
-    EXPECT_FALSE(applicator.restoreIcon(BerthixIconPhysicalSnapshot{false, std::nullopt, QStringLiteral("abc")}, notes()));
+    EXPECT_FALSE(
+        applicator.restoreIcon(BerthixIconPhysicalSnapshot{false, std::nullopt, QStringLiteral("abc")}, notes()));
     EXPECT_FALSE(hasIconFile());
 }
 
@@ -232,23 +236,27 @@ TEST_F(IconApplicatorTest, StaleRunningApplicationsShowAnotherIconThanTheirIconF
 
     EXPECT_EQ(applicator.staleRunningAppPaths({}), QStringList());
     EXPECT_EQ(applicator.staleRunningAppPaths({{bundle(), red}}), QStringList());
-    EXPECT_EQ(applicator.staleRunningAppPaths({{bundle(), blue}}), QStringList({HostPaths::resolvingSymlinks(bundle())}));
+    EXPECT_EQ(applicator.staleRunningAppPaths({{bundle(), blue}}),
+              QStringList({HostPaths::resolvingSymlinks(bundle())}));
     EXPECT_EQ(applicator.staleRunningAppPaths({{other, temp.filePath(QStringLiteral("icons/deleted.png"))}}),
               QStringList({HostPaths::resolvingSymlinks(other)}));
-    EXPECT_EQ(applicator.staleRunningAppPaths({{idle, blue}}), QStringList()) << "an application not running is never stale";
+    EXPECT_EQ(applicator.staleRunningAppPaths({{idle, blue}}), QStringList())
+        << "an application not running is never stale";
 }
 
 TEST_F(IconApplicatorTest, RegistrationRunsTheToolOnceForTheDistinctExistingBundles)
 {
     const QString log = installRegisterTool(0);
     const QString other = createBundle(QStringLiteral("Other"), QStringLiteral("com.example.other"), Qt::green);
-    const BerthixDockApp missing = app(QStringLiteral("com.example.gone"), host().applicationsDirectory() + QStringLiteral("/Gone.app"));
+    const BerthixDockApp missing =
+        app(QStringLiteral("com.example.gone"), host().applicationsDirectory() + QStringLiteral("/Gone.app"));
 
     EXPECT_FALSE(applicator.refreshIconRegistration({}));
     EXPECT_FALSE(applicator.refreshIconRegistration({missing}));
     EXPECT_TRUE(loggedCalls(log).isEmpty()) << "nothing to register starts nothing";
 
-    EXPECT_TRUE(applicator.refreshIconRegistration({notes(), missing, app(QStringLiteral("com.example.other"), other), notes()}));
+    EXPECT_TRUE(applicator.refreshIconRegistration(
+        {notes(), missing, app(QStringLiteral("com.example.other"), other), notes()}));
     const QStringList calls = loggedCalls(log);
     ASSERT_EQ(calls.size(), 1);
     QStringList arguments = calls.first().split(QLatin1Char('\n'), Qt::SkipEmptyParts);

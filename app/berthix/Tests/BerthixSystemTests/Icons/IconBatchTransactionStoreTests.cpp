@@ -21,7 +21,8 @@ protected:
         return temp.filePath(QStringLiteral("config/") + BerthixIconBatchTransactionStore::fileName());
     }
 
-    static BerthixIconBatchTransactionRecord record(Kind kind, std::optional<QString> targetStyle, QStringList bundleIDs)
+    static BerthixIconBatchTransactionRecord record(Kind kind, std::optional<QString> targetStyle,
+                                                    QStringList bundleIDs)
     {
         BerthixGlobalIconConfig previous;
         previous.customIcons.insert(QStringLiteral("com.example.a"), QStringLiteral("/icons/a.png"));
@@ -62,8 +63,8 @@ protected:
 TEST_F(IconBatchTransactionStoreTest, BeginningTwiceIsRefusedAndTheFirstRecordStaysIntact)
 {
     BerthixIconBatchTransactionStore store(journalPath());
-    const BerthixIconBatchTransactionRecord first = record(Kind::applyStyle, QStringLiteral("palette_sakura"),
-                                                           {QStringLiteral("com.example.a")});
+    const BerthixIconBatchTransactionRecord first =
+        record(Kind::applyStyle, QStringLiteral("palette_sakura"), {QStringLiteral("com.example.a")});
     store.begin(first);
     try {
         store.begin(record(Kind::restoreAll, std::nullopt, {}));
@@ -118,7 +119,8 @@ TEST_F(IconBatchTransactionStoreTest, AMinimalRecordDecodesWithEmptyDefaults)
 {
     writeJournal(minimalJournal(QStringLiteral("restoreAll")));
 
-    const std::optional<BerthixIconBatchTransactionRecord> loaded = BerthixIconBatchTransactionStore(journalPath()).load();
+    const std::optional<BerthixIconBatchTransactionRecord> loaded =
+        BerthixIconBatchTransactionStore(journalPath()).load();
 
     ASSERT_TRUE(loaded);
     EXPECT_EQ(loaded->id, QUuid(QStringLiteral("e621e1f8-c36c-495a-93fc-0c247a3e6e5f")));
@@ -144,7 +146,8 @@ TEST_F(IconBatchTransactionStoreTest, AnUndecodableJournalIsMovedAsideWithItsByt
         QByteArray("bplist00 truncated"),
     };
     for (const QByteArray &bytes : damaged) {
-        const QString journal = temp.createFile(QStringLiteral("config/") + BerthixIconBatchTransactionStore::fileName(), bytes);
+        const QString journal =
+            temp.createFile(QStringLiteral("config/") + BerthixIconBatchTransactionStore::fileName(), bytes);
         BerthixIconBatchTransactionStore store(journal);
 
         QString movedTo;
@@ -152,7 +155,8 @@ TEST_F(IconBatchTransactionStoreTest, AnUndecodableJournalIsMovedAsideWithItsByt
             store.load();
             FAIL() << "a damaged journal loaded";
         } catch (const BerthixIconBatchTransactionStoreError &error) {
-            const auto *undecodable = std::get_if<BerthixIconBatchTransactionStoreError::UndecodableJournal>(&error.errorCase());
+            const auto *undecodable =
+                std::get_if<BerthixIconBatchTransactionStoreError::UndecodableJournal>(&error.errorCase());
             ASSERT_NE(undecodable, nullptr) << error.what();
             movedTo = undecodable->movedTo;
         }

@@ -56,8 +56,7 @@ HostRootTest::~HostRootTest()
 }
 
 QString HostRootTest::createBundle(const QString &name, const QString &bundleID,
-                                   const std::optional<QColor> &iconColour, const QString &folder,
-                                   bool accessory) const
+                                   const std::optional<QColor> &iconColour, const QString &folder, bool accessory) const
 {
     const QString bundle = host().root() + QLatin1Char('/') + folder + QLatin1Char('/') + name + QStringLiteral(".app");
     EXPECT_TRUE(QDir().mkpath(bundle + QStringLiteral("/Contents/Resources")));

@@ -29,7 +29,9 @@ struct HueCase
     std::optional<double> hue;
 };
 
-class DominantHueTest : public HostRootTest, public ::testing::WithParamInterface<HueCase>
+class DominantHueTest
+    : public HostRootTest
+    , public ::testing::WithParamInterface<HueCase>
 {
 };
 
@@ -58,17 +60,16 @@ QColor withAlpha(QColor colour, int alpha)
 
 INSTANTIATE_TEST_SUITE_P(
     SimpleIcons, DominantHueTest,
-    ::testing::Values(
-        HueCase{"red", solidImage(Qt::red, 24), 0.0},
-        HueCase{"green", solidImage(Qt::green, 24), 1.0 / 3},
-        HueCase{"blue", solidImage(Qt::blue, 24), 2.0 / 3},
-        HueCase{"transparent", solidImage(Qt::transparent, 24), std::nullopt},
-        HueCase{"greys", halves(QColor(40, 40, 40), QColor(200, 200, 200)), std::nullopt},
-        HueCase{"barelySaturated", solidImage(QColor(200, 190, 190), 24), std::nullopt},
-        // Hue 0 and hue 0.95 average on the circle to 0.975, not to 0.475.
-        HueCase{"acrossRed", halves(QColor::fromHsvF(0.0, 1, 1), QColor::fromHsvF(0.95, 1, 1)), 0.975},
-        HueCase{"darkPixelsDoNotCount", halves(QColor::fromHsvF(0.6, 1, 0.1), Qt::green), 1.0 / 3},
-        HueCase{"faintPixelsDoNotCount", halves(withAlpha(Qt::blue, 25), Qt::green), 1.0 / 3}),
+    ::testing::Values(HueCase{"red", solidImage(Qt::red, 24), 0.0},
+                      HueCase{"green", solidImage(Qt::green, 24), 1.0 / 3},
+                      HueCase{"blue", solidImage(Qt::blue, 24), 2.0 / 3},
+                      HueCase{"transparent", solidImage(Qt::transparent, 24), std::nullopt},
+                      HueCase{"greys", halves(QColor(40, 40, 40), QColor(200, 200, 200)), std::nullopt},
+                      HueCase{"barelySaturated", solidImage(QColor(200, 190, 190), 24), std::nullopt},
+                      // Hue 0 and hue 0.95 average on the circle to 0.975, not to 0.475.
+                      HueCase{"acrossRed", halves(QColor::fromHsvF(0.0, 1, 1), QColor::fromHsvF(0.95, 1, 1)), 0.975},
+                      HueCase{"darkPixelsDoNotCount", halves(QColor::fromHsvF(0.6, 1, 0.1), Qt::green), 1.0 / 3},
+                      HueCase{"faintPixelsDoNotCount", halves(withAlpha(Qt::blue, 25), Qt::green), 1.0 / 3}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(VisualMatchTest, AnImageMatchesItselfForAnyPositiveToleranceAndNothingMatchesAtZero)

@@ -7,8 +7,8 @@
 
 #include <TestSupport/TemporaryDirectory.h>
 
-#include <gtest/gtest.h>
 #include <TestSupport/RealWorldFixtures.h>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -24,7 +24,8 @@ bool holdsOnlyJpeg2000(const QByteArray &icns)
             break;
         const QByteArray type = icns.mid(offset, 4);
         const QByteArray data = icns.mid(offset + 8, 8);
-        if (type != "TOC " && type != "icnV" && type != "info" && !data.startsWith(jp2Box) && !data.startsWith(jp2Stream))
+        if (type != "TOC " && type != "icnV" && type != "info" && !data.startsWith(jp2Box)
+            && !data.startsWith(jp2Stream))
             onlyJpeg2000 = false;
         offset += length;
     }

@@ -17,7 +17,8 @@ TEST(IconPhysicalSnapshotTest, AbsentDataIsLeftOutAndTheFlagIsRequired)
     EXPECT_EQ(BerthixIconPhysicalSnapshot::fromPropertyList(encoded), bare);
 
     const BerthixIconPhysicalSnapshot full{true, QByteArray("\x00\x01tiff", 6), QStringLiteral("abc")};
-    const QByteArray binary = HostPlatform::PropertyListCodec::encode(full.toPropertyList(), HostPlatform::PropertyListFormat::Binary);
+    const QByteArray binary =
+        HostPlatform::PropertyListCodec::encode(full.toPropertyList(), HostPlatform::PropertyListFormat::Binary);
     EXPECT_EQ(BerthixIconPhysicalSnapshot::fromPropertyList(HostPlatform::PropertyListCodec::decode(binary)), full);
 
     PropertyList::Dictionary withoutFlag;

@@ -21,7 +21,9 @@ struct OverrideCase
     bool isOverride;
 };
 
-class OverridePathTest : public HostRootTest, public ::testing::WithParamInterface<OverrideCase>
+class OverridePathTest
+    : public HostRootTest
+    , public ::testing::WithParamInterface<OverrideCase>
 {
 };
 
@@ -33,8 +35,8 @@ TEST_P(OverridePathTest, OnlyIconsOutsideTheBundlesOwnResourcesAreOverrides)
     if (iconPath && !iconPath->startsWith(QLatin1Char('/')))
         *iconPath = bundle + QLatin1Char('/') + *iconPath;
 
-    const std::optional<QString> override
-        = BerthixIconResolver::fileBackedOverridePath(app(QStringLiteral("com.example.maps"), bundle, iconPath));
+    const std::optional<QString> override =
+        BerthixIconResolver::fileBackedOverridePath(app(QStringLiteral("com.example.maps"), bundle, iconPath));
 
     if (row.isOverride)
         EXPECT_EQ(override, iconPath) << "the path comes back exactly as stored";
@@ -47,7 +49,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(OverrideCase{"none", std::nullopt, false},
                       OverrideCase{"ownResources", QStringLiteral("Contents/Resources/AppIcon.icns"), false},
                       OverrideCase{"ownResourcesNested", QStringLiteral("Contents/Resources/a/b.png"), false},
-                      OverrideCase{"ownResourcesThroughDots", QStringLiteral("Contents/./MacOS/../Resources/x.icns"), false},
+                      OverrideCase{"ownResourcesThroughDots", QStringLiteral("Contents/./MacOS/../Resources/x.icns"),
+                                   false},
                       OverrideCase{"siblingWithSamePrefix", QStringLiteral("Contents/ResourcesOld/AppIcon.icns"), true},
                       OverrideCase{"leavingThroughDots", QStringLiteral("Contents/Resources/../Other/x.png"), true},
                       OverrideCase{"elsewhere", QStringLiteral("/tmp/icons/custom.png"), true}),
@@ -59,7 +62,8 @@ TEST_F(IconResolverTest, AnOverrideThatLoadsWinsAndOneThatDoesNotFallsBackToTheB
     const QString blue = createImageFile(QStringLiteral("icons/blue.png"), Qt::blue);
     const QString notAnImage = temp.createFile(QStringLiteral("icons/notes.png"), "plain text");
 
-    EXPECT_EQ(centreColour(BerthixIconResolver::icon(app(QStringLiteral("com.example.maps"), bundle, blue))), QColor(Qt::blue));
+    EXPECT_EQ(centreColour(BerthixIconResolver::icon(app(QStringLiteral("com.example.maps"), bundle, blue))),
+              QColor(Qt::blue));
     for (const QString &fallback : {notAnImage, temp.filePath(QStringLiteral("icons/missing.png"))}) {
         EXPECT_EQ(centreColour(BerthixIconResolver::icon(app(QStringLiteral("com.example.maps"), bundle, fallback))),
                   QColor(Qt::red))
@@ -74,7 +78,8 @@ TEST_F(IconResolverTest, AMissingBundleGetsTheQuestionMarkDescribedByTheApplicat
             QStringLiteral("Gone Fishing")));
 
     EXPECT_FALSE(icon.isNull());
-    EXPECT_EQ(icon.text(QString::fromLatin1(BerthixSystem::IconPlaceholders::descriptionKey)), QStringLiteral("Gone Fishing"));
+    EXPECT_EQ(icon.text(QString::fromLatin1(BerthixSystem::IconPlaceholders::descriptionKey)),
+              QStringLiteral("Gone Fishing"));
 }
 
 TEST_F(IconResolverTest, TheBundleShowsItsCustomIconElseItsOwnElseTheGenericOne)
@@ -82,12 +87,14 @@ TEST_F(IconResolverTest, TheBundleShowsItsCustomIconElseItsOwnElseTheGenericOne)
     const QString own = createBundle(QStringLiteral("Own"), QStringLiteral("com.example.own"), Qt::red);
     const QString plain = createBundle(QStringLiteral("Plain"), QStringLiteral("com.example.plain"), std::nullopt);
 
-    EXPECT_EQ(centreColour(BerthixIconResolver::defaultIcon(app(QStringLiteral("com.example.own"), own))), QColor(Qt::red));
+    EXPECT_EQ(centreColour(BerthixIconResolver::defaultIcon(app(QStringLiteral("com.example.own"), own))),
+              QColor(Qt::red));
     EXPECT_EQ(BerthixIconResolver::defaultIcon(app(QStringLiteral("com.example.plain"), plain)),
               BerthixIconResolver::placeholderIcon());
 
     ASSERT_TRUE(BerthixSystem::IconWorkspace::setIcon(solidImage(Qt::green), own));
-    EXPECT_EQ(centreColour(BerthixIconResolver::defaultIcon(app(QStringLiteral("com.example.own"), own))), QColor(Qt::green));
+    EXPECT_EQ(centreColour(BerthixIconResolver::defaultIcon(app(QStringLiteral("com.example.own"), own))),
+              QColor(Qt::green));
 }
 
 TEST_F(IconResolverTest, OnlyTheRunningInstanceAtTheConfiguredPathLendsItsIcon)

@@ -16,8 +16,8 @@ using namespace BerthixSystem::IconStyleFingerprints;
 
 BerthixDockApp app(const QString &path, const std::optional<QString> &iconPath)
 {
-    return BerthixDockApp(QStringLiteral("com.example.App"), path, QStringLiteral("Example"), iconPath, std::nullopt,
-                          0, std::nullopt);
+    return BerthixDockApp(QStringLiteral("com.example.App"), path, QStringLiteral("Example"), iconPath, std::nullopt, 0,
+                          std::nullopt);
 }
 
 // Sets the item's modification time to the given milliseconds since 1970.
@@ -34,8 +34,10 @@ class IconStyleFingerprintTest : public BerthixTesting::TemporaryDirectoryTest
 
 TEST_F(IconStyleFingerprintTest, DigestsAreSha256InLowerCaseHexadecimal)
 {
-    EXPECT_EQ(stableFingerprint("abc"), QStringLiteral("ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"));
-    EXPECT_EQ(stableFingerprint({}), QStringLiteral("e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"));
+    EXPECT_EQ(stableFingerprint("abc"),
+              QStringLiteral("ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"));
+    EXPECT_EQ(stableFingerprint({}),
+              QStringLiteral("e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"));
 }
 
 TEST_F(IconStyleFingerprintTest, FileFingerprintWritesTheTimeAsTheShortestDoubleWithAPoint)
@@ -46,8 +48,10 @@ TEST_F(IconStyleFingerprintTest, FileFingerprintWritesTheTimeAsTheShortestDouble
         QString path;
         QString expected;
     } rows[] = {
-        {"fraction", modifiedAt(temp.createFile(QStringLiteral("a"), "12345"), 1712345678250), QStringLiteral("1712345678.25|5")},
-        {"wholeSeconds", modifiedAt(temp.createFile(QStringLiteral("b")), 1712345678000), QStringLiteral("1712345678.0|0")},
+        {"fraction", modifiedAt(temp.createFile(QStringLiteral("a"), "12345"), 1712345678250),
+         QStringLiteral("1712345678.25|5")},
+        {"wholeSeconds", modifiedAt(temp.createFile(QStringLiteral("b")), 1712345678000),
+         QStringLiteral("1712345678.0|0")},
         {"missing", temp.filePath(QStringLiteral("missing")), QStringLiteral("0.0|0")},
     };
     for (const auto &row : rows)
@@ -57,7 +61,8 @@ TEST_F(IconStyleFingerprintTest, FileFingerprintWritesTheTimeAsTheShortestDouble
 TEST_F(IconStyleFingerprintTest, QuickFingerprintFollowsTheBundleAndTheConfiguredIconFile)
 {
     const QString bundle = temp.createDirectory(QStringLiteral("Example.app"));
-    const QString info = modifiedAt(temp.createFile(QStringLiteral("Example.app/Contents/Info.plist"), "<plist/>"), 1000000);
+    const QString info =
+        modifiedAt(temp.createFile(QStringLiteral("Example.app/Contents/Info.plist"), "<plist/>"), 1000000);
     const QString icon = modifiedAt(temp.createFile(QStringLiteral("icon.png"), "png"), 2000000);
     const QString withoutIcon = sourceQuickFingerprint(app(bundle, std::nullopt));
     const QString withIcon = sourceQuickFingerprint(app(bundle, icon));

@@ -68,11 +68,11 @@ void PrintTo(const ReuseCase &row, std::ostream *out)
     *out << row.name;
 }
 
-void unchanged(const BerthixDockApp &, const QString &)
-{
-}
+void unchanged(const BerthixDockApp &, const QString &) {}
 
-class IconStyleReuseTest : public IconStyleEngineIndexTest, public ::testing::WithParamInterface<ReuseCase>
+class IconStyleReuseTest
+    : public IconStyleEngineIndexTest
+    , public ::testing::WithParamInterface<ReuseCase>
 {
 };
 
@@ -97,20 +97,20 @@ TEST_P(IconStyleReuseTest, ReusesTheRenderedFileOnlyWhileItsSourcesAreUnchanged)
 
 INSTANTIATE_TEST_SUITE_P(
     Changes, IconStyleReuseTest,
-    ::testing::Values(
-        ReuseCase{"sameSourceData", unchanged, picture(Qt::gray), false},
-        ReuseCase{"noSourceData", unchanged, std::nullopt, false},
-        ReuseCase{"otherSourceData", unchanged, picture(Qt::darkGray), true},
-        ReuseCase{"infoPlistTouched",
-                  [](const BerthixDockApp &app, const QString &) {
-                      setModified(app.path() + QStringLiteral("/Contents/Info.plist"), 2000);
-                  },
-                  picture(Qt::gray), true},
-        ReuseCase{"iconFileChanged",
-                  [](const BerthixDockApp &app, const QString &) { setModified(*app.iconPath(), 3000); },
-                  std::nullopt, true},
-        ReuseCase{"renderedFileRemoved", [](const BerthixDockApp &, const QString &output) { QFile::remove(output); },
-                  picture(Qt::gray), true}),
+    ::testing::Values(ReuseCase{"sameSourceData", unchanged, picture(Qt::gray), false},
+                      ReuseCase{"noSourceData", unchanged, std::nullopt, false},
+                      ReuseCase{"otherSourceData", unchanged, picture(Qt::darkGray), true},
+                      ReuseCase{"infoPlistTouched",
+                                [](const BerthixDockApp &app, const QString &) {
+                                    setModified(app.path() + QStringLiteral("/Contents/Info.plist"), 2000);
+                                },
+                                picture(Qt::gray), true},
+                      ReuseCase{"iconFileChanged",
+                                [](const BerthixDockApp &app, const QString &) { setModified(*app.iconPath(), 3000); },
+                                std::nullopt, true},
+                      ReuseCase{"renderedFileRemoved",
+                                [](const BerthixDockApp &, const QString &output) { QFile::remove(output); },
+                                picture(Qt::gray), true}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(IconStyleEngineIndexTest, AConfiguredIconNeedsRenderingWhenItIsNotTheCurrentFile)
@@ -207,8 +207,8 @@ TEST_F(IconStyleEngineIndexTest, WithoutAnIndexEveryRenderWritesAndExistingFiles
     ASSERT_EQ(events.size(), 1) << "recorded once per directory";
     EXPECT_EQ(events.first().level, QZDiagnosticLevel::degraded);
     EXPECT_EQ(events.first().fields,
-              (QZDiagnosticFields{{QStringLiteral("failure"),
-                                   QZDiagnosticFieldValue::text(QStringLiteral("database_open_failed"))}}));
+              (QZDiagnosticFields{
+                  {QStringLiteral("failure"), QZDiagnosticFieldValue::text(QStringLiteral("database_open_failed"))}}));
 }
 
 } // namespace

@@ -101,7 +101,9 @@ Rgb onRamp(const StyleCase &row, double position)
             row.dark.blue + (row.light.blue - row.dark.blue) * position};
 }
 
-class IconStyleRenderTest : public BerthixTesting::TemporaryDirectoryTest, public ::testing::WithParamInterface<StyleCase>
+class IconStyleRenderTest
+    : public BerthixTesting::TemporaryDirectoryTest
+    , public ::testing::WithParamInterface<StyleCase>
 {
 };
 
@@ -143,8 +145,9 @@ TEST_P(IconStyleRenderTest, WritesA512PixelPngWithAlphaInTheStylesColours)
             ASSERT_LE(pixel.blue(), high.blue * 255 + 2) << x << "," << y;
         }
     }
-    const double span = 255 * std::max({std::abs(row.light.red - row.dark.red), std::abs(row.light.green - row.dark.green),
-                                        std::abs(row.light.blue - row.dark.blue)});
+    const double span = 255
+                        * std::max({std::abs(row.light.red - row.dark.red), std::abs(row.light.green - row.dark.green),
+                                    std::abs(row.light.blue - row.dark.blue)});
     EXPECT_LE(distance(image.pixelColor(0, 400), row.dark), span * 0.08 + 2);
     EXPECT_LE(distance(image.pixelColor(256, 400), onRamp(row, 0.5)), span * 0.03 + 2);
     EXPECT_LE(distance(image.pixelColor(511, 400), row.light), span * 0.08 + 2);
@@ -197,8 +200,8 @@ TEST_F(IconStyleEngineTest, CentresAPictureThatIsNotSquare)
 
 TEST_F(IconStyleEngineTest, NamesTheFileAfterTheBundleIdentifierWithoutTouchingTheDisk)
 {
-    const BerthixDockApp app = exampleApp(temp.filePath(QStringLiteral("Tools.app")),
-                                          QStringLiteral("com.example/tools.App"));
+    const BerthixDockApp app =
+        exampleApp(temp.filePath(QStringLiteral("Tools.app")), QStringLiteral("com.example/tools.App"));
 
     EXPECT_EQ(engine.renderedIconURL(BerthixIconStyleID::matcha, app, cache()),
               cache() + QStringLiteral("/renderer-v4/palette_matcha/com-example-tools-App.png"));
@@ -263,12 +266,14 @@ TEST_F(IconStyleEngineTest, AFailedWriteGivesNoPathAndIsRecorded)
                       encoded(solidImage(Qt::gray), "png"), cache());
 
     EXPECT_EQ(path, std::nullopt);
-    const QList<QZDiagnosticEvent> events = sink->events(QStringLiteral("berthix.icon"), QStringLiteral("style_cache.failed"));
+    const QList<QZDiagnosticEvent> events =
+        sink->events(QStringLiteral("berthix.icon"), QStringLiteral("style_cache.failed"));
     ASSERT_EQ(events.size(), 1);
     EXPECT_EQ(events.first().level, QZDiagnosticLevel::failure);
     EXPECT_EQ(events.first().operationID, std::nullopt);
     EXPECT_EQ(events.first().fields,
-              (QZDiagnosticFields{{QStringLiteral("failure"), QZDiagnosticFieldValue::text(QStringLiteral("file_write_failed"))}}));
+              (QZDiagnosticFields{
+                  {QStringLiteral("failure"), QZDiagnosticFieldValue::text(QStringLiteral("file_write_failed"))}}));
 }
 
 TEST_F(IconStyleEngineTest, TellsCacheFilesFromOtherPaths)
@@ -311,8 +316,8 @@ TEST_F(IconStyleEngineTest, ParallelRendersAgreeWithARenderAlone)
         threads.emplace_back([&, thread] {
             for (int step = 0; step < stylesPerThread; ++step) {
                 const BerthixIconStyleID style = styles[(thread * 2 + step) % styles.size()];
-                outcomes[thread].push_back({style, engine.render(style, app, source, cache()),
-                                            engine.previewImage(style, app, source)});
+                outcomes[thread].push_back(
+                    {style, engine.render(style, app, source, cache()), engine.previewImage(style, app, source)});
             }
         });
     }
@@ -320,7 +325,8 @@ TEST_F(IconStyleEngineTest, ParallelRendersAgreeWithARenderAlone)
         thread.join();
 
     for (const BerthixIconStyleID style : styles) {
-        const QImage alone = engine.previewImage(style, app, source).value_or(QImage()).convertToFormat(QImage::Format_ARGB32);
+        const QImage alone =
+            engine.previewImage(style, app, source).value_or(QImage()).convertToFormat(QImage::Format_ARGB32);
         ASSERT_FALSE(alone.isNull());
         const QString expectedPath = engine.renderedIconURL(style, app, cache());
         EXPECT_EQ(QImage(expectedPath).convertToFormat(QImage::Format_ARGB32), alone) << toRaw(style).toStdString();

@@ -17,7 +17,10 @@ namespace {
 
 } // namespace
 
-QZCommandCatalog::QZCommandCatalog(QObject *parent) : QObject(parent) {}
+QZCommandCatalog::QZCommandCatalog(QObject *parent)
+    : QObject(parent)
+{
+}
 
 QZCommandCatalog::~QZCommandCatalog() = default;
 

@@ -1,8 +1,8 @@
 #include "CommandModel.h"
 
 QZKeyboardShortcut::QZKeyboardShortcut(QString keyEquivalent, QZModifierFlags modifiers)
-    : m_keyEquivalent(std::move(keyEquivalent)),
-      m_modifiers(QZModifierFlags::fromInt(modifiers.toInt() & qzDeviceIndependentModifierFlagsMask))
+    : m_keyEquivalent(std::move(keyEquivalent))
+    , m_modifiers(QZModifierFlags::fromInt(modifiers.toInt() & qzDeviceIndependentModifierFlagsMask))
 {
 }
 

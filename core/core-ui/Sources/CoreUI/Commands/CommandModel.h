@@ -12,8 +12,11 @@
 class QZCommandID
 {
 public:
-    explicit QZCommandID(QString rawValue) : m_rawValue(std::move(rawValue)) {}
-    template <std::size_t N>
+    explicit QZCommandID(QString rawValue)
+        : m_rawValue(std::move(rawValue))
+    {
+    }
+    template<std::size_t N>
     QZCommandID(const char (&literal)[N]) // NOLINT(google-explicit-constructor): made from a literal as written
         : m_rawValue(QString::fromUtf8(literal, qsizetype(N - 1)))
     {
@@ -92,7 +95,8 @@ public:
 
 private:
     QZCommandState(bool isEnabled, std::optional<QString> reason)
-        : m_isEnabled(isEnabled), m_unavailableReason(std::move(reason))
+        : m_isEnabled(isEnabled)
+        , m_unavailableReason(std::move(reason))
     {
     }
 

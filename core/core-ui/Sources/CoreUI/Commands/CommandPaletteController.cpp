@@ -32,9 +32,11 @@ constexpr int emptyLabelInset = 24;
 
 QZCommandPaletteController::QZCommandPaletteController(std::shared_ptr<QZCommandCatalog> catalog,
                                                        QZCommandPaletteText text, QObject *parent)
-    : QObject(parent), m_catalog(std::move(catalog)), m_text(std::move(text)),
-      m_panel(std::make_unique<QWidget>(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                                                     Qt::WindowCloseButtonHint))
+    : QObject(parent)
+    , m_catalog(std::move(catalog))
+    , m_text(std::move(text))
+    , m_panel(std::make_unique<QWidget>(
+          nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint))
 {
     configurePanel();
 }
@@ -205,8 +207,8 @@ bool QZCommandPaletteController::eventFilter(QObject *watched, QEvent *event)
         return handleSearchKey(static_cast<QKeyEvent *>(event)->key());
     if (watched == m_panel.get() && event->type() == QEvent::Hide && !event->spontaneous())
         panelDidClose();
-    if (watched == m_panel.get() &&
-        (event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange))
+    if (watched == m_panel.get()
+        && (event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange))
         applyColors();
     return QObject::eventFilter(watched, event);
 }

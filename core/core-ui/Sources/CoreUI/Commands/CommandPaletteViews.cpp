@@ -46,7 +46,10 @@ QColor resolved(SystemColor color)
 
 } // namespace
 
-CommandPaletteList::CommandPaletteList(QWidget *parent) : QListWidget(parent) {}
+CommandPaletteList::CommandPaletteList(QWidget *parent)
+    : QListWidget(parent)
+{
+}
 
 void CommandPaletteList::keyPressEvent(QKeyEvent *event)
 {
@@ -67,15 +70,16 @@ void CommandPaletteList::keyPressEvent(QKeyEvent *event)
 
 CommandPaletteRow::CommandPaletteRow(const QZCommandDefinition &definition, const QZCommandState &state,
                                      QWidget *parent)
-    : QWidget(parent), m_destructiveTitle(definition.role == QZCommandRole::destructive && state.isEnabled())
+    : QWidget(parent)
+    , m_destructiveTitle(definition.role == QZCommandRole::destructive && state.isEnabled())
 {
     setObjectName(QStringLiteral("QZCommandPaletteRow"));
     const QString shortcutText = definition.shortcut ? definition.shortcut->displayText() : QString();
     m_title = makeLabel(QStringLiteral("QZCommandPaletteRow.Title"), definition.title,
                         systemFont(labelFontSize, QFont::Normal), this);
-    m_detail = makeLabel(QStringLiteral("QZCommandPaletteRow.Detail"),
-                         state.unavailableReason().value_or(definition.category),
-                         systemFont(smallFontSize, QFont::Normal), this);
+    m_detail =
+        makeLabel(QStringLiteral("QZCommandPaletteRow.Detail"), state.unavailableReason().value_or(definition.category),
+                  systemFont(smallFontSize, QFont::Normal), this);
     m_shortcut = makeLabel(QStringLiteral("QZCommandPaletteRow.Shortcut"), shortcutText,
                            monospacedSystemFont(smallFontSize, QFont::Normal), this);
     m_shortcut->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

@@ -14,12 +14,11 @@ constexpr char16_t f35Key = 0xF726;
 std::optional<Qt::Key> namedKey(char16_t character)
 {
     static constexpr std::pair<char16_t, Qt::Key> keys[] = {
-        {u'\r', Qt::Key_Return},     {0x03, Qt::Key_Enter},      {0x1B, Qt::Key_Escape},
-        {u'\t', Qt::Key_Tab},        {0x19, Qt::Key_Backtab},    {0x08, Qt::Key_Backspace},
-        {0x7F, Qt::Key_Backspace},   {u' ', Qt::Key_Space},      {upArrowKey, Qt::Key_Up},
-        {0xF701, Qt::Key_Down},      {0xF702, Qt::Key_Left},     {0xF703, Qt::Key_Right},
-        {0xF727, Qt::Key_Insert},    {0xF728, Qt::Key_Delete},   {0xF729, Qt::Key_Home},
-        {0xF72B, Qt::Key_End},       {0xF72C, Qt::Key_PageUp},   {0xF72D, Qt::Key_PageDown},
+        {u'\r', Qt::Key_Return},  {0x03, Qt::Key_Enter},      {0x1B, Qt::Key_Escape},    {u'\t', Qt::Key_Tab},
+        {0x19, Qt::Key_Backtab},  {0x08, Qt::Key_Backspace},  {0x7F, Qt::Key_Backspace}, {u' ', Qt::Key_Space},
+        {upArrowKey, Qt::Key_Up}, {0xF701, Qt::Key_Down},     {0xF702, Qt::Key_Left},    {0xF703, Qt::Key_Right},
+        {0xF727, Qt::Key_Insert}, {0xF728, Qt::Key_Delete},   {0xF729, Qt::Key_Home},    {0xF72B, Qt::Key_End},
+        {0xF72C, Qt::Key_PageUp}, {0xF72D, Qt::Key_PageDown},
     };
     for (const auto &[key, qtKey] : keys) {
         if (key == character)

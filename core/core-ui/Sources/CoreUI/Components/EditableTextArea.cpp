@@ -8,7 +8,10 @@
 #include <CoreUI/Design/LiveDesign.h>
 #include <CoreUI/Style/RestyleHook.h>
 
-QZFocusReportingTextView::QZFocusReportingTextView(QWidget *parent) : QPlainTextEdit(parent) {}
+QZFocusReportingTextView::QZFocusReportingTextView(QWidget *parent)
+    : QPlainTextEdit(parent)
+{
+}
 
 void QZFocusReportingTextView::focusInEvent(QFocusEvent *event)
 {

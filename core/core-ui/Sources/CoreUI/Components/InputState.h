@@ -34,7 +34,10 @@ private:
         bool operator==(const Error &) const = default;
     };
 
-    explicit QZInputState(std::variant<Normal, Error> state) : m_case(std::move(state)) {}
+    explicit QZInputState(std::variant<Normal, Error> state)
+        : m_case(std::move(state))
+    {
+    }
 
     std::variant<Normal, Error> m_case;
 };

@@ -42,10 +42,10 @@ QZOneTimeCodeInputView::QZOneTimeCodeInputView(const QString &title, const QStri
                                                const std::optional<QString> &placeholder,
                                                const std::optional<QString> &helper, const QZInputState &state,
                                                bool isEnabled, QWidget *trailingAccessory)
-    : m_digitCount(digitCount),
-      m_characterPolicy(characterPolicy),
-      m_accessibilityPrompt(placeholder),
-      m_inputState(state)
+    : m_digitCount(digitCount)
+    , m_characterPolicy(characterPolicy)
+    , m_accessibilityPrompt(placeholder)
+    , m_inputState(state)
 {
     const QZUIDesignTokens tokens = QZUIDesign::current();
     const QZComponentTokens::OneTimeCodeInput &metrics = tokens.component().oneTimeCodeInput;

@@ -7,7 +7,8 @@
 
 #include <CoreUI/Style/RestyleHook.h>
 
-QZSegmentedControl::QZSegmentedControl(QStringList titles) : m_titles(std::move(titles))
+QZSegmentedControl::QZSegmentedControl(QStringList titles)
+    : m_titles(std::move(titles))
 {
     setFocusPolicy(Qt::StrongFocus);
     setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);

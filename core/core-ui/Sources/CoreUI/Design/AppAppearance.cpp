@@ -56,9 +56,8 @@ QZAppearanceCenter &QZAppearanceCenter::shared()
 }
 
 QZAppearanceCenter::QZAppearanceCenter(std::shared_ptr<BaseDefaults::UserDefaults> userDefaults)
-    : m_userDefaults(std::move(userDefaults)),
-      m_publisher(
-          PlatformAsync::SnapshotPublisher<QZAppearanceSnapshot>::create({storedAppearance(*m_userDefaults)}))
+    : m_userDefaults(std::move(userDefaults))
+    , m_publisher(PlatformAsync::SnapshotPublisher<QZAppearanceSnapshot>::create({storedAppearance(*m_userDefaults)}))
 {
 }
 

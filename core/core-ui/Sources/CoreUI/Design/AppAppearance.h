@@ -4,8 +4,8 @@
 #include <QPointer>
 #include <QString>
 
-#include <CoreUI/Design/DynamicColor.h>
 #include <BaseDefaults/UserDefaults.h>
+#include <CoreUI/Design/DynamicColor.h>
 #include <PlatformAsync/Observation.h>
 
 #include <array>

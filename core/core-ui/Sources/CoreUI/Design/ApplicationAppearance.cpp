@@ -27,7 +27,8 @@ void applyDesign()
 class ApplicationDesign final : public QObject
 {
 public:
-    explicit ApplicationDesign(QApplication &application) : QObject(&application)
+    explicit ApplicationDesign(QApplication &application)
+        : QObject(&application)
     {
         desktopColorScheme = new QZDesktopColorScheme(this, [] {
             applyDesign();

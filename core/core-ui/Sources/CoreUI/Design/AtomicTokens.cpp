@@ -147,8 +147,7 @@ QZTextAtomStyle QZAtomicTokens::Text::statusStyle(QZTextRole role, QZTextStatusT
 
 const QZAtomicTokens::Color &QZAtomicTokens::Text::color(QZTextTone tone) const
 {
-    static constexpr std::array<Color Text::*, 4> byTone{&Text::primary, &Text::secondary, &Text::muted,
-                                                         &Text::accent};
+    static constexpr std::array<Color Text::*, 4> byTone{&Text::primary, &Text::secondary, &Text::muted, &Text::accent};
     return this->*byTone[std::size_t(tone)];
 }
 

@@ -27,10 +27,7 @@ struct QZShapeTokens
     qreal modal;
 
     bool operator==(const QZShapeTokens &) const = default;
-    static QZShapeTokens system()
-    {
-        return {.nativeControl = 6, .control = 6, .card = 8, .banner = 6, .modal = 12};
-    }
+    static QZShapeTokens system() { return {.nativeControl = 6, .control = 6, .card = 8, .banner = 6, .modal = 12}; }
 };
 
 // Line widths.

@@ -8,13 +8,12 @@ using CorvaneCoreUI::systemColor;
 
 QZColorTokens::Interaction::Interaction(Color accent, std::optional<Color> primaryAction,
                                         std::optional<Color> primaryActionHover,
-                                        std::optional<Color> primaryActionPressed,
-                                        std::optional<Color> onPrimaryAction)
-    : accent(accent),
-      primaryAction(primaryAction.value_or(accent)),
-      primaryActionHover(primaryActionHover.value_or(this->primaryAction)),
-      primaryActionPressed(primaryActionPressed.value_or(this->primaryActionHover)),
-      onPrimaryAction(onPrimaryAction.value_or(systemColor(SystemColor::white)))
+                                        std::optional<Color> primaryActionPressed, std::optional<Color> onPrimaryAction)
+    : accent(accent)
+    , primaryAction(primaryAction.value_or(accent))
+    , primaryActionHover(primaryActionHover.value_or(this->primaryAction))
+    , primaryActionPressed(primaryActionPressed.value_or(this->primaryActionHover))
+    , onPrimaryAction(onPrimaryAction.value_or(systemColor(SystemColor::white)))
 {
 }
 

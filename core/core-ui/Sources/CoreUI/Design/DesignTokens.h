@@ -9,15 +9,12 @@ class QZUIDesignTokens
 {
 public:
     // Every group defaults to its `system` value, so a caller passes only what it changes.
-    explicit QZUIDesignTokens(QZColorTokens color = QZColorTokens::system(),
-                              QZTypographyTokens typography = QZTypographyTokens::system(),
-                              QZSpacingTokens spacing = QZSpacingTokens::system(),
-                              QZShapeTokens shape = QZShapeTokens::system(),
-                              QZStrokeTokens stroke = QZStrokeTokens::system(),
-                              QZIconTokens icon = QZIconTokens::system(),
-                              QZElevationTokens elevation = QZElevationTokens::system(),
-                              QZAnimationTokens animation = QZAnimationTokens::system(),
-                              QZOpacityTokens opacity = QZOpacityTokens::system());
+    explicit QZUIDesignTokens(
+        QZColorTokens color = QZColorTokens::system(), QZTypographyTokens typography = QZTypographyTokens::system(),
+        QZSpacingTokens spacing = QZSpacingTokens::system(), QZShapeTokens shape = QZShapeTokens::system(),
+        QZStrokeTokens stroke = QZStrokeTokens::system(), QZIconTokens icon = QZIconTokens::system(),
+        QZElevationTokens elevation = QZElevationTokens::system(),
+        QZAnimationTokens animation = QZAnimationTokens::system(), QZOpacityTokens opacity = QZOpacityTokens::system());
 
     static QZUIDesignTokens system() { return QZUIDesignTokens(); }
 

@@ -25,7 +25,8 @@ QVariant unwrapped(QVariant value)
 } // namespace
 
 QZDesktopColorScheme::QZDesktopColorScheme(QObject *parent, std::function<void()> changed)
-    : QObject(parent), m_changed(std::move(changed))
+    : QObject(parent)
+    , m_changed(std::move(changed))
 {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())

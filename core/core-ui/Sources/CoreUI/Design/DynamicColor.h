@@ -15,16 +15,18 @@ class DynamicColor
 public:
     // A colour that is the same under every appearance.
     DynamicColor(const QColor &color) // NOLINT(google-explicit-constructor): a plain colour is a fixed colour
-        : m_light(color), m_dark(color)
+        : m_light(color)
+        , m_dark(color)
     {
     }
-    DynamicColor(const QColor &light, const QColor &dark) : m_light(light), m_dark(dark) {}
+    DynamicColor(const QColor &light, const QColor &dark)
+        : m_light(light)
+        , m_dark(dark)
+    {
+    }
 
     // The concrete colour to draw with under the given appearance.
-    QColor qzResolvedCGColor(Appearance appearance) const
-    {
-        return appearance == Appearance::dark ? m_dark : m_light;
-    }
+    QColor qzResolvedCGColor(Appearance appearance) const { return appearance == Appearance::dark ? m_dark : m_light; }
 
     DynamicColor withAlphaComponent(qreal alpha) const;
 

@@ -30,7 +30,9 @@ void applyFont(QWidget *view, const QFont &font)
 class DynamicFontBinding final : public QObject
 {
 public:
-    DynamicFontBinding(QWidget *view, const QFont &baseFont) : QObject(view), m_baseFont(baseFont)
+    DynamicFontBinding(QWidget *view, const QFont &baseFont)
+        : QObject(view)
+        , m_baseFont(baseFont)
     {
         setObjectName(bindingObjectName);
         applyFont(view, CorvaneCoreUI::qzScaled(m_baseFont, QZUIDesign::currentTextScale()));

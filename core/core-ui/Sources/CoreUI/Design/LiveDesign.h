@@ -63,7 +63,7 @@ private:
 } // namespace CorvaneCoreUI
 
 // Runs `operation` with the fixed tokens in force and answers its value; its exception passes through.
-template <typename Operation>
+template<typename Operation>
 decltype(auto) withCoreUIDesign(QZUIDesignTokens tokens, Operation &&operation)
 {
     const CorvaneCoreUI::ScopedCoreUIDesign scope(std::move(tokens));
@@ -71,7 +71,7 @@ decltype(auto) withCoreUIDesign(QZUIDesignTokens tokens, Operation &&operation)
 }
 
 // Runs `operation` with a new live design over the tokens and the centre in force.
-template <typename Operation>
+template<typename Operation>
 decltype(auto) withCoreUIDesign(QZUIDesignTokens tokens, QZTextSizeCenter &textSizeCenter, Operation &&operation)
 {
     const CorvaneCoreUI::ScopedCoreUIDesign scope(std::move(tokens), textSizeCenter);

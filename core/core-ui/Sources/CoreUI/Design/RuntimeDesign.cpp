@@ -16,8 +16,8 @@ std::shared_ptr<QZRuntimeUIDesign> QZRuntimeUIDesign::create(QZUIDesignTokens ba
 }
 
 QZRuntimeUIDesign::QZRuntimeUIDesign(QZUIDesignTokens baseTokens, QZUIDesignSnapshot initial)
-    : m_baseTokens(std::move(baseTokens)),
-      m_publisher(PlatformAsync::SnapshotPublisher<QZUIDesignSnapshot>::create(std::move(initial)))
+    : m_baseTokens(std::move(baseTokens))
+    , m_publisher(PlatformAsync::SnapshotPublisher<QZUIDesignSnapshot>::create(std::move(initial)))
 {
 }
 

@@ -52,8 +52,8 @@ QZTextSizeCenter &QZTextSizeCenter::shared()
 }
 
 QZTextSizeCenter::QZTextSizeCenter(std::shared_ptr<BaseDefaults::UserDefaults> userDefaults)
-    : m_userDefaults(std::move(userDefaults)),
-      m_publisher(PlatformAsync::SnapshotPublisher<QZTextSizeSnapshot>::create({storedTextSize(*m_userDefaults)}))
+    : m_userDefaults(std::move(userDefaults))
+    , m_publisher(PlatformAsync::SnapshotPublisher<QZTextSizeSnapshot>::create({storedTextSize(*m_userDefaults)}))
 {
 }
 

@@ -14,8 +14,8 @@ const std::string &categoryName()
 {
     static const std::string name = [] {
         const QString applicationID = QGuiApplication::desktopFileName();
-        return (applicationID.isEmpty() ? QStringLiteral("Corvane") : applicationID).toStdString() +
-               ".continuous-layout";
+        return (applicationID.isEmpty() ? QStringLiteral("Corvane") : applicationID).toStdString()
+               + ".continuous-layout";
     }();
     return name;
 }

@@ -23,7 +23,11 @@ public:
 
     private:
         friend class QZLayoutPerformanceSignpost;
-        Interval(const char *name, quint64 identifier) : m_name(name), m_identifier(identifier) {}
+        Interval(const char *name, quint64 identifier)
+            : m_name(name)
+            , m_identifier(identifier)
+        {
+        }
         const char *m_name;
         quint64 m_identifier;
     };
@@ -31,7 +35,7 @@ public:
     QZLayoutPerformanceSignpost() = delete;
 
     // Names are literals only, never built at run time.
-    template <std::size_t N>
+    template<std::size_t N>
     static std::optional<Interval> begin(const char (&name)[N])
     {
         return beginNamed(name);

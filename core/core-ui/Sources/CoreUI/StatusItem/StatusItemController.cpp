@@ -9,7 +9,8 @@
 QZStatusItemController::QZStatusItemController(std::function<void()> onPrimaryAction,
                                                std::function<std::unique_ptr<QMenu>()> makeSecondaryMenu,
                                                const QZStatusItemBackend::Factory &makeItem)
-    : m_onPrimaryAction(std::move(onPrimaryAction)), m_makeSecondaryMenu(std::move(makeSecondaryMenu))
+    : m_onPrimaryAction(std::move(onPrimaryAction))
+    , m_makeSecondaryMenu(std::move(makeSecondaryMenu))
 {
     // The item is the controller's own and goes before it, so its clicks never outlive the controller.
     m_item = makeItem([this](QZStatusItemInteraction interaction) { handleStatusItemClick(interaction); });

@@ -53,7 +53,10 @@ QZControlChromeView *QZControlChromeView::fill(QWidget *content, std::optional<q
 
 QZControlChromeView::QZControlChromeView(QWidget *content, QZInputState state, QZControlChromeStyle style,
                                          Layout layout)
-    : m_content(content), m_state(std::move(state)), m_style(style), m_layout(layout)
+    : m_content(content)
+    , m_state(std::move(state))
+    , m_style(style)
+    , m_layout(layout)
 {
     if (const auto *single = std::get_if<SingleLine>(&m_layout)) {
         auto *row = new QHBoxLayout(this);

@@ -2,7 +2,8 @@
 
 #include <QVBoxLayout>
 
-QZNativeControlHostView::QZNativeControlHostView(QWidget *control, QZControlDensity density) : m_control(control)
+QZNativeControlHostView::QZNativeControlHostView(QWidget *control, QZControlDensity density)
+    : m_control(control)
 {
     QZNativeControlStyle::prepareNativeHostedControl(control, density);
     auto *layout = new QVBoxLayout(this);

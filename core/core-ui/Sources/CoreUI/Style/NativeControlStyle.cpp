@@ -25,7 +25,8 @@ const QString layerObjectName = QStringLiteral("QZSemanticLayer");
 class LayerAttachment final : public QObject
 {
 public:
-    explicit LayerAttachment(QWidget *view) : QObject(view)
+    explicit LayerAttachment(QWidget *view)
+        : QObject(view)
     {
         setObjectName(layerObjectName);
         view->installEventFilter(this);

@@ -15,7 +15,9 @@ const QString hookObjectName = QStringLiteral("QZRestyleHook");
 class RestyleHook final : public QObject
 {
 public:
-    RestyleHook(QWidget *view, std::function<void()> restyle) : QObject(view), m_restyle(std::move(restyle))
+    RestyleHook(QWidget *view, std::function<void()> restyle)
+        : QObject(view)
+        , m_restyle(std::move(restyle))
     {
         setObjectName(hookObjectName);
         connect(&QZDisplayOptions::shared(), &QZDisplayOptions::changed, this, [this] { m_restyle(); });

@@ -59,7 +59,8 @@ std::optional<ApplicationMetadata> ApplicationMetadataSnapshot::metadata(const Q
     return metadataOfResolvedPath(itemKey(path));
 }
 
-std::optional<ApplicationMetadata> ApplicationMetadataSnapshot::metadataOfResolvedPath(const QString &resolvedPath) const
+std::optional<ApplicationMetadata> ApplicationMetadataSnapshot::metadataOfResolvedPath(
+    const QString &resolvedPath) const
 {
     const QJsonValue item = m_items.value(resolvedPath);
     if (!item.isObject()) {

@@ -40,8 +40,8 @@ void setCustomIcon(const QString &path, bool customIcon)
         // An attribute longer than the Finder's 32 bytes is not Finder information we understand; start afresh.
         if (errno != ERANGE) {
             throw WorkspaceError(WorkspaceError::Kind::attributeAccessFailed,
-                QStringLiteral("cannot read Finder information of %1: %2")
-                    .arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+                                 QStringLiteral("cannot read Finder information of %1: %2")
+                                     .arg(path, QString::fromLocal8Bit(std::strerror(errno))));
         }
         bytes.fill(0);
     }
@@ -55,8 +55,8 @@ void setCustomIcon(const QString &path, bool customIcon)
                              : ::setxattr(encoded.constData(), attributeName, bytes.data(), bytes.size(), 0);
     if (result != 0 && !(empty && errno == ENODATA)) {
         throw WorkspaceError(WorkspaceError::Kind::attributeAccessFailed,
-            QStringLiteral("cannot write Finder information of %1: %2")
-                .arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+                             QStringLiteral("cannot write Finder information of %1: %2")
+                                 .arg(path, QString::fromLocal8Bit(std::strerror(errno))));
     }
 }
 

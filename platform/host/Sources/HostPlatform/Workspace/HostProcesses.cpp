@@ -61,7 +61,9 @@ std::optional<HostProcess> inspect(pid_t pid)
     if (executable.isEmpty()) {
         return std::nullopt;
     }
-    struct stat info {};
+    struct stat info
+    {
+    };
     if (::stat(QFile::encodeName(procPath(pid, "")).constData(), &info) != 0) {
         return std::nullopt;
     }
@@ -84,8 +86,7 @@ QList<HostProcess> inRoot(const QString &root, const QString &name)
             continue;
         }
         const std::optional<HostProcess> process = inspect(pid);
-        if (process && process->executablePath.startsWith(prefix)
-            && (name.isEmpty() || process->name() == name)) {
+        if (process && process->executablePath.startsWith(prefix) && (name.isEmpty() || process->name() == name)) {
             found.append(*process);
         }
     }

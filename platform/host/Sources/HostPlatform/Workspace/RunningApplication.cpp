@@ -53,8 +53,7 @@ std::optional<RunningApplication> RunningApplication::fromJson(const QJsonObject
     const std::optional<ActivationPolicy> policy = activationPolicyFromRaw(object.value(activationPolicyKey).toInt(-1));
     bool startTimeOk = false;
     const quint64 startTime = object.value(startTimeKey).toString().toULongLong(&startTimeOk);
-    if (!object.value(bundlePathKey).isString() || !pid.isDouble() || pid.toInteger() <= 0 || !policy
-        || !startTimeOk) {
+    if (!object.value(bundlePathKey).isString() || !pid.isDouble() || pid.toInteger() <= 0 || !policy || !startTimeOk) {
         return std::nullopt;
     }
     RunningApplication application;

@@ -43,7 +43,7 @@ QJsonObject encode(const QList<RunningApplication> &applications)
 
 // Rewrites the registry keeping the entries `keep` accepts; the launch icons of dropped entries go with them.
 void rewrite(const HostPaths &paths, const std::function<bool(const RunningApplication &)> &keep,
-    const std::optional<RunningApplication> &appended = std::nullopt)
+             const std::optional<RunningApplication> &appended = std::nullopt)
 {
     WorkspaceFiles::update(StandInLocations::runningApplicationsFile(paths), [&](const QJsonObject &registry) {
         QList<RunningApplication> kept;
@@ -70,7 +70,8 @@ RunningApplicationRegistry::RunningApplicationRegistry(HostPaths paths)
 
 QList<RunningApplication> RunningApplicationRegistry::applications() const
 {
-    QList<RunningApplication> running = decode(WorkspaceFiles::read(StandInLocations::runningApplicationsFile(m_paths)));
+    QList<RunningApplication> running =
+        decode(WorkspaceFiles::read(StandInLocations::runningApplicationsFile(m_paths)));
     running.removeIf([](const RunningApplication &application) { return !isAlive(application); });
     return running;
 }

@@ -106,7 +106,7 @@ void RunningApplicationsWatcher::watch(const RunningApplication &application)
     }
     watched->notifier = std::make_unique<QSocketNotifier>(watched->descriptor, QSocketNotifier::Read);
     connect(watched->notifier.get(), &QSocketNotifier::activated, this,
-        [this, application] { processEnded(application); });
+            [this, application] { processEnded(application); });
     m_watched.insert(application.pid, watched);
 }
 

@@ -37,7 +37,7 @@ public:
                 ::close(m_fd);
             }
             throw WorkspaceError(WorkspaceError::Kind::storeWriteFailed,
-                QStringLiteral("cannot lock %1: %2").arg(path, reason));
+                                 QStringLiteral("cannot lock %1: %2").arg(path, reason));
         }
     }
     ~ExclusiveLock() { ::close(m_fd); }
@@ -58,13 +58,13 @@ QJsonObject read(const QString &path)
     }
     if (!file.open(QIODevice::ReadOnly)) {
         throw WorkspaceError(WorkspaceError::Kind::storeUnreadable,
-            QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
+                             QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
     }
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
     if (error.error != QJsonParseError::NoError || !document.isObject()) {
         throw WorkspaceError(WorkspaceError::Kind::storeUnreadable,
-            QStringLiteral("%1 is damaged: %2").arg(path, error.errorString()));
+                             QStringLiteral("%1 is damaged: %2").arg(path, error.errorString()));
     }
     return document.object();
 }
@@ -73,7 +73,7 @@ void update(const QString &path, const std::function<QJsonObject(QJsonObject)> &
 {
     if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
         throw WorkspaceError(WorkspaceError::Kind::storeWriteFailed,
-            QStringLiteral("cannot create the folder of %1").arg(path));
+                             QStringLiteral("cannot create the folder of %1").arg(path));
     }
     const ExclusiveLock lock(path + QStringLiteral(".lock"));
     const QJsonObject current = read(path);
