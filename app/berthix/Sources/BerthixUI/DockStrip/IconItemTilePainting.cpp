@@ -124,14 +124,14 @@ void BerthixIconItemTileView::paintIcon(QPainter &painter, const BerthixDockPain
     if (isShowingTitle() && !m_titleFrame.isEmpty()) {
         QFont font = context.bodyFont;
         if (!grid)
-            font.setPointSizeF(dockFontSize(m_configuration.scale));
+            font.setPixelSize(std::max(1, qRound(dockFontSize(m_configuration.scale))));
         paintLabel(painter, m_titleLayout, accessibleName(), font, m_titleFrame,
                    context.resolved(design.atom().text.color(QZTextTone::primary)));
     }
     if (m_showsSubtitle && !m_subtitle.isEmpty()) {
         QFont font = context.captionFont;
         if (!grid)
-            font.setPointSizeF(std::max(9 * std::clamp(m_configuration.scale, 0.45, 1.0), 8.0));
+            font.setPixelSize(qRound(std::max(9 * std::clamp(m_configuration.scale, 0.45, 1.0), 8.0)));
         paintLabel(painter, m_subtitleLayout, m_subtitle, font, m_subtitleFrame,
                    context.resolved(design.atom().text.color(QZTextTone::secondary)));
     }
