@@ -1,6 +1,5 @@
 #include "BerthixIconManagementSessionStore.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -14,6 +13,7 @@
 #include <BerthixDomain/DecodingError.h>
 #include <HostPlatform/AtomicFile.h>
 #include <HostPlatform/PropertyListCodec.h>
+#include <HostPlatform/SetAsidePath.h>
 
 using BerthixDomain::DecodingError;
 using HostPlatform::PropertyList;
@@ -273,7 +273,7 @@ std::optional<BerthixIconManagementSessionStore::Journal> BerthixIconManagementS
         detail = QString::fromUtf8(error.what());
     }
     // Left in place, an undecodable journal would refuse every later bind and change; renamed, its bytes stay.
-    const QString movedTo = movedAsidePath();
+    const QString movedTo = HostPlatform::setAsidePath(m_recordURL, QStringLiteral("undecodable"));
     if (!QFile::rename(m_recordURL, movedTo)) {
         throw JournalError(JournalError::Kind::fileOperationFailed, m_recordURL,
                            QStringLiteral("undecodable (%1) and cannot be moved aside").arg(detail));
@@ -322,14 +322,4 @@ void BerthixIconManagementSessionStore::persist(const Journal &journal) const
     } catch (const HostPlatform::AtomicFileError &error) {
         throw JournalError(JournalError::Kind::fileOperationFailed, m_recordURL, error.detail());
     }
-}
-
-QString BerthixIconManagementSessionStore::movedAsidePath() const
-{
-    const QString stamp = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
-    const QString base = m_recordURL + QStringLiteral(".undecodable-") + stamp;
-    QString candidate = base;
-    for (int number = 2; existsAt(candidate); ++number)
-        candidate = base + QLatin1Char('-') + QString::number(number);
-    return candidate;
 }

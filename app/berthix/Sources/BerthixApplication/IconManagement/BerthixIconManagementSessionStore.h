@@ -64,7 +64,6 @@ private:
     std::optional<Journal> readJournal() const;
     void withJournal(const std::function<void(Journal &)> &change);
     void persist(const Journal &journal) const;
-    QString movedAsidePath() const;
 
     QString m_recordURL;
     const BerthixSystem::FileManager &m_fileManager;

@@ -1,6 +1,5 @@
 #include "BerthixIconBatchTransactionStore.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -11,6 +10,7 @@
 #include <BerthixDomain/DecodingError.h>
 #include <HostPlatform/AtomicFile.h>
 #include <HostPlatform/PropertyListCodec.h>
+#include <HostPlatform/SetAsidePath.h>
 
 using Error = BerthixIconBatchTransactionStoreError;
 
@@ -83,7 +83,7 @@ std::optional<BerthixIconBatchTransactionRecord> BerthixIconBatchTransactionStor
         detail = QString::fromUtf8(error.what());
     }
     // Left in place, an undecodable journal would refuse every later batch; renamed, its bytes stay for a look.
-    const QString movedTo = movedAsidePath();
+    const QString movedTo = HostPlatform::setAsidePath(m_recordURL, QStringLiteral("undecodable"));
     if (!QFile::rename(m_recordURL, movedTo))
         throw Error::fileOperationFailed(m_recordURL,
                                          QStringLiteral("undecodable (%1) and cannot be moved aside").arg(detail));
@@ -100,14 +100,4 @@ void BerthixIconBatchTransactionStore::clear()
     } catch (const std::filesystem::filesystem_error &error) {
         throw Error::fileOperationFailed(m_recordURL, QString::fromLocal8Bit(error.what()));
     }
-}
-
-QString BerthixIconBatchTransactionStore::movedAsidePath() const
-{
-    const QString stamp = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
-    const QString base = m_recordURL + QStringLiteral(".undecodable-") + stamp;
-    QString candidate = base;
-    for (int number = 2; existsAt(candidate); ++number)
-        candidate = base + QLatin1Char('-') + QString::number(number);
-    return candidate;
 }

@@ -36,8 +36,6 @@ public:
     void clear();
 
 private:
-    QString movedAsidePath() const;
-
     QString m_recordURL;
     const BerthixSystem::FileManager &m_fileManager;
     QMutex m_lock;
