@@ -5,7 +5,6 @@
 #include <CoreUI/Design/LiveDesign.h>
 #include <TestSupport/EventLoop.h>
 
-#include <BerthixUI/DockEditorTexts.h>
 #include <BerthixUI/DockStrip/DockDragSupport.h>
 #include <BerthixUI/HiddenItems/HiddenDockItemCardView.h>
 #include <BerthixUI/HiddenItems/HiddenDockItemsView.h>
@@ -65,12 +64,9 @@ TEST_F(HiddenDockItemsViewTest, CardsShowDraftPositionsAndBoundMoves)
     tray.update(hidden({2, 5, 9}), 10, {QStringLiteral("com.example.maps")});
     const QList<BerthixHiddenDockItemCardView *> &cards = tray.cards();
     ASSERT_EQ(cards.size(), 3);
-    EXPECT_EQ(cards[0]->subtitle(),
-              BerthixUI::dockEditorFormat(QStringLiteral("hidden_dock_items.position"), QStringLiteral("3")));
-    EXPECT_EQ(cards[1]->subtitle(),
-              BerthixUI::dockEditorFormat(QStringLiteral("hidden_dock_items.running_position"), QStringLiteral("6")));
-    EXPECT_EQ(cards[2]->subtitle(),
-              BerthixUI::dockEditorFormat(QStringLiteral("hidden_dock_items.position"), QStringLiteral("10")));
+    EXPECT_EQ(cards[0]->subtitle(), QStringLiteral("Position 3"));
+    EXPECT_EQ(cards[1]->subtitle(), QStringLiteral("Position 6 · Running"));
+    EXPECT_EQ(cards[2]->subtitle(), QStringLiteral("Position 10"));
     EXPECT_EQ(cards[0]->title(), QStringLiteral("Mail"));
     for (const BerthixHiddenDockItemCardView *card : cards)
         EXPECT_TRUE(card->leftButton().isEnabled());

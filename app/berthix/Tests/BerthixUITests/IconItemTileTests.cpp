@@ -2,7 +2,6 @@
 
 #include <TestSupport/EventLoop.h>
 
-#include <BerthixUI/DockEditorTexts.h>
 #include <BerthixUI/DockStrip/IconItemTileView.h>
 #include <BerthixUI/DockStrip/RelativeLastUsed.h>
 
@@ -175,10 +174,6 @@ TEST(IconItemTileTest, NeglectedSmallChangesOfGeometry)
 
 TEST(RelativeLastUsedTest, CountsCalendarDays)
 {
-    const auto text = [](const char *key) { return BerthixUI::dockEditorText(QString::fromUtf8(key)); };
-    const auto format = [](const char *key, const char *number) {
-        return BerthixUI::dockEditorFormat(QString::fromUtf8(key), QString::fromUtf8(number));
-    };
     const QDate today(2026, 12, 12);
     const auto daysAgo = [&today](qint64 days) {
         return BaseTime::fromQDateTime(QDateTime(today.addDays(-days), QTime(12, 0)));
@@ -190,13 +185,13 @@ TEST(RelativeLastUsedTest, CountsCalendarDays)
         QString expected;
     };
     const Case cases[] = {
-        {"never", std::nullopt, text("relative_date.unknown")},
-        {"in the future", daysAgo(-3), text("relative_date.today")},
-        {"today", daysAgo(0), text("relative_date.today")},
-        {"yesterday", daysAgo(1), text("relative_date.yesterday")},
-        {"six days", daysAgo(6), format("relative_date.days_ago", "6")},
-        {"seven days", daysAgo(7), format("relative_date.weeks_ago", "1")},
-        {"55 days", daysAgo(55), format("relative_date.weeks_ago", "7")},
+        {"never", std::nullopt, QStringLiteral("Never used")},
+        {"in the future", daysAgo(-3), QStringLiteral("Today")},
+        {"today", daysAgo(0), QStringLiteral("Today")},
+        {"yesterday", daysAgo(1), QStringLiteral("Yesterday")},
+        {"six days", daysAgo(6), QStringLiteral("6 days ago")},
+        {"seven days", daysAgo(7), QStringLiteral("1 weeks ago")},
+        {"55 days", daysAgo(55), QStringLiteral("7 weeks ago")},
         {"56 days", daysAgo(56), QLocale().toString(today.addDays(-56), QLocale::ShortFormat)},
     };
     for (const Case &date : cases) {

@@ -8,7 +8,8 @@
 #include <algorithm>
 #include <numbers>
 
-#include "../DockEditorTexts.h"
+#include <BerthixUI/Localization/BerthixL10n.h>
+
 #include "DockSymbols.h"
 
 namespace {
@@ -230,7 +231,7 @@ void BerthixDockAccessoryTileView::paint(QPainter &painter, const BerthixDockPai
 QString BerthixDockAccessoryTileView::toolTip(QPointF localPoint) const
 {
     if (m_isEditing && m_lockBadgeFrame.contains(localPoint))
-        return BerthixUI::dockEditorText(QStringLiteral("tile.system_managed"));
+        return BerthixL10n::text(BerthixL10n::Key::tileSystemManaged);
     return m_accessory.displayName();
 }
 

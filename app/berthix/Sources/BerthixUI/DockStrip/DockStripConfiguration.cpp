@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "../DockEditorTexts.h"
+#include <BerthixUI/Localization/BerthixL10n.h>
 
 namespace {
 
@@ -25,7 +25,7 @@ BerthixDockStripConfiguration BerthixDockStripConfiguration::layoutPreview(bool 
     configuration.mode = isEditing ? BerthixItemDisplayMode::edit : BerthixItemDisplayMode::view;
     configuration.dragSource = BerthixDockDragSource::dockPreview;
     configuration.allowsDrop = isEditing;
-    configuration.emptyText = BerthixUI::dockEditorText(QStringLiteral("dock_strip.empty.layout"));
+    configuration.emptyText = BerthixL10n::text(BerthixL10n::Key::dockStripEmptyLayout);
     configuration.contentInsets = QMarginsF(14, layout.compact, 14, layout.compact);
     configuration.baseSpacing = 5;
     configuration.maximumScale = maximumScaleForTileSize(tileSize);
@@ -46,7 +46,7 @@ BerthixDockStripConfiguration BerthixDockStripConfiguration::stylePreview(double
     configuration.mode = BerthixItemDisplayMode::view;
     configuration.dragSource = std::nullopt;
     configuration.allowsDrop = false;
-    configuration.emptyText = BerthixUI::dockEditorText(QStringLiteral("dock_strip.empty.style_preview"));
+    configuration.emptyText = BerthixL10n::text(BerthixL10n::Key::dockStripEmptyStylePreview);
     configuration.contentInsets = QMarginsF(layout.standard, layout.compact, layout.standard, layout.compact);
     configuration.baseSpacing = 6;
     configuration.maximumScale = maximumScaleForTileSize(tileSize);

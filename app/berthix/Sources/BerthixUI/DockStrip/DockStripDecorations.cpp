@@ -9,7 +9,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "../DockEditorTexts.h"
+#include <BerthixUI/Localization/BerthixL10n.h>
+
 #include "DockSymbols.h"
 
 namespace {
@@ -55,13 +56,13 @@ void BerthixDockSectionDividerView::paint(QPainter &painter, const BerthixDockPa
 QString BerthixDockSectionDividerView::toolTip(QPointF localPoint) const
 {
     if (m_isEditing && m_lockBadgeFrame.contains(localPoint))
-        return BerthixUI::dockEditorText(QStringLiteral("tile.system_managed"));
+        return BerthixL10n::text(BerthixL10n::Key::tileSystemManaged);
     return {};
 }
 
 QString BerthixDockSectionDividerView::accessibleName() const
 {
-    return BerthixUI::dockEditorText(QStringLiteral("tile.system_managed"));
+    return BerthixL10n::text(BerthixL10n::Key::tileSystemManaged);
 }
 
 void BerthixDockDropPlaceholderView::paint(QPainter &painter, const QRectF &rect,

@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <numbers>
 
-#include "../DockEditorTexts.h"
 #include "DockStripLayout.h"
 #include "DockSymbols.h"
 

@@ -12,7 +12,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "../DockEditorTexts.h"
+#include <BerthixUI/Localization/BerthixL10n.h>
+#include <BerthixUI/Localization/DomainPresentation.h>
+
 #include "RelativeLastUsed.h"
 
 namespace {
@@ -81,7 +83,7 @@ void BerthixIconItemTileView::configure()
     m_showsLockBadge = m_capabilities.contains(BerthixItemCapabilities::lockBadge);
     const std::optional<BerthixDockApp> app = m_configuration.presentation.item.app();
     if (state.isExcludedFromCurrentResult)
-        m_subtitle = BerthixUI::dockEditorText(QStringLiteral("tile.not_running"));
+        m_subtitle = BerthixL10n::text(BerthixL10n::Key::tileNotRunning);
     else if (m_configuration.presentation.context == BerthixItemDisplayContext::appGrid && app)
         m_subtitle = BerthixRelativeLastUsed::text(app->lastUsed(), QDate::currentDate());
     else
@@ -269,11 +271,11 @@ QString BerthixIconItemTileView::addBadgeToolTip() const
 {
     switch (actionVariant()) {
     case ActionVariant::pin:
-        return BerthixUI::dockEditorText(QStringLiteral("tile.pin_to_profile"));
+        return BerthixL10n::text(BerthixL10n::Key::tilePinToProfile);
     case ActionVariant::inDock:
-        return BerthixUI::dockEditorText(QStringLiteral("tile.already_in_dock"));
+        return BerthixL10n::text(BerthixL10n::Key::tileAlreadyInDock);
     case ActionVariant::add:
-        return BerthixUI::dockEditorText(QStringLiteral("tile.add_to_dock"));
+        return BerthixL10n::text(BerthixL10n::Key::tileAddToDock);
     }
     return {};
 }
@@ -294,7 +296,7 @@ std::optional<QString> BerthixIconItemTileView::bundleID() const
 
 QString BerthixIconItemTileView::accessibleName() const
 {
-    return BerthixUI::dockItemTitle(m_configuration.presentation.item);
+    return BerthixUI::title(m_configuration.presentation.item);
 }
 
 QString BerthixIconItemTileView::toolTip(QPointF localPoint) const
@@ -304,9 +306,9 @@ QString BerthixIconItemTileView::toolTip(QPointF localPoint) const
     if (actionShown && m_controlFrame.contains(localPoint))
         return addBadgeToolTip();
     if (m_showsRemoveButton && m_controlFrame.contains(localPoint))
-        return BerthixUI::dockEditorText(QStringLiteral("action.remove_from_dock"));
+        return BerthixL10n::text(BerthixL10n::Key::actionRemoveFromDock);
     if (m_showsLockBadge && m_controlFrame.contains(localPoint))
-        return BerthixUI::dockEditorText(QStringLiteral("tile.system_managed"));
+        return BerthixL10n::text(BerthixL10n::Key::tileSystemManaged);
     return accessibleName();
 }
 

@@ -3,21 +3,21 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QLocale>
 
-#include "../DockEditorTexts.h"
+#include <BerthixUI/Localization/BerthixL10n.h>
 
 QString BerthixRelativeLastUsed::text(const std::optional<QZDate> &lastUsed, QDate today)
 {
     if (!lastUsed)
-        return BerthixUI::dockEditorText(QStringLiteral("relative_date.unknown"));
+        return BerthixL10n::text(BerthixL10n::Key::relativeDateUnknown);
     const QDate day = BaseTime::toQDateTime(*lastUsed).toLocalTime().date();
     const qint64 days = day.daysTo(today);
     if (days <= 0)
-        return BerthixUI::dockEditorText(QStringLiteral("relative_date.today"));
+        return BerthixL10n::text(BerthixL10n::Key::relativeDateToday);
     if (days == 1)
-        return BerthixUI::dockEditorText(QStringLiteral("relative_date.yesterday"));
+        return BerthixL10n::text(BerthixL10n::Key::relativeDateYesterday);
     if (days <= 6)
-        return BerthixUI::dockEditorFormat(QStringLiteral("relative_date.days_ago"), QString::number(days));
+        return BerthixL10n::format(BerthixL10n::Key::relativeDateDaysAgo, {QString::number(days)});
     if (days <= 55)
-        return BerthixUI::dockEditorFormat(QStringLiteral("relative_date.weeks_ago"), QString::number(days / 7));
+        return BerthixL10n::format(BerthixL10n::Key::relativeDateWeeksAgo, {QString::number(days / 7)});
     return QLocale().toString(day, QLocale::ShortFormat);
 }

@@ -12,7 +12,8 @@
 
 #include <algorithm>
 
-#include "../DockEditorTexts.h"
+#include <BerthixUI/Localization/BerthixL10n.h>
+
 #include "../DockStrip/DockDragSupport.h"
 #include "../DockStrip/DockSymbols.h"
 
@@ -49,9 +50,9 @@ BerthixHiddenDockItemCardView::BerthixHiddenDockItemCardView(BerthixHiddenDockIt
     , m_snapshot(std::move(snapshot))
     , m_title(m_snapshot.item.asDockApp() ? m_snapshot.item.asDockApp()->name()
                                           : m_snapshot.item.displayName().value_or(QString()))
-    , m_subtitle(BerthixUI::dockEditorFormat(isRunning ? QStringLiteral("hidden_dock_items.running_position")
-                                                       : QStringLiteral("hidden_dock_items.position"),
-                                             QString::number(m_snapshot.draftIndex + 1)))
+    , m_subtitle(BerthixL10n::format(isRunning ? BerthixL10n::Key::hiddenDockItemsRunningPosition
+                                               : BerthixL10n::Key::hiddenDockItemsPosition,
+                                     {QString::number(m_snapshot.draftIndex + 1)}))
     , m_titleLabel(new QZTextLabel(
           m_title,
           QZUIDesign::current().atom().text.style(QZTextRole::caption, QZTextTone::primary, QZTextEmphasis::medium),
@@ -59,9 +60,9 @@ BerthixHiddenDockItemCardView::BerthixHiddenDockItemCardView(BerthixHiddenDockIt
     , m_subtitleLabel(new QZTextLabel(
           m_subtitle, QZUIDesign::current().atom().text.style(QZTextRole::caption, QZTextTone::secondary),
           Qt::AlignLeading, 1, this))
-    , m_leftButton(makeButton(QStringLiteral("chevron.left"), QStringLiteral("hidden_dock_items.move_left")))
-    , m_rightButton(makeButton(QStringLiteral("chevron.right"), QStringLiteral("hidden_dock_items.move_right")))
-    , m_removeButton(makeButton(QStringLiteral("xmark.circle.fill"), QStringLiteral("action.remove_from_dock")))
+    , m_leftButton(makeButton(QStringLiteral("chevron.left"), BerthixL10n::Key::hiddenDockItemsMoveLeft))
+    , m_rightButton(makeButton(QStringLiteral("chevron.right"), BerthixL10n::Key::hiddenDockItemsMoveRight))
+    , m_removeButton(makeButton(QStringLiteral("xmark.circle.fill"), BerthixL10n::Key::actionRemoveFromDock))
 {
     const std::optional<BerthixDockApp> app = m_snapshot.item.asDockApp();
     m_icon = app ? BerthixDockIconImages::fileIcon(app->path()) : QImage();
@@ -113,14 +114,14 @@ QCoro::Task<void> BerthixHiddenDockItemCardView::loadIcon(QPointer<BerthixHidden
     card->QWidget::update();
 }
 
-QToolButton *BerthixHiddenDockItemCardView::makeButton(const QString &symbolName, const QString &labelKey)
+QToolButton *BerthixHiddenDockItemCardView::makeButton(const QString &symbolName, BerthixL10n::Key label)
 {
     auto *button = new QToolButton(this);
     button->setAutoRaise(true);
     button->setProperty("symbolName", symbolName);
-    const QString label = BerthixUI::dockEditorText(labelKey);
-    button->setAccessibleName(label);
-    button->setToolTip(label);
+    const QString text = BerthixL10n::text(label);
+    button->setAccessibleName(text);
+    button->setToolTip(text);
     return button;
 }
 

@@ -14,6 +14,10 @@
 
 #include "../DockStrip/DockImageProvider.h"
 
+namespace BerthixL10n {
+enum class Key;
+}
+
 class QZTextLabel;
 class QToolButton;
 
@@ -51,7 +55,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
-    QToolButton *makeButton(const QString &symbolName, const QString &labelKey);
+    QToolButton *makeButton(const QString &symbolName, BerthixL10n::Key label);
     void updateAppearance();
     void startDrag();
 

@@ -13,14 +13,15 @@
 #include <algorithm>
 #include <cmath>
 
-#include "../DockEditorTexts.h"
+#include <BerthixUI/Localization/BerthixL10n.h>
+
 #include "../DockStrip/DockDragSupport.h"
 #include "HiddenDockItemCardView.h"
 
 BerthixHiddenDockItemsView::BerthixHiddenDockItemsView(QWidget *parent)
     : QWidget(parent)
     , m_titleLabel(new QZTextLabel(
-          BerthixUI::dockEditorText(QStringLiteral("hidden_dock_items.title")),
+          BerthixL10n::text(BerthixL10n::Key::hiddenDockItemsTitle),
           QZUIDesign::current().atom().text.style(QZTextRole::caption, QZTextTone::secondary, QZTextEmphasis::medium),
           Qt::AlignLeading, 1, this))
     , m_scrollArea(new QScrollArea(this))
