@@ -23,6 +23,8 @@ struct SymbolMapping
 // Sorted by symbol name, so a name is found by binary search.
 constexpr std::array symbolMappings{
     SymbolMapping{u"doc.text", u"view-list-text"},
+    SymbolMapping{u"dock.rectangle", u"gnumeric-format-border-thick-bottom"},
+    SymbolMapping{u"exclamationmark.triangle.fill", u"dialog-warning-symbolic"},
     SymbolMapping{u"eye", u"password-show-on"},
     SymbolMapping{u"eye.slash", u"password-show-off"},
     SymbolMapping{u"magnifyingglass", u"edit-find"},
