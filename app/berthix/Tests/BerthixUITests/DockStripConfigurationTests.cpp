@@ -3,6 +3,8 @@
 #include <CoreUI/Design/LiveDesign.h>
 
 #include <BerthixUI/DockStrip/DockStripConfiguration.h>
+#include <BerthixUI/DockStrip/DockStripLayout.h>
+#include <BerthixUI/DockStrip/IconItemTileView.h>
 
 namespace {
 
@@ -37,6 +39,23 @@ TEST(DockStripConfigurationTest, LayoutPreviewFollowsTheDock)
     EXPECT_TRUE(editing.allowsDrop);
     EXPECT_DOUBLE_EQ(editing.maximumScale, 0.28);
     EXPECT_EQ(editing.draftItemCount, 7);
+}
+
+TEST(DockStripConfigurationTest, EditingLayoutPreviewHasRoomForTheNotRunningLine)
+{
+    const CorvaneCoreUI::ScopedCoreUIDesign design(oddSpacing());
+    for (const double tileSize : {16.0, 30.0, 48.0, 64.0, 128.0}) {
+        SCOPED_TRACE(tileSize);
+        const BerthixDockStripConfiguration editing = BerthixDockStripConfiguration::layoutPreview(true, tileSize);
+        EXPECT_EQ(editing.contentInsets.top(), 3);
+        const QList<double> widths{58, 58};
+        const BerthixDockStripMetrics metrics = BerthixDockStripCanvasLayoutPolicy::metrics(
+            widths, BerthixDockStripCanvasLayoutPolicy::preferredSize(editing, widths), editing.maximumScale,
+            editing.tileBaseHeight, editing.baseSpacing, editing.contentInsets);
+        const double lineBottom = metrics.contentInsets.top()
+                                  + BerthixIconItemTileView::dockSubtitleBottom(metrics.scale, editing.iconBaseSize);
+        EXPECT_LE(lineBottom, metrics.canvasSize.height() + 1e-9);
+    }
 }
 
 TEST(DockStripConfigurationTest, StylePreviewOffersNoEditing)

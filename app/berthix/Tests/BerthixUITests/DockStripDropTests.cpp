@@ -38,7 +38,8 @@ class DockStripDropTest : public ::testing::Test
 protected:
     DockStripDropTest()
     {
-        strip.resize(700, 100);
+        // Room for the editing strip at its full scale.
+        strip.resize(700, 120);
         strip.show();
         strip.onInsertItem = [this](const BerthixDockIconItem &item, qsizetype draftIndex) {
             inserts.append({item.app() ? item.app()->bundleID() : QString(), draftIndex});

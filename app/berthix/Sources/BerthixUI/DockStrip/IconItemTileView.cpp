@@ -28,6 +28,16 @@ double dockScale(double scale)
     return std::clamp(scale, 0.45, 1.0);
 }
 
+double dockDotSide(double s)
+{
+    return std::max(5 * s, 1.0);
+}
+
+double dockSubtitleHeight(double s)
+{
+    return std::max(13 * s, 11.0);
+}
+
 } // namespace
 
 BerthixIconItemTileView::BerthixIconItemTileView(BerthixIconItemTileConfiguration configuration,
@@ -193,6 +203,13 @@ double BerthixIconItemTileView::iconAlpha() const
     return 1.0;
 }
 
+double BerthixIconItemTileView::dockSubtitleBottom(double scale, double iconBaseSize)
+{
+    const double s = dockScale(scale);
+    const double iconBottom = 6 * s + std::max(iconBaseSize * s, 1.0);
+    return iconBottom + 5 * s + dockDotSide(s) + 1 + dockSubtitleHeight(s);
+}
+
 void BerthixIconItemTileView::layoutParts()
 {
     const double width = tileSize().width();
@@ -209,13 +226,13 @@ void BerthixIconItemTileView::layoutParts()
     const double s = dockScale(m_configuration.scale);
     const double side = std::min(std::max(m_configuration.iconBaseSize * s, 1.0), width);
     m_iconFrame = QRectF((width - side) / 2, 6 * s, side, side);
-    const double dot = std::max(5 * s, 1.0);
+    const double dot = dockDotSide(s);
     m_dotFrame = QRectF((width - dot) / 2, m_iconFrame.bottom() + 5 * s, dot, dot);
     m_titleFrame = m_configuration.showsLabel
                        ? QRectF(4, spacer ? 66 * s : m_dotFrame.bottom() + 3, width - 8, std::max(15 * s, 13.0))
                        : QRectF();
     m_showsSubtitle = m_configuration.presentation.state.isExcludedFromCurrentResult;
-    m_subtitleFrame = QRectF(2, m_dotFrame.bottom() + 1, width - 4, std::max(13 * s, 11.0));
+    m_subtitleFrame = QRectF(2, m_dotFrame.bottom() + 1, width - 4, dockSubtitleHeight(s));
     const double control = std::max(22 * s, 18.0);
     const double anchor = spacer ? width - 4 : m_iconFrame.right();
     m_controlFrame = QRectF(std::min(anchor - 0.62 * control, width - control),

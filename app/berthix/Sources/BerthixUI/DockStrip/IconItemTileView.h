@@ -44,6 +44,9 @@ public:
     void setExcludedFromCurrentResult(bool isExcluded);
     // Fades in while the icon pops; under Reduce Motion the tile simply becomes opaque.
     void animateInsertion();
+    // How far below a Dock tile's top the "not running" line of an excluded tile reaches, at most: it hangs below the
+    // tile, into the strip's bottom inset.
+    static double dockSubtitleBottom(double scale, double iconBaseSize);
 
     const BerthixIconItemTileConfiguration &configuration() const { return m_configuration; }
     const BerthixIconItemTileActions &actions() const { return m_actions; }
