@@ -40,6 +40,13 @@ QString column(SQLite::Statement &statement, int index)
     return QString::fromStdString(statement.getColumn(index).getString());
 }
 
+// A row that starts with the six columns of an account, in the order of BackendAccount.
+BackendAccount accountRow(SQLite::Statement &statement)
+{
+    return {column(statement, 0), column(statement, 1), column(statement, 2),
+            column(statement, 3), column(statement, 4), column(statement, 5)};
+}
+
 } // namespace
 
 BackendAccounts::BackendAccounts(std::shared_ptr<QZSQLiteDatabase> database)
@@ -91,6 +98,45 @@ bool BackendAccounts::checkPassword(const QString &accountNo, const QString &pas
     });
 }
 
+void BackendAccounts::setPassword(const QString &accountNo, const QString &password)
+{
+    const QByteArray salt = randomBytes(16);
+    const QByteArray digest = passwordDigest(password, salt);
+    m_database->write(QStringLiteral("set password"), [&](SQLite::Database &connection) {
+        SQLite::Statement update(connection,
+                                 "UPDATE accounts SET password_salt = ?, password_hash = ? WHERE account_no = ?");
+        update.bind(1, salt.constData(), static_cast<int>(salt.size()));
+        update.bind(2, digest.constData(), static_cast<int>(digest.size()));
+        update.bind(3, text(accountNo));
+        update.exec();
+    });
+}
+
+std::optional<BackendAccount> BackendAccounts::findByEmail(const QString &appID, const QString &email) const
+{
+    return m_database->read(QStringLiteral("find account"), [&](SQLite::Database &connection) {
+        SQLite::Statement query(connection, "SELECT account_no, app_id, channel, email, nickname, avatar_url "
+                                            "FROM accounts WHERE app_id = ? AND email = ?");
+        query.bind(1, text(appID));
+        query.bind(2, text(email));
+        if (!query.executeStep())
+            return std::optional<BackendAccount>();
+        return std::optional<BackendAccount>(accountRow(query));
+    });
+}
+
+void BackendAccounts::remove(const QString &accountNo)
+{
+    m_database->write(QStringLiteral("remove account"), [&](SQLite::Database &connection) {
+        SQLite::Statement sessions(connection, "DELETE FROM sessions WHERE account_no = ?");
+        sessions.bind(1, text(accountNo));
+        sessions.exec();
+        SQLite::Statement account(connection, "DELETE FROM accounts WHERE account_no = ?");
+        account.bind(1, text(accountNo));
+        account.exec();
+    });
+}
+
 QString BackendAccounts::openSession(const QString &accountNo)
 {
     const QString token = QString::fromLatin1(randomBytes(24).toHex());
@@ -119,8 +165,7 @@ std::optional<BackendAccount> BackendAccounts::authenticate(const QString &accou
         query.bind(2, text(accountNo));
         if (!query.executeStep())
             return std::optional<BackendAccount>();
-        return std::optional<BackendAccount>(BackendAccount{column(query, 0), column(query, 1), column(query, 2),
-                                                            column(query, 3), column(query, 4), column(query, 5)});
+        return std::optional<BackendAccount>(accountRow(query));
     });
 }
 

@@ -31,6 +31,11 @@ public:
 
     void create(const BackendAccount &account, const QString &password);
     bool checkPassword(const QString &accountNo, const QString &password) const;
+    void setPassword(const QString &accountNo, const QString &password);
+    // The application's account of that e-mail address.
+    std::optional<BackendAccount> findByEmail(const QString &appID, const QString &email) const;
+    // The account and all its sessions.
+    void remove(const QString &accountNo);
     // A new random session token for the account.
     QString openSession(const QString &accountNo);
     // A session with the given token (tests pick tokens they can recognise).

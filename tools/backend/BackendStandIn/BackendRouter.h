@@ -12,6 +12,7 @@ class QZSQLiteDatabase;
 namespace BackendStandIn {
 
 class BackendAccounts;
+class BackendEmailCodes;
 class BackendFeedback;
 
 // One request as a route sees it: the credentials of the wire contract's headers, the JSON object of the body (empty
@@ -56,12 +57,14 @@ struct BackendServices
 {
     BackendAccounts &accounts;
     BackendFeedback &feedback;
+    BackendEmailCodes &emailCodes;
 };
 
 // Every interface's tables and routes (BackendRoutes.cpp lists them).
 void createTables(QZSQLiteDatabase &database);
 void installRoutes(BackendRouter &router, BackendServices services);
 void installAccountRoutes(BackendRouter &router, BackendServices services);
+void installEmailLoginRoutes(BackendRouter &router, BackendServices services);
 void installFeedbackRoutes(BackendRouter &router, BackendServices services);
 
 } // namespace BackendStandIn

@@ -1,4 +1,5 @@
 #include <BackendStandIn/BackendAccounts.h>
+#include <BackendStandIn/BackendEmailCodes.h>
 #include <BackendStandIn/BackendFeedback.h>
 #include <BackendStandIn/BackendRouter.h>
 
@@ -7,12 +8,14 @@ namespace BackendStandIn {
 void createTables(QZSQLiteDatabase &database)
 {
     BackendAccounts::createTables(database);
+    BackendEmailCodes::createTables(database);
     BackendFeedback::createTables(database);
 }
 
 void installRoutes(BackendRouter &router, BackendServices services)
 {
     installAccountRoutes(router, services);
+    installEmailLoginRoutes(router, services);
     installFeedbackRoutes(router, services);
 }
 

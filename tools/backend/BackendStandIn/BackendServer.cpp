@@ -12,6 +12,7 @@
 #include <httplib.h>
 
 #include <BackendStandIn/BackendAccounts.h>
+#include <BackendStandIn/BackendEmailCodes.h>
 #include <BackendStandIn/BackendFaults.h>
 #include <BackendStandIn/BackendFeedback.h>
 #include <BackendStandIn/BackendRouter.h>
@@ -48,6 +49,7 @@ struct BackendServer::Impl final : BackendRouter
                                                       QStringLiteral("backend")))
         , accounts(database)
         , feedback(database)
+        , emailCodes(database, hostPaths.root() + QStringLiteral("/var/mail"))
         , faults(hostPaths.controlDirectory())
     {
     }
@@ -150,6 +152,7 @@ struct BackendServer::Impl final : BackendRouter
     std::shared_ptr<QZSQLiteDatabase> database;
     BackendAccounts accounts;
     BackendFeedback feedback;
+    BackendEmailCodes emailCodes;
     BackendFaults faults;
     httplib::Server server;
     std::thread thread;
@@ -166,7 +169,7 @@ BackendServer::BackendServer(const HostPaths &paths)
     QDir().mkpath(paths.logDirectory());
     m_impl = std::make_unique<Impl>(paths);
     createTables(*m_impl->database);
-    installRoutes(*m_impl, BackendServices{m_impl->accounts, m_impl->feedback});
+    installRoutes(*m_impl, BackendServices{m_impl->accounts, m_impl->feedback, m_impl->emailCodes});
     m_impl->port = m_impl->server.bind_to_any_port("127.0.0.1");
     if (m_impl->port <= 0)
         throw std::runtime_error("backend stand-in: no port on 127.0.0.1");
@@ -202,6 +205,11 @@ BackendAccounts &BackendServer::accounts()
 BackendFeedback &BackendServer::feedback()
 {
     return m_impl->feedback;
+}
+
+BackendEmailCodes &BackendServer::emailCodes()
+{
+    return m_impl->emailCodes;
 }
 
 QList<SeenRequest> BackendServer::seenRequests() const

@@ -11,6 +11,7 @@
 namespace BackendStandIn {
 
 class BackendAccounts;
+class BackendEmailCodes;
 class BackendFeedback;
 
 // One request as the stand-in saw it: enough for tests to tell which credentials reached it, never the secrets.
@@ -41,6 +42,7 @@ public:
     QString baseURL() const;
     BackendAccounts &accounts();
     BackendFeedback &feedback();
+    BackendEmailCodes &emailCodes();
     QList<SeenRequest> seenRequests() const;
 
     // Stops listening and ends held answers; waits for the requests in progress. Also done by the destructor.

@@ -24,15 +24,10 @@ std::shared_ptr<QZSecureValueStore> accountStore(const ModAccountDefaultClient::
 QZCMSBackendClient backendClient(const ModAccountDefaultClient::Configuration &configuration,
                                  const std::shared_ptr<ModAccountSessionVault> &vault)
 {
-    // Read on every request, so that a change of language reaches the next one.
-    auto acceptLanguage = [localization = configuration.localization] {
-        const std::shared_ptr<QZLocalizationCenter> centre =
-            localization ? localization : QZLocalizationCenter::shared();
-        return ModAccountDefaultClient::acceptLanguage(centre->snapshot().resolvedLanguage);
-    };
     auto sessionProvider = [vault] { return vault->backendSession(); };
     return QZCMSBackendClient(configuration.environment, configuration.httpClient, configuration.diagnostics,
-                              std::move(acceptLanguage), std::move(sessionProvider));
+                              ModAccountDefaultClient::acceptLanguageProvider(configuration.localization),
+                              std::move(sessionProvider));
 }
 
 } // namespace
@@ -69,6 +64,16 @@ QString ModAccountDefaultClient::acceptLanguage(QZResolvedAppLanguage resolvedLa
     default:
         return QStringLiteral("en");
     }
+}
+
+QZCMSBackendClient::AcceptLanguageProvider ModAccountDefaultClient::acceptLanguageProvider(
+    std::shared_ptr<QZLocalizationCenter> localization)
+{
+    return [localization = std::move(localization)] {
+        const std::shared_ptr<QZLocalizationCenter> centre =
+            localization ? localization : QZLocalizationCenter::shared();
+        return acceptLanguage(centre->snapshot().resolvedLanguage);
+    };
 }
 
 QCoro::Task<ModAccountState> ModAccountDefaultClient::currentState()

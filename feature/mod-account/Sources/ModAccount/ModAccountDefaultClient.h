@@ -62,6 +62,10 @@ public:
 
     // "zh-Hans" for the Chinese languages (zh-Hans, zh-Hant), "en" for every other resolved language.
     static QString acceptLanguage(QZResolvedAppLanguage resolvedLanguage);
+    // The header value read anew for every request from the centre (none: the process-wide one), so that a change of
+    // language reaches the next request.
+    static QZCMSBackendClient::AcceptLanguageProvider acceptLanguageProvider(
+        std::shared_ptr<QZLocalizationCenter> localization);
 
     QCoro::Task<ModAccountState> currentState() override;
     QCoro::Task<ModAccountLoginProviderAvailability> loginProviderAvailability() override;

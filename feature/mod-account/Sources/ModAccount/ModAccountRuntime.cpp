@@ -18,6 +18,18 @@ ModAccountRuntime::Dependencies ModAccountRuntime::Dependencies::live()
     return dependencies;
 }
 
+ModAccountRuntime::LoginPartsFactory ModAccountRuntime::emailLogin(ModAccountEmailLoginProvider::Prompt prompt,
+                                                                   std::function<void(bool succeeded)> flowDidFinish)
+{
+    return [prompt = std::move(prompt), flowDidFinish = std::move(flowDidFinish)](const QZAppEnvironment &environment,
+                                                                                  const Dependencies &dependencies) {
+        return LoginParts{
+            ModAccountEmailLoginProvider::create(environment, dependencies.httpClient, dependencies.diagnostics,
+                                                 dependencies.credentialStore, prompt, dependencies.localization),
+            flowDidFinish};
+    };
+}
+
 ModAccountRuntime::ModAccountRuntime(Services services, InitialSnapshot initialSnapshot,
                                      std::shared_ptr<ModAccountRefreshCoordinator> coordinator)
     : m_services(std::move(services))

@@ -3,6 +3,7 @@
 #include <BaseInject/QZAppEnvironment.h>
 #include <BaseLogging/QZDiagnosticRecorder.h>
 #include <ModAccount/ModAccountDefaultClient.h>
+#include <ModAccount/ModAccountEmailLoginProvider.h>
 #include <ModAccountAPI/ModAccountInterfaces.h>
 #include <ModAccountAPI/ModAccountLoginCoordinator.h>
 
@@ -42,6 +43,12 @@ public:
         std::function<void(bool succeeded)> flowDidFinish;
     };
     using LoginPartsFactory = std::function<LoginParts(const QZAppEnvironment &, const Dependencies &)>;
+
+    // The e-mail login asking its pages through `prompt`, with `flowDidFinish` told when each login flow has ended.
+    // The provider keeps the remembered credential in the dependencies' credential store, or in a keychain store of
+    // its own when there is none.
+    static LoginPartsFactory emailLogin(ModAccountEmailLoginProvider::Prompt prompt,
+                                        std::function<void(bool succeeded)> flowDidFinish);
 
     struct Services
     {
