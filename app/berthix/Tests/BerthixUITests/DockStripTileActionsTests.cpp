@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QtGui/QContextMenuEvent>
 #include <QtGui/QKeyEvent>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QMenu>
+
+#include <CoreUI/Style/DisplayOptions.h>
 
 #include <BerthixUI/DockStrip/DockStripView.h>
 #include <BerthixUI/DockStrip/IconItemTileView.h>
@@ -180,6 +185,34 @@ TEST(DockStripTileActionsTest, PlainIconItemsAreTheDraftOnlyInTheDockPreview)
     EXPECT_FALSE(strip.tileViews()[0]->actions().remove);
     EXPECT_EQ(strip.tileViews()[0]->configuration().presentation.state.editBehavior,
               BerthixDockItemEditBehavior::locked);
+}
+
+TEST_F(EditedStripTest, ARightClickOpensTheTilesMenuInsteadOfAGesture)
+{
+    QZDisplayOptions::shared().setReduceMotion(true);
+    strip.show();
+    ASSERT_EQ(tiles.size(), 4);
+    const QPoint mail = tiles[0]->frame().center().toPoint();
+    QMouseEvent rightPress(QEvent::MouseButtonPress, mail, strip.mapToGlobal(mail), Qt::RightButton, Qt::RightButton,
+                           Qt::NoModifier);
+    QApplication::sendEvent(&strip, &rightPress);
+    EXPECT_FALSE(tiles[0]->isPressTracked());
+
+    QContextMenuEvent onMail(QContextMenuEvent::Mouse, mail, strip.mapToGlobal(mail));
+    QApplication::sendEvent(&strip, &onMail);
+    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->actions().size(), 1);
+    menu->actions().constFirst()->trigger();
+    menu->close();
+    EXPECT_EQ(log.calls, QStringList{QStringLiteral("remove 3")});
+
+    const QPoint spacer = tiles[1]->frame().center().toPoint();
+    QContextMenuEvent onSpacer(QContextMenuEvent::Mouse, spacer, strip.mapToGlobal(spacer));
+    QApplication::sendEvent(&strip, &onSpacer);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_FALSE(onSpacer.isAccepted());
+    QZDisplayOptions::shared().setReduceMotion(false);
 }
 
 } // namespace

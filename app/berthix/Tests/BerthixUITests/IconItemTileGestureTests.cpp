@@ -2,6 +2,7 @@
 
 #include <QtCore/QMimeData>
 #include <QtGui/QKeyEvent>
+#include <QtWidgets/QMenu>
 
 #include <BaseLogging/QZDiagnosticRecorder.h>
 #include <CoreUI/Style/DisplayOptions.h>
@@ -238,6 +239,69 @@ TEST_F(IconTileGesturesTest, UnhandledKeysArePassedOn)
     EXPECT_FALSE(tile.keyPress(controlRight));
     EXPECT_TRUE(tile.keyPress(altRight));
     EXPECT_EQ(log.calls, texts({"right"}));
+}
+
+TEST_F(IconTileGesturesTest, ApplicationsGrowUnderThePointerWhereTheyMayAnimate)
+{
+    QZDisplayOptions::shared().setReduceMotion(false);
+    using Context = BerthixItemDisplayContext;
+    using Mode = BerthixItemDisplayMode;
+    struct Case
+    {
+        const char *name;
+        Context context;
+        Mode mode;
+        double hovered;
+    };
+    const Case table[] = {
+        {"the app grid", Context::appGrid, Mode::view, 1.05},
+        {"the dock picture", Context::dockPreview, Mode::view, 1.1},
+        {"the style preview", Context::stylePreview, Mode::view, 1.1},
+        {"the dock picture while editing", Context::dockPreview, Mode::edit, 1},
+        {"the app grid while editing", Context::appGrid, Mode::edit, 1},
+    };
+    for (const Case &tileCase : table) {
+        SCOPED_TRACE(tileCase.name);
+        BerthixIconItemTileView tile(
+            tileIn(tileCase.context, BerthixDockDragSource::appGrid, std::nullopt, tileCase.mode));
+        tile.hoverChanged(true);
+        EXPECT_TRUE(BerthixTesting::runUntil([&] { return tile.gestureScale() == tileCase.hovered; }));
+        tile.hoverChanged(false);
+        EXPECT_TRUE(BerthixTesting::runUntil([&] { return tile.gestureScale() == 1; }));
+    }
+
+    QZDisplayOptions::shared().setReduceMotion(true);
+    BerthixIconItemTileView still(tileIn(Context::appGrid, BerthixDockDragSource::appGrid, std::nullopt, Mode::view));
+    still.hoverChanged(true);
+    EXPECT_EQ(still.gestureScale(), 1);
+}
+
+TEST_F(IconTileGesturesTest, TheContextMenuRemovesEditableApplicationsOnly)
+{
+    using Context = BerthixItemDisplayContext;
+    using Mode = BerthixItemDisplayMode;
+    BerthixIconItemTileView viewing(tileIn(Context::dockPreview, BerthixDockDragSource::dockPreview, 3, Mode::view),
+                                    log.actions());
+    EXPECT_EQ(viewing.contextMenu(), nullptr);
+    BerthixIconItemTileView grid(tileIn(Context::appGrid, BerthixDockDragSource::appGrid, std::nullopt, Mode::edit),
+                                 log.actions());
+    EXPECT_EQ(grid.contextMenu(), nullptr);
+    BerthixIconItemTileConfiguration spacerConfiguration =
+        tileIn(Context::dockPreview, BerthixDockDragSource::dockPreview, 3, Mode::edit);
+    spacerConfiguration.presentation.item = BerthixDockIconItem::fromSeparator(BerthixDockSeparatorItem::small);
+    BerthixIconItemTileView spacer(spacerConfiguration, log.actions());
+    EXPECT_EQ(spacer.contextMenu(), nullptr);
+
+    BerthixIconItemTileView editing(tileIn(Context::dockPreview, BerthixDockDragSource::dockPreview, 3, Mode::edit),
+                                    log.actions());
+    const std::unique_ptr<QMenu> menu = editing.contextMenu();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->actions().size(), 1);
+    EXPECT_EQ(menu->actions().constFirst()->text(), QStringLiteral("Remove from Dock"));
+    menu->actions().constFirst()->trigger();
+    menu->actions().constFirst()->trigger();
+    EXPECT_EQ(log.calls, texts({"remove"}));
+    EXPECT_EQ(traces().first(), QStringLiteral("[BerthixDelete] event=button-action item=app:com.example.mail"));
 }
 
 } // namespace

@@ -211,6 +211,7 @@ void BerthixDockStripView::paintReorderProxy(QPainter &painter) const
 
 void BerthixDockStripView::abandonPointerGesture()
 {
+    hover(nullptr);
     if (QPointer<BerthixDockStripTile> tile = m_pressedTile) {
         m_pressedTile = nullptr;
         tile->cancelGesture();

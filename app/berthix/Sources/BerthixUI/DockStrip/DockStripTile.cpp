@@ -1,5 +1,7 @@
 #include "DockStripTile.h"
 
+#include <QtWidgets/QMenu>
+
 #include <cmath>
 
 #include <CoreUI/Design/ApplicationAppearance.h>
@@ -40,6 +42,11 @@ void BerthixDockStripTile::updateTileSize(QSizeF size)
 QString BerthixDockStripTile::toolTip(QPointF) const
 {
     return accessibleName();
+}
+
+std::unique_ptr<QMenu> BerthixDockStripTile::contextMenu()
+{
+    return nullptr;
 }
 
 bool BerthixDockStripTile::mousePress(QPointF, QPointF)

@@ -8,7 +8,10 @@
 #include <CoreUI/Design/DesignTokens.h>
 #include <CoreUI/Design/DynamicColor.h>
 
+#include <memory>
+
 class QKeyEvent;
+class QMenu;
 class QPainter;
 
 // What a paint pass reads from the design: taken once per pass, so sixty tiles do not each rebuild the tokens.
@@ -64,6 +67,10 @@ public:
     virtual bool keyPress(QKeyEvent &event);
     // The press will never see its release (the host was hidden or left its window).
     virtual void cancelGesture() {}
+    // The pointer entered the tile, or left it.
+    virtual void hoverChanged(bool) {}
+    // The menu of a right click on the tile; none lets the click go on as usual.
+    virtual std::unique_ptr<QMenu> contextMenu();
 
 Q_SIGNALS:
     // The tile's picture changed: the host repaints.

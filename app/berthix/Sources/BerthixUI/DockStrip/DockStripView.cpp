@@ -1,9 +1,11 @@
 #include "DockStripView.h"
 
+#include <QtGui/QContextMenuEvent>
 #include <QtGui/QHelpEvent>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QToolTip>
 
 #include <CoreUI/Design/ApplicationAppearance.h>
@@ -36,6 +38,8 @@ BerthixDockStripView::BerthixDockStripView(QWidget *parent)
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     // Every drag over the strip is asked about; the configuration decides whether it is offered anything.
     setAcceptDrops(true);
+    // Tiles grow while the pointer rests on them.
+    setMouseTracking(true);
     applyConfiguration();
 }
 
@@ -341,8 +345,43 @@ bool BerthixDockStripView::event(QEvent *event)
     return QWidget::event(event);
 }
 
+void BerthixDockStripView::hover(BerthixDockStripTile *tile)
+{
+    if (tile == m_hoveredTile)
+        return;
+    if (m_hoveredTile)
+        m_hoveredTile->hoverChanged(false);
+    m_hoveredTile = tile;
+    if (tile)
+        tile->hoverChanged(true);
+}
+
+void BerthixDockStripView::leaveEvent(QEvent *event)
+{
+    hover(nullptr);
+    QWidget::leaveEvent(event);
+}
+
+void BerthixDockStripView::contextMenuEvent(QContextMenuEvent *event)
+{
+    BerthixDockStripTile *tile = tileAt(event->pos());
+    std::unique_ptr<QMenu> menu = tile ? tile->contextMenu() : nullptr;
+    if (!menu) {
+        event->ignore();
+        return;
+    }
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu.release()->popup(event->globalPos());
+    event->accept();
+}
+
 void BerthixDockStripView::mousePressEvent(QMouseEvent *event)
 {
+    // A right press opens the tile's menu instead.
+    if (event->button() != Qt::LeftButton) {
+        event->ignore();
+        return;
+    }
     m_pressedTile = tileAt(event->position());
     if (m_pressedTile) {
         m_focusedTile = m_pressedTile;
@@ -355,6 +394,8 @@ void BerthixDockStripView::mouseMoveEvent(QMouseEvent *event)
 {
     if (m_pressedTile)
         m_pressedTile->mouseDrag(event->position() - m_pressedTile->frame().topLeft(), event->scenePosition());
+    else
+        hover(tileAt(event->position()));
     event->accept();
 }
 

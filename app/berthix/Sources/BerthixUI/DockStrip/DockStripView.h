@@ -98,6 +98,8 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
@@ -114,6 +116,8 @@ private:
     void applyLayoutMetrics(const BerthixDockStripMetrics &metrics);
     void placeTiles();
     BerthixDockStripTile *tileAt(QPointF point) const;
+    // Tells the tile under the pointer, and the one it left.
+    void hover(BerthixDockStripTile *tile);
 
     // The drop target: what a drag over the strip is offered, the gap it marks and what a drop raises.
     std::optional<BerthixDockDragPayload> acceptedPayload(const QMimeData *mimeData, bool fromThisProcess) const;
@@ -177,6 +181,7 @@ private:
     std::vector<std::unique_ptr<BerthixDockStripTile>> m_tiles;
     QPointer<BerthixDockStripTile> m_pressedTile;
     QPointer<BerthixDockStripTile> m_focusedTile;
+    QPointer<BerthixDockStripTile> m_hoveredTile;
     bool m_showsEmptyLabel = true;
     QString m_emptyText;
 

@@ -6,11 +6,13 @@
 #include <QtGui/QDrag>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QMenu>
 
 #include <CoreUI/Design/LiveDesign.h>
 #include <CoreUI/Style/DisplayOptions.h>
 
 #include "../InteractionTrace.h"
+#include "../MainWindow/DockIconActionRegistry.h"
 #include "DockDragSupport.h"
 #include "IconItemTileGesture.h"
 #include "IconItemTileView.h"
@@ -21,6 +23,8 @@ constexpr double pressDownScale = 0.96;
 constexpr double pressLiftScale = 1.05;
 constexpr double sessionScale = 1.06;
 constexpr double removalScale = 0.68;
+constexpr double gridHoverScale = 1.05;
+constexpr double stripHoverScale = 1.1;
 
 // Read when an animation starts, so a changed design applies to the next one.
 QZAtomicTokens::Motion motion()
@@ -89,6 +93,35 @@ void BerthixIconItemTileView::cancelPressLift()
 {
     delete m_pressLift;
     m_pressLift = nullptr;
+}
+
+void BerthixIconItemTileView::hoverChanged(bool isHovered)
+{
+    if (!m_capabilities.contains(BerthixItemCapabilities::hoverAnimation) || isSpacer())
+        return;
+    const double hovered =
+        m_configuration.presentation.context == BerthixItemDisplayContext::appGrid ? gridHoverScale : stripHoverScale;
+    animateIconScale(isHovered ? hovered : 1, motion().quick);
+}
+
+std::unique_ptr<QMenu> BerthixIconItemTileView::contextMenu()
+{
+    if (isSpacer())
+        return nullptr;
+    const BerthixDockIconActionContext context{m_capabilities, m_configuration.presentation.state.hasCustomIcon};
+    // The tile is the items' receiver: a menu outliving it does nothing.
+    const auto call = [this](std::function<void()> BerthixIconItemTileActions::*action) {
+        return [this, action] {
+            if (const std::function<void()> perform = m_actions.*action)
+                perform();
+        };
+    };
+    return BerthixActionRegistry::dockIconMenu(context, this,
+                                               {
+                                                   .changeIcon = call(&BerthixIconItemTileActions::changeIcon),
+                                                   .resetIcon = call(&BerthixIconItemTileActions::resetIcon),
+                                                   .removeFromDock = [this] { handleRemove(); },
+                                               });
 }
 
 bool BerthixIconItemTileView::mousePress(QPointF localPoint, QPointF windowPoint)

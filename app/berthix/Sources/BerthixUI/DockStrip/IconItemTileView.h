@@ -83,6 +83,10 @@ public:
     bool mouseRelease(QPointF localPoint, QPointF windowPoint) override;
     bool keyPress(QKeyEvent &event) override;
     void cancelGesture() override;
+    // Applications with the hover capability grow a little under the pointer.
+    void hoverChanged(bool isHovered) override;
+    // The action registry's menu for an application tile.
+    std::unique_ptr<QMenu> contextMenu() override;
     // The remove button and the context menu: traced, animated, and once only.
     void handleRemove();
     // Return, Space and Enter on the selected tile of the grid.
