@@ -22,6 +22,7 @@ struct SymbolMapping
 
 // Sorted by symbol name, so a name is found by binary search.
 constexpr std::array symbolMappings{
+    SymbolMapping{u"chevron.left", u"go-previous"},
     SymbolMapping{u"doc.text", u"view-list-text"},
     SymbolMapping{u"dock.rectangle", u"gnumeric-format-border-thick-bottom"},
     SymbolMapping{u"exclamationmark.triangle.fill", u"dialog-warning-symbolic"},
