@@ -2,6 +2,7 @@
 #include <QTest>
 
 #include <CoreUI/Components/Button.h>
+#include <CoreUI/Components/MessageView.h>
 #include <CoreUI/Components/TextLabel.h>
 #include <CoreUI/Presentation/ModalPresenter.h>
 
@@ -157,7 +158,8 @@ TEST_F(ModalPresenterTest, KeepPresentedRestoresTheDetailAndReEnablesExactlyTheE
     ASSERT_TRUE(presenter.present({QStringLiteral("sheet"), QStringLiteral("Title"), QStringLiteral("Configured"),
                                    QZModalSize::compact, QZModalDismissPolicy::always},
                                   nullptr, actions));
-    auto *detail = presenter.sheetWindow()->findChild<QZTextLabel *>(QStringLiteral("QZModalSheet.Detail"));
+    auto *message = presenter.sheetWindow()->findChild<QZMessageView *>(QStringLiteral("QZModalSheet.Message"));
+    QZTextLabel *detail = message->detailLabel();
     const auto enabledButtons = [&] {
         std::vector<bool> enabled;
         for (const char *id : {"work", "off", "late"})

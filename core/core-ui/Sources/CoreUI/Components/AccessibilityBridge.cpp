@@ -51,9 +51,9 @@ void post(QWidget *source, Notification notification)
     }
 }
 
-void announce(QWidget *source, const QString &text)
+void announce(QWidget *source, const QString &text, AnnouncementPriority priority)
 {
-    record({source, std::nullopt, text});
+    record({source, std::nullopt, text, priority});
 }
 
 bool isInWindow(const QWidget *view)

@@ -14,6 +14,8 @@ class QWidget;
 namespace QZAccessibilityBridge {
 
 enum class Notification { titleChanged, valueChanged, layoutChanged };
+// How urgently an announcement should interrupt, numbered as assistive technology's low, medium and high priorities.
+enum class AnnouncementPriority { low = 10, medium = 50, high = 90 };
 
 struct Record
 {
@@ -21,11 +23,12 @@ struct Record
     // A notification, or an announcement when empty.
     std::optional<Notification> notification;
     QString announcement;
+    AnnouncementPriority priority = AnnouncementPriority::medium;
     bool operator==(const Record &) const = default;
 };
 
 void post(QWidget *source, Notification notification);
-void announce(QWidget *source, const QString &text);
+void announce(QWidget *source, const QString &text, AnnouncementPriority priority = AnnouncementPriority::medium);
 
 // Whether the view is in a window that exists on the screen's side (has been created), which is where the kit's views
 // post notifications from; a view that never reached a window changes silently.

@@ -6,8 +6,8 @@
 #include <QVBoxLayout>
 
 #include <CoreUI/Components/ActionFooterView.h>
+#include <CoreUI/Components/MessageView.h>
 #include <CoreUI/Components/SpinningIndicator.h>
-#include <CoreUI/Components/TextLabel.h>
 #include <CoreUI/Design/LiveDesign.h>
 
 namespace CorvaneCoreUI {
@@ -40,23 +40,15 @@ ModalSheetContentView::ModalSheetContentView(const QString &title, const std::op
                                              QWidget *parent)
     : QZRootSurfaceView([] { return QZUIDesign::current().atom().surface.elevatedBackground; }, parent)
     , m_layout(new QVBoxLayout(this))
+    , m_originalTitle(title)
     , m_originalDetail(detail)
     , m_hasActions(!actionButtons.isEmpty())
 {
     const QZUIDesignTokens tokens = QZUIDesign::current();
     const QZComponentTokens::Modal &modal = tokens.component().modal;
-    const QZAtomicTokens::Message &message = tokens.atom().message;
-
-    auto *messageView = new QWidget(this);
-    auto *messageLayout = new QVBoxLayout(messageView);
-    messageLayout->setContentsMargins(0, 0, 0, 0);
-    messageLayout->setSpacing(int(message.contentSpacing));
-    m_titleLabel = new QZTextLabel(title, message.title, Qt::AlignLeading, message.titleMaximumNumberOfLines);
-    m_detailLabel = new QZTextLabel(QString(), message.detail, Qt::AlignLeading, message.detailMaximumNumberOfLines);
-    m_titleLabel->setObjectName(QStringLiteral("QZModalSheet.Title"));
-    m_detailLabel->setObjectName(QStringLiteral("QZModalSheet.Detail"));
-    messageLayout->addWidget(m_titleLabel);
-    messageLayout->addWidget(m_detailLabel);
+    m_messageView = new QZMessageView(QZMessageAlignment::leading, this);
+    m_messageView->setObjectName(QStringLiteral("QZModalSheet.Message"));
+    m_messageView->update(title, detail);
 
     m_progressIndicator = new QZSpinningIndicator;
     m_progressIndicator->setObjectName(QStringLiteral("QZModalSheet.Progress"));
@@ -74,7 +66,7 @@ ModalSheetContentView::ModalSheetContentView(const QString &title, const std::op
     m_layout->setContentsMargins(int(modal.horizontalInset), int(modal.verticalInset), int(modal.horizontalInset),
                                  int(modal.verticalInset));
     m_layout->setSpacing(int(modal.contentSpacing));
-    m_layout->addWidget(messageView);
+    m_layout->addWidget(m_messageView);
     if (contentView) {
         m_layout->addWidget(contentView);
         m_layout->addSpacing(int(modal.contentAfterSpacing - modal.contentSpacing));
@@ -83,7 +75,6 @@ ModalSheetContentView::ModalSheetContentView(const QString &title, const std::op
     m_layout->addWidget(m_workingContainer);
 
     setAccessibleName(title);
-    showDetail(detail);
 }
 
 void ModalSheetContentView::updateWorking(bool working, const std::optional<QString> &detail)
@@ -94,14 +85,7 @@ void ModalSheetContentView::updateWorking(bool working, const std::optional<QStr
         m_progressIndicator->startAnimation();
     else
         m_progressIndicator->stopAnimation();
-    showDetail(working && detail ? detail : m_originalDetail);
-}
-
-void ModalSheetContentView::showDetail(const std::optional<QString> &detail)
-{
-    const QString text = detail.value_or(QString());
-    m_detailLabel->setText(text);
-    m_detailLabel->setVisible(!text.isEmpty());
+    m_messageView->update(m_originalTitle, working && detail ? detail : m_originalDetail);
 }
 
 int ModalSheetContentView::fittingHeight(int width) const

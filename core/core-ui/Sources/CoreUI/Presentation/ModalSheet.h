@@ -9,7 +9,7 @@
 
 class QAbstractButton;
 class QZSpinningIndicator;
-class QZTextLabel;
+class QZMessageView;
 class QVBoxLayout;
 
 namespace CorvaneCoreUI {
@@ -43,13 +43,11 @@ public:
     int fittingHeight(int width) const;
 
 private:
-    void showDetail(const std::optional<QString> &detail);
-
-    QZTextLabel *m_titleLabel;
-    QZTextLabel *m_detailLabel;
+    QZMessageView *m_messageView;
     QZSpinningIndicator *m_progressIndicator;
     QWidget *m_workingContainer;
     QVBoxLayout *m_layout;
+    QString m_originalTitle;
     std::optional<QString> m_originalDetail;
     bool m_hasActions;
 };

@@ -25,10 +25,13 @@ constexpr std::array symbolMappings{
     SymbolMapping{u"chevron.left", u"go-previous"},
     SymbolMapping{u"doc.text", u"view-list-text"},
     SymbolMapping{u"dock.rectangle", u"gnumeric-format-border-thick-bottom"},
+    SymbolMapping{u"ellipsis.circle", u"view-more-horizontal-symbolic"},
     SymbolMapping{u"exclamationmark.triangle.fill", u"dialog-warning-symbolic"},
     SymbolMapping{u"eye", u"password-show-on"},
     SymbolMapping{u"eye.slash", u"password-show-off"},
     SymbolMapping{u"magnifyingglass", u"edit-find"},
+    SymbolMapping{u"pencil", u"edit-rename"},
+    SymbolMapping{u"plus.square.on.square", u"edit-copy"},
     SymbolMapping{u"square.and.arrow.up", u"document-export"},
     SymbolMapping{u"trash", u"edit-delete"},
 };

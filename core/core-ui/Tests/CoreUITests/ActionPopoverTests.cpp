@@ -1,0 +1,97 @@
+#include <QAbstractButton>
+#include <QTest>
+
+#include <CoreUI/Presentation/ActionPopover.h>
+#include <CoreUI/Symbols/SymbolTable.h>
+
+#include "KitWidgetFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ActionPopoverTest : public CoreUITesting::KitWidgetTest
+{
+protected:
+    ActionPopoverTest()
+    {
+        window.setGeometry(100, 300, 400, 100);
+        anchor->setGeometry(50, 40, 100, 24);
+        window.show();
+        popover.onVisibilityChanged = [this](bool visible) { log.push_back(visible ? "shown" : "closed"); };
+    }
+
+    QZActionPopoverItem item(const QString &title, std::function<void()> action)
+    {
+        return {title, QZSymbolName(u"trash"), std::nullopt, std::move(action)};
+    }
+
+    QWidget window;
+    QWidget *anchor = new QWidget(&window);
+    QZActionPopoverController popover;
+    std::vector<std::string> log;
+};
+
+} // namespace
+
+TEST_F(ActionPopoverTest, ToggleShowsAndClosesReportingEachChangeOnce)
+{
+    popover.updateItems({item(QStringLiteral("Rename"), [] {})});
+    popover.toggle(anchor);
+    EXPECT_TRUE(popover.isShown());
+    popover.toggle(anchor);
+    EXPECT_FALSE(popover.isShown());
+    popover.toggle(anchor);
+    popover.close();
+    popover.close();
+    EXPECT_EQ(log, (std::vector<std::string>{"shown", "closed", "shown", "closed"}));
+}
+
+TEST_F(ActionPopoverTest, ChoosingARowClosesThePopoverBeforeItsActionRuns)
+{
+    std::vector<std::string> ran;
+    popover.updateItems(
+        {item(QStringLiteral("Same"), [&] { ran.push_back(popover.isShown() ? "first open" : "first"); }),
+         item(QStringLiteral("Same"), [&] { ran.push_back("second"); })});
+    popover.show(anchor);
+    QTest::mouseClick(popover.actionButtons().at(1), Qt::LeftButton);
+    popover.show(anchor);
+    QTest::mouseClick(popover.actionButtons().at(0), Qt::LeftButton);
+    EXPECT_EQ(ran, (std::vector<std::string>{"second", "first"}));
+    EXPECT_FALSE(popover.isShown());
+
+    popover.actionButtons().at(1)->click();
+    EXPECT_EQ(ran.back(), "second") << "a closed popover's row still runs its action";
+}
+
+TEST_F(ActionPopoverTest, OpensAboveItsAnchorAtLeastAsWideAsItAndFocusesTheFirstRow)
+{
+    popover.updateItems({item(QStringLiteral("Rename"), [] {}), item(QStringLiteral("Remove"), [] {})});
+    popover.show(anchor);
+    const QRect anchorFrame(anchor->mapToGlobal(QPoint(0, 0)), anchor->size());
+    EXPECT_EQ(popover.popup()->geometry().bottom() + 1, anchorFrame.top());
+    EXPECT_EQ(popover.popup()->width(), 240);
+    EXPECT_EQ(popover.actionButtons().front()->width(), 224);
+    EXPECT_TRUE(popover.actionButtons().front()->hasFocus()
+                || popover.popup()->focusWidget() == popover.actionButtons().front());
+    popover.close();
+
+    anchor->setGeometry(50, 40, 300, 24);
+    popover.show(anchor, Qt::TopEdge, false);
+    EXPECT_EQ(popover.popup()->width(), 300);
+    EXPECT_EQ(popover.actionButtons().front()->x(), (300 - 224) / 2);
+    EXPECT_EQ(popover.popup()->focusWidget(), nullptr);
+    popover.close();
+
+    window.move(100, 0);
+    popover.show(anchor);
+    EXPECT_EQ(popover.popup()->y(), QRect(anchor->mapToGlobal(QPoint(0, 0)), anchor->size()).bottom() + 1)
+        << "no room above: below";
+}
+
+TEST_F(ActionPopoverTest, WithoutRowsItIsOnlyItsInsetsAndFocusesNothing)
+{
+    popover.show(anchor);
+    EXPECT_EQ(popover.popup()->height(), 16);
+    EXPECT_EQ(popover.popup()->focusWidget(), nullptr);
+}
