@@ -1,6 +1,7 @@
 #include "ModAccountRuntime.h"
 
 #include <BaseNetwork/QZURLSessionHTTPClient.h>
+#include <ModAccount/ModAccountEmailLoginPagePresenter.h>
 #include <ModAccount/ModAccountRefreshCoordinator.h>
 
 namespace {
@@ -28,6 +29,17 @@ ModAccountRuntime::LoginPartsFactory ModAccountRuntime::emailLogin(ModAccountEma
                                                  dependencies.credentialStore, prompt, dependencies.localization),
             flowDidFinish};
     };
+}
+
+ModAccountRuntime::LoginPartsFactory ModAccountRuntime::emailLogin(QZPageStackWindowController &pageStack)
+{
+    // The prompt and the flow's end share the presenter, which lives as long as either does.
+    const auto presenter = std::make_shared<ModAccountEmailLoginPagePresenter>(pageStack);
+    return emailLogin(
+        [presenter](QString productName, ModAccountEmailPromptState state) {
+            return presenter->prompt(std::move(productName), std::move(state));
+        },
+        [presenter](bool succeeded) { presenter->loginFlowDidFinish(succeeded); });
 }
 
 ModAccountRuntime::ModAccountRuntime(Services services, InitialSnapshot initialSnapshot,

@@ -12,6 +12,7 @@
 
 class ModAccountRefreshCoordinator;
 class QZHTTPClient;
+class QZPageStackWindowController;
 class QZSecureValueStore;
 
 // The composition root of the account library: the login provider and its pages, the account client, the refresh
@@ -49,6 +50,8 @@ public:
     // its own when there is none.
     static LoginPartsFactory emailLogin(ModAccountEmailLoginProvider::Prompt prompt,
                                         std::function<void(bool succeeded)> flowDidFinish);
+    // The e-mail login on its pages in the window; the window must outlive the runtime.
+    static LoginPartsFactory emailLogin(QZPageStackWindowController &pageStack);
 
     struct Services
     {
