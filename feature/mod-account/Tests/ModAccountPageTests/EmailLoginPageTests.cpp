@@ -82,6 +82,12 @@ protected:
         window.setRoot(QZSecondaryPage::make(QStringLiteral("root"), QStringLiteral("Account"), std::nullopt,
                                              new QZPageSurfaceView));
     }
+    // A prompt still waiting is answered, and its answer delivered, before the test's loop stops turning.
+    ~EmailLoginPageTest() override
+    {
+        presenter.loginFlowDidFinish(false);
+        turns();
+    }
 
     ModAccountEmailLoginPageSession &session() const { return *presenter.pageSession(); }
     template<typename Widget>
