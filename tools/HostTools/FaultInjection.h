@@ -17,6 +17,7 @@ namespace HostTools {
 //   stdout     the call does nothing and answers exactly this on standard output, status 0
 //   delay      seconds to wait before anything else (a hang, when large)
 //   never-start  the program exits at once without starting (the Dock)
+//   drop-tile  the Dock drops the last of its kept tiles when it starts, as the real one drops a tile it cannot show
 struct InjectedFault
 {
     enum class Kind { none, fail, answer, neverStart };
@@ -34,6 +35,10 @@ public:
 
     // Waits the injected delay, then reports what replaces the call; consumes one use of a counted failure.
     InjectedFault take() const;
+
+    // Whether a fault file of the aspect exists, for the faults that change how a program works rather than replace
+    // its call.
+    bool has(const QString &aspectName) const { return aspect(aspectName).has_value(); }
 
     // Writes a fault file (tests and the demo root use it).
     static void inject(const QString &controlDirectory, const QString &scope, const QString &aspect,

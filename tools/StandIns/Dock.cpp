@@ -12,6 +12,7 @@
 #include <HostPlatform/PreferenceDomain.h>
 #include <HostPlatform/PropertyListCodec.h>
 #include <HostPlatform/Workspace/StandInLocations.h>
+#include <HostTools/FaultInjection.h>
 #include <HostTools/QuitSignals.h>
 #include <HostTools/StandInCall.h>
 
@@ -31,7 +32,16 @@ int main(int argc, char *argv[])
 
     PropertyListDictionary domain;
     try {
-        domain = HostPlatform::PreferenceDomain(call.paths(), QStringLiteral("com.apple.dock")).read();
+        HostPlatform::PreferenceDomain preferences(call.paths(), QStringLiteral("com.apple.dock"));
+        if (HostTools::FaultInjection(call.paths().controlDirectory(), {QStringLiteral("Dock")})
+                .has(QStringLiteral("drop-tile"))) {
+            preferences.update([](PropertyListDictionary &dock) {
+                if (PropertyList *tiles = dock.value(QStringLiteral("persistent-apps"));
+                    tiles && tiles->asArray() && !tiles->asArray()->empty())
+                    tiles->asArray()->pop_back();
+            });
+        }
+        domain = preferences.read();
     } catch (const HostPlatform::PreferenceDomainError &error) {
         call.fail(QStringLiteral("showing an empty Dock: %1").arg(QString::fromUtf8(error.what())), 0);
     }

@@ -11,6 +11,7 @@
 #include <TestSupport/RunTask.h>
 
 #include "RuntimeFixture.h"
+#include "ScopedHostRoot.h"
 
 #include <gtest/gtest.h>
 
@@ -18,31 +19,6 @@ using namespace BerthixApplicationTesting;
 using BerthixTesting::runTask;
 
 namespace {
-
-// Points the process's host root at a folder while it lives.
-class ScopedHostRoot
-{
-public:
-    explicit ScopedHostRoot(const QString &root)
-        : m_previous(qgetenv("BERTHIX_HOST_ROOT"))
-        , m_hadPrevious(qEnvironmentVariableIsSet("BERTHIX_HOST_ROOT"))
-    {
-        qputenv("BERTHIX_HOST_ROOT", QFile::encodeName(root));
-    }
-    ~ScopedHostRoot()
-    {
-        if (m_hadPrevious)
-            qputenv("BERTHIX_HOST_ROOT", m_previous);
-        else
-            qunsetenv("BERTHIX_HOST_ROOT");
-    }
-    ScopedHostRoot(const ScopedHostRoot &) = delete;
-    ScopedHostRoot &operator=(const ScopedHostRoot &) = delete;
-
-private:
-    QByteArray m_previous;
-    bool m_hadPrevious;
-};
 
 // Real bundles in a generated host root, changed through the system's own icon applicator and alias manager.
 class IconCoordinatorHostRootTest : public RuntimeTest

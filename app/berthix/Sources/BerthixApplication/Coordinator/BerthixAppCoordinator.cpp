@@ -1,0 +1,83 @@
+#include "BerthixAppCoordinator.h"
+
+#include <BerthixApplication/IconManagement/BerthixIconCoordinator.h>
+#include <BerthixApplication/Reporting/BerthixAppEvent.h>
+#include <BerthixApplication/Runtime/BerthixRuntime.h>
+
+#include <BerthixCatalog/AppCatalogCoordinator.h>
+#include <BerthixCatalog/WorkspaceMonitor.h>
+#include <BerthixSystem/Dock/BerthixDockStore.h>
+
+#include <QThread>
+
+std::shared_ptr<BerthixAppCoordinator> BerthixAppCoordinator::make(BerthixAppAdapters adapters)
+{
+    return std::make_shared<BerthixAppCoordinator>(Passkey(), std::move(adapters));
+}
+
+BerthixAppCoordinator::BerthixAppCoordinator(Passkey, BerthixAppAdapters adapters)
+    : m_owner(QThread::currentThread())
+    , m_adapters(std::move(adapters))
+    , m_iconCoordinator(BerthixIconCoordinator::make(m_adapters.configStore, m_adapters.schedulers,
+                                                     m_adapters.iconApplicator, m_adapters.aliasManager, nullptr, {},
+                                                     m_adapters.clock))
+{
+}
+
+// Releasing the coordinator cancels nothing: stop() does. Tasks that still run hold it weakly and end by themselves.
+BerthixAppCoordinator::~BerthixAppCoordinator() = default;
+
+void BerthixAppCoordinator::assertOnOwnerThread() const
+{
+    Q_ASSERT_X(QThread::currentThread() == m_owner, "BerthixAppCoordinator", "used off the thread that owns it");
+}
+
+void BerthixAppCoordinator::update(const BerthixStatus &status)
+{
+    assertOnOwnerThread();
+    m_adapters.configStore->applyRuntime(BerthixAppStateIntent::statusChanged(status));
+}
+
+QCoro::Task<void> BerthixAppCoordinator::stop()
+{
+    const auto self = shared_from_this();
+    const QString operationID = BerthixOperationContext::makeOperationID();
+    BerthixDiagnostics::record(BerthixAppEvent::stopStarted, operationID);
+    m_adapters.monitor->stop();
+    for (const PlatformAsync::TaskHandle<void> &task : std::as_const(m_startupTasks))
+        task.cancel();
+    m_startupTasks.clear();
+    QCoro::Task<void> stoppingCatalog = m_adapters.catalog->stop();
+    co_await std::move(stoppingCatalog);
+    for (std::optional<PlatformAsync::TaskHandle<void>> *slot :
+         {&m_profileSyncTask, &m_dockObservationTask, &m_snapshotTask}) {
+        if (*slot)
+            (*slot)->cancel();
+        slot->reset();
+    }
+    try {
+        QCoro::Task<void> saving = m_adapters.configStore->persistNow();
+        co_await std::move(saving);
+    } catch (const std::exception &) {
+        BerthixDiagnostics::record(BerthixAppEvent::finalPersistFailed, operationID);
+    }
+    BerthixDiagnostics::record(BerthixAppEvent::stopCompleted, operationID);
+}
+
+bool BerthixAppCoordinator::isUpdateInstallationReady() const
+{
+    assertOnOwnerThread();
+    if (m_profileSyncTask)
+        return false;
+    const BerthixRuntimeState &runtime = m_adapters.configStore->runtimeState();
+    const bool settled = std::visit(
+        [](const auto &state) {
+            using State = std::decay_t<decltype(state)>;
+            return std::is_same_v<
+                       State,
+                       BerthixDockSyncState::
+                           Applied> || std::is_same_v<State, BerthixDockSyncState::Failed> || std::is_same_v<State, BerthixDockSyncState::NeedsConfiguration>;
+        },
+        runtime.dockSyncState.value());
+    return settled && !std::holds_alternative<BerthixIconApplyState::Applying>(runtime.iconApplyState.value());
+}

@@ -1,0 +1,147 @@
+#pragma once
+
+#include <BerthixApplication/BerthixOperationContext.h>
+#include <BerthixApplication/Coordinator/BerthixAppAdapters.h>
+#include <BerthixApplication/Runtime/LatestValueChannel.h>
+
+#include <BaseAnalytics/QZAnalyticsReporter.h>
+#include <BerthixDomain/DockLayoutItem.h>
+#include <BerthixDomain/DockPresentationSettings.h>
+#include <BerthixDomain/DockState.h>
+#include <BerthixDomain/Status.h>
+#include <BerthixSystem/DockSync/BerthixDockManagementSession.h>
+#include <PlatformAsync/TaskHandle.h>
+
+#include <QCoro/QCoroTask>
+
+#include <QList>
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+class BerthixIconCoordinator;
+class QThread;
+
+// The one object that joins the product's collaborators: the state runtime, the Dock adapters, the icon
+// coordinator, the catalog and the windows. It keeps the Dock in step with the active profile and renders each new
+// state into the windows. Confined to the main thread; every asynchronous operation keeps it alive while it runs,
+// and every task it leaves running holds it weakly and ends when it is gone.
+//
+// Its background work sits in cancel-and-replace slots, each a handle with a stop source and a joinable completion:
+// the scheduled profile sync, the delayed read-back of the Dock, the snapshot observation and the start-up tasks.
+class BerthixAppCoordinator final : public std::enable_shared_from_this<BerthixAppCoordinator>
+{
+    struct Passkey
+    {
+    };
+
+public:
+    // Builds what it owns from the adapters: the icon coordinator (serial lane "icon-mutation", journal
+    // "icon-management-session.plist" in the configuration directory). Starts nothing, shows nothing and touches no
+    // file.
+    static std::shared_ptr<BerthixAppCoordinator> make(BerthixAppAdapters adapters);
+
+    BerthixAppCoordinator(Passkey, BerthixAppAdapters adapters);
+    ~BerthixAppCoordinator();
+    BerthixAppCoordinator(const BerthixAppCoordinator &) = delete;
+    BerthixAppCoordinator &operator=(const BerthixAppCoordinator &) = delete;
+
+    const BerthixAppAdapters &adapters() const { return m_adapters; }
+    const std::shared_ptr<BerthixIconCoordinator> &iconCoordinator() const { return m_iconCoordinator; }
+    const BerthixDockPresentationSettings &dockPresentationSettings() const { return m_dockPresentationSettings; }
+
+    // --- Life ---
+    // Observes the state, puts the first facts in, shows the main window, activates Dock management, then starts
+    // the workspace monitor and the start-up tasks. Never fails: a failed activation shows as the failed Dock state.
+    QCoro::Task<void> start();
+    // Puts the user's icons and Dock back before the process ends; true when the application may terminate now.
+    // From its first step until the user returns to the application, nothing else writes the Dock.
+    QCoro::Task<bool> prepareForTermination();
+    // After a failed quit: the application is used again, and the Dock may be written again.
+    void returnToApplication();
+    bool isTerminating() const { return m_terminating; }
+    // After the host granted termination: stops the monitor, the catalog and every task, then saves.
+    QCoro::Task<void> stop();
+    // True only while nothing runs that installing an update must not interrupt.
+    bool isUpdateInstallationReady() const;
+
+    // --- The status line ---
+    void update(const BerthixStatus &status);
+
+    // --- Dock synchronisation ---
+    // Writes the active profile to the Dock now, verifies it, and tells the user; never throws. True when the
+    // Dock shows the target.
+    QCoro::Task<bool> syncNow(BerthixOperationContext context, std::optional<BerthixStatus> successStatus,
+                              bool refreshTileIdentities, bool restartDockIfLayoutUnchanged);
+    // The core of a sync; true when the engine changed the Dock. Throws emptyProfile before touching anything, the
+    // session's refusal, the engine's error and dockVerificationFailed.
+    QCoro::Task<bool> syncCurrentLayout(bool refreshTileIdentities, std::stop_token token = {});
+    // Shows the status at once and syncs after the runtime's delay, unless a newer schedule, an immediate sync,
+    // an edit or the coordinator's end comes first; the caller's analytics operation gets the outcome.
+    QCoro::Task<void> scheduleProfileSync(BerthixStatus status, std::optional<QZAnalyticsOperation> analyticsOperation);
+    // The active profile resolved against the installed applications.
+    QList<BerthixDockLayoutItem> configuredDockItems() const;
+    // The same after dropping unusable alias mappings, with the global icons and alias applications put in.
+    QCoro::Task<QList<BerthixDockLayoutItem>> configuredDockItemsForSync(std::stop_token token = {});
+    // The stored management session, or a new one, with the icon journal bound to it.
+    QCoro::Task<BerthixDockManagementSession> ensureManagementSession(std::stop_token token = {});
+    // Drops every alias mapping that no longer stands for a usable alias application of the configured icon.
+    QCoro::Task<void> validateGlobalAliasMappings(std::stop_token token = {});
+
+    // --- The observed Dock ---
+    // Reads the Dock's tiles and presentation into the state; nothing is stored when a tile read fails.
+    QCoro::Task<void> refreshObservedDock(std::stop_token token = {});
+    // Reads the Dock again after the profile-sync delay; a newer request replaces a pending one.
+    void scheduleObservedDockRefresh();
+    // On activation: reads the Dock, tells a changed presentation, and brings the Dock back to the active profile.
+    QCoro::Task<void> refreshDockPresentationSettings();
+
+    // --- Start-up steps ---
+    // Gives an active profile without applications the Dock's kept tiles, saved at once.
+    QCoro::Task<void> importCurrentDockProfileIfNeeded(std::stop_token token = {});
+    // Removes what development builds left in the state directory and records the current Dock format version.
+    QCoro::Task<void> finalizeDevelopmentReset();
+
+    // --- Rendering ---
+    void observeRuntimeSnapshots();
+    void render(const BerthixDockStateSnapshot &emission);
+    std::optional<std::uint64_t> renderedGeneration() const { return m_renderedGeneration; }
+
+private:
+    void assertOnOwnerThread() const;
+    // The cancellation error while a quit runs: no session is opened and nothing is written then.
+    void throwIfTerminating() const;
+    QCoro::Task<void> activateDockManagement();
+    QCoro::Task<void> failActivation(std::exception_ptr error, QString operationID);
+    void startStartupTasks();
+    void handleRunningAppsChanged(QList<BerthixDockApp> apps);
+
+    static QCoro::Task<void> runScheduledProfileSync(std::weak_ptr<BerthixAppCoordinator> weakSelf,
+                                                     std::shared_ptr<PlatformAsync::Clock> clock,
+                                                     std::chrono::milliseconds delay, BerthixStatus status,
+                                                     std::optional<QZAnalyticsOperation> analyticsOperation,
+                                                     std::stop_token token);
+    static QCoro::Task<void> runObservedDockRefresh(std::weak_ptr<BerthixAppCoordinator> weakSelf,
+                                                    std::shared_ptr<PlatformAsync::Clock> clock, std::stop_token token);
+    static QCoro::Task<void> runSnapshotObservation(
+        std::weak_ptr<BerthixAppCoordinator> weakSelf,
+        BerthixApplication::LatestValueChannel<BerthixDockStateSnapshot> snapshots, std::stop_token token);
+    static QCoro::Task<void> runPresentationSettingsRead(std::weak_ptr<BerthixAppCoordinator> weakSelf,
+                                                         std::stop_token token);
+    static QCoro::Task<void> runIconSettingsRefresh(std::weak_ptr<BerthixAppCoordinator> weakSelf);
+    static QCoro::Task<void> runRunningAppsChange(std::weak_ptr<BerthixAppCoordinator> weakSelf,
+                                                  QList<BerthixDockApp> apps);
+
+    const QThread *m_owner;
+    BerthixAppAdapters m_adapters;
+    std::shared_ptr<BerthixIconCoordinator> m_iconCoordinator;
+    BerthixDockPresentationSettings m_dockPresentationSettings = BerthixDockPresentationSettings::systemDefault();
+    std::optional<std::uint64_t> m_renderedGeneration;
+    bool m_terminating = false;
+    std::optional<PlatformAsync::TaskHandle<void>> m_profileSyncTask;
+    std::optional<PlatformAsync::TaskHandle<void>> m_dockObservationTask;
+    std::optional<PlatformAsync::TaskHandle<void>> m_snapshotTask;
+    QList<PlatformAsync::TaskHandle<void>> m_startupTasks;
+};

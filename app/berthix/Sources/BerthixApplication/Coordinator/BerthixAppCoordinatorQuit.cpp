@@ -1,0 +1,108 @@
+#include "BerthixAppCoordinator.h"
+
+#include <BerthixApplication/IconManagement/BerthixIconCoordinator.h>
+#include <BerthixApplication/IconManagement/BerthixIconManagementSessionStore.h>
+#include <BerthixApplication/Reporting/BerthixAnalytics.h>
+#include <BerthixApplication/Reporting/BerthixAppEvent.h>
+#include <BerthixApplication/Reporting/BerthixErrorStatus.h>
+#include <BerthixApplication/Runtime/BerthixRuntime.h>
+
+#include <BerthixCatalog/WorkspaceMonitor.h>
+#include <BerthixSystem/Dock/BerthixDockStore.h>
+#include <BerthixSystem/DockSync/BerthixDockSyncEngine.h>
+
+QCoro::Task<bool> BerthixAppCoordinator::prepareForTermination()
+{
+    const auto self = shared_from_this();
+    const QZAnalyticsOperation analytics =
+        m_adapters.analyticsReporter.beginOperation(BerthixAnalytics::dockRecoveryResult, QString(), QString(),
+                                                    {{QStringLiteral("scene"), QStringLiteral("termination")}});
+    const QString operationID = BerthixOperationContext::makeOperationID();
+    BerthixDiagnostics::record(BerthixAppEvent::terminationStarted, operationID);
+
+    // From here on nothing else may write the Dock or the icons, or it would undo the restore or open a session
+    // that outlives the process.
+    m_terminating = true;
+    for (std::optional<PlatformAsync::TaskHandle<void>> *slot : {&m_profileSyncTask, &m_dockObservationTask}) {
+        if (*slot)
+            (*slot)->cancel();
+        slot->reset();
+    }
+    m_adapters.monitor->stop();
+    for (const PlatformAsync::TaskHandle<void> &task : std::as_const(m_startupTasks))
+        task.cancel();
+    m_startupTasks.clear();
+
+    BerthixDockSyncState restoring = BerthixDockSyncState::restoring();
+    m_adapters.configStore->applyRuntime(BerthixAppStateIntent::dockSyncChanged(restoring));
+    const std::shared_ptr<BerthixAppDialogs> dialogs = m_adapters.surfaces.dialogs;
+    const auto showStage = [&dialogs](BerthixRestorationStage stage) {
+        if (dialogs)
+            dialogs->showRestorationProgress(stage);
+    };
+
+    std::exception_ptr failure;
+    try {
+        showStage(BerthixRestorationStage::icons);
+        QCoro::Task<BerthixIconSessionRestoreResult> restoringIcons =
+            m_iconCoordinator->restoreManagedIconsForSession({});
+        const BerthixIconSessionRestoreResult icons = co_await std::move(restoringIcons);
+        if (icons.requiresDockRestart) {
+            QCoro::Task<void> restarting = m_adapters.dockStore->restartDock();
+            co_await std::move(restarting);
+        }
+        showStage(BerthixRestorationStage::dock);
+        QCoro::Task<BerthixDockManagedRestoreResult> restoringDock = m_adapters.syncEngine->restoreSession();
+        co_await std::move(restoringDock);
+        showStage(BerthixRestorationStage::verification);
+        QCoro::Task<void> reading = refreshObservedDock();
+        co_await std::move(reading);
+        QCoro::Task<void> saving = m_adapters.configStore->persistNow();
+        co_await std::move(saving);
+        m_iconCoordinator->managementSessionStore()->clear();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+
+    if (!failure) {
+        if (dialogs)
+            dialogs->dismissRestorationProgress();
+        BerthixDiagnostics::record(BerthixAppEvent::terminationCompleted, operationID);
+        QCoro::Task<void> reporting =
+            analytics.finishAndWait(BerthixAnalyticsOutcome::succeeded().toOperationOutcome());
+        co_await std::move(reporting);
+        co_return true;
+    }
+
+    const BerthixStatus status = localizedStatusFor(failure);
+    m_adapters.configStore->applyRuntime(BerthixAppStateIntent::dockSyncChanged(BerthixDockSyncState::failed(status)));
+    if (dialogs) {
+        const std::function<void()> requestTermination = m_adapters.surfaces.requestTermination;
+        dialogs->showRestorationFailure(
+            status,
+            [requestTermination] {
+                if (requestTermination)
+                    requestTermination();
+            },
+            [weakSelf = weak_from_this()] {
+                if (const std::shared_ptr<BerthixAppCoordinator> coordinator = weakSelf.lock())
+                    coordinator->returnToApplication();
+            });
+    }
+    BerthixDiagnostics::record(BerthixAppEvent::terminationFailed, operationID);
+    QCoro::Task<void> reporting = analytics.finishAndWait(
+        BerthixAnalyticsOutcome::failed(QStringLiteral("termination_recovery_failed")).toOperationOutcome());
+    co_await std::move(reporting);
+    co_return false;
+}
+
+void BerthixAppCoordinator::returnToApplication()
+{
+    assertOnOwnerThread();
+    m_terminating = false;
+    m_adapters.monitor->start();
+    if (m_adapters.surfaces.mainWindow)
+        m_adapters.surfaces.mainWindow->prepareForStackPresentation();
+    if (m_adapters.surfaces.windowStack)
+        m_adapters.surfaces.windowStack->reopenRoot(false);
+}

@@ -1,0 +1,124 @@
+#pragma once
+
+#include <BerthixDomain/DockPresentationSettings.h>
+#include <BerthixDomain/MainSnapshot.h>
+#include <BerthixDomain/RuntimeProgressStates.h>
+#include <BerthixDomain/Status.h>
+
+#include <QCoro/QCoroTask>
+
+#include <QLatin1String>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+class QWidget;
+
+// The menu commands the host validates, as the main window answers them.
+struct BerthixCommandAvailability
+{
+    bool canCreateProfile = false;
+    bool canDeleteProfile = false;
+    bool canRenameProfile = false;
+    bool canEditLayout = false;
+    bool canCancelEditing = false;
+    bool canOpenIconStyle = false;
+
+    bool operator==(const BerthixCommandAvailability &) const = default;
+};
+
+// The window-stack nodes of the product's windows.
+namespace BerthixWindowStackNode {
+inline constexpr QLatin1String main{"berthix.main"};
+inline constexpr QLatin1String support{"berthix.support"};
+inline constexpr QLatin1String productGuide{"berthix.product-guide"};
+inline constexpr QLatin1String iconSettings{"berthix.icon-settings"};
+inline constexpr QLatin1String scanPaths{"berthix.scan-paths"};
+inline constexpr QLatin1String debug{"berthix.debug"};
+} // namespace BerthixWindowStackNode
+
+// The main window as the application layer drives it: content in, commands forwarded. The window belongs to the
+// interface library; the layer reaches it only through this seam, so it runs and is tested without one.
+class BerthixMainWindowSurface
+{
+public:
+    virtual ~BerthixMainWindowSurface() = default;
+
+    virtual QWidget *window() const = 0;
+    virtual void update(const BerthixMainSnapshot &snapshot, const QStringList &profiles, const QString &activeProfile,
+                        const BerthixDockPresentationSettings &dockPresentationSettings) = 0;
+    virtual void prepareForStackPresentation() = 0;
+    virtual BerthixCommandAvailability commandAvailability() const = 0;
+
+    virtual void createProfileCommand() = 0;
+    virtual void deleteProfileCommand() = 0;
+    virtual void renameProfileCommand() = 0;
+    virtual void toggleEditingCommand() = 0;
+    virtual void cancelEditingCommand() = 0;
+    virtual void focusSearchCommand() = 0;
+    virtual void openIconSettingsCommand() = 0;
+};
+
+// The steps of putting the user's own icons and Dock back at quit, as the restoration window shows them.
+enum class BerthixRestorationStage { icons, dock, verification };
+
+// The sheets and windows the coordinator raises over the main window; none waits for the user.
+class BerthixAppDialogs
+{
+public:
+    virtual ~BerthixAppDialogs() = default;
+
+    virtual void showError(const BerthixStatus &status) = 0;
+    virtual void showMessage(const QString &title, const QString &message) = 0;
+
+    virtual void showRestorationProgress(BerthixRestorationStage stage) = 0;
+    // The restoration window stays open in its failure state until the user picks one of the two actions.
+    virtual void showRestorationFailure(const BerthixStatus &status, std::function<void()> onRetry,
+                                        std::function<void()> onReturn) = 0;
+    virtual void dismissRestorationProgress() = 0;
+};
+
+// The menu-bar item's picture of the Dock synchronisation.
+class BerthixMenuBarSurface
+{
+public:
+    virtual ~BerthixMenuBarSurface() = default;
+
+    virtual void update(const BerthixDockSyncState &dockSyncState) = 0;
+};
+
+// The icon style settings page, refreshed with each new state while it is on screen.
+class BerthixIconSettingsSurface
+{
+public:
+    virtual ~BerthixIconSettingsSurface() = default;
+
+    virtual bool isVisible() const = 0;
+    virtual QCoro::Task<void> refresh() = 0;
+};
+
+// The host's one window stack, as far as the application layer presents and hides windows through it.
+class BerthixWindowStackSurface
+{
+public:
+    virtual ~BerthixWindowStackSurface() = default;
+
+    // Returns to the main window; without `force` the other windows' leave guards may refuse.
+    virtual void reopenRoot(bool force) = 0;
+    virtual void hideAll() = 0;
+};
+
+// Everything the coordinator shows or asks the process to do. Any part may be missing: a missing window shows
+// nothing, and without a terminator a quit request is dropped.
+struct BerthixAppSurfaces
+{
+    std::shared_ptr<BerthixMainWindowSurface> mainWindow;
+    std::shared_ptr<BerthixAppDialogs> dialogs;
+    std::shared_ptr<BerthixMenuBarSurface> menuBar;
+    std::shared_ptr<BerthixIconSettingsSurface> iconSettings;
+    std::shared_ptr<BerthixWindowStackSurface> windowStack;
+    // Asks the application to terminate; the host then asks the lifecycle whether it may.
+    std::function<void()> requestTermination;
+};

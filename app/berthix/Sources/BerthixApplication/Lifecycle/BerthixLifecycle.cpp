@@ -1,0 +1,175 @@
+#include "BerthixLifecycle.h"
+
+#include <BerthixApplication/Coordinator/BerthixAppCoordinator.h>
+#include <BerthixApplication/Runtime/BerthixRuntime.h>
+
+#include <BaseConcurrencyImpl/QZDefaultAppSchedulers.h>
+#include <BaseInject/QZAppEnvironment.h>
+#include <BerthixUI/Localization/BerthixL10n.h>
+#include <HostPaths/HostPaths.h>
+#include <PlatformAsync/Clock.h>
+
+#include <QPointer>
+
+namespace {
+
+// The icon style page is not offered in this build.
+constexpr bool iconSettingsEnabled = false;
+
+} // namespace
+
+BerthixLifecycle::BerthixLifecycle(BerthixSupportActions supportActions,
+                                   std::shared_ptr<BerthixWindowStackSurface> windowStack,
+                                   QZAnalyticsReporter analyticsReporter, BerthixAppSurfaces surfaces)
+    : m_supportActions(std::move(supportActions))
+    , m_windowStack(std::move(windowStack))
+    , m_analyticsReporter(std::move(analyticsReporter))
+    , m_surfaces(std::move(surfaces))
+{
+    m_surfaces.windowStack = m_windowStack;
+}
+
+BerthixLifecycle::~BerthixLifecycle() = default;
+
+QCoro::Task<void> BerthixLifecycle::start(std::stop_token token)
+{
+    QPointer<BerthixLifecycle> self(this);
+    const QZAppSchedulers schedulers = QZDefaultAppSchedulers::live();
+    const auto clock = std::make_shared<PlatformAsync::SystemClock>();
+    QCoro::Task<std::shared_ptr<BerthixRuntime>> opening =
+        BerthixRuntime::open(std::nullopt, QZAppEnvironment::live(),
+                             BerthixL10n::text(BerthixL10n::Key::mainInitialProfileName), schedulers, clock, token);
+    std::shared_ptr<BerthixRuntime> runtime = co_await std::move(opening);
+    if (!self)
+        co_return;
+
+    BerthixAppAdapters adapters =
+        BerthixAppAdapters::live(std::move(runtime), schedulers, clock, HostPaths::processDefault());
+    adapters.analyticsReporter = m_analyticsReporter;
+    adapters.surfaces = m_surfaces;
+    adapters.supportActions = m_supportActions;
+    const std::shared_ptr<BerthixAppCoordinator> coordinator = BerthixAppCoordinator::make(std::move(adapters));
+    QCoro::Task<void> starting = coordinator->start();
+    co_await std::move(starting);
+    if (self)
+        self->m_coordinator = coordinator;
+}
+
+QCoro::Task<void> BerthixLifecycle::stop()
+{
+    QPointer<BerthixLifecycle> self(this);
+    if (const std::shared_ptr<BerthixAppCoordinator> coordinator = m_coordinator) {
+        QCoro::Task<void> stopping = coordinator->stop();
+        co_await std::move(stopping);
+    }
+    if (self && self->m_windowStack)
+        self->m_windowStack->hideAll();
+}
+
+QCoro::Task<bool> BerthixLifecycle::prepareForTermination()
+{
+    const std::shared_ptr<BerthixAppCoordinator> coordinator = m_coordinator;
+    if (!coordinator)
+        co_return true;
+    QCoro::Task<bool> preparing = coordinator->prepareForTermination();
+    co_return co_await std::move(preparing);
+}
+
+QCoro::Task<void> BerthixLifecycle::refreshDockSettings()
+{
+    const std::shared_ptr<BerthixAppCoordinator> coordinator = m_coordinator;
+    if (!coordinator)
+        co_return;
+    QCoro::Task<void> refreshing = coordinator->refreshDockPresentationSettings();
+    co_await std::move(refreshing);
+}
+
+bool BerthixLifecycle::isUpdateInstallationReady() const
+{
+    return m_coordinator && m_coordinator->isUpdateInstallationReady();
+}
+
+BerthixMainWindowSurface *BerthixLifecycle::window() const
+{
+    return m_coordinator ? m_coordinator->adapters().surfaces.mainWindow.get() : nullptr;
+}
+
+void BerthixLifecycle::returnToRoot(bool force)
+{
+    if (!m_coordinator)
+        return;
+    if (BerthixMainWindowSurface *main = window())
+        main->prepareForStackPresentation();
+    if (const std::shared_ptr<BerthixWindowStackSurface> &stack = m_coordinator->adapters().surfaces.windowStack)
+        stack->reopenRoot(force);
+}
+
+void BerthixLifecycle::reopen()
+{
+    returnToRoot(false);
+}
+
+void BerthixLifecycle::prepareForRequiredUpdate()
+{
+    returnToRoot(true);
+}
+
+QWidget *BerthixLifecycle::mainWindow() const
+{
+    const BerthixMainWindowSurface *main = window();
+    return main ? main->window() : nullptr;
+}
+
+BerthixCommandAvailability BerthixLifecycle::commandAvailability() const
+{
+    const BerthixMainWindowSurface *main = window();
+    return main ? main->commandAvailability() : BerthixCommandAvailability();
+}
+
+void BerthixLifecycle::openSettings()
+{
+    if (m_coordinator)
+        m_coordinator->adapters().supportActions.openSettings();
+}
+
+void BerthixLifecycle::createProfileFromMenu()
+{
+    if (BerthixMainWindowSurface *main = window())
+        main->createProfileCommand();
+}
+
+void BerthixLifecycle::deleteProfileFromMenu()
+{
+    if (BerthixMainWindowSurface *main = window())
+        main->deleteProfileCommand();
+}
+
+void BerthixLifecycle::renameProfileFromMenu()
+{
+    if (BerthixMainWindowSurface *main = window())
+        main->renameProfileCommand();
+}
+
+void BerthixLifecycle::toggleEditingFromMenu()
+{
+    if (BerthixMainWindowSurface *main = window())
+        main->toggleEditingCommand();
+}
+
+void BerthixLifecycle::cancelEditingFromMenu()
+{
+    if (BerthixMainWindowSurface *main = window())
+        main->cancelEditingCommand();
+}
+
+void BerthixLifecycle::focusSearchFromMenu()
+{
+    if (BerthixMainWindowSurface *main = window())
+        main->focusSearchCommand();
+}
+
+void BerthixLifecycle::openIconSettingsFromMenu()
+{
+    if (BerthixMainWindowSurface *main = window(); main && iconSettingsEnabled)
+        main->openIconSettingsCommand();
+}

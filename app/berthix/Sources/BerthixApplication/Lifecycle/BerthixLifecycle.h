@@ -1,0 +1,64 @@
+#pragma once
+
+#include <BerthixApplication/Coordinator/BerthixAppSurfaces.h>
+#include <BerthixApplication/Coordinator/BerthixSupportActions.h>
+
+#include <BaseAnalytics/QZAnalyticsReporter.h>
+
+#include <QCoro/QCoroTask>
+
+#include <QObject>
+
+#include <memory>
+#include <stop_token>
+
+class BerthixAppCoordinator;
+class QWidget;
+
+// The one object through which the host drives the application layer. Until start() has succeeded it holds no
+// coordinator, and every operation then has a fixed, harmless answer: termination is allowed, commands are off and
+// there is no main window. Confined to the main thread.
+class BerthixLifecycle final : public QObject
+{
+public:
+    // `surfaces` are the windows the coordinator presents through; the window stack is the host's own.
+    BerthixLifecycle(BerthixSupportActions supportActions, std::shared_ptr<BerthixWindowStackSurface> windowStack,
+                     QZAnalyticsReporter analyticsReporter, BerthixAppSurfaces surfaces = {});
+    ~BerthixLifecycle() override;
+
+    // Opens the configuration store of the process's host root, builds the runtime and the coordinator over the real
+    // adapters and starts it; only then is the coordinator kept. The store's failure (in practice the cancellation
+    // through `token`) is passed on and nothing is kept.
+    QCoro::Task<void> start(std::stop_token token = {});
+    QCoro::Task<void> stop();
+    // True when the application may terminate now.
+    QCoro::Task<bool> prepareForTermination();
+    QCoro::Task<void> refreshDockSettings();
+    bool isUpdateInstallationReady() const;
+
+    void reopen();
+    void prepareForRequiredUpdate();
+    QWidget *mainWindow() const;
+    BerthixCommandAvailability commandAvailability() const;
+    void openSettings();
+    void createProfileFromMenu();
+    void deleteProfileFromMenu();
+    void renameProfileFromMenu();
+    void toggleEditingFromMenu();
+    void cancelEditingFromMenu();
+    void focusSearchFromMenu();
+    void openIconSettingsFromMenu();
+
+    const std::shared_ptr<BerthixAppCoordinator> &coordinator() const { return m_coordinator; }
+
+private:
+    // The main window while a coordinator exists.
+    BerthixMainWindowSurface *window() const;
+    void returnToRoot(bool force);
+
+    std::shared_ptr<BerthixAppCoordinator> m_coordinator;
+    BerthixSupportActions m_supportActions;
+    std::shared_ptr<BerthixWindowStackSurface> m_windowStack;
+    QZAnalyticsReporter m_analyticsReporter;
+    BerthixAppSurfaces m_surfaces;
+};

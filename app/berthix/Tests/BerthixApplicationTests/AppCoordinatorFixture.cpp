@@ -1,0 +1,120 @@
+#include "AppCoordinatorFixture.h"
+
+#include <BerthixSystem/Dock/BerthixDockStore.h>
+#include <HostTools/FaultInjection.h>
+#include <TestSupport/RunTask.h>
+
+#include <QFile>
+
+namespace BerthixApplicationTesting {
+
+void RecordingDialogs::showRestorationProgress(BerthixRestorationStage stage)
+{
+    switch (stage) {
+    case BerthixRestorationStage::icons:
+        restoration.append(QStringLiteral("icons"));
+        break;
+    case BerthixRestorationStage::dock:
+        restoration.append(QStringLiteral("dock"));
+        break;
+    case BerthixRestorationStage::verification:
+        restoration.append(QStringLiteral("verification"));
+        break;
+    }
+}
+
+void RecordingDialogs::showRestorationFailure(const BerthixStatus &status, std::function<void()> onRetry,
+                                              std::function<void()> onReturn)
+{
+    restoration.append(QStringLiteral("failed"));
+    restorationFailure = status;
+    retry = std::move(onRetry);
+    returnToApplication = std::move(onReturn);
+}
+
+AppCoordinatorTest::AppCoordinatorTest()
+{
+    generator.createSkeleton();
+    generator.installStandIns();
+}
+
+void AppCoordinatorTest::TearDown()
+{
+    if (coordinator)
+        BerthixTesting::runTask(coordinator->stop());
+    coordinator.reset();
+    runtime.reset();
+    settle();
+    HostRoots::stopRootProcesses(host);
+    RuntimeTest::TearDown();
+}
+
+BerthixDockLayoutItem AppCoordinatorTest::application(const QString &name, const QString &bundleID) const
+{
+    const QString path = generator.createApplication(host.applicationsDirectory(), {name, bundleID});
+    return BerthixDockLayoutItem::fromApp(
+        BerthixDockApp(bundleID, path, name, std::nullopt, std::nullopt, 0, std::nullopt));
+}
+
+void AppCoordinatorTest::installMailAndNotes()
+{
+    mail = application(QStringLiteral("Mail"), QStringLiteral("com.apple.mail"));
+    notes = application(QStringLiteral("Notes"), QStringLiteral("com.apple.Notes"));
+}
+
+void PinnedMailAndNotesTest::SetUp()
+{
+    installMailAndNotes();
+    writeDock({mail, notes});
+    makeCoordinator();
+}
+
+void AppCoordinatorTest::writeDock(const QList<BerthixDockLayoutItem> &tiles) const
+{
+    // The Dock's preferences as the generator writes them, then the tiles through the product's own writer.
+    generator.writeDockDomain({});
+    const BerthixDockStore store(lanes.schedulers(), host);
+    BerthixTesting::runTask(store.syncDock(tiles));
+}
+
+std::shared_ptr<BerthixAppCoordinator> AppCoordinatorTest::makeCoordinator()
+{
+    if (!runtime)
+        runtime = makeRuntime();
+    BerthixAppAdapters adapters = BerthixAppAdapters::live(runtime, lanes.schedulers(), clock, host);
+    adapters.surfaces.dialogs = dialogs;
+    adapters.surfaces.requestTermination = [this] { ++terminationRequests; };
+    coordinator = BerthixAppCoordinator::make(std::move(adapters));
+    return coordinator;
+}
+
+int AppCoordinatorTest::dockRestarts() const
+{
+    QFile log(host.logDirectory() + QStringLiteral("/launchctl.log"));
+    if (!log.open(QIODevice::ReadOnly))
+        return 0;
+    return static_cast<int>(log.readAll().count('\n'));
+}
+
+QList<BerthixDockLayoutItem> AppCoordinatorTest::pinnedDock() const
+{
+    const BerthixDockStore store(lanes.schedulers(), host);
+    return BerthixTesting::runTask(store.currentPinnedDockItems());
+}
+
+void AppCoordinatorTest::injectFault(const QString &scope, const QString &aspect, const QByteArray &content) const
+{
+    HostTools::FaultInjection::inject(host.controlDirectory(), scope, aspect, content);
+}
+
+QStringList AppCoordinatorTest::eventNames(const QString &category) const
+{
+    QStringList names;
+    for (const QZDiagnosticEvent &event : events->events()) {
+        if (event.category == category)
+            names.append(event.name);
+    }
+    return names;
+}
+
+} // namespace BerthixApplicationTesting

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <BerthixApplication/Coordinator/BerthixAppCoordinator.h>
+
+#include <BaseLogging/QZDiagnosticRecorder.h>
+#include <HostPaths/HostPaths.h>
+#include <HostRoots/HostRootGenerator.h>
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include "RuntimeFixture.h"
+#include "ScopedHostRoot.h"
+
+namespace BerthixApplicationTesting {
+
+// The sheets as a log of what was shown.
+class RecordingDialogs final : public BerthixAppDialogs
+{
+public:
+    void showError(const BerthixStatus &status) override { errors.append(status); }
+    void showMessage(const QString &title, const QString &message) override { messages.append({title, message}); }
+    void showRestorationProgress(BerthixRestorationStage stage) override;
+    void showRestorationFailure(const BerthixStatus &status, std::function<void()> onRetry,
+                                std::function<void()> onReturn) override;
+    void dismissRestorationProgress() override { restoration.append(QStringLiteral("dismissed")); }
+
+    QList<BerthixStatus> errors;
+    QList<QStringList> messages;
+    // The restoration window's stages and its end, "dismissed" or "failed".
+    QStringList restoration;
+    std::optional<BerthixStatus> restorationFailure;
+    std::function<void()> retry;
+    std::function<void()> returnToApplication;
+};
+
+// The coordinator over the real adapters of a generated host root with the stand-in Dock, its state in the test's
+// own folder and its time on a manual clock. Only the dialogs are fakes.
+class AppCoordinatorTest : public RuntimeTest
+{
+protected:
+    AppCoordinatorTest();
+    void TearDown() override;
+
+    // A bundle in the root's Applications folder, as a Dock tile of the layout.
+    BerthixDockLayoutItem application(const QString &name, const QString &bundleID) const;
+    // Mail and Notes as `mail` and `notes`.
+    void installMailAndNotes();
+    // The Dock's own preferences pin the given tiles (separators by their type), in order.
+    void writeDock(const QList<BerthixDockLayoutItem> &tiles) const;
+    std::shared_ptr<BerthixAppCoordinator> makeCoordinator();
+    // How often the Dock was restarted since the root was made.
+    int dockRestarts() const;
+    QList<BerthixDockLayoutItem> pinnedDock() const;
+    void injectFault(const QString &scope, const QString &aspect, const QByteArray &content = {}) const;
+    QStringList eventNames(const QString &category) const;
+
+    // First, so that nothing below ever sees another root.
+    const ScopedHostRoot scopedRoot{temp.filePath(QStringLiteral("root"))};
+    const HostPaths host = HostPaths::processDefault();
+    const HostRoots::HostRootGenerator generator{host};
+    const std::shared_ptr<QZRecordingDiagnosticSink> events = std::make_shared<QZRecordingDiagnosticSink>();
+    const QZScopedDiagnosticSink eventScope{events};
+    std::shared_ptr<RecordingDialogs> dialogs = std::make_shared<RecordingDialogs>();
+    std::shared_ptr<BerthixRuntime> runtime;
+    std::shared_ptr<BerthixAppCoordinator> coordinator;
+    BerthixDockLayoutItem mail;
+    BerthixDockLayoutItem notes;
+    int terminationRequests = 0;
+};
+
+// Mail and Notes pinned in that order, and a coordinator over them.
+class PinnedMailAndNotesTest : public AppCoordinatorTest
+{
+protected:
+    void SetUp() override;
+};
+
+} // namespace BerthixApplicationTesting

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <BerthixApplication/Coordinator/BerthixAppSurfaces.h>
+
+#include <QStringList>
+
+namespace BerthixApplicationTesting {
+
+// Every surface the coordinator and the lifecycle reach, each logging its calls into one shared list in order.
+class FakeSurfaces final
+    : public BerthixMainWindowSurface
+    , public BerthixMenuBarSurface
+    , public BerthixIconSettingsSurface
+    , public BerthixWindowStackSurface
+{
+public:
+    QWidget *window() const override { return nullptr; }
+    void update(const BerthixMainSnapshot &, const QStringList &profiles, const QString &activeProfile,
+                const BerthixDockPresentationSettings &) override
+    {
+        calls.append(QStringLiteral("window.update ") + activeProfile + QLatin1Char(' ') + profiles.join(u','));
+    }
+    void prepareForStackPresentation() override { calls.append(QStringLiteral("window.prepare")); }
+    BerthixCommandAvailability commandAvailability() const override { return availability; }
+    void createProfileCommand() override { calls.append(QStringLiteral("command.createProfile")); }
+    void deleteProfileCommand() override { calls.append(QStringLiteral("command.deleteProfile")); }
+    void renameProfileCommand() override { calls.append(QStringLiteral("command.renameProfile")); }
+    void toggleEditingCommand() override { calls.append(QStringLiteral("command.toggleEditing")); }
+    void cancelEditingCommand() override { calls.append(QStringLiteral("command.cancelEditing")); }
+    void focusSearchCommand() override { calls.append(QStringLiteral("command.focusSearch")); }
+    void openIconSettingsCommand() override { calls.append(QStringLiteral("command.openIconSettings")); }
+
+    void update(const BerthixDockSyncState &) override { calls.append(QStringLiteral("menuBar.update")); }
+
+    bool isVisible() const override { return iconSettingsVisible; }
+    QCoro::Task<void> refresh() override
+    {
+        calls.append(QStringLiteral("iconSettings.refresh"));
+        co_return;
+    }
+
+    void reopenRoot(bool force) override
+    {
+        calls.append(force ? QStringLiteral("stack.reopenRoot forced") : QStringLiteral("stack.reopenRoot"));
+    }
+    void hideAll() override { calls.append(QStringLiteral("stack.hideAll")); }
+
+    QStringList calls;
+    BerthixCommandAvailability availability{true, true, true, true, true, true};
+    bool iconSettingsVisible = false;
+};
+
+} // namespace BerthixApplicationTesting

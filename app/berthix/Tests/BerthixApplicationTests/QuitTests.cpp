@@ -1,0 +1,97 @@
+#include <BerthixApplication/Coordinator/BerthixAppCoordinator.h>
+#include <BerthixApplication/Coordinator/BerthixDockSyncPolicies.h>
+#include <BerthixApplication/Runtime/BerthixRuntime.h>
+
+#include <TestSupport/RunTask.h>
+
+#include <QDir>
+#include <QFile>
+
+#include "AppCoordinatorFixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace BerthixApplicationTesting;
+using BerthixTesting::runTask;
+
+namespace {
+
+// A started application that has written a profile of its own over the user's Dock of Mail and Notes.
+class QuitTest : public PinnedMailAndNotesTest
+{
+protected:
+    void SetUp() override
+    {
+        PinnedMailAndNotesTest::SetUp();
+        runTask(coordinator->start());
+        runtime->setActiveDockItems({notes, mail});
+        ASSERT_TRUE(runTask(coordinator->syncNow(BerthixOperationContext{}, std::nullopt, false, false)));
+        ASSERT_EQ(identities(pinnedDock()), identities({notes, mail}));
+    }
+
+    static QStringList identities(const QList<BerthixDockLayoutItem> &items)
+    {
+        return BerthixDockVerification::identities(items);
+    }
+
+    QString journal() const { return runtime->configDirectory() + QStringLiteral("/icon-management-session.plist"); }
+};
+
+TEST_F(QuitTest, PutsTheUsersDockBackEvenWhenAWriterRacesTheQuit)
+{
+    runTask(coordinator->scheduleProfileSync(BerthixStatus::localized(QStringLiteral("pending")), std::nullopt));
+
+    QCoro::Task<bool> quitting = coordinator->prepareForTermination();
+    // Both arrive while the quit runs: neither may write the Dock again.
+    const bool racingSync = runTask(coordinator->syncNow(BerthixOperationContext{}, std::nullopt, false, false));
+    EXPECT_TRUE(runTask(std::move(quitting)));
+
+    EXPECT_FALSE(racingSync);
+    clock->advance(std::chrono::seconds(1));
+    settle();
+    EXPECT_EQ(identities(pinnedDock()), identities({mail, notes}));
+    EXPECT_EQ(dialogs->restoration, (QStringList{QStringLiteral("icons"), QStringLiteral("dock"),
+                                                 QStringLiteral("verification"), QStringLiteral("dismissed")}));
+    EXPECT_FALSE(QFile::exists(journal()));
+    EXPECT_EQ(storedConfig().profiles.value(storedConfig().activeProfile).dockLayout.size(), 2);
+    const QStringList restoreEvents = eventNames(QStringLiteral("berthix.restore"));
+    EXPECT_EQ(restoreEvents,
+              (QStringList{QStringLiteral("termination.started"), QStringLiteral("termination.completed")}));
+}
+
+TEST_F(QuitTest, AFailedRestoreOffersARetryThatRunsEveryStageAgainOrTheWayBack)
+{
+    injectFault(QStringLiteral("launchctl"), QStringLiteral("fail"), "1");
+    EXPECT_FALSE(runTask(coordinator->prepareForTermination()));
+
+    EXPECT_EQ(dialogs->restoration,
+              (QStringList{QStringLiteral("icons"), QStringLiteral("dock"), QStringLiteral("failed")}));
+    ASSERT_TRUE(dialogs->restorationFailure);
+    EXPECT_EQ(runtime->runtimeState().dockSyncState, BerthixDockSyncState::failed(*dialogs->restorationFailure));
+    EXPECT_TRUE(coordinator->isTerminating());
+    ASSERT_TRUE(dialogs->retry);
+    dialogs->retry();
+    EXPECT_EQ(terminationRequests, 1) << "a retry asks the host to terminate, which asks the coordinator again";
+
+    // Quitting again runs the whole road once more, and now it succeeds.
+    dialogs->restoration.clear();
+    EXPECT_TRUE(runTask(coordinator->prepareForTermination()));
+    EXPECT_EQ(dialogs->restoration, (QStringList{QStringLiteral("icons"), QStringLiteral("dock"),
+                                                 QStringLiteral("verification"), QStringLiteral("dismissed")}));
+    EXPECT_EQ(identities(pinnedDock()), identities({mail, notes}));
+}
+
+TEST_F(QuitTest, ReturningToTheApplicationLetsItWriteTheDockAgain)
+{
+    injectFault(QStringLiteral("launchctl"), QStringLiteral("fail"), "1");
+    ASSERT_FALSE(runTask(coordinator->prepareForTermination()));
+    ASSERT_TRUE(dialogs->returnToApplication);
+
+    dialogs->returnToApplication();
+
+    EXPECT_FALSE(coordinator->isTerminating());
+    EXPECT_TRUE(runTask(coordinator->syncNow(BerthixOperationContext{}, std::nullopt, false, false)));
+    EXPECT_EQ(identities(pinnedDock()), identities({notes, mail}));
+}
+
+} // namespace
