@@ -10,6 +10,7 @@
 
 #include <CoreUI/Design/LiveDesign.h>
 #include <CoreUI/Style/DisplayOptions.h>
+#include <CoreUI/SystemBeep.h>
 
 #include "../InteractionTrace.h"
 #include "../MainWindow/DockIconActionRegistry.h"
@@ -310,7 +311,7 @@ void BerthixIconItemTileView::activatePrimaryActionFromKeyboard()
             m_actions.add(m_configuration.presentation.item);
         return;
     }
-    QApplication::beep();
+    QZSystemBeep::play();
 }
 
 // Delete removes at once, but only once: auto-repeat, a second press or a press during the removal animation

@@ -38,6 +38,7 @@ constexpr std::array symbolMappings{
     SymbolMapping{u"plus.square.on.square", u"edit-copy"},
     SymbolMapping{u"power", u"system-shutdown"},
     SymbolMapping{u"square.and.arrow.up", u"document-export"},
+    SymbolMapping{u"square.grid.2x2", u"view-list-icons"},
     SymbolMapping{u"trash", u"edit-delete"},
 };
 

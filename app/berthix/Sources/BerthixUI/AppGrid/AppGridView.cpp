@@ -1,0 +1,334 @@
+#include "AppGridView.h"
+
+#include <QtGui/QKeyEvent>
+#include <QtWidgets/QScrollBar>
+#include <QtWidgets/QVBoxLayout>
+
+#include <CoreUI/Pages/EmptyStateView.h>
+#include <CoreUI/Symbols/SymbolTable.h>
+
+#include <BerthixUI/Localization/BerthixL10n.h>
+
+#include "../DockStrip/IconItemTileView.h"
+#include "AppGridCollectionItem.h"
+
+namespace {
+
+using BerthixL10n::Key;
+
+// Keys that act with no modifier held; the keypad flag does not count.
+bool isPlain(const QKeyEvent &event)
+{
+    return (event.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+
+bool isActivation(const QKeyEvent &event)
+{
+    return isPlain(event)
+           && (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter || event.key() == Qt::Key_Space);
+}
+
+} // namespace
+
+BerthixAppGridView::BerthixAppGridView(QWidget *parent)
+    : QScrollArea(parent)
+    , m_canvas(new QWidget)
+    , m_emptyState(new QZEmptyStateView(
+          QZSymbolName(u"square.grid.2x2"), BerthixL10n::text(Key::mainAppCatalogEmptyTitle),
+          BerthixL10n::text(Key::mainAppCatalogEmptyDetail), std::nullopt, std::nullopt, QZEmptyStateLayout::compact))
+{
+    setObjectName(QStringLiteral("Berthix.Applications.Grid"));
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setWidgetResizable(false);
+    setFocusPolicy(Qt::StrongFocus);
+    viewport()->setAutoFillBackground(false);
+    m_canvas->setAutoFillBackground(false);
+    setWidget(m_canvas);
+    // The empty state covers the whole grid, not the scrolled document.
+    auto *cover = new QVBoxLayout(this);
+    cover->setContentsMargins(0, 0, 0, 0);
+    cover->addWidget(m_emptyState);
+    m_emptyState->hide();
+}
+
+BerthixAppGridView::~BerthixAppGridView() = default;
+
+void BerthixAppGridView::update(const QList<BerthixDockApp> &apps, const QSet<QString> &runningBundleIDs,
+                                const QSet<QString> &pinnedBundleIDs, qint64 iconRevision, bool isEditing,
+                                bool hasCatalogContent)
+{
+    QList<BerthixAppGridEntry> entries = BerthixAppGrid::entries(apps, hasCatalogContent);
+    QStringList renderKey = BerthixAppGrid::renderKey(entries, iconRevision);
+    m_runningBundleIDs = runningBundleIDs;
+    m_pinnedBundleIDs = pinnedBundleIDs;
+    m_iconRevision = iconRevision;
+    m_isEditing = isEditing;
+    viewport()->setVisible(hasCatalogContent);
+    verticalScrollBar()->setVisible(hasCatalogContent);
+    m_emptyState->setVisible(!hasCatalogContent);
+    if (renderKey == m_renderKey) {
+        reconfigureVisibleItems();
+        return;
+    }
+    const std::optional<QString> anchor = visibleAnchor();
+    m_entries = std::move(entries);
+    m_renderKey = std::move(renderKey);
+    if (m_selectedIndex && *m_selectedIndex >= m_entries.size())
+        m_selectedIndex.reset();
+    reloadVisibleItems();
+    reflow();
+    restoreAnchor(anchor);
+}
+
+void BerthixAppGridView::refreshLocalization()
+{
+    m_emptyState->update(QZSymbolName(u"square.grid.2x2"), BerthixL10n::text(Key::mainAppCatalogEmptyTitle),
+                         BerthixL10n::text(Key::mainAppCatalogEmptyDetail), std::nullopt, std::nullopt);
+}
+
+QSet<QString> BerthixAppGridView::renderedBundleIDs() const
+{
+    QSet<QString> bundleIDs;
+    for (const BerthixAppGridCollectionItem *item : m_visibleItems) {
+        if (item->bundleID())
+            bundleIDs.insert(*item->bundleID());
+    }
+    return bundleIDs;
+}
+
+std::optional<quintptr> BerthixAppGridView::renderedTileIdentifier(const QString &bundleID) const
+{
+    for (const BerthixAppGridCollectionItem *item : m_visibleItems) {
+        if (item->bundleID() == bundleID && item->tileView())
+            return reinterpret_cast<quintptr>(item->tileView());
+    }
+    return std::nullopt;
+}
+
+std::optional<qint64> BerthixAppGridView::renderedIconImageIdentifier(const QString &bundleID) const
+{
+    for (const BerthixAppGridCollectionItem *item : m_visibleItems) {
+        if (item->bundleID() == bundleID && item->tileView())
+            return item->tileView()->renderedIconImageIdentifier();
+    }
+    return std::nullopt;
+}
+
+void BerthixAppGridView::resizeEvent(QResizeEvent *event)
+{
+    QScrollArea::resizeEvent(event);
+    reflow();
+}
+
+void BerthixAppGridView::scrollContentsBy(int dx, int dy)
+{
+    QScrollArea::scrollContentsBy(dx, dy);
+    placeVisibleItems();
+}
+
+QRectF BerthixAppGridView::visibleRect() const
+{
+    return QRectF(0, verticalScrollBar()->value(), viewport()->width(), viewport()->height());
+}
+
+void BerthixAppGridView::reflow()
+{
+    const int width = viewport()->width();
+    if (width <= 1)
+        return;
+    const BerthixAppGridLayoutMetrics metrics =
+        BerthixAppGridLayoutPolicy::metrics(m_entries.size(), width, viewport()->height());
+    m_canvas->resize(width, qCeil(metrics.contentHeight));
+    m_lastLayoutMetrics = metrics;
+    placeVisibleItems();
+}
+
+// The cells of the rows in view; cells of rows that left the view go back to the pool.
+void BerthixAppGridView::placeVisibleItems()
+{
+    if (!m_lastLayoutMetrics)
+        return;
+    const BerthixAppGridLayoutMetrics &metrics = *m_lastLayoutMetrics;
+    const auto [first, last] = BerthixAppGridLayoutPolicy::itemIndexes(visibleRect(), metrics);
+    for (auto it = m_visibleItems.begin(); it != m_visibleItems.end();) {
+        if (it.key() < first || it.key() >= last) {
+            recycle(it.value());
+            it = m_visibleItems.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (qsizetype index = qsizetype(first); index < qsizetype(last); ++index) {
+        BerthixAppGridCollectionItem *item = m_visibleItems.value(index);
+        if (!item) {
+            item = takeItem();
+            m_visibleItems.insert(index, item);
+            configure(*item, index);
+        }
+        item->setGeometry(metrics.frame(index).toRect());
+        item->show();
+    }
+}
+
+BerthixAppGridCollectionItem *BerthixAppGridView::takeItem()
+{
+    if (!m_reusableItems.empty()) {
+        BerthixAppGridCollectionItem *item = m_reusableItems.back();
+        m_reusableItems.pop_back();
+        return item;
+    }
+    ++m_createdItemCount;
+    auto *item = new BerthixAppGridCollectionItem(m_canvas);
+    return item;
+}
+
+void BerthixAppGridView::recycle(BerthixAppGridCollectionItem *item)
+{
+    item->hide();
+    item->setSelected(false);
+    m_reusableItems.push_back(item);
+}
+
+void BerthixAppGridView::configure(BerthixAppGridCollectionItem &item, qsizetype index)
+{
+    const QPointer<BerthixAppGridView> self(this);
+    item.onPressed = [self, index] {
+        if (self)
+            self->select(index);
+    };
+    item.configure(m_entries[index].item, m_runningBundleIDs, m_pinnedBundleIDs, m_iconRevision, m_isEditing,
+                   imageProvider, onAddItem);
+    item.setSelected(m_selectedIndex == index);
+}
+
+void BerthixAppGridView::reconfigureVisibleItems()
+{
+    for (BerthixAppGridCollectionItem *item : std::as_const(m_visibleItems)) {
+        if (!item->representedIconItem() || !item->tileView())
+            continue;
+        item->tileView()->update(
+            BerthixAppGridCollectionItem::tileConfiguration(*item->representedIconItem(), m_runningBundleIDs,
+                                                            m_pinnedBundleIDs, m_isEditing, imageProvider),
+            BerthixAppGridCollectionItem::tileActions(onAddItem));
+    }
+}
+
+// A cell keeps its tile when it is handed the same item again at the same icon revision.
+void BerthixAppGridView::reloadVisibleItems()
+{
+    for (auto it = m_visibleItems.begin(); it != m_visibleItems.end();) {
+        if (it.key() >= m_entries.size()) {
+            recycle(it.value());
+            it = m_visibleItems.erase(it);
+            continue;
+        }
+        configure(*it.value(), it.key());
+        ++it;
+    }
+}
+
+std::optional<QString> BerthixAppGridView::visibleAnchor() const
+{
+    if (m_visibleItems.isEmpty())
+        return std::nullopt;
+    const qsizetype first = m_visibleItems.firstKey();
+    if (first >= m_entries.size())
+        return std::nullopt;
+    return m_entries[first].identity();
+}
+
+void BerthixAppGridView::restoreAnchor(const std::optional<QString> &anchor)
+{
+    if (!anchor || m_entries.isEmpty())
+        return;
+    for (qsizetype index = 0; index < m_entries.size(); ++index) {
+        if (m_entries[index].identity() == *anchor) {
+            scrollToItem(index, true);
+            return;
+        }
+    }
+}
+
+void BerthixAppGridView::scrollToItem(qsizetype index, bool toTop)
+{
+    if (!m_lastLayoutMetrics)
+        return;
+    const QRectF frame = m_lastLayoutMetrics->frame(index);
+    QScrollBar *bar = verticalScrollBar();
+    if (toTop)
+        bar->setValue(qFloor(frame.top()));
+    else if (frame.top() < bar->value())
+        bar->setValue(qFloor(frame.top()));
+    else if (frame.bottom() > bar->value() + viewport()->height())
+        bar->setValue(qCeil(frame.bottom()) - viewport()->height());
+    placeVisibleItems();
+}
+
+void BerthixAppGridView::select(qsizetype index)
+{
+    if (index < 0 || index >= m_entries.size())
+        return;
+    if (m_selectedIndex)
+        if (BerthixAppGridCollectionItem *previous = m_visibleItems.value(*m_selectedIndex))
+            previous->setSelected(false);
+    m_selectedIndex = index;
+    if (BerthixAppGridCollectionItem *item = m_visibleItems.value(index))
+        item->setSelected(true);
+}
+
+void BerthixAppGridView::focusInEvent(QFocusEvent *event)
+{
+    QScrollArea::focusInEvent(event);
+    if (!m_selectedIndex && !m_entries.isEmpty()) {
+        select(0);
+        scrollToItem(0, false);
+    }
+}
+
+// Outside editing, and for a tile that is not in view, the keys do nothing.
+void BerthixAppGridView::activateSelection()
+{
+    if (!m_isEditing || !m_selectedIndex)
+        return;
+    if (BerthixAppGridCollectionItem *item = m_visibleItems.value(*m_selectedIndex); item && item->tileView())
+        item->tileView()->activatePrimaryActionFromKeyboard();
+}
+
+void BerthixAppGridView::keyPressEvent(QKeyEvent *event)
+{
+    if (isActivation(*event) && m_selectedIndex) {
+        activateSelection();
+        event->accept();
+        return;
+    }
+    const qsizetype columns = m_lastLayoutMetrics ? qsizetype(m_lastLayoutMetrics->columns) : 1;
+    qsizetype step = 0;
+    if (isPlain(*event)) {
+        switch (event->key()) {
+        case Qt::Key_Left:
+            step = -1;
+            break;
+        case Qt::Key_Right:
+            step = 1;
+            break;
+        case Qt::Key_Up:
+            step = -columns;
+            break;
+        case Qt::Key_Down:
+            step = columns;
+            break;
+        default:
+            break;
+        }
+    }
+    if (step == 0 || m_entries.isEmpty()) {
+        QScrollArea::keyPressEvent(event);
+        return;
+    }
+    const qsizetype next = std::clamp<qsizetype>(m_selectedIndex.value_or(-step) + step, 0, m_entries.size() - 1);
+    select(next);
+    scrollToItem(next, false);
+    event->accept();
+}

@@ -1,0 +1,248 @@
+#include <gtest/gtest.h>
+
+#include <QtGui/QKeyEvent>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QScrollBar>
+
+#include <CoreUI/Components/TextLabel.h>
+#include <CoreUI/Design/LiveDesign.h>
+#include <CoreUI/Pages/EmptyStateView.h>
+#include <CoreUI/SystemBeep.h>
+#include <TestSupport/EventLoop.h>
+
+#include <BerthixUI/AppGrid/AppGridCollectionItem.h>
+#include <BerthixUI/AppGrid/AppGridView.h>
+#include <BerthixUI/DockStrip/IconItemTileView.h>
+
+#include "FakeImageProvider.h"
+#include "StripFixtures.h"
+
+namespace {
+
+using namespace BerthixUITesting;
+
+QString bundle(int number)
+{
+    return QStringLiteral("com.example.app%1").arg(number, 3, 10, QLatin1Char('0'));
+}
+
+BerthixDockApp numbered(int number, std::optional<QZDate> lastUsed = std::nullopt)
+{
+    return BerthixDockApp(bundle(number), QStringLiteral("/Applications/App%1.app").arg(number),
+                          QStringLiteral("App %1").arg(number), std::nullopt, lastUsed, 0, std::nullopt);
+}
+
+QList<BerthixDockApp> numberedApps(int count, int first = 0)
+{
+    QList<BerthixDockApp> apps;
+    for (int number = first; number < first + count; ++number)
+        apps.append(numbered(number));
+    return apps;
+}
+
+TEST(AppGridEntryTest, KeysWhatARebuildDependsOn)
+{
+    const BerthixDockApp used(QStringLiteral("com.example.mail"), QStringLiteral("/Applications/Mail.app"),
+                              QStringLiteral("Mail"), QStringLiteral("/icons/mail.icns"),
+                              BaseTime::fromSecondsSince1970(1700000000.5), 4, 0.3);
+    const BerthixDockApp fresh(QStringLiteral("com.example.maps"), QStringLiteral("/Applications/Maps.app"),
+                               QStringLiteral("Maps"), std::nullopt, std::nullopt, 0, std::nullopt);
+    const QList<BerthixAppGridEntry> entries = BerthixAppGrid::entries({used, fresh}, true);
+    EXPECT_EQ(BerthixAppGrid::renderKey(entries, 7),
+              (QStringList{QStringLiteral("icons:7"), QStringLiteral("separator:small-spacer"),
+                           QStringLiteral("separator:spacer"),
+                           QStringLiteral("app:com.example.mail|/Applications/Mail.app|Mail|/icons/mail.icns|"
+                                          "1700000000.5"),
+                           QStringLiteral("app:com.example.maps|/Applications/Maps.app|Maps||0.0")}));
+    EXPECT_EQ(BerthixAppGrid::renderKey(BerthixAppGrid::entries({used}, false), 7),
+              QStringList{QStringLiteral("icons:7")});
+}
+
+class AppGridViewTest : public ::testing::Test
+{
+protected:
+    AppGridViewTest()
+    {
+        grid.imageProvider = icons.provider();
+        grid.onAddItem = [this](const BerthixDockLayoutItem &item) { added.append(item); };
+        grid.resize(520, 400);
+        grid.show();
+    }
+
+    void show(const QList<BerthixDockApp> &apps, const QSet<QString> &running = {}, const QSet<QString> &pinned = {},
+              qint64 iconRevision = 0, bool isEditing = false)
+    {
+        grid.update(apps, running, pinned, iconRevision, isEditing, true);
+    }
+
+    // Every application in view shows the provider's picture rather than the stand-in.
+    bool iconsShown() const
+    {
+        const qint64 standIn = BerthixDockIconImages::genericApplicationIcon().cacheKey();
+        for (const QString &bundleID : grid.renderedBundleIDs()) {
+            const std::optional<qint64> image = grid.renderedIconImageIdentifier(bundleID);
+            if (!image || *image == standIn)
+                return false;
+        }
+        return true;
+    }
+
+    QHash<QString, std::pair<std::optional<quintptr>, std::optional<qint64>>> renderedIdentities() const
+    {
+        QHash<QString, std::pair<std::optional<quintptr>, std::optional<qint64>>> identities;
+        for (const QString &bundleID : grid.renderedBundleIDs())
+            identities.insert(bundleID,
+                              {grid.renderedTileIdentifier(bundleID), grid.renderedIconImageIdentifier(bundleID)});
+        return identities;
+    }
+
+    BerthixAppGridCollectionItem *cell(qsizetype index) const { return grid.visibleItems().value(index); }
+
+    void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QKeyEvent event(QEvent::KeyPress, key, modifiers);
+        QApplication::sendEvent(&grid, &event);
+    }
+
+    const CorvaneCoreUI::ScopedCoreUIDesign design{
+        QZUIDesignTokens(QZColorTokens::system(), QZTypographyTokens::system(),
+                         QZSpacingTokens{.tight = 2, .compact = 8, .standard = 12, .spacious = 20})};
+    FakeImageProvider icons;
+    QList<BerthixDockLayoutItem> added;
+    BerthixAppGridView grid;
+};
+
+TEST_F(AppGridViewTest, AnEmptyCatalogShowsTheEmptyStateAndAnEmptyResultTheSpacers)
+{
+    grid.update({}, {}, {}, 0, false, false);
+    EXPECT_FALSE(grid.emptyState()->isHidden());
+    EXPECT_EQ(grid.emptyState()->titleLabel()->text(), QStringLiteral("No Apps Found"));
+    EXPECT_TRUE(grid.viewport()->isHidden());
+    EXPECT_EQ(grid.totalItemCount(), 0);
+    EXPECT_EQ(grid.renderedTileCount(), 0);
+
+    show({});
+    EXPECT_TRUE(grid.emptyState()->isHidden());
+    EXPECT_FALSE(grid.viewport()->isHidden());
+    ASSERT_EQ(grid.totalItemCount(), 2);
+    ASSERT_EQ(grid.renderedTileCount(), 2);
+    EXPECT_EQ(cell(0)->representedIconItem(), BerthixDockIconItem::fromSeparator(BerthixDockSeparatorItem::small));
+    EXPECT_EQ(cell(1)->representedIconItem(), BerthixDockIconItem::fromSeparator(BerthixDockSeparatorItem::large));
+    EXPECT_EQ(grid.entries()[0].identity(), QStringLiteral("separator:small-spacer"));
+    EXPECT_EQ(grid.entries()[1].identity(), QStringLiteral("separator:spacer"));
+    EXPECT_TRUE(icons.state().requests.isEmpty());
+}
+
+TEST_F(AppGridViewTest, ARunningSetChangeOnlyReconfiguresTheTilesInView)
+{
+    show(numberedApps(30));
+    ASSERT_TRUE(BerthixTesting::runUntil([&] { return iconsShown(); }));
+    const auto before = renderedIdentities();
+    const qsizetype requests = icons.state().requests.size();
+    ASSERT_FALSE(before.isEmpty());
+    ASSERT_TRUE(grid.renderedBundleIDs().contains(bundle(1)));
+
+    show(numberedApps(30), {bundle(1)});
+    EXPECT_EQ(renderedIdentities(), before);
+    EXPECT_EQ(icons.state().requests.size(), requests);
+    EXPECT_TRUE(cell(3)->tileView()->isRunning());
+    EXPECT_FALSE(cell(2)->tileView()->isRunning());
+}
+
+TEST_F(AppGridViewTest, ANewIconRevisionReplacesEveryTileInViewAndLoadsAgain)
+{
+    show(numberedApps(30));
+    ASSERT_TRUE(BerthixTesting::runUntil([&] { return iconsShown(); }));
+    const auto before = renderedIdentities();
+    const qsizetype requests = icons.state().requests.size();
+
+    show(numberedApps(30), {}, {}, 1);
+    ASSERT_TRUE(BerthixTesting::runUntil([&] { return iconsShown(); }));
+    const auto after = renderedIdentities();
+    ASSERT_EQ(after.keys().size(), before.keys().size());
+    for (auto it = after.begin(); it != after.end(); ++it) {
+        SCOPED_TRACE(it.key().toStdString());
+        EXPECT_NE(it.value().first, before.value(it.key()).first);
+        EXPECT_NE(it.value().second, before.value(it.key()).second);
+    }
+    EXPECT_EQ(icons.state().requests.size(), requests + before.size());
+}
+
+TEST_F(AppGridViewTest, ARebuildForTheSameItemsKeepsTheirTiles)
+{
+    show(numberedApps(30));
+    ASSERT_TRUE(BerthixTesting::runUntil([&] { return iconsShown(); }));
+    const auto before = renderedIdentities();
+    const QStringList key = grid.renderKey();
+    QList<BerthixDockApp> used = numberedApps(30);
+    used[4] = numbered(4, BaseTime::fromSecondsSince1970(1700000000));
+
+    show(used);
+    EXPECT_NE(grid.renderKey(), key);
+    EXPECT_EQ(renderedIdentities(), before);
+}
+
+TEST_F(AppGridViewTest, ARebuildWhileScrolledKeepsTheFirstEntryInViewAtTheTop)
+{
+    show(numberedApps(200));
+    const BerthixAppGridLayoutMetrics metrics = *grid.lastLayoutMetrics();
+    const qsizetype anchor = 5 * metrics.columns;
+    grid.verticalScrollBar()->setValue(qFloor(metrics.frame(anchor).top()));
+    ASSERT_EQ(grid.visibleItems().firstKey(), anchor);
+    const QString anchorIdentity = grid.entries()[anchor].identity();
+
+    show(numberedApps(3, 1000) + numberedApps(200));
+    const qsizetype moved = anchor + 3;
+    ASSERT_EQ(grid.entries()[moved].identity(), anchorIdentity);
+    EXPECT_EQ(grid.verticalScrollBar()->value(), qFloor(grid.lastLayoutMetrics()->frame(moved).top()));
+
+    const int position = grid.verticalScrollBar()->value();
+    show(numberedApps(200, 500));
+    EXPECT_EQ(grid.verticalScrollBar()->value(), position);
+}
+
+TEST_F(AppGridViewTest, CellsExistOnlyForTheRowsInView)
+{
+    show(numberedApps(400));
+    const BerthixAppGridLayoutMetrics metrics = *grid.lastLayoutMetrics();
+    const qsizetype rowsInView = qsizetype(grid.viewport()->height() / (metrics.tileHeight + metrics.verticalGap)) + 2;
+    QScrollBar *bar = grid.verticalScrollBar();
+    for (int value = 0; value <= bar->maximum(); value += grid.viewport()->height()) {
+        bar->setValue(value);
+        EXPECT_LE(grid.renderedTileCount(), rowsInView * metrics.columns);
+    }
+    EXPECT_LE(grid.createdItemCount(), (rowsInView + 1) * metrics.columns);
+    EXPECT_EQ(grid.totalItemCount(), 402);
+}
+
+TEST_F(AppGridViewTest, KeysAddTheSelectedTileOnlyWhileEditing)
+{
+    int beeps = 0;
+    const CorvaneCoreUI::ScopedBeepHook beep([&beeps] { ++beeps; });
+    show(numberedApps(10), {}, {bundle(0)}, 0, true);
+    grid.setFocus();
+    ASSERT_TRUE(BerthixTesting::runUntil([&] { return grid.selectedIndex().has_value(); }));
+    EXPECT_EQ(grid.selectedIndex(), 0);
+    EXPECT_TRUE(cell(0)->isSelected());
+
+    press(Qt::Key_Return);
+    press(Qt::Key_Return, Qt::ShiftModifier);
+    press(Qt::Key_Right);
+    press(Qt::Key_Right);
+    EXPECT_EQ(grid.selectedIndex(), 2);
+    press(Qt::Key_Space);
+    press(Qt::Key_Down);
+    EXPECT_EQ(grid.selectedIndex(), 2 + grid.lastLayoutMetrics()->columns);
+    EXPECT_EQ(added, QList<BerthixDockLayoutItem>{
+                         BerthixDockIconItem::fromSeparator(BerthixDockSeparatorItem::small).layoutItem()});
+    EXPECT_EQ(beeps, 1);
+
+    press(Qt::Key_Left);
+    press(Qt::Key_Enter, Qt::KeypadModifier);
+    show(numberedApps(10), {}, {bundle(0)}, 0, false);
+    press(Qt::Key_Return);
+    EXPECT_EQ(added.size(), 2);
+    EXPECT_EQ(beeps, 1);
+}
+
+} // namespace
