@@ -20,45 +20,12 @@
 #include <BerthixUI/HiddenItems/HiddenDockItemCardView.h>
 #include <BerthixUI/HiddenItems/HiddenDockItemsView.h>
 
+#include "SceneSupport.h"
+
 namespace {
 
-QByteArray generatedIcon(const QString &bundleID, const QString &name)
-{
-    QImage image(128, 128, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QColor colour = QColor::fromHsv(static_cast<int>(qHash(bundleID) % 360), 150, 220);
-    QLinearGradient gradient(0, 0, 0, 128);
-    gradient.setColorAt(0, colour.lighter(125));
-    gradient.setColorAt(1, colour.darker(115));
-    QPainterPath body;
-    body.addRoundedRect(QRectF(8, 8, 112, 112), 26, 26);
-    painter.fillPath(body, gradient);
-    painter.setPen(Qt::white);
-    QFont font = painter.font();
-    font.setPixelSize(58);
-    font.setBold(true);
-    painter.setFont(font);
-    const QString letter = name.left(1).toUpper();
-    painter.drawText(QRectF(8, 8, 112, 112), Qt::AlignCenter, letter.isEmpty() ? QStringLiteral("?") : letter);
-    painter.end();
-    QByteArray data;
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return data;
-}
-
-QCoro::Task<std::optional<QByteArray>> answerIcon(BerthixDockApp app)
-{
-    co_return generatedIcon(app.bundleID(), app.name());
-}
-
-BerthixDockImageProvider generatedIcons()
-{
-    return [](BerthixDockApp app) { return answerIcon(std::move(app)); };
-}
+using BerthixScenes::generatedIcons;
+using BerthixScenes::settle;
 
 BerthixDockLayoutItem appItem(const QString &name)
 {
@@ -133,13 +100,6 @@ std::unique_ptr<QWidget> previewScene(bool isEditing)
                     dockWithDownloads());
     waitForIcons(preview->stripView());
     return window;
-}
-
-void settle(int milliseconds)
-{
-    const QDeadlineTimer deadline(milliseconds);
-    while (!deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
 // Notes lifted and carried two tiles to the right: the copy floats above the row and the gap has opened.

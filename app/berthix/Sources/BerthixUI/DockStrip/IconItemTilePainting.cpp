@@ -51,6 +51,7 @@ void BerthixIconItemTileView::paint(QPainter &painter, const BerthixDockPaintCon
     } else {
         paintIcon(painter, context);
     }
+    paintLabels(painter, context);
     paintControls(painter, context);
     painter.restore();
 }
@@ -119,7 +120,12 @@ void BerthixIconItemTileView::paintIcon(QPainter &painter, const BerthixDockPain
         painter.drawEllipse(m_dotFrame);
         painter.restore();
     }
+}
 
+void BerthixIconItemTileView::paintLabels(QPainter &painter, const BerthixDockPaintContext &context) const
+{
+    const QZUIDesignTokens &design = context.design;
+    const bool grid = m_configuration.presentation.context == BerthixItemDisplayContext::appGrid;
     if (isShowingTitle() && !m_titleFrame.isEmpty()) {
         QFont font = context.bodyFont;
         if (!grid)

@@ -131,6 +131,8 @@ private:
     QColor actionTint(const BerthixDockPaintContext &context) const;
     void paintSpacerBody(QPainter &painter, const BerthixDockPaintContext &context) const;
     void paintIcon(QPainter &painter, const BerthixDockPaintContext &context) const;
+    // Spacers have names too.
+    void paintLabels(QPainter &painter, const BerthixDockPaintContext &context) const;
     void paintControls(QPainter &painter, const BerthixDockPaintContext &context) const;
     static void paintLabel(QPainter &painter, LabelLayout &cache, const QString &text, const QFont &font,
                            const QRectF &frame, const QColor &color);

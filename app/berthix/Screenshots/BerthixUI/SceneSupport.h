@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QtCore/QByteArray>
+#include <QtCore/QString>
+
+#include <BerthixUI/DockStrip/DockImageProvider.h>
+
+// What the product's scenes share: made-up icons and a wait for the event loop to settle.
+namespace BerthixScenes {
+
+// A rounded square in a colour of the bundle identifier, with the name's first letter.
+QByteArray generatedIcon(const QString &bundleID, const QString &name);
+BerthixDockImageProvider generatedIcons();
+// Runs the event loop for a while, so animations and icon loads finish before the picture is taken.
+void settle(int milliseconds);
+
+} // namespace BerthixScenes
