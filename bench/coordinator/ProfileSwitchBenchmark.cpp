@@ -1,0 +1,223 @@
+// A profile switch end to end on a generated host root with the stand-in Dock: the intent's layout reaches the
+// runtime, the coordinator writes the Dock inside its management session, restarts the Dock once and verifies what
+// it shows. Beside it, in the same run, the bare cost of the same Dock round through the stand-ins alone (export,
+// import, restart and the wait for the new Dock), and a switch to the profile the Dock already shows, which must
+// cost no write and no restart.
+#include <BerthixApplication/Coordinator/BerthixAppCoordinator.h>
+#include <BerthixApplication/Runtime/BerthixRuntime.h>
+
+#include <BaseConcurrencyImpl/QZDefaultAppSchedulers.h>
+#include <BerthixSystem/Config/BerthixConfigStore.h>
+#include <HostPlatform/ProcessRunner.h>
+#include <HostRoots/HostRootGenerator.h>
+#include <PlatformAsync/Clock.h>
+#include <PlatformAsync/TaskHandle.h>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <functional>
+
+namespace {
+
+constexpr int applicationCount = 12;
+
+bool runUntil(const std::function<bool()> &done)
+{
+    QTimer failSafe;
+    failSafe.setSingleShot(true);
+    failSafe.start(60000);
+    while (!done()) {
+        if (!failSafe.isActive())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    return true;
+}
+
+// Runs a coroutine to its end on the event loop; none when it failed.
+template<typename T>
+std::optional<T> await(const std::function<QCoro::Task<T>()> &start)
+{
+    std::optional<T> value;
+    const PlatformAsync::TaskHandle<void> running =
+        PlatformAsync::spawn([&start, &value](std::stop_token) -> QCoro::Task<void> {
+            QCoro::Task<T> task = start();
+            value = co_await std::move(task);
+        });
+    if (!runUntil([&] { return running.isFinished(); }) || running.error())
+        return std::nullopt;
+    return value;
+}
+
+// A host root with the stand-ins, twelve applications pinned in the Dock, and a coordinator over it whose active
+// profile is the Dock's layout.
+class Fixture
+{
+public:
+    Fixture()
+        : m_paths(m_folder.filePath(QStringLiteral("root")), HostPaths::currentUserName())
+        , m_generator(m_paths, QStringLiteral(BERTHIX_STAND_IN_DIR))
+    {
+        m_generator.createSkeleton();
+        m_generator.installStandIns();
+        QStringList bundles;
+        for (int index = 0; index < applicationCount; ++index) {
+            HostRoots::ApplicationSpec spec{QStringLiteral("App %1").arg(index),
+                                            QStringLiteral("com.example.app%1").arg(index)};
+            spec.withIcon = false;
+            bundles.append(m_generator.createApplication(m_paths.applicationsDirectory(), spec));
+        }
+        m_generator.writeDockDomain(bundles);
+
+        const QZAppSchedulers schedulers = QZDefaultAppSchedulers::live();
+        runtime = BerthixRuntime::make(std::nullopt, QZAppEnvironment(m_folder.filePath(QStringLiteral("state"))),
+                                       QStringLiteral("Current Dock"), schedulers,
+                                       std::make_shared<PlatformAsync::SystemClock>());
+        coordinator = BerthixAppCoordinator::make(BerthixAppAdapters::live(runtime, schedulers, nullptr, m_paths));
+        const std::optional<bool> started = await<bool>([this]() -> QCoro::Task<bool> {
+            co_await coordinator->start();
+            co_return true;
+        });
+        ready = started.has_value() && runtime->activeProfile().dockLayout.size() == applicationCount;
+    }
+
+    ~Fixture()
+    {
+        await<bool>([this]() -> QCoro::Task<bool> {
+            co_await coordinator->stop();
+            co_return true;
+        });
+        coordinator.reset();
+        runtime.reset();
+        // The cancelled tasks end on the event loop's next turns.
+        QTimer settled;
+        settled.setSingleShot(true);
+        settled.start(100);
+        runUntil([&] { return !settled.isActive(); });
+        HostRoots::stopRootProcesses(m_paths);
+    }
+
+    bool sync() const
+    {
+        const std::optional<bool> synced =
+            await<bool>([this] { return coordinator->syncNow(BerthixOperationContext{}, std::nullopt, false, false); });
+        return synced.value_or(false);
+    }
+
+    int dockRestarts() const
+    {
+        QFile log(m_paths.logDirectory() + QStringLiteral("/launchctl.log"));
+        return log.open(QIODevice::ReadOnly) ? static_cast<int>(log.readAll().count('\n')) : 0;
+    }
+
+    QDateTime dockPreferencesWritten() const
+    {
+        return QFileInfo(m_paths.preferencesDirectory() + QStringLiteral("/com.apple.dock.plist")).lastModified();
+    }
+
+    HostPlatform::ProcessResult run(const QString &program, const QStringList &arguments,
+                                    std::optional<QByteArray> input = std::nullopt) const
+    {
+        return HostPlatform::runProcess({program, arguments, std::move(input), std::chrono::seconds(30)});
+    }
+
+    QByteArray dockProcesses() const
+    {
+        return run(m_paths.pgrepTool(),
+                   {QStringLiteral("-x"), QStringLiteral("-u"), QString::number(::geteuid()), QStringLiteral("Dock")})
+            .standardOutput;
+    }
+
+    const HostPaths &paths() const { return m_paths; }
+
+    std::shared_ptr<BerthixRuntime> runtime;
+    std::shared_ptr<BerthixAppCoordinator> coordinator;
+    bool ready = false;
+
+private:
+    QTemporaryDir m_folder;
+    HostPaths m_paths;
+    HostRoots::HostRootGenerator m_generator;
+};
+
+// Two layouts that differ in order, so every switch changes the Dock.
+QList<BerthixDockLayoutItem> reversed(QList<BerthixDockLayoutItem> items)
+{
+    std::reverse(items.begin(), items.end());
+    return items;
+}
+
+void profileSwitchEndToEnd(benchmark::State &state)
+{
+    Fixture fixture;
+    if (!fixture.ready) {
+        state.SkipWithError("the coordinator did not import the Dock");
+        return;
+    }
+    const QList<BerthixDockLayoutItem> layouts[] = {reversed(fixture.runtime->activeProfile().dockLayout),
+                                                    fixture.runtime->activeProfile().dockLayout};
+    const int restartsBefore = fixture.dockRestarts();
+    int round = 0;
+    for (auto _ : state) {
+        fixture.runtime->setActiveDockItems(layouts[round++ % 2]);
+        if (!fixture.sync()) {
+            state.SkipWithError("the switch did not reach the Dock");
+            return;
+        }
+    }
+    state.counters["restarts_per_switch"] =
+        double(fixture.dockRestarts() - restartsBefore) / double(state.iterations());
+}
+BENCHMARK(profileSwitchEndToEnd)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(5.0);
+
+void bareExportImportRestart(benchmark::State &state)
+{
+    Fixture fixture;
+    const HostPaths &paths = fixture.paths();
+    const QString agent = QStringLiteral("gui/%1/com.apple.Dock.agent").arg(::geteuid());
+    const QStringList exportArguments = {QStringLiteral("export"), QStringLiteral("com.apple.dock"),
+                                         QStringLiteral("-")};
+    const QStringList importArguments = {QStringLiteral("import"), QStringLiteral("com.apple.dock"),
+                                         QStringLiteral("-")};
+    for (auto _ : state) {
+        const QByteArray dock = fixture.run(paths.defaultsTool(), exportArguments).standardOutput;
+        fixture.run(paths.defaultsTool(), importArguments, dock);
+        const QByteArray before = fixture.dockProcesses();
+        fixture.run(paths.launchctlTool(),
+                    {QStringLiteral("kickstart"), QStringLiteral("-k"), QStringLiteral("-p"), agent});
+        // The restart counts once the new Dock runs, as the product waits for it.
+        for (QByteArray now = fixture.dockProcesses(); now.isEmpty() || now == before; now = fixture.dockProcesses()) {
+        }
+    }
+}
+BENCHMARK(bareExportImportRestart)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(5.0);
+
+void unchangedProfile(benchmark::State &state)
+{
+    Fixture fixture;
+    if (!fixture.ready || !fixture.sync()) {
+        state.SkipWithError("the coordinator did not take over the Dock");
+        return;
+    }
+    const int restartsBefore = fixture.dockRestarts();
+    const QDateTime writtenBefore = fixture.dockPreferencesWritten();
+    for (auto _ : state) {
+        if (!fixture.sync()) {
+            state.SkipWithError("the sync failed");
+            return;
+        }
+    }
+    if (fixture.dockRestarts() != restartsBefore || fixture.dockPreferencesWritten() != writtenBefore)
+        state.SkipWithError("an unchanged profile wrote or restarted the Dock");
+}
+BENCHMARK(unchangedProfile)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
