@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QJsonArray>
+#include <QUuid>
 
 #include <BaseDatabase/QZSQLiteDatabase.h>
 #include <SQLiteCpp/Statement.h>
@@ -94,6 +95,9 @@ void BackendFeedback::createTables(QZSQLiteDatabase &database)
         connection.exec("CREATE TABLE IF NOT EXISTS feedback_messages (id INTEGER PRIMARY KEY AUTOINCREMENT, "
                         "thread_id INTEGER NOT NULL REFERENCES feedback_threads(id), sender_type TEXT NOT NULL, "
                         "content TEXT NOT NULL, create_time TEXT NOT NULL)");
+        connection.exec("CREATE TABLE IF NOT EXISTS diagnostic_packages (upload_id TEXT PRIMARY KEY, "
+                        "account_no TEXT NOT NULL, file_name TEXT NOT NULL, content_type TEXT NOT NULL, "
+                        "data BLOB NOT NULL, create_time TEXT NOT NULL)");
     });
 }
 
@@ -175,6 +179,39 @@ bool BackendFeedback::addMessage(const QString &accountNo, std::int64_t id, cons
         message.bind(4, time.toStdString());
         message.exec();
         return true;
+    });
+}
+
+QString BackendFeedback::storePackage(const BackendDiagnosticPackage &package)
+{
+    const QString uploadID = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const QString time = now();
+    m_database->write(QStringLiteral("store diagnostic package"), [&](SQLite::Database &connection) {
+        SQLite::Statement insert(connection, "INSERT INTO diagnostic_packages (upload_id, account_no, file_name, "
+                                             "content_type, data, create_time) VALUES (?, ?, ?, ?, ?, ?)");
+        insert.bind(1, uploadID.toStdString());
+        insert.bind(2, package.accountNo.toStdString());
+        insert.bind(3, package.fileName.toStdString());
+        insert.bind(4, package.contentType.toStdString());
+        insert.bind(5, package.data.constData(), int(package.data.size()));
+        insert.bind(6, time.toStdString());
+        insert.exec();
+    });
+    return uploadID;
+}
+
+std::optional<BackendDiagnosticPackage> BackendFeedback::package(const QString &uploadID) const
+{
+    return m_database->read(QStringLiteral("read diagnostic package"), [&](SQLite::Database &connection) {
+        SQLite::Statement query(connection, "SELECT account_no, file_name, content_type, data FROM "
+                                            "diagnostic_packages WHERE upload_id = ?");
+        query.bind(1, uploadID.toStdString());
+        if (!query.executeStep())
+            return std::optional<BackendDiagnosticPackage>();
+        const SQLite::Column data = query.getColumn(3);
+        return std::optional<BackendDiagnosticPackage>(
+            {uploadID, column(query, 0), column(query, 1), column(query, 2),
+             QByteArray(static_cast<const char *>(data.getBlob()), data.getBytes())});
     });
 }
 

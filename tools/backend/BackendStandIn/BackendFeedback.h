@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QJsonObject>
 #include <QList>
 #include <QString>
@@ -45,7 +46,19 @@ struct BackendFeedbackThread
     bool operator==(const BackendFeedbackThread &) const = default;
 };
 
-// The feedback threads of every account and their conversations.
+// A diagnostics package as an account uploaded it.
+struct BackendDiagnosticPackage
+{
+    QString uploadID;
+    QString accountNo;
+    QString fileName;
+    QString contentType;
+    QByteArray data;
+
+    bool operator==(const BackendDiagnosticPackage &) const = default;
+};
+
+// The feedback threads of every account and their conversations, and the diagnostics packages sent with them.
 class BackendFeedback
 {
 public:
@@ -61,6 +74,10 @@ public:
     std::optional<BackendFeedbackThread> thread(const QString &accountNo, std::int64_t id) const;
     // Adds a message to the account's thread; a reply of "ADMIN" marks it replied. False when there is no such thread.
     bool addMessage(const QString &accountNo, std::int64_t id, const QString &senderType, const QString &content);
+
+    // Keeps the package under a new upload id, which it answers.
+    QString storePackage(const BackendDiagnosticPackage &package);
+    std::optional<BackendDiagnosticPackage> package(const QString &uploadID) const;
 
 private:
     std::shared_ptr<QZSQLiteDatabase> m_database;

@@ -66,5 +66,6 @@ void installRoutes(BackendRouter &router, BackendServices services);
 void installAccountRoutes(BackendRouter &router, BackendServices services);
 void installEmailLoginRoutes(BackendRouter &router, BackendServices services);
 void installFeedbackRoutes(BackendRouter &router, BackendServices services);
+void installDiagnosticsRoutes(BackendRouter &router, BackendServices services);
 
 } // namespace BackendStandIn

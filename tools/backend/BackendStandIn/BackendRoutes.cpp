@@ -17,6 +17,7 @@ void installRoutes(BackendRouter &router, BackendServices services)
     installAccountRoutes(router, services);
     installEmailLoginRoutes(router, services);
     installFeedbackRoutes(router, services);
+    installDiagnosticsRoutes(router, services);
 }
 
 } // namespace BackendStandIn

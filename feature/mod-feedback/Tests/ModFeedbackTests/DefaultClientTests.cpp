@@ -4,6 +4,8 @@
 #include <BackendStandIn/TemporaryBackend.h>
 #include <BaseAnalytics/QZAnalyticsRuntime.h>
 #include <BaseAnalytics/QZAnalyticsSink.h>
+#include <BaseDiagnostics/QZDiagnosticService.h>
+#include <BaseLogging/QZDiagnosticLogStore.h>
 #include <BaseNetwork/QZCMSResponseCache.h>
 #include <BaseNetwork/QZURLSessionHTTPClient.h>
 #include <ModFeedback/ModFeedbackClientError.h>
@@ -16,6 +18,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -27,6 +30,11 @@ using Kind = ModFeedbackClientError::Kind;
 
 const QString accountNo = QStringLiteral("1001");
 const QString refusedMessage = QStringLiteral("The session is not valid.");
+
+QCoro::Task<std::optional<QZBackendSessionSnapshot>> sessionOf(QZBackendSessionSnapshot session)
+{
+    co_return session;
+}
 
 template<typename T>
 std::optional<ModFeedbackClientError> failureOf(QCoro::Task<T> task)
@@ -134,6 +142,41 @@ TEST_F(DefaultClientTest, CreateIsReceivedTrimmedWithTypeZeroAndTheFailedDiagnos
     EXPECT_EQ(record.name, QStringLiteral("feedback_submit_result"));
     EXPECT_EQ(record.attributes.value(QStringLiteral("submission_type")), QStringLiteral("create"));
     EXPECT_EQ(record.outcome, (QZAnalyticsOperationOutcome{true, QStringLiteral("completed"), {}, true, {}}));
+}
+
+TEST_F(DefaultClientTest, CreateQuotesThePackageTheDiagnosticServiceUploaded)
+{
+    QTemporaryDir logFolder;
+    auto logs = std::make_shared<QZDiagnosticLogStore>(QZDiagnosticLogConfiguration{logFolder.path()});
+    logs->receive({QZDiagnosticLevel::failure,
+                   QStringLiteral("berthix.dock"),
+                   QStringLiteral("restart.failed"),
+                   std::nullopt,
+                   {}});
+    auto service = std::make_shared<QZDiagnosticService>(
+        logs, backend.environment(), std::make_shared<QZURLSessionHTTPClient>(clock),
+        [] {
+            return sessionOf(QZBackendSessionSnapshot{accountNo, QStringLiteral("fresh")});
+        },
+        QZDiagnosticPackageBuilder(5 * 1024 * 1024), QZDiagnosticRecorder(diagnostics));
+    auto feedbackClient = std::make_shared<ModFeedbackDefaultClient>(backend.environment(), account,
+                                                                     std::make_shared<QZURLSessionHTTPClient>(clock),
+                                                                     service, QZDiagnosticRecorder(diagnostics));
+
+    runTask(feedbackClient->create(QStringLiteral("The Dock forgets me."), {}));
+
+    const BackendStandIn::BackendFeedbackThread thread = backend.server().feedback().threads(accountNo).first();
+    const QJsonArray quoted = QJsonDocument::fromJson(thread.diagnosticLogs.toUtf8()).array();
+    ASSERT_EQ(quoted.size(), 1) << thread.diagnosticLogs.toStdString();
+    const QJsonObject upload = quoted.first().toObject();
+    EXPECT_EQ(upload.value(QStringLiteral("status")), QStringLiteral("uploaded"));
+    const std::optional<BackendStandIn::BackendDiagnosticPackage> package =
+        backend.server().feedback().package(upload.value(QStringLiteral("upload_id")).toString());
+    ASSERT_TRUE(package);
+    EXPECT_EQ(upload.value(QStringLiteral("file_name")), package->fileName);
+    EXPECT_EQ(upload.value(QStringLiteral("byte_count")).toInteger(), package->data.size());
+    EXPECT_EQ(feedbackEvents().last().fields.value(QStringLiteral("diagnostic_status")),
+              QZDiagnosticFieldValue::text(QStringLiteral("uploaded")));
 }
 
 TEST_F(DefaultClientTest, RefusedTextsSendNothingAndAreReportedWithTheirCode)

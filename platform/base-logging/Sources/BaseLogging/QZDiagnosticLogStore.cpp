@@ -1,0 +1,136 @@
+#include "QZDiagnosticLogStore.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QMutexLocker>
+
+namespace {
+
+const QString filePrefix = QStringLiteral("diagnostics-");
+const QString fileSuffix = QStringLiteral(".log");
+
+const char *levelName(QZDiagnosticLevel level)
+{
+    switch (level) {
+    case QZDiagnosticLevel::trace:
+        return "trace";
+    case QZDiagnosticLevel::progress:
+        return "progress";
+    case QZDiagnosticLevel::degraded:
+        return "degraded";
+    case QZDiagnosticLevel::failure:
+        return "failure";
+    }
+    return "unknown";
+}
+
+// One line per event, whatever the texts hold.
+QByteArray escaped(const QString &text)
+{
+    QByteArray bytes = text.toUtf8();
+    bytes.replace('\\', "\\\\").replace('\n', "\\n").replace('\r', "\\r");
+    return bytes;
+}
+
+// Names sort in the order the files were begun.
+QFileInfoList logFiles(const QString &directory)
+{
+    return QDir(directory).entryInfoList({filePrefix + QLatin1Char('*') + fileSuffix}, QDir::Files, QDir::Name);
+}
+
+} // namespace
+
+QZDiagnosticLogStore::QZDiagnosticLogStore(QZDiagnosticLogConfiguration configuration, Clock now)
+    : m_configuration(std::move(configuration))
+    , m_now(std::move(now))
+{
+    if (m_configuration.directory.isEmpty() || !QDir().mkpath(m_configuration.directory))
+        throw QZDiagnosticLogStoreError("the diagnostic log folder cannot be made");
+    QMutexLocker lock(&m_mutex);
+    prune();
+}
+
+QByteArray QZDiagnosticLogStore::line(const QZDiagnosticEvent &event)
+{
+    QByteArray line = BaseTime::toQDateTime(event.date).toUTC().toString(Qt::ISODateWithMs).toUtf8();
+    line += ' ';
+    line += levelName(event.level);
+    line += ' ' + escaped(event.category) + ' ' + escaped(event.name);
+    if (event.operationID)
+        line += " operation=" + escaped(*event.operationID);
+    for (auto field = event.fields.cbegin(); field != event.fields.cend(); ++field)
+        line += ' ' + escaped(field.key()) + '=' + escaped(field.value().toText());
+    return line;
+}
+
+void QZDiagnosticLogStore::receive(const QZDiagnosticEvent &event)
+{
+    const QByteArray text = line(event) + '\n';
+    QMutexLocker lock(&m_mutex);
+    if (!m_file.isOpen())
+        openNewFile();
+    // A full disk loses the line; recording never fails.
+    m_file.write(text);
+    m_file.flush();
+    if (m_file.size() >= m_configuration.sizeCap / 4) {
+        m_file.close();
+        prune();
+    }
+}
+
+void QZDiagnosticLogStore::openNewFile()
+{
+    const QString stamp = BaseTime::toQDateTime(m_now()).toUTC().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
+    QDir directory(m_configuration.directory);
+    // A sequence number tells files begun in one millisecond apart and keeps them in order, also after older ones
+    // were deleted.
+    const QString begun = filePrefix + stamp + QLatin1Char('-');
+    const QFileInfoList existing = logFiles(m_configuration.directory);
+    int sequence = 0;
+    if (!existing.isEmpty() && existing.last().fileName().startsWith(begun))
+        sequence = existing.last().completeBaseName().sliced(begun.size()).toInt() + 1;
+    const QString name = begun + QStringLiteral("%1").arg(sequence, 4, 10, QLatin1Char('0')) + fileSuffix;
+    m_file.setFileName(directory.filePath(name));
+    (void)m_file.open(QIODevice::WriteOnly | QIODevice::Append);
+}
+
+void QZDiagnosticLogStore::prune()
+{
+    const QDateTime oldest = BaseTime::toQDateTime(m_now() - m_configuration.retention);
+    const QString current = m_file.isOpen() ? QFileInfo(m_file).fileName() : QString();
+    QFileInfoList files = logFiles(m_configuration.directory);
+    qint64 total = 0;
+    for (const QFileInfo &file : files)
+        total += file.size();
+    for (const QFileInfo &file : files) {
+        if (file.fileName() == current)
+            continue;
+        if (file.lastModified() < oldest || total > m_configuration.sizeCap) {
+            if (QFile::remove(file.filePath()))
+                total -= file.size();
+        }
+    }
+}
+
+QList<QZDiagnosticLogFile> QZDiagnosticLogStore::recentFiles(std::chrono::seconds interval) const
+{
+    const QDateTime since = BaseTime::toQDateTime(m_now() - interval);
+    QMutexLocker lock(&m_mutex);
+    QList<QZDiagnosticLogFile> found;
+    for (const QFileInfo &info : logFiles(m_configuration.directory)) {
+        if (info.lastModified() < since)
+            continue;
+        QFile file(info.filePath());
+        if (file.open(QIODevice::ReadOnly))
+            found.append({info.fileName(), file.readAll()});
+    }
+    return found;
+}
+
+std::shared_ptr<QZDiagnosticLogStore> QZDiagnosticRuntime::install(const QZDiagnosticLogConfiguration &configuration)
+{
+    auto store = std::make_shared<QZDiagnosticLogStore>(configuration);
+    installSink(store);
+    return store;
+}
