@@ -49,8 +49,7 @@ QZPageLeaveReason leaveReason(QZWindowStackDismissReason reason, bool hasSidebar
 
 } // namespace
 
-template<typename Body>
-void QZPageStackWindowController::startTransitionTask(Body body)
+void QZPageStackWindowController::startTransitionTask(TransitionBody body)
 {
     const quint64 taskID = ++m_transitionTaskID;
     m_transitionTask =
@@ -144,10 +143,10 @@ void QZPageStackWindowController::push(std::shared_ptr<QZPage> page)
         focusCurrentPage();
         return;
     }
-    startTransitionTask(
-        [outgoing = std::weak_ptr<QZPage>(outgoing), position](auto self, quint64 taskID, std::stop_token token) {
-            return returnToLowerPage(self, taskID, outgoing, position, std::move(token));
-        });
+    startTransitionTask([outgoing = std::weak_ptr<QZPage>(outgoing),
+                         position](QPointer<QZPageStackWindowController> self, quint64 taskID, std::stop_token token) {
+        return returnToLowerPage(self, taskID, outgoing, position, std::move(token));
+    });
 }
 
 QCoro::Task<void> QZPageStackWindowController::returnToLowerPage(QPointer<QZPageStackWindowController> self,
@@ -182,8 +181,8 @@ void QZPageStackWindowController::replaceTop(std::shared_ptr<QZPage> page)
     }
     if (isBusy())
         return;
-    startTransitionTask([outgoing = std::weak_ptr<QZPage>(topPage()), page = std::move(page)](auto self, quint64 taskID,
-                                                                                              std::stop_token token) {
+    startTransitionTask([outgoing = std::weak_ptr<QZPage>(topPage()), page = std::move(page)](
+                            QPointer<QZPageStackWindowController> self, quint64 taskID, std::stop_token token) {
         return replaceTopAfterGuard(self, taskID, outgoing, page, std::move(token));
     });
 }
@@ -233,10 +232,10 @@ void QZPageStackWindowController::pop(QZPageLeaveReason reason)
         requestWindowDismissal(reason);
         return;
     }
-    startTransitionTask(
-        [top = std::weak_ptr<QZPage>(topPage()), reason](auto self, quint64 taskID, std::stop_token token) {
-            return popAfterGuard(self, taskID, top, reason, std::move(token));
-        });
+    startTransitionTask([top = std::weak_ptr<QZPage>(topPage()), reason](QPointer<QZPageStackWindowController> self,
+                                                                         quint64 taskID, std::stop_token token) {
+        return popAfterGuard(self, taskID, top, reason, std::move(token));
+    });
 }
 
 QCoro::Task<void> QZPageStackWindowController::popAfterGuard(QPointer<QZPageStackWindowController> self, quint64 taskID,
@@ -355,7 +354,8 @@ QCoro::Task<bool> QZPageStackWindowController::mayDismissWindow(QPointer<QZPageS
     if (self->isBusy())
         co_return false;
     PageList snapshot(self->m_pages.crbegin(), self->m_pages.crend());
-    QCoro::Task<bool> asking = askGuards(snapshot, leaveReason(reason, false), token);
+    QCoro::Task<bool> asking =
+        askGuards(snapshot, leaveReason(reason, self->m_navigationConfiguration.has_value()), token);
     const bool agreed = co_await std::move(asking);
     if (!self)
         co_return true;
@@ -365,6 +365,12 @@ QCoro::Task<bool> QZPageStackWindowController::mayDismissWindow(QPointer<QZPageS
 void QZPageStackWindowController::windowStackDidDismiss()
 {
     cancelTransitionTask();
+    m_pendingNavigationItemID.reset();
+    // A window with a sidebar comes back at its item's root page, built afresh.
+    if (const QZPageStackNavigationItem *item = navigationItem(m_selectedNavigationItemID)) {
+        replaceStack(item->makeRootPage(*this), TransitionDirection::none);
+        return;
+    }
     if (const std::shared_ptr<QZPage> page = topPage())
         if (const QZPage::Hook onDisappear = page->onDisappear())
             onDisappear();

@@ -1,15 +1,18 @@
 #include "PageStackWindowController.h"
 
 #include <QApplication>
+#include <QListWidget>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
+#include <CoreUI/Components/Button.h>
 #include <CoreUI/Components/IconButton.h>
 #include <CoreUI/Components/RootSurfaceView.h>
 #include <CoreUI/Components/TextLabel.h>
 #include <CoreUI/Design/ApplicationAppearance.h>
 #include <CoreUI/Design/LiveDesign.h>
 #include <CoreUI/PageStack/PageStackViews.h>
+#include <CoreUI/PageStack/ResponsiveSplitView.h>
 #include <CoreUI/Precondition.h>
 #include <CoreUI/Style/DisplayOptions.h>
 #include <CoreUI/Style/RestyleHook.h>
@@ -205,8 +208,20 @@ void QZPageStackWindowController::updatePageInformation()
     refreshPageInformation(true);
 }
 
-void QZPageStackWindowController::refreshPageInformation(bool /*reloadNavigationItems*/)
+void QZPageStackWindowController::refreshPageInformation(bool reloadNavigationItems)
 {
+    if (m_navigationConfiguration) {
+        if (m_returnHomeButton) {
+            const QString returnHome = m_navigationConfiguration->returnHomeTitle();
+            m_returnHomeButton->update(returnHome);
+            m_returnHomeButton->setToolTip(returnHome);
+            m_returnHomeButton->setAccessibleName(returnHome);
+        }
+        if (reloadNavigationItems)
+            reloadNavigationRows();
+        else
+            restoreNavigationSelection();
+    }
     const std::shared_ptr<QZPage> page = topPage();
     if (!page) {
         m_titleLabel->setText(QString());
@@ -222,14 +237,20 @@ void QZPageStackWindowController::refreshPageInformation(bool /*reloadNavigation
     m_subtitleLabel->setText(subtitle);
     m_subtitleLabel->setHidden(subtitle.isEmpty());
 
-    const bool atSidebarRoot = false;
+    const bool atSidebarRoot = isAtSidebarRoot();
     m_headerView->setHidden(page->headerStyle() == QZPageHeaderStyle::hidden || atSidebarRoot);
     m_backButton->setHidden(atSidebarRoot);
 
     const QString backLabel = QZUIL10n::resolve(QZUIL10n::Key::back);
     m_backButton->update(QZSymbolName(u"chevron.left"), backLabel);
     m_backButton->setToolTip(backLabel);
-    m_window->setWindowTitle(title);
+    const QZPageStackNavigationItem *selected = navigationItem(m_selectedNavigationItemID);
+    m_window->setWindowTitle(atSidebarRoot && selected ? selected->title() : title);
+}
+
+bool QZPageStackWindowController::isAtSidebarRoot() const
+{
+    return m_navigationConfiguration && m_pages.size() == 1;
 }
 
 void QZPageStackWindowController::present()
@@ -237,8 +258,11 @@ void QZPageStackWindowController::present()
     auto willPresent = [self = QPointer(this)] {
         if (!self)
             return;
-        if (!self->m_window->isVisible() && !self->m_window->isMinimized())
+        if (!self->m_window->isVisible() && !self->m_window->isMinimized()) {
+            if (self->m_splitViewController)
+                self->m_splitViewController->resolveLayoutIfNeeded(true);
             self->prepareCurrentPageForFirstPresentation();
+        }
         self->layoutCurrentPage();
     };
     auto completion = [self = QPointer(this)](bool presented) {
@@ -274,6 +298,8 @@ void QZPageStackWindowController::focusCurrentPage()
     const std::shared_ptr<QZPage> page = topPage();
     if (!page || page->focusBehavior() == QZPageFocusBehavior::userInitiated)
         return;
+    if (m_navigationList && isWindowVisible() && m_navigationList->hasFocus())
+        return;
     QWidget *content = page->contentView();
     QWidget *target = page->preferredFirstResponder();
     for (QWidget *next = content->nextInFocusChain(); !target && next && next != content;
@@ -288,5 +314,8 @@ void QZPageStackWindowController::focusCurrentPage()
 
 void QZPageStackWindowController::closeRequested()
 {
-    pop(QZPageLeaveReason::closeButton);
+    if (m_navigationConfiguration)
+        requestWindowDismissal(QZPageLeaveReason::closeButton);
+    else
+        pop(QZPageLeaveReason::closeButton);
 }

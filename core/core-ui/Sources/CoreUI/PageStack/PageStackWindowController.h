@@ -6,6 +6,7 @@
 #include <QUuid>
 
 #include <CoreUI/PageStack/Page.h>
+#include <CoreUI/PageStack/PageStackNavigation.h>
 #include <CoreUI/WindowStack/WindowStackNode.h>
 
 #include <BaseLocalization/QZLocalizationCenter.h>
@@ -16,9 +17,12 @@
 #include <optional>
 #include <vector>
 
+class QListWidget;
 class QVariantAnimation;
 class QVBoxLayout;
+class QZButton;
 class QZIconButton;
+class QZResponsiveSplitViewController;
 class QZTextLabel;
 class QZWindowStackController;
 
@@ -80,6 +84,17 @@ public:
     std::shared_ptr<QZPage> rootPage() const;
     QStringList pageIDs() const;
     int pageCount() const { return int(m_pages.size()); }
+    // Gives the window its sidebar beside the pages and commits the initial item without asking anyone. Allowed
+    // once: a second call stops the program.
+    void configureNavigation(QZPageStackNavigationConfiguration configuration);
+    // Chooses the item as a click would (asking the pages' guards) and brings the window forward once it is
+    // committed; nothing without a sidebar or for an unknown item.
+    void presentNavigationItem(const QString &id);
+    // The configured items' identifiers in order; none without a sidebar.
+    QStringList navigationItemIDs() const;
+    // The committed item, never the one still waiting for guards.
+    const std::optional<QString> &navigationSelectionID() const { return m_selectedNavigationItemID; }
+
     // A guarded operation or a sidebar selection waits for leave guards.
     bool isBusy() const { return m_transitionTask.has_value(); }
     TransitionDirection lastTransitionDirection() const { return m_lastTransitionDirection; }
@@ -110,8 +125,9 @@ private:
                                               QZWindowStackDismissReason reason, std::stop_token token);
 
     void buildUI();
-    template<typename Body>
-    void startTransitionTask(Body body);
+    using TransitionBody =
+        std::function<QCoro::Task<void>(QPointer<QZPageStackWindowController>, quint64, std::stop_token)>;
+    void startTransitionTask(TransitionBody body);
     void finishTransitionTask(quint64 taskID);
     void cancelTransitionTask();
 
@@ -127,6 +143,21 @@ private:
     void requestWindowDismissal(QZPageLeaveReason reason);
     void windowStackDidDismiss();
     void closeRequested();
+
+    static QCoro::Task<void> selectAfterGuards(QPointer<QZPageStackWindowController> self, quint64 taskID, QString id,
+                                               PageList snapshot, std::function<void()> completion,
+                                               std::stop_token token);
+    void buildNavigationUI();
+    void selectNavigationItemImmediately(const QString &id);
+    const QZPageStackNavigationItem *navigationItem(const std::optional<QString> &id) const;
+    void requestNavigationSelection(const QString &id, std::function<void()> completion);
+    void commitNavigationSelection(const QString &id, const QZPageStackNavigationItem &item,
+                                   const std::function<void()> &completion);
+    void restoreNavigationSelection();
+    void reloadNavigationRows();
+    void navigationSelectionChanged();
+    void navigationRowClicked(int row);
+    bool isAtSidebarRoot() const;
 
     void refreshPageInformation(bool reloadNavigationItems);
     void focusCurrentPage();
@@ -158,4 +189,13 @@ private:
     double m_lastTransitionDuration = 0;
     std::optional<QUuid> m_presentationSessionID;
     QPointer<QVariantAnimation> m_slide;
+
+    std::optional<QZPageStackNavigationConfiguration> m_navigationConfiguration;
+    QPointer<QZResponsiveSplitViewController> m_splitViewController;
+    QPointer<QListWidget> m_navigationList;
+    QPointer<QZButton> m_returnHomeButton;
+    std::optional<QString> m_selectedNavigationItemID;
+    std::optional<QString> m_pendingNavigationItemID;
+    // Set while the controller itself changes or reloads the list, whose selection signals it then ignores.
+    bool m_isUpdatingNavigationSelection = false;
 };

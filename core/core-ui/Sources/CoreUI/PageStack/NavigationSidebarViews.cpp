@@ -1,0 +1,111 @@
+#include "NavigationSidebarViews.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <CoreUI/Components/TextLabel.h>
+#include <CoreUI/Design/ApplicationAppearance.h>
+#include <CoreUI/Design/LiveDesign.h>
+#include <CoreUI/Style/RestyleHook.h>
+#include <CoreUI/Symbols/SymbolTable.h>
+
+#include <cmath>
+
+namespace CorvaneCoreUI {
+
+namespace {
+
+int pixels(qreal points)
+{
+    return int(std::lround(points));
+}
+
+} // namespace
+
+NavigationCellView::NavigationCellView(const QString &title, const QString &systemSymbolName,
+                                       std::function<void()> activation)
+    : m_symbol(new QLabel)
+    , m_title(new QZTextLabel(
+          title, QZUIDesign::current().atom().text.style(QZTextRole::body, QZTextTone::primary, QZTextEmphasis::medium),
+          Qt::AlignLeading, 1))
+    , m_systemSymbolName(systemSymbolName)
+    , m_activation(std::move(activation))
+{
+    m_symbol->setAlignment(Qt::AlignCenter);
+    m_symbol->setAccessibleName(title);
+    setAccessibleName(title);
+    auto *layout = new QHBoxLayout(this);
+    layout->addWidget(m_symbol);
+    layout->addWidget(m_title, 1);
+    if (!m_activation)
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    QZUIDesign::onRestyle(this, [this, layout] {
+        const QZComponentTokens::NavigationSidebar tokens = QZUIDesign::current().component().navigationSidebar;
+        layout->setContentsMargins(pixels(tokens.contentInset), 0, pixels(tokens.contentInset), 0);
+        layout->setSpacing(pixels(tokens.titleSpacing));
+        m_symbol->setFixedSize(pixels(tokens.symbolFrameSize), pixels(tokens.symbolFrameSize));
+        updateSymbolAppearance();
+    });
+}
+
+QString NavigationCellView::title() const
+{
+    return m_title->text();
+}
+
+void NavigationCellView::setNavigationSelected(bool selected)
+{
+    if (m_isNavigationSelected == selected)
+        return;
+    m_isNavigationSelected = selected;
+    updateSymbolAppearance();
+}
+
+void NavigationCellView::updateSymbolAppearance()
+{
+    const QZUIDesignTokens design = QZUIDesign::current();
+    const QZAtomicTokens::Symbol symbol = design.atom().symbol;
+    m_title->setTextColor(m_isNavigationSelected ? symbol.selected.color : design.atom().text.primary);
+    const QColor tint = (m_isNavigationSelected ? symbol.selected.color : symbol.navigation.color)
+                            .qzResolvedCGColor(effectiveAppearance());
+    m_symbol->setPixmap(QZSymbols::pixmap(m_systemSymbolName, pixels(design.component().navigationSidebar.symbolSize),
+                                          tint, devicePixelRatioF()));
+}
+
+void NavigationCellView::mousePressEvent(QMouseEvent *event)
+{
+    if (!m_activation) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    event->accept();
+    m_activation();
+}
+
+void NavigationRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
+                                  const QModelIndex & /*index*/) const
+{
+    if (!(option.state & QStyle::State_Selected))
+        return;
+    const QZUIDesignTokens design = QZUIDesign::current();
+    const QZComponentTokens::NavigationSidebar tokens = design.component().navigationSidebar;
+    const qreal inset = tokens.selectionVerticalInset;
+    QPainterPath background;
+    background.addRoundedRect(QRectF(option.rect).adjusted(0, inset, 0, -inset), tokens.selectionCornerRadius,
+                              tokens.selectionCornerRadius);
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->fillPath(background,
+                      design.atom().interaction.selectionBackground.qzResolvedCGColor(effectiveAppearance()));
+    painter->restore();
+}
+
+QSize NavigationRowDelegate::sizeHint(const QStyleOptionViewItem & /*option*/, const QModelIndex & /*index*/) const
+{
+    return QSize(0, pixels(QZUIDesign::current().component().navigationSidebar.rowHeight));
+}
+
+} // namespace CorvaneCoreUI

@@ -1,0 +1,247 @@
+#include <QListWidget>
+#include <QTest>
+
+#include <CoreUI/Components/Button.h>
+#include <CoreUI/Components/IconButton.h>
+#include <CoreUI/Components/RootSurfaceView.h>
+#include <CoreUI/PageStack/PageStackWindowController.h>
+#include <CoreUI/Symbols/SymbolTable.h>
+#include <CoreUI/WindowStack/WindowStackController.h>
+
+#include "KitWidgetFixture.h"
+#include "WindowFixtures.h"
+
+#include <gtest/gtest.h>
+
+using namespace CoreUITesting;
+
+namespace {
+
+// A support-like window on a main window: items "general", "account" and "about", whose root pages write their hooks
+// and guards into the log; the test decides which root pages get a guard.
+class PageStackSidebarTest : public KitWidgetTest
+{
+protected:
+    PageStackSidebarTest()
+    {
+        mainWindow.setObjectName(QStringLiteral("main"));
+        stack.installRoot(QZWindowStackNodeID("main"), &mainWindow);
+        stack.reopenRoot(true);
+        controller = std::make_unique<QZPageStackWindowController>(QStringLiteral("support"), QStringLiteral("Support"),
+                                                                   stack, QZWindowStackNodeID("support"),
+                                                                   QZWindowStackNodeID("main"), [] { return true; });
+    }
+
+    QZPageStackNavigationItem item(const char *id)
+    {
+        const QString name = QString::fromLatin1(id);
+        return QZPageStackNavigationItem(
+            name, [name] { return name + u" section"; }, [] { return QZSymbolName(u"doc.text"); },
+            [this, name](QZPageStackWindowController &) { return page(name); });
+    }
+    std::shared_ptr<QZPage> page(const QString &name)
+    {
+        log.append(u"built " + name);
+        QZSecondaryPage::Options options;
+        options.onAppear = [this, name] { log.append(name + u" appear"); };
+        options.onDisappear = [this, name] { log.append(name + u" disappear"); };
+        if (guarded.contains(name))
+            options.requestLeave = guards.guard<QZPageLeaveReason>(name);
+        return QZSecondaryPage::make(name, name + u" page", std::nullopt, new QZPageSurfaceView, std::move(options));
+    }
+    void configure(bool withFooter = false)
+    {
+        std::optional<QZPageStackNavigationFooterAction> footer;
+        if (withFooter)
+            footer.emplace([] { return QStringLiteral("Quit"); }, QZSymbolName(u"trash"),
+                           [this] { log.append(QStringLiteral("footer performed")); });
+        controller->configureNavigation(QZPageStackNavigationConfiguration(
+            [] { return QStringLiteral("Back to Berthix"); }, {item("general"), item("account"), item("about")},
+            QStringLiteral("general"), footer));
+        controller->present();
+        turns();
+        log.clear();
+    }
+
+    QListWidget *list() const
+    {
+        return controller->window()->findChild<QListWidget *>(QStringLiteral("CorePageStackNavigationList"));
+    }
+    void click(int row)
+    {
+        QListWidget *rows = list();
+        QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, rows->visualItemRect(rows->item(row)).center());
+    }
+    void press(int row)
+    {
+        QListWidget *rows = list();
+        QWidget *cell = rows->itemWidget(rows->item(row));
+        QTest::mousePress(cell, Qt::LeftButton, {}, cell->rect().center());
+    }
+    int highlighted() const { return list()->currentRow(); }
+
+    QStringList log;
+    GuardDesk guards{log};
+    QStringList guarded;
+    QWidget mainWindow;
+    QZWindowStackController stack{QZWindowLayoutMetrics(QSizeF(1, 1), QSizeF(1200, 700), QSizeF(1, 1))};
+    std::unique_ptr<QZPageStackWindowController> controller;
+};
+
+TEST_F(PageStackSidebarTest, ConfiguringCommitsTheInitialItemWithoutAskingAndHidesTheHeaderAtItsRoot)
+{
+    EXPECT_EQ(controller->navigationSelectionID(), std::nullopt);
+    configure();
+    EXPECT_EQ(controller->pageIDs(), lines({"general"}));
+    EXPECT_EQ(controller->navigationSelectionID(), QStringLiteral("general"));
+    EXPECT_EQ(controller->navigationItemIDs(), lines({"general", "account", "about"}));
+    EXPECT_EQ(list()->count(), 3);
+    EXPECT_EQ(highlighted(), 0);
+    EXPECT_EQ(controller->window()->windowTitle(), QStringLiteral("general section"));
+    auto *header = controller->window()->findChild<QWidget *>(QStringLiteral("CorePageStackHeader"));
+    EXPECT_FALSE(header->isVisible());
+
+    controller->push(page(QStringLiteral("detail")));
+    EXPECT_TRUE(header->isVisible());
+    EXPECT_TRUE(
+        controller->window()->findChild<QZIconButton *>(QStringLiteral("CorePageStackBackButton"))->isVisible());
+    EXPECT_EQ(controller->window()->windowTitle(), QStringLiteral("detail page"));
+}
+
+TEST_F(PageStackSidebarTest, ARefusedClickReturnsTheHighlightToTheCommittedRow)
+{
+    guarded = lines({"general"});
+    configure();
+    click(1);
+    turns();
+    EXPECT_EQ(highlighted(), 1) << "the chosen row shows while the guard decides";
+    click(2);
+    turns();
+    EXPECT_EQ(highlighted(), 1) << "a second request is refused and keeps the pending row";
+    EXPECT_EQ(guards.openQuestions(), 1u);
+    guards.answer(false);
+    turns();
+    EXPECT_EQ(highlighted(), 0);
+    EXPECT_EQ(controller->pageIDs(), lines({"general"}));
+    EXPECT_EQ(controller->navigationSelectionID(), QStringLiteral("general"));
+    EXPECT_EQ(log, lines({"general asked navigationSelection"}));
+}
+
+TEST_F(PageStackSidebarTest, AnAgreedClickAsksTopFirstAndReplacesTheStackWithAFreshRoot)
+{
+    guarded = lines({"general", "top"});
+    configure();
+    controller->push(page(QStringLiteral("middle")));
+    controller->push(page(QStringLiteral("top")));
+    log.clear();
+    click(2);
+    turns();
+    guards.answer(true);
+    turns();
+    guards.answer(true);
+    turns();
+    EXPECT_EQ(log, lines({"top asked navigationSelection", "general asked navigationSelection", "built about",
+                          "top disappear", "about appear"}));
+    EXPECT_EQ(controller->pageIDs(), lines({"about"}));
+    EXPECT_EQ(highlighted(), 2);
+    EXPECT_FALSE(controller->isBusy());
+}
+
+TEST_F(PageStackSidebarTest, TheFooterRowActsOnPressAndIsNeverSelected)
+{
+    configure(true);
+    ASSERT_EQ(list()->count(), 4);
+    press(3);
+    EXPECT_EQ(log, lines({"footer performed"}));
+    click(3);
+    turns();
+    EXPECT_EQ(highlighted(), 0);
+    EXPECT_EQ(controller->pageIDs(), lines({"general"}));
+}
+
+TEST_F(PageStackSidebarTest, ReturningHomeAsksThePagesAndTheWindowComesBackAtAFreshRoot)
+{
+    guarded = lines({"account"});
+    configure();
+    controller->presentNavigationItem(QStringLiteral("account"));
+    controller->push(page(QStringLiteral("detail")));
+    log.clear();
+    controller->window()->findChild<QZButton *>(QStringLiteral("CorePageStackReturnHomeButton"))->click();
+    turns();
+    guards.answer(true);
+    turns();
+    EXPECT_EQ(log, lines({"account asked returnHome", "built account", "detail disappear"}));
+    EXPECT_FALSE(stack.isPresented(QZWindowStackNodeID("support")));
+    EXPECT_EQ(controller->pageIDs(), lines({"account"}));
+    controller->present();
+    EXPECT_EQ(log.last(), QStringLiteral("account appear"));
+}
+
+TEST_F(PageStackSidebarTest, PresentingAnItemBringsTheWindowForwardOnlyOnceItIsCommitted)
+{
+    guarded = lines({"general"});
+    configure();
+    stack.dismiss(QZWindowStackNodeID("support"), QZWindowStackDismissReason::programmatic);
+    turns();
+    guards.answer(true);
+    turns();
+    controller->presentNavigationItem(QStringLiteral("nowhere"));
+    turns();
+    EXPECT_FALSE(stack.isPresented(QZWindowStackNodeID("support")));
+
+    controller->presentNavigationItem(QStringLiteral("about"));
+    turns();
+    guards.answer(false);
+    turns();
+    EXPECT_FALSE(stack.isPresented(QZWindowStackNodeID("support")));
+    controller->presentNavigationItem(QStringLiteral("about"));
+    turns();
+    guards.answer(true);
+    turns();
+    EXPECT_TRUE(stack.isPresented(QZWindowStackNodeID("support")));
+    EXPECT_EQ(controller->navigationSelectionID(), QStringLiteral("about"));
+}
+
+// Plain, so that the parent process builds no window: everything the checks need is made in the child.
+class PageStackSidebarDeathTest : public ::testing::Test
+{
+protected:
+    PageStackSidebarDeathTest() { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
+
+    static QZPageStackNavigationItem item(const char *id)
+    {
+        return QZPageStackNavigationItem(
+            QString::fromLatin1(id), [] { return QStringLiteral("Title"); }, [] { return QZSymbolName(u"doc.text"); },
+            [](QZPageStackWindowController &) {
+                return QZSecondaryPage::make(QStringLiteral("root"), QStringLiteral("Root"), std::nullopt,
+                                             new QZPageSurfaceView);
+            });
+    }
+    static QZPageStackNavigationConfiguration configuration()
+    {
+        return QZPageStackNavigationConfiguration([] { return QStringLiteral("Back"); }, {item("general")},
+                                                  QStringLiteral("general"), std::nullopt);
+    }
+};
+
+TEST_F(PageStackSidebarDeathTest, MisconfiguredSidebarsStopTheProgram)
+{
+    const auto title = [] { return QStringLiteral("Back"); };
+    EXPECT_DEATH(QZPageStackNavigationConfiguration(title, {}, QStringLiteral("general"), std::nullopt), "one item");
+    EXPECT_DEATH(QZPageStackNavigationConfiguration(title, {item("general"), item("general")},
+                                                    QStringLiteral("general"), std::nullopt),
+                 "distinct");
+    EXPECT_DEATH(QZPageStackNavigationConfiguration(title, {item("general")}, QStringLiteral("about"), std::nullopt),
+                 "initial item");
+    EXPECT_DEATH(QZPageStackNavigationFooterAction(title, QString(), [] {}), "symbol");
+    EXPECT_DEATH(QZPageStackNavigationItem(QString(), title, title, {}), "identifier");
+    EXPECT_DEATH(
+        {
+            QZPageStackWindowController controller(QStringLiteral("support"), QStringLiteral("Support"));
+            controller.configureNavigation(configuration());
+            controller.configureNavigation(configuration());
+        },
+        "configured once");
+}
+
+} // namespace
