@@ -10,6 +10,7 @@
 #include <BerthixSystem/DockSync/BerthixDockSyncEngine.h>
 #include <BerthixSystem/Icons/BerthixAliasAppManager.h>
 #include <BerthixSystem/Icons/BerthixAsyncIconLoader.h>
+#include <BerthixSystem/Icons/BerthixIconStyleEngine.h>
 #include <HostPaths/HostPaths.h>
 #include <PlatformAsync/Clock.h>
 
@@ -40,6 +41,7 @@ BerthixAppAdapters BerthixAppAdapters::live(std::shared_ptr<BerthixRuntime> conf
             std::make_shared<BerthixApplication::AliasAppManagerConformance>(BerthixAliasAppManager(directory)),
         .iconLoader =
             std::make_shared<BerthixAsyncIconLoader>(schedulers, inDirectory(QStringLiteral("icon-thumbnails"))),
+        .iconStyleEngine = std::make_shared<BerthixIconStyleEngine>(),
         .surfaces = {},
         .supportActions = {},
     };

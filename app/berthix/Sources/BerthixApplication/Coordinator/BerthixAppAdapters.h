@@ -15,6 +15,7 @@ class BerthixAsyncIconLoader;
 class BerthixDockStore;
 class BerthixDockSyncEngine;
 class BerthixIconAliasManaging;
+class BerthixIconStyleEngine;
 class BerthixIconPhysicalApplying;
 class BerthixRuntime;
 class BerthixWorkspaceMonitor;
@@ -40,6 +41,7 @@ struct BerthixAppAdapters
     std::shared_ptr<BerthixIconPhysicalApplying> iconApplicator;
     std::shared_ptr<BerthixIconAliasManaging> aliasManager;
     std::shared_ptr<BerthixAsyncIconLoader> iconLoader;
+    std::shared_ptr<BerthixIconStyleEngine> iconStyleEngine;
     BerthixAppSurfaces surfaces;
     BerthixSupportActions supportActions;
 

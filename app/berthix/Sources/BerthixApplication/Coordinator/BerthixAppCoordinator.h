@@ -21,6 +21,7 @@
 #include <memory>
 #include <optional>
 
+class BerthixAppCatalogCoordinatorState;
 class BerthixIconCoordinator;
 class QThread;
 
@@ -98,6 +99,30 @@ public:
     // On activation: reads the Dock, tells a changed presentation, and brings the Dock back to the active profile.
     QCoro::Task<void> refreshDockPresentationSettings();
 
+    // --- The catalog and the scan folders ---
+    // Starts the catalog on the stored scan folders, with every application of any profile as its fallback.
+    QCoro::Task<void> startAppCatalog();
+    QList<BerthixDockApp> configuredAppsAcrossProfiles() const;
+    // Adds a scan folder and re-points the catalog.
+    QCoro::Task<void> addScanPath(QString path);
+    // Removes every stored form of a scan folder and re-points the catalog; a default folder is refused.
+    QCoro::Task<void> removeScanPath(QString path);
+
+    // --- Icons ---
+    // Every application the icon features know of: installed, in the Dock or in a profile, once each, by name.
+    QList<BerthixDockApp> iconSettingsApps() const;
+    QList<BerthixDockApp> configuredDockAppsAcrossProfiles() const;
+    std::optional<BerthixDockApp> findApp(const QString &bundleID) const;
+    // Syncs the Dock after icons changed and shows the status, restarting the Dock when asked and the layout stayed.
+    QCoro::Task<void> syncAfterIconChange(BerthixStatus status, bool restartDockIfLayoutUnchanged);
+    // Puts the configured icons back on their applications, rendering styled ones again where they are out of
+    // date; true when one went through an alias application, which the Dock shows only after a restart.
+    QCoro::Task<bool> reapplyConfiguredIcons();
+    // Applies the pending icons whose applications can now be found; answers how many.
+    QCoro::Task<int> retryPendingIconApplications();
+    // Drops unusable alias mappings and, when it dropped any, syncs the Dock again; true when it did.
+    QCoro::Task<bool> repairInvalidAliasMappingsIfNeeded();
+
     // --- Start-up steps ---
     // Gives an active profile without applications the Dock's kept tiles, saved at once.
     QCoro::Task<void> importCurrentDockProfileIfNeeded(std::stop_token token = {});
@@ -116,7 +141,13 @@ private:
     QCoro::Task<void> activateDockManagement();
     QCoro::Task<void> failActivation(std::exception_ptr error, QString operationID);
     void startStartupTasks();
-    void handleRunningAppsChanged(QList<BerthixDockApp> apps);
+    void invalidateHueCache(const QString &bundleID);
+    void setScannerState(BerthixScannerState scannerState);
+    static QCoro::Task<void> catalogSnapshot(std::weak_ptr<BerthixAppCoordinator> weakSelf, QList<BerthixDockApp> apps);
+    static QCoro::Task<void> catalogState(std::weak_ptr<BerthixAppCoordinator> weakSelf,
+                                          BerthixAppCatalogCoordinatorState state);
+    static QCoro::Task<void> runCatalogStart(std::weak_ptr<BerthixAppCoordinator> weakSelf, std::stop_token token);
+    static QCoro::Task<void> runAliasRepair(std::weak_ptr<BerthixAppCoordinator> weakSelf, std::stop_token token);
 
     static QCoro::Task<void> runScheduledProfileSync(std::weak_ptr<BerthixAppCoordinator> weakSelf,
                                                      std::shared_ptr<PlatformAsync::Clock> clock,

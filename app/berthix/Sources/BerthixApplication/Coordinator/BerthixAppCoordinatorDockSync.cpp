@@ -53,26 +53,6 @@ QCoro::Task<QList<BerthixDockLayoutItem>> BerthixAppCoordinator::configuredDockI
     co_return BerthixDockTargetLayout::applyingGlobalIcons(resolved, m_adapters.configStore->globalIconConfig());
 }
 
-QCoro::Task<void> BerthixAppCoordinator::validateGlobalAliasMappings(std::stop_token token)
-{
-    const auto self = shared_from_this();
-    const BerthixDomain::TextMap<QString> customIcons = m_adapters.configStore->globalCustomIcons();
-    const BerthixDomain::TextMap<QString> mappings = m_adapters.configStore->globalAliasMappings();
-    for (auto mapping = mappings.cbegin(); mapping != mappings.cend(); ++mapping) {
-        const QString bundleID = mapping.key().text();
-        const auto icon = customIcons.constFind(bundleID);
-        bool usable = false;
-        if (icon != customIcons.cend()) {
-            QCoro::Task<std::optional<QString>> finding =
-                m_iconCoordinator->usableAliasPath(bundleID, icon.value(), token);
-            const std::optional<QString> aliasPath = co_await std::move(finding);
-            usable = aliasPath == mapping.value();
-        }
-        if (!usable)
-            m_adapters.configStore->clearGlobalAliasMapping(bundleID);
-    }
-}
-
 QCoro::Task<BerthixDockManagementSession> BerthixAppCoordinator::ensureManagementSession(std::stop_token token)
 {
     const auto self = shared_from_this();

@@ -69,9 +69,34 @@ void BerthixAppCoordinator::startStartupTasks()
     for (const PlatformAsync::TaskHandle<void> &task : std::as_const(m_startupTasks))
         task.cancel();
     m_startupTasks.clear();
-    m_startupTasks.append(PlatformAsync::spawn([weakSelf = weak_from_this()](std::stop_token token) {
-        return runPresentationSettingsRead(weakSelf, std::move(token));
-    }));
+    const std::weak_ptr<BerthixAppCoordinator> weakSelf = weak_from_this();
+    m_startupTasks.append(PlatformAsync::spawn(
+        [weakSelf](std::stop_token token) { return runPresentationSettingsRead(weakSelf, std::move(token)); }));
+    m_startupTasks.append(PlatformAsync::spawn(
+        [weakSelf](std::stop_token token) { return runCatalogStart(weakSelf, std::move(token)); }));
+    m_startupTasks.append(
+        PlatformAsync::spawn([weakSelf](std::stop_token token) { return runAliasRepair(weakSelf, std::move(token)); }));
+}
+
+QCoro::Task<void> BerthixAppCoordinator::runCatalogStart(std::weak_ptr<BerthixAppCoordinator> weakSelf,
+                                                         std::stop_token token)
+{
+    const std::shared_ptr<BerthixAppCoordinator> self = weakSelf.lock();
+    if (!self || token.stop_requested())
+        co_return;
+    QCoro::Task<void> starting = self->startAppCatalog();
+    co_await std::move(starting);
+}
+
+QCoro::Task<void> BerthixAppCoordinator::runAliasRepair(std::weak_ptr<BerthixAppCoordinator> weakSelf,
+                                                        std::stop_token token)
+{
+    const std::shared_ptr<BerthixAppCoordinator> self = weakSelf.lock();
+    if (!self || token.stop_requested() || self->m_adapters.configStore->globalAliasMappings().isEmpty())
+        co_return;
+    self->update(keyed("coordinator.alias_repair_scanning"));
+    QCoro::Task<bool> repairing = self->repairInvalidAliasMappingsIfNeeded();
+    co_await std::move(repairing);
 }
 
 QCoro::Task<void> BerthixAppCoordinator::runPresentationSettingsRead(std::weak_ptr<BerthixAppCoordinator> weakSelf,
@@ -146,8 +171,10 @@ QCoro::Task<void> BerthixAppCoordinator::activateDockManagement()
         }
         QCoro::Task<BerthixDockManagementSession> opening = ensureManagementSession();
         co_await std::move(opening);
+        QCoro::Task<bool> reapplying = reapplyConfiguredIcons();
+        const bool iconsNeedRestart = co_await std::move(reapplying);
         QCoro::Task<bool> syncing =
-            syncNow(BerthixOperationContext{operationID, {}}, std::nullopt, formatIsOlder, false);
+            syncNow(BerthixOperationContext{operationID, {}}, std::nullopt, formatIsOlder, iconsNeedRestart);
         const bool synchronized = co_await std::move(syncing);
         if (formatIsOlder && synchronized) {
             QCoro::Task<void> resetting = finalizeDevelopmentReset();

@@ -1,0 +1,297 @@
+#include "BerthixAppCoordinator.h"
+
+#include <BerthixApplication/IconManagement/BerthixIconCoordinator.h>
+#include <BerthixApplication/Reporting/BerthixAppEvent.h>
+#include <BerthixApplication/Reporting/BerthixErrorStatus.h>
+#include <BerthixApplication/Runtime/BerthixRuntime.h>
+
+#include <BerthixDomain/IconStyle.h>
+#include <BerthixDomain/LocalizedText.h>
+#include <BerthixSystem/Dock/BerthixDockStore.h>
+#include <BerthixSystem/Icons/BerthixAsyncIconLoader.h>
+#include <BerthixSystem/Icons/BerthixIconStyleEngine.h>
+
+#include <QFileInfo>
+
+#include <algorithm>
+#include <numeric>
+
+namespace {
+
+// The first record of each bundle identifier, in list order.
+QList<BerthixDockApp> firstOfEachBundle(const QList<BerthixDockApp> &apps)
+{
+    QList<BerthixDockApp> result;
+    BerthixDomain::TextSet seen;
+    for (const BerthixDockApp &app : apps) {
+        if (seen.contains(app.bundleID()))
+            continue;
+        seen.insert(app.bundleID());
+        result.append(app);
+    }
+    return result;
+}
+
+QList<BerthixDockApp> appsOf(const QList<BerthixDockLayoutItem> &items)
+{
+    QList<BerthixDockApp> result;
+    for (const BerthixDockLayoutItem &item : items) {
+        if (const std::optional<BerthixDockApp> app = item.asDockApp())
+            result.append(*app);
+    }
+    return result;
+}
+
+} // namespace
+
+QList<BerthixDockApp> BerthixAppCoordinator::configuredDockAppsAcrossProfiles() const
+{
+    assertOnOwnerThread();
+    const BerthixDockState state = m_adapters.configStore->state();
+    QList<BerthixDockApp> apps;
+    for (const QString &name : state.config.profileOrder) {
+        const auto profile = state.config.profiles.constFind(name);
+        if (profile == state.config.profiles.cend())
+            continue;
+        apps += appsOf(BerthixDockLayoutEditor::resolvedItems(profile->dockLayout, state.runtime.installedApps));
+    }
+    return firstOfEachBundle(apps);
+}
+
+QList<BerthixDockApp> BerthixAppCoordinator::iconSettingsApps() const
+{
+    const BerthixRuntimeState &runtime = m_adapters.configStore->runtimeState();
+    const QList<BerthixDockApp> apps = firstOfEachBundle(runtime.installedApps + appsOf(runtime.observedDockItems)
+                                                         + configuredDockAppsAcrossProfiles());
+    QList<QString> names;
+    for (const BerthixDockApp &app : apps)
+        names.append(app.name());
+    const BerthixDomain::NameOrder byName(names);
+    std::vector<qsizetype> order(static_cast<size_t>(apps.size()));
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](qsizetype lhs, qsizetype rhs) {
+        if (byName.before(lhs, rhs))
+            return true;
+        if (byName.before(rhs, lhs))
+            return false;
+        return apps[lhs].bundleID() < apps[rhs].bundleID();
+    });
+    QList<BerthixDockApp> sorted;
+    for (const qsizetype index : order)
+        sorted.append(apps[index]);
+    return sorted;
+}
+
+std::optional<BerthixDockApp> BerthixAppCoordinator::findApp(const QString &bundleID) const
+{
+    for (const BerthixDockApp &app : iconSettingsApps()) {
+        if (app.bundleID() == bundleID)
+            return app;
+    }
+    return std::nullopt;
+}
+
+void BerthixAppCoordinator::invalidateHueCache(const QString &bundleID)
+{
+    BerthixDomain::TextMap<double> hues = m_adapters.configStore->runtimeState().iconHueCache;
+    const QString prefix = bundleID + QLatin1Char('|');
+    for (auto entry = hues.begin(); entry != hues.end();) {
+        if (entry.key().text().startsWith(prefix))
+            entry = hues.erase(entry);
+        else
+            ++entry;
+    }
+    m_adapters.configStore->applyRuntime(BerthixAppStateIntent::hueCacheUpdated(hues));
+}
+
+QCoro::Task<void> BerthixAppCoordinator::syncAfterIconChange(BerthixStatus status, bool restartDockIfLayoutUnchanged)
+{
+    const auto self = shared_from_this();
+    std::exception_ptr failure;
+    bool changed = false;
+    try {
+        QCoro::Task<bool> syncing = syncCurrentLayout(false);
+        changed = co_await std::move(syncing);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        if (m_adapters.surfaces.dialogs)
+            m_adapters.surfaces.dialogs->showError(localizedStatusFor(failure));
+        update(BerthixStatus::localized(QStringLiteral("coordinator.action_failed")));
+        co_return;
+    }
+    if (restartDockIfLayoutUnchanged && !changed) {
+        QCoro::Task<void> restarting = m_adapters.dockStore->restartDock();
+        co_await std::move(restarting);
+    }
+    update(status);
+}
+
+QCoro::Task<void> BerthixAppCoordinator::validateGlobalAliasMappings(std::stop_token token)
+{
+    const auto self = shared_from_this();
+    const BerthixDomain::TextMap<QString> customIcons = m_adapters.configStore->globalCustomIcons();
+    const BerthixDomain::TextMap<QString> mappings = m_adapters.configStore->globalAliasMappings();
+    for (auto mapping = mappings.cbegin(); mapping != mappings.cend(); ++mapping) {
+        const QString bundleID = mapping.key().text();
+        const auto icon = customIcons.constFind(bundleID);
+        bool usable = false;
+        if (icon != customIcons.cend()) {
+            QCoro::Task<std::optional<QString>> finding =
+                m_iconCoordinator->usableAliasPath(bundleID, icon.value(), token);
+            const std::optional<QString> aliasPath = co_await std::move(finding);
+            usable = aliasPath == mapping.value();
+        }
+        if (!usable)
+            m_adapters.configStore->clearGlobalAliasMapping(bundleID);
+    }
+}
+
+QCoro::Task<bool> BerthixAppCoordinator::repairInvalidAliasMappingsIfNeeded()
+{
+    const auto self = shared_from_this();
+    const qsizetype before = m_adapters.configStore->globalAliasMappings().size();
+    if (before == 0)
+        co_return false;
+    QCoro::Task<void> validating = validateGlobalAliasMappings();
+    co_await std::move(validating);
+    if (m_adapters.configStore->globalAliasMappings().size() >= before)
+        co_return false;
+    bool synced = true;
+    try {
+        QCoro::Task<bool> syncing = syncCurrentLayout(false);
+        co_await std::move(syncing);
+    } catch (const std::exception &) {
+        synced = false;
+    }
+    if (!synced)
+        BerthixDiagnostics::record(BerthixAppEvent::aliasRepairFailed);
+    co_return synced;
+}
+
+QCoro::Task<int> BerthixAppCoordinator::retryPendingIconApplications()
+{
+    const auto self = shared_from_this();
+    if (m_terminating)
+        co_return 0;
+    QHash<QString, BerthixDockApp> known;
+    for (const BerthixDockApp &app : iconSettingsApps())
+        known.insert(app.bundleID(), app);
+    const BerthixIconCoordinator::FindApp findKnown =
+        [known](const QString &bundleID) -> std::optional<BerthixDockApp> {
+        const auto found = known.constFind(bundleID);
+        return found == known.cend() ? std::nullopt : std::optional<BerthixDockApp>(found.value());
+    };
+    QCoro::Task<BerthixPendingIconRetryResult> retrying =
+        m_iconCoordinator->retryPendingIconApplications(findKnown, {});
+    const BerthixPendingIconRetryResult result = co_await std::move(retrying);
+    if (result.recoveredCount < 1)
+        co_return 0;
+    const BerthixStatus recovered = BerthixStatus::localized(QStringLiteral("coordinator.recovered_pending_icons"),
+                                                             {QString::number(result.recoveredCount)});
+    QCoro::Task<void> syncing = syncAfterIconChange(recovered, result.shouldRestartDock);
+    co_await std::move(syncing);
+    for (const auto &[app, iconPath] : result.staleChecks)
+        m_iconCoordinator->scheduleStaleIconCheck(app, iconPath);
+    co_return result.recoveredCount;
+}
+
+QCoro::Task<bool> BerthixAppCoordinator::reapplyConfiguredIcons()
+{
+    const auto self = shared_from_this();
+    const BerthixGlobalIconConfig icons = m_adapters.configStore->globalIconConfig();
+    if (icons.customIcons.isEmpty())
+        co_return false;
+    QHash<QString, BerthixDockApp> known;
+    for (const BerthixDockApp &app : iconSettingsApps())
+        known.insert(app.bundleID(), app);
+    const std::optional<BerthixIconStyleID> style =
+        icons.activeStyle ? berthixIconStyleIDFromRaw(*icons.activeStyle) : std::nullopt;
+    const QString cacheDirectory = m_adapters.configStore->configDirectory() + QStringLiteral("/style_cache");
+    const std::shared_ptr<BerthixIconStyleEngine> engine = m_adapters.iconStyleEngine;
+
+    QList<std::pair<QString, QString>> entries;
+    for (auto entry = icons.customIcons.cbegin(); entry != icons.customIcons.cend(); ++entry)
+        entries.append({entry.key().text(), entry.value()});
+    std::sort(entries.begin(), entries.end());
+
+    bool restart = false;
+    BerthixDomain::TextSet changed;
+    for (const auto &[bundleID, configuredPath] : std::as_const(entries)) {
+        const auto found = known.constFind(bundleID);
+        if (icons.styleExcludedBundleIDs.contains(bundleID) || found == known.cend())
+            continue;
+        const BerthixDockApp app = found.value();
+        const bool stale = style && !icons.manualCustomIcons.contains(bundleID)
+                           && engine->isStyleCachePath(configuredPath, cacheDirectory)
+                           && engine->requiresRegeneration(configuredPath, *style, app, cacheDirectory);
+        if (!stale) {
+            if (!QFileInfo::exists(configuredPath))
+                continue;
+            bool prepared = true;
+            try {
+                QCoro::Task<void> preparing = m_iconCoordinator->preparePhysicalMutation(app, {});
+                co_await std::move(preparing);
+            } catch (const std::exception &) {
+                prepared = false;
+            }
+            if (!prepared)
+                continue;
+            QCoro::Task<BerthixIconApplyResult> applying = m_iconCoordinator->applyIconFile(configuredPath, app, {});
+            const BerthixIconApplyResult result = co_await std::move(applying);
+            restart = restart || result.requiresDockRestart();
+            continue;
+        }
+
+        std::optional<QString> rendered;
+        try {
+            QCoro::Task<std::optional<QByteArray>> capturing = m_iconCoordinator->styleSourceIconData(app, {});
+            const std::optional<QByteArray> source = co_await std::move(capturing);
+            QCoro::Task<std::optional<QString>> rendering = m_adapters.schedulers.cpu().perform(
+                [engine, style, app, source, cacheDirectory] {
+                    return engine->render(*style, app, source, cacheDirectory);
+                },
+                {});
+            rendered = co_await std::move(rendering);
+            if (rendered) {
+                QCoro::Task<void> preparing = m_iconCoordinator->preparePhysicalMutation(app, {});
+                co_await std::move(preparing);
+            }
+        } catch (const std::exception &) {
+            rendered.reset();
+        }
+        if (!rendered)
+            continue;
+        const BerthixGlobalIconConfig rollback = m_adapters.configStore->globalIconConfig();
+        m_adapters.configStore->setGlobalCustomIcon(bundleID, *rendered, false);
+        QCoro::Task<BerthixIconApplyResult> applying = m_iconCoordinator->applyIconFile(*rendered, app, {});
+        const BerthixIconApplyResult result = co_await std::move(applying);
+        if (result.isFailed()) {
+            QCoro::Task<BerthixIconPhysicalMutationResult> restoring =
+                m_iconCoordinator->restorePhysicalState(app, rollback, {});
+            co_await std::move(restoring);
+            m_adapters.configStore->restoreGlobalIconConfig(rollback);
+            continue;
+        }
+        if (std::holds_alternative<BerthixIconApplyResult::Pending>(result.value()))
+            continue;
+        changed.insert(bundleID);
+        invalidateHueCache(bundleID);
+        if (result.requiresDockRestart())
+            restart = true;
+        else
+            m_iconCoordinator->scheduleStaleIconCheck(app, *rendered);
+    }
+    if (!changed.isEmpty()) {
+        try {
+            QCoro::Task<void> saving = m_adapters.configStore->persistNow();
+            co_await std::move(saving);
+        } catch (const std::exception &) {
+            // The debounced saves of the changes still stand.
+        }
+        QCoro::Task<void> invalidating = m_adapters.iconLoader->invalidate();
+        co_await std::move(invalidating);
+    }
+    co_return restart;
+}
