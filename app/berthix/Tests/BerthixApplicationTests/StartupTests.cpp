@@ -2,17 +2,21 @@
 #include <BerthixApplication/Coordinator/BerthixDockSyncPolicies.h>
 #include <BerthixApplication/Runtime/BerthixRuntime.h>
 
+#include <BerthixSystem/Config/BerthixConfigStore.h>
+#include <TestSupport/EventLoop.h>
 #include <TestSupport/RunTask.h>
 
 #include <QDir>
 #include <QFile>
 
 #include "AppCoordinatorFixture.h"
+#include "StateDatabaseFixtures.h"
 
 #include <gtest/gtest.h>
 
 using namespace BerthixApplicationTesting;
 using BerthixTesting::runTask;
+using BerthixTesting::runUntil;
 
 namespace {
 
@@ -21,7 +25,14 @@ class FirstRunTest : public AppCoordinatorTest
 protected:
     void SetUp() override { installMailAndNotes(); }
 
-    QString stateFile(const QString &name) const { return runtime->configDirectory() + QLatin1Char('/') + name; }
+    QString stateFile(const QString &name) const { return temp.filePath(QStringLiteral("state/") + name); }
+
+    bool catalogReady() const
+    {
+        return runUntil([this] {
+            return std::holds_alternative<BerthixScannerState::Ready>(runtime->runtimeState().scannerState.value());
+        });
+    }
 
     const BerthixDockLayoutItem smallSpacer = BerthixDockLayoutItem::separator(QStringLiteral("small-spacer"));
 };
@@ -102,6 +113,119 @@ TEST_F(FirstRunTest, TheDevelopmentResetRunsOnlyForAnOlderStoredFormat)
         runTask(coordinator->stop());
         coordinator.reset();
     }
+}
+
+TEST_F(FirstRunTest, TheResetOfAMigratedDatabaseRunsBeforeTheCatalogOpensItsOwn)
+{
+    writeDock({mail, notes});
+    ASSERT_TRUE(QDir().mkpath(temp.filePath(QStringLiteral("state"))));
+    // A database of an older schema whose settings still carry the format of the development builds.
+    StateDatabaseFixtures::create(
+        stateFile(BerthixConfigStore::databaseFileName()),
+        StateDatabaseFixtures::version3() + "UPDATE app_settings SET dock_persistence_format_version = 0;");
+    // What a development build's catalog left: the reset removes it, then the catalog makes its own.
+    QFile leftover(stateFile(QStringLiteral("app-catalog.sqlite3")));
+    ASSERT_TRUE(leftover.open(QIODevice::WriteOnly));
+    leftover.write("left by an earlier build");
+    leftover.close();
+    runtime = makeRuntime();
+    ASSERT_EQ(runtime->dockPersistenceFormatVersion(), 0);
+    makeCoordinator();
+
+    runTask(coordinator->start());
+    ASSERT_TRUE(catalogReady());
+
+    EXPECT_EQ(storedConfig().dockPersistenceFormatVersion, 1);
+    EXPECT_EQ(
+        events->events(QStringLiteral("berthix.maintenance"), QStringLiteral("development_artifacts.removed")).size(),
+        1);
+    QFile catalog(stateFile(QStringLiteral("app-catalog.sqlite3")));
+    ASSERT_TRUE(catalog.open(QIODevice::ReadOnly)) << "the catalog's database was removed after it was made";
+    EXPECT_TRUE(catalog.read(16).startsWith("SQLite format 3"));
+}
+
+TEST_F(FirstRunTest, TheCatalogFillsTheInstalledApplicationsAndFollowsTheScanFolders)
+{
+    writeDock({mail, notes});
+    makeCoordinator();
+    runTask(coordinator->start());
+    ASSERT_TRUE(catalogReady());
+    ASSERT_TRUE(runUntil([this] { return runtime->runtimeState().installedApps.size() == 2; }));
+    EXPECT_EQ(runtime->runtimeState().status,
+              BerthixStatus::localized(QStringLiteral("coordinator.app_catalog_updated"), {QStringLiteral("2")}));
+
+    const QStringList defaults = runtime->scanPaths();
+    const QString tools = host.homeDirectory() + QStringLiteral("/Tools");
+    struct Case
+    {
+        const char *name;
+        bool adds;
+        QString path;
+        QStringList stored;
+        std::optional<QString> status;
+    };
+    const Case cases[] = {
+        {"a new folder", true, tools, defaults + QStringList{tools}, std::nullopt},
+        {"the same folder again", true, tools + QLatin1Char('/'), defaults + QStringList{tools}, std::nullopt},
+        {"a default folder in another spelling", false, host.applicationsDirectory() + QLatin1Char('/'),
+         defaults + QStringList{tools}, QStringLiteral("coordinator.default_scan_path_required")},
+        {"the folder in another spelling", false, tools + QStringLiteral("/."), defaults, std::nullopt},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        runtime->applyRuntime(BerthixAppStateIntent::statusChanged(BerthixStatus::none()));
+        runTask(c.adds ? coordinator->addScanPath(c.path) : coordinator->removeScanPath(c.path));
+        EXPECT_EQ(runtime->scanPaths(), c.stored);
+        EXPECT_EQ(runtime->runtimeState().status,
+                  c.status ? BerthixStatus::localized(*c.status) : BerthixStatus::none());
+    }
+}
+
+TEST_F(FirstRunTest, EveryProfilesApplicationsAreTheCatalogsFallbackOnceEach)
+{
+    makeCoordinator();
+    runtime->setActiveDockItems({mail, smallSpacer});
+    ASSERT_TRUE(runtime->createProfile(QStringLiteral("Second"), {notes, mail}, QZDate()));
+    const QList<BerthixDockApp> fallback = coordinator->configuredAppsAcrossProfiles();
+    ASSERT_EQ(fallback.size(), 2);
+    EXPECT_EQ(fallback[0], *mail.asDockApp());
+    EXPECT_EQ(fallback[1], *notes.asDockApp());
+}
+
+TEST_F(FirstRunTest, AnUpdateWaitsForEveryDockAndIconChange)
+{
+    writeDock({mail, notes});
+    makeCoordinator();
+    runTask(coordinator->start());
+    ASSERT_TRUE(coordinator->isUpdateInstallationReady());
+
+    const BerthixDockSyncState settled = runtime->runtimeState().dockSyncState;
+    struct Case
+    {
+        const char *name;
+        BerthixDockSyncState dock;
+        BerthixIconApplyState icons;
+        bool ready;
+    };
+    const Case cases[] = {
+        {"applied", settled, BerthixIconApplyState::idle(), true},
+        {"needs configuration", BerthixDockSyncState::needsConfiguration(), BerthixIconApplyState::idle(), true},
+        {"failed", BerthixDockSyncState::failed(BerthixStatus::none()), BerthixIconApplyState::idle(), true},
+        {"preparing", BerthixDockSyncState::preparing(), BerthixIconApplyState::idle(), false},
+        {"applying", BerthixDockSyncState::applying(), BerthixIconApplyState::idle(), false},
+        {"restoring", BerthixDockSyncState::restoring(), BerthixIconApplyState::idle(), false},
+        {"an icon being applied", settled, BerthixIconApplyState::applying(QStringLiteral("com.apple.mail")), false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        runtime->applyRuntime(BerthixAppStateIntent::dockSyncChanged(c.dock));
+        runtime->applyRuntime(BerthixAppStateIntent::iconApplyChanged(c.icons));
+        EXPECT_EQ(coordinator->isUpdateInstallationReady(), c.ready);
+    }
+    runtime->applyRuntime(BerthixAppStateIntent::dockSyncChanged(settled));
+    runtime->applyRuntime(BerthixAppStateIntent::iconApplyChanged(BerthixIconApplyState::idle()));
+    runTask(coordinator->scheduleProfileSync(BerthixStatus::none(), std::nullopt));
+    EXPECT_FALSE(coordinator->isUpdateInstallationReady()) << "a profile sync is pending";
 }
 
 } // namespace
