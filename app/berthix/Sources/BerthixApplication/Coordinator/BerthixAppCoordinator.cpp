@@ -24,8 +24,13 @@ BerthixAppCoordinator::BerthixAppCoordinator(Passkey, BerthixAppAdapters adapter
 {
 }
 
-// Releasing the coordinator cancels nothing: stop() does. Tasks that still run hold it weakly and end by themselves.
-BerthixAppCoordinator::~BerthixAppCoordinator() = default;
+// Releasing the coordinator ends no work: stop() does. Tasks that still run hold it weakly and end by themselves,
+// except the snapshot observation, which would otherwise wait for a snapshot that may never come.
+BerthixAppCoordinator::~BerthixAppCoordinator()
+{
+    if (m_snapshotTask)
+        m_snapshotTask->cancel();
+}
 
 void BerthixAppCoordinator::assertOnOwnerThread() const
 {

@@ -1,0 +1,92 @@
+#include <BerthixApplication/Coordinator/BerthixAppCoordinator.h>
+#include <BerthixApplication/Coordinator/BerthixDockSyncPolicies.h>
+#include <BerthixApplication/IconManagement/BerthixIconCoordinator.h>
+#include <BerthixApplication/IconManagement/BerthixIconPhysicalApplying.h>
+#include <BerthixApplication/IconManagement/IconAdapterConformances.h>
+#include <BerthixApplication/Runtime/BerthixRuntime.h>
+
+#include <BerthixSystem/DockSync/BerthixDockManagementSessionStore.h>
+#include <HostPlatform/Workspace/CustomIcons.h>
+#include <HostRoots/IconArtwork.h>
+#include <TestSupport/RunTask.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "AppCoordinatorFixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace BerthixApplicationTesting;
+using BerthixTesting::runTask;
+
+namespace {
+
+class CrashRecoveryTest : public PinnedMailAndNotesTest
+{
+protected:
+    QString iconFile(const QString &name, const QColor &colour) const
+    {
+        const QString path = temp.filePath(QStringLiteral("icons/") + name);
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        EXPECT_TRUE(HostRoots::IconArtwork::render(colour, HostRoots::IconArtwork::Mark::ring, 64).save(path, "PNG"));
+        return path;
+    }
+
+    // The previous run ends without a quit, as a crash or a kill ends it.
+    void crash()
+    {
+        coordinator.reset();
+        runtime.reset();
+        settle();
+    }
+
+    BerthixApplication::IconApplicatorConformance bundles;
+};
+
+TEST_F(CrashRecoveryTest, TheNextStartPutsBackTheIconsAndTheUsersDockBeforeTheProfile)
+{
+    // The previous run: a profile of its own on the Dock, and custom icons on both applications.
+    runTask(coordinator->start());
+    runtime->setActiveDockItems({notes, mail});
+    ASSERT_TRUE(runTask(coordinator->syncNow(BerthixOperationContext{}, std::nullopt, false, false)));
+    const BerthixGlobalIconConfig withoutIcons = runtime->globalIconConfig();
+    const QString green = iconFile(QStringLiteral("green.png"), Qt::green);
+    const auto iconCoordinator = coordinator->iconCoordinator();
+    ASSERT_EQ(runTask(iconCoordinator->applyCustomIcon(green, *mail.asDockApp(), true, {})),
+              BerthixIconApplyResult::direct());
+    ASSERT_EQ(runTask(iconCoordinator->applyCustomIcon(green, *notes.asDockApp(), true, {})),
+              BerthixIconApplyResult::direct());
+    // Someone else gives Notes an icon of their own afterwards.
+    ASSERT_TRUE(bundles.apply(iconFile(QStringLiteral("red.png"), Qt::red), *notes.asDockApp()));
+    const std::optional<QString> notesByOthers = bundles.currentIconFingerprint(*notes.asDockApp());
+    // The configuration was saved without the icons, and the next Dock write was under way when the run ended.
+    runtime->restoreGlobalIconConfig(withoutIcons);
+    runTask(runtime->persistNow());
+    BerthixDockManagementSessionStore sessions(runtime->configDirectory() + QLatin1Char('/')
+                                               + BerthixDockManagementSessionStore::fileName());
+    std::optional<BerthixDockManagementSession> session = runTask(sessions.loadDockManagementSession());
+    ASSERT_TRUE(session && session->lastManagedState);
+    session->phase = BerthixDockManagementPhase::applying;
+    session->pendingManagedState = session->lastManagedState;
+    session->pendingFingerprint = session->lastWrittenFingerprint;
+    runTask(sessions.persistDockManagementSession(*session));
+    crash();
+
+    events->clear();
+    runtime = makeRuntime();
+    makeCoordinator();
+    runTask(coordinator->start());
+
+    EXPECT_FALSE(HostPlatform::CustomIcons::hasCustomIcon(mail.asDockApp()->path())) << "Mail shows its own icon again";
+    EXPECT_EQ(bundles.currentIconFingerprint(*notes.asDockApp()), notesByOthers) << "the other icon is left alone";
+    EXPECT_EQ(BerthixDockVerification::identities(pinnedDock()), BerthixDockVerification::identities({notes, mail}));
+    EXPECT_EQ(runtime->runtimeState().dockSyncState, BerthixDockSyncState::applied(true))
+        << "the recovery put the user's Dock back, so the profile had to be written again";
+    EXPECT_EQ(eventNames(QStringLiteral("berthix.dock")),
+              (QStringList{QStringLiteral("activation.started"), QStringLiteral("sync.started"),
+                           QStringLiteral("sync.completed"), QStringLiteral("activation.completed")}));
+}
+
+} // namespace
