@@ -26,6 +26,7 @@ QCoro::Task<ModAccountState> FakeAccountClient::currentState()
 
 QCoro::Task<ModAccountLoginProviderAvailability> FakeAccountClient::loginProviderAvailability()
 {
+    ++availabilityLookups;
     co_return loginAvailable ? ModAccountLoginProviderAvailability::available(QStringLiteral("E-mail"))
                              : ModAccountLoginProviderAvailability::unavailable();
 }
@@ -46,12 +47,16 @@ QCoro::Task<void> FakeAccountClient::invalidateUnauthorizedSession()
     co_return;
 }
 
-// The feedback client never signs in, refreshes, signs out or deletes.
 QCoro::Task<ModAccountState> FakeAccountClient::login()
 {
-    throw ModAccountClientError(ModAccountClientError::Kind::unexpectedFailure);
+    ++signIns;
+    if (const auto *error = std::get_if<ModAccountClientError>(&signIn))
+        throw *error;
+    token = std::get<QString>(signIn);
     co_return state();
 }
+
+// The feedback library never refreshes, signs out or deletes.
 
 QCoro::Task<ModAccountState> FakeAccountClient::refreshEntitlement()
 {

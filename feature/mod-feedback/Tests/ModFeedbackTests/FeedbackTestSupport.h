@@ -18,10 +18,15 @@ public:
     QString accountNo = QStringLiteral("1001");
     bool loginAvailable = true;
     std::variant<QString, ModAccountClientError> recovery = QStringLiteral("fresh");
+    // What the sign-in flow ends with: the new session's token, or the failure.
+    std::variant<QString, ModAccountClientError> signIn =
+        ModAccountClientError(ModAccountClientError::Kind::unexpectedFailure);
 
     int stateLookups = 0;
     int recoveries = 0;
     int invalidations = 0;
+    int signIns = 0;
+    int availabilityLookups = 0;
 
     QCoro::Task<ModAccountState> currentState() override;
     QCoro::Task<ModAccountLoginProviderAvailability> loginProviderAvailability() override;

@@ -1,0 +1,96 @@
+#include "ModFeedbackAuthentication.h"
+
+#include <ModAccountAPI/ModAccountErrors.h>
+#include <ModAccountAPI/ModAccountLoginCoordinator.h>
+
+struct ModFeedbackAuthentication::State
+{
+    std::shared_ptr<ModAccountLoginCoordinator> coordinator;
+    std::function<void()> onChange;
+    ModAccountState accountState = ModAccountState::signedOut();
+    ModAccountLoginProviderAvailability providerAvailability = ModAccountLoginProviderAvailability::unavailable();
+    bool isResolved = false;
+
+    void resolved()
+    {
+        isResolved = true;
+        if (onChange)
+            onChange();
+    }
+};
+
+ModFeedbackAuthentication::ModFeedbackAuthentication(std::shared_ptr<ModAccountLoginCoordinator> coordinator)
+    : m_state(std::make_shared<State>())
+{
+    m_state->coordinator = std::move(coordinator);
+}
+
+void ModFeedbackAuthentication::setOnChange(std::function<void()> onChange)
+{
+    m_state->onChange = std::move(onChange);
+}
+
+QCoro::Task<void> ModFeedbackAuthentication::authenticateIfNeeded() const
+{
+    return authenticate(m_state);
+}
+
+QCoro::Task<void> ModFeedbackAuthentication::refresh() const
+{
+    return refreshing(m_state);
+}
+
+// The state is shared with the coroutine, so what it learns is kept even when the page's operation was superseded.
+QCoro::Task<void> ModFeedbackAuthentication::authenticate(std::shared_ptr<State> state)
+{
+    QCoro::Task<ModAccountState> reading = state->coordinator->currentState();
+    ModAccountState current = co_await std::move(reading);
+    if (current.session) {
+        state->accountState = std::move(current);
+        state->resolved();
+        co_return;
+    }
+    QCoro::Task<ModAccountState> signingIn = state->coordinator->login();
+    ModAccountState signedIn = co_await std::move(signingIn);
+    state->accountState = std::move(signedIn);
+    QCoro::Task<ModAccountLoginProviderAvailability> asking = state->coordinator->providerAvailability();
+    state->providerAvailability = co_await std::move(asking);
+    state->resolved();
+}
+
+QCoro::Task<void> ModFeedbackAuthentication::refreshing(std::shared_ptr<State> state)
+{
+    QCoro::Task<ModAccountState> reading = state->coordinator->currentState();
+    state->accountState = co_await std::move(reading);
+    QCoro::Task<ModAccountLoginProviderAvailability> asking = state->coordinator->providerAvailability();
+    state->providerAvailability = co_await std::move(asking);
+    state->resolved();
+}
+
+bool ModFeedbackAuthentication::isResolved() const
+{
+    return m_state->isResolved;
+}
+
+bool ModFeedbackAuthentication::isSignedIn() const
+{
+    return m_state->accountState.session.has_value();
+}
+
+ModFeedbackAuthentication::Banner ModFeedbackAuthentication::banner() const
+{
+    if (!m_state->isResolved || isSignedIn())
+        return Banner::hidden;
+    return m_state->providerAvailability.isAvailable() ? Banner::signInOffered : Banner::signInImpossible;
+}
+
+bool ModFeedbackAuthentication::isSignInCancellation(std::exception_ptr failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const ModAccountClientError &error) {
+        return error.kind() == ModAccountClientError::Kind::cancelled;
+    } catch (...) {
+        return false;
+    }
+}
