@@ -1,10 +1,14 @@
-// Scenes of the main window's parts for the screenshot program: the application grid viewed and edited.
+// Scenes of the main window's parts for the screenshot program: the application grid viewed and edited, and the
+// profile sidebar.
 
 #include <QtWidgets/QVBoxLayout>
 
 #include <CoreUIScreenshots/ScreenshotScenes.h>
 
 #include <BerthixUI/AppGrid/AppGridView.h>
+#include <BerthixUI/ProfileSidebar/ProfileSidebarView.h>
+
+#include <BaseTime/QZDate.h>
 
 #include "SceneSupport.h"
 
@@ -38,9 +42,42 @@ std::unique_ptr<QWidget> gridScene(bool isEditing)
     return window;
 }
 
+BerthixDockLayoutItem sceneItem(const BerthixDockApp &app)
+{
+    return BerthixDockLayoutItem::fromApp(app);
+}
+
+std::unique_ptr<QWidget> sidebarScene()
+{
+    auto window = std::make_unique<QWidget>();
+    auto *layout = new QVBoxLayout(window.get());
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *sidebar = new BerthixProfileSidebarView(window.get());
+    sidebar->setMinimumSize(300, 440);
+    layout->addWidget(sidebar);
+    layout->activate();
+    sidebar->setImageProvider(BerthixScenes::generatedIcons());
+    const QList<BerthixDockApp> apps = sceneApps();
+    QList<BerthixDockLayoutItem> work;
+    for (int index : {1, 0, 9, 10, 4})
+        work.append(sceneItem(apps[index]));
+    QList<BerthixDockLayoutItem> home{sceneItem(apps[3]), sceneItem(apps[6]),
+                                      BerthixDockLayoutItem::separator(BerthixDockLayoutItem::spacerType()),
+                                      sceneItem(apps[11])};
+    const QZDate made = BaseTime::fromSecondsSince1970(1765000000);
+    sidebar->update({{QStringLiteral("Work"), work, made, 1},
+                     {QStringLiteral("Home"), home, made, 1},
+                     {QStringLiteral("Travel"), {}, std::nullopt, 1}},
+                    QStringLiteral("Home"), true, true, true, {});
+    window->show();
+    BerthixScenes::settle(400);
+    return window;
+}
+
 const QZScreenshotSceneRegistration scenes{{
     {QStringLiteral("app-grid-view"), [] { return gridScene(false); }},
     {QStringLiteral("app-grid-edit"), [] { return gridScene(true); }},
+    {QStringLiteral("profile-sidebar"), [] { return sidebarScene(); }},
 }};
 
 } // namespace

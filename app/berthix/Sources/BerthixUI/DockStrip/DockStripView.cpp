@@ -35,7 +35,8 @@ BerthixDockStripView::BerthixDockStripView(QWidget *parent)
 {
     BerthixDockStripAccessibility::install();
     setFocusPolicy(Qt::StrongFocus);
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    // Never taller than its picture at full size; a host that has less room gets a smaller picture.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     // Every drag over the strip is asked about; the configuration decides whether it is offered anything.
     setAcceptDrops(true);
     // Tiles grow while the pointer rests on them.
@@ -232,8 +233,8 @@ QSize BerthixDockStripView::sizeHint() const
 
 QSize BerthixDockStripView::minimumSizeHint() const
 {
-    // The fit shrinks the row to any width.
-    return QSize(0, sizeHint().height());
+    // The fit shrinks the row to any size.
+    return QSize(0, 1);
 }
 
 double BerthixDockStripView::preferredContentWidth() const
@@ -385,9 +386,14 @@ void BerthixDockStripView::mousePressEvent(QMouseEvent *event)
     m_pressedTile = tileAt(event->position());
     if (m_pressedTile) {
         m_focusedTile = m_pressedTile;
-        m_pressedTile->mousePress(event->position() - m_pressedTile->frame().topLeft(), event->scenePosition());
+        if (m_pressedTile->mousePress(event->position() - m_pressedTile->frame().topLeft(), event->scenePosition())) {
+            event->accept();
+            return;
+        }
+        m_pressedTile = nullptr;
     }
-    event->accept();
+    // A press no tile takes goes on to the strip's host, as a click on a profile card's miniature selects the card.
+    event->ignore();
 }
 
 void BerthixDockStripView::mouseMoveEvent(QMouseEvent *event)

@@ -1,0 +1,197 @@
+#include <gtest/gtest.h>
+
+#include <QtGui/QFontMetricsF>
+#include <QtGui/QKeyEvent>
+#include <QtTest/QTest>
+#include <QtWidgets/QAbstractButton>
+
+#include <CoreUI/Components/IconButton.h>
+#include <CoreUI/Components/TextLabel.h>
+#include <CoreUI/Design/LiveDesign.h>
+#include <CoreUI/Presentation/ActionPopover.h>
+
+#include <BerthixUI/DockStrip/DockPreviewView.h>
+#include <BerthixUI/DockStrip/DockStripView.h>
+#include <BerthixUI/ProfileSidebar/ProfileSidebarCellView.h>
+#include <BerthixUI/ProfileSidebar/ProfileSidebarRows.h>
+#include <BerthixUI/ProfileSidebar/ProfileSidebarView.h>
+
+#include "LocalizationFixture.h"
+#include "StripFixtures.h"
+
+namespace {
+
+using namespace BerthixUITesting;
+
+BerthixProfileCardSnapshot card(const char *name, std::optional<QZDate> createdAt = std::nullopt)
+{
+    return {QString::fromUtf8(name),
+            {BerthixDockLayoutItem::fromApp(app(QStringLiteral("Mail"))),
+             BerthixDockLayoutItem::fromApp(app(QStringLiteral("Maps")))},
+            createdAt};
+}
+
+QZUIDesignTokens knownSpacing()
+{
+    return QZUIDesignTokens(QZColorTokens::system(), QZTypographyTokens::system(),
+                            QZSpacingTokens{.tight = 2, .compact = 8, .standard = 12, .spacious = 20});
+}
+
+double line(QZTextRole role, QZTextTone tone, QZTextEmphasis emphasis)
+{
+    const QFontMetricsF metrics(QZUIDesign::current().atom().text.style(role, tone, emphasis).font);
+    return std::ceil(metrics.ascent() + metrics.descent() + metrics.leading()) + 2;
+}
+
+TEST(ProfilePreviewLayoutTest, SizesTheMiniatureAndTheRow)
+{
+    const CorvaneCoreUI::ScopedCoreUIDesign design(knownSpacing());
+    EXPECT_EQ(BerthixProfilePreviewLayoutPolicy::height(400), 72);
+    EXPECT_EQ(BerthixProfilePreviewLayoutPolicy::height(100), 48);
+    EXPECT_DOUBLE_EQ(BerthixProfilePreviewLayoutPolicy::height(300), 66);
+    const double name = line(QZTextRole::body, QZTextTone::primary, QZTextEmphasis::strong);
+    const double date = line(QZTextRole::caption, QZTextTone::secondary, QZTextEmphasis::standard);
+    EXPECT_DOUBLE_EQ(BerthixProfilePreviewLayoutPolicy::rowHeight(0, false), 3 * 8 + name + 48);
+    EXPECT_DOUBLE_EQ(BerthixProfilePreviewLayoutPolicy::rowHeight(0, true), 3 * 8 + name + date + 48);
+    EXPECT_DOUBLE_EQ(BerthixProfilePreviewLayoutPolicy::rowHeight(324, false), 3 * 8 + name + 66);
+    EXPECT_DOUBLE_EQ(BerthixProfileSidebarCellView::rowHeight(), 3 * 8 + name + 48);
+}
+
+class ProfileSidebarTest : public LocalizationTest
+{
+protected:
+    ProfileSidebarTest()
+    {
+        sidebar.onSwitchProfile = [this](const QString &name) { calls.append(QStringLiteral("switch ") + name); };
+        sidebar.onRenameProfile = [this](const QString &name) { calls.append(QStringLiteral("rename ") + name); };
+        sidebar.onDeleteProfile = [this](const QString &name) { calls.append(QStringLiteral("delete ") + name); };
+        sidebar.onAddProfile = [this] { calls.append(QStringLiteral("add")); };
+        sidebar.resize(320, 600);
+        sidebar.show();
+    }
+
+    void show(const QList<BerthixProfileCardSnapshot> &cards, const QString &active, bool isEnabled = true,
+              bool actions = true, bool add = true)
+    {
+        sidebar.update(cards, active, isEnabled, actions, add, {});
+    }
+
+    void click(QWidget *widget) { QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(4, widget->height() / 2)); }
+
+    QStringList popoverTitles(qsizetype row) const
+    {
+        QStringList titles;
+        for (const QAbstractButton *button : sidebar.rows()[row]->cell()->actionPopover()->actionButtons())
+            titles.append(button->objectName());
+        return titles;
+    }
+
+    QStringList calls;
+    BerthixProfileSidebarView sidebar;
+};
+
+TEST_F(ProfileSidebarTest, AnEqualUpdateChangesNothing)
+{
+    const QList<BerthixProfileCardSnapshot> cards{card("Work"), card("Home"), card("Travel")};
+    show(cards, QStringLiteral("Home"));
+    ASSERT_EQ(sidebar.rows().size(), 3);
+    EXPECT_EQ(sidebar.selectedRow(), 1);
+    EXPECT_EQ(sidebar.presentedProfileNames(), texts({"Work", "Home", "Travel"}));
+    const QList<BerthixProfileSidebarRowView *> rows = sidebar.rows();
+    rows[0]->cell()->nameLabel()->setText(QStringLiteral("sentinel"));
+
+    show(cards, QStringLiteral("Home"));
+    EXPECT_EQ(sidebar.rows(), rows);
+    EXPECT_EQ(rows[0]->cell()->nameLabel()->text(), QStringLiteral("sentinel"));
+
+    show({card("Work"), card("Home, renamed"), card("Travel")}, QStringLiteral("Home"));
+    EXPECT_EQ(sidebar.rows(), rows);
+    EXPECT_EQ(rows[0]->cell()->nameLabel()->text(), QStringLiteral("Work"));
+    EXPECT_EQ(sidebar.createdRowCount(), 3);
+    EXPECT_TRUE(calls.isEmpty());
+}
+
+TEST_F(ProfileSidebarTest, ClickingAnotherCardSwitchesAndTheActiveOneNothing)
+{
+    show({card("Work"), card("Home")}, QStringLiteral("Work"));
+    click(sidebar.rows()[0]);
+    EXPECT_TRUE(calls.isEmpty());
+    click(sidebar.rows()[1]);
+    EXPECT_EQ(calls, texts({"switch Home"}));
+    // A click on the miniature selects the card as well.
+    calls.clear();
+    show({card("Work"), card("Home")}, QStringLiteral("Home"));
+    BerthixDockStripView &strip = sidebar.rows()[0]->cell()->dockPreview()->stripView();
+    QTest::mouseClick(&strip, Qt::LeftButton, {}, strip.rect().center());
+    EXPECT_EQ(calls, texts({"switch Work"}));
+}
+
+TEST_F(ProfileSidebarTest, OffersDeleteOnlyBesideAnotherProfile)
+{
+    show({card("Work")}, QStringLiteral("Work"));
+    EXPECT_EQ(popoverTitles(0), texts({"Berthix.ProfileItem.Rename"}));
+    EXPECT_TRUE(sidebar.rows()[0]->cell()->actionButton()->isEnabled());
+
+    show({card("Work"), card("Home")}, QStringLiteral("Work"));
+    EXPECT_EQ(popoverTitles(1), texts({"Berthix.ProfileItem.Rename", "Berthix.ProfileItem.Delete"}));
+    for (QAbstractButton *button : sidebar.rows()[1]->cell()->actionPopover()->actionButtons())
+        button->click();
+    EXPECT_EQ(calls, texts({"rename Home", "delete Home"}));
+
+    show({card("Work"), card("Home")}, QStringLiteral("Work"), true, false);
+    EXPECT_TRUE(popoverTitles(1).isEmpty());
+    EXPECT_FALSE(sidebar.rows()[1]->cell()->actionButton()->isEnabled());
+}
+
+TEST_F(ProfileSidebarTest, TheAddRowAddsWhileAllowedAndIsNeverSelected)
+{
+    show({}, QString());
+    EXPECT_TRUE(sidebar.rows().isEmpty());
+    click(sidebar.addRow());
+    EXPECT_EQ(calls, texts({"add"}));
+    EXPECT_EQ(sidebar.selectedRow(), std::nullopt);
+
+    show({card("Work")}, QStringLiteral("Work"), true, true, false);
+    EXPECT_FALSE(sidebar.addRow()->isAddEnabled());
+    click(sidebar.addRow());
+    show({card("Work")}, QStringLiteral("Work"), false, true, true);
+    click(sidebar.addRow());
+    EXPECT_EQ(calls, texts({"add"}));
+
+    show({card("Work")}, QStringLiteral("Work"));
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QApplication::sendEvent(&sidebar, &down);
+    EXPECT_EQ(calls, texts({"add", "add"}));
+    EXPECT_EQ(sidebar.selectedRow(), 0);
+}
+
+TEST_F(ProfileSidebarTest, ACountChangeRebuildsAndSelectsTheActiveCardAgain)
+{
+    show({card("Work"), card("Work"), card("Home")}, QStringLiteral("Work"));
+    EXPECT_EQ(sidebar.selectedRow(), 0);
+    show({card("Work"), card("Work"), card("Home")}, QStringLiteral("Gone"));
+    EXPECT_EQ(sidebar.selectedRow(), 0);
+    show({card("Home"), card("Work")}, QStringLiteral("Gone"));
+    show({card("Home"), card("Work")}, QStringLiteral("Work"));
+    EXPECT_EQ(sidebar.selectedRow(), 1);
+    EXPECT_TRUE(sidebar.rows()[1]->isSelected());
+    EXPECT_FALSE(sidebar.rows()[0]->isSelected());
+}
+
+TEST_F(ProfileSidebarTest, ACardSaysWhenItsProfileWasMade)
+{
+    const QZDate made = BaseTime::fromSecondsSince1970(1700000000);
+    show({card("Work", made), card("Home")}, QStringLiteral("Work"));
+    const BerthixProfileSidebarCellView *dated = sidebar.rows()[0]->cell();
+    const std::optional<QString> createdAt = BerthixProfileSidebarCellView::createdAtText(made);
+    ASSERT_TRUE(createdAt);
+    EXPECT_TRUE(createdAt->startsWith(QStringLiteral("Created ")));
+    EXPECT_EQ(dated->createdAtLabel()->text(), *createdAt);
+    EXPECT_EQ(dated->accessibleName(), QStringLiteral("Profile Work, ") + *createdAt);
+    const BerthixProfileSidebarCellView *undated = sidebar.rows()[1]->cell();
+    EXPECT_TRUE(undated->createdAtLabel()->isHidden());
+    EXPECT_EQ(undated->accessibleName(), QStringLiteral("Profile Home"));
+    EXPECT_EQ(BerthixProfileSidebarCellView::createdAtText(std::nullopt), std::nullopt);
+}
+
+} // namespace
