@@ -36,7 +36,7 @@ constexpr std::array symbolMappings{
     SymbolMapping{u"magnifyingglass", u"edit-find"},
     SymbolMapping{u"pencil", u"edit-rename"},
     SymbolMapping{u"person.crop.circle", u"user-identity"},
-    SymbolMapping{u"plus", u"list-add"},
+    SymbolMapping{u"plus", u"list-add-symbolic"},
     SymbolMapping{u"plus.square.on.square", u"edit-copy"},
     SymbolMapping{u"power", u"system-shutdown"},
     SymbolMapping{u"square.and.arrow.up", u"document-export"},
