@@ -4,7 +4,11 @@
 #include <HostTools/FaultInjection.h>
 #include <TestSupport/RunTask.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+
+#include <HostRoots/IconArtwork.h>
 
 namespace BerthixApplicationTesting {
 
@@ -60,6 +64,14 @@ void AppCoordinatorTest::installMailAndNotes()
 {
     mail = application(QStringLiteral("Mail"), QStringLiteral("com.apple.mail"));
     notes = application(QStringLiteral("Notes"), QStringLiteral("com.apple.Notes"));
+}
+
+QString AppCoordinatorTest::iconFile(const QString &name, const QColor &colour) const
+{
+    const QString path = temp.filePath(QStringLiteral("icons/") + name);
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    EXPECT_TRUE(HostRoots::IconArtwork::render(colour, HostRoots::IconArtwork::Mark::ring, 64).save(path, "PNG"));
+    return path;
 }
 
 void PinnedMailAndNotesTest::SetUp()

@@ -6,6 +6,7 @@
 #include <HostPaths/HostPaths.h>
 #include <HostRoots/HostRootGenerator.h>
 
+#include <QColor>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -47,6 +48,8 @@ protected:
     BerthixDockLayoutItem application(const QString &name, const QString &bundleID) const;
     // Mail and Notes as `mail` and `notes`.
     void installMailAndNotes();
+    // A picture file of one colour in the test's folder.
+    QString iconFile(const QString &name, const QColor &colour) const;
     // The Dock's own preferences pin the given tiles (separators by their type), in order.
     void writeDock(const QList<BerthixDockLayoutItem> &tiles) const;
     std::shared_ptr<BerthixAppCoordinator> makeCoordinator();

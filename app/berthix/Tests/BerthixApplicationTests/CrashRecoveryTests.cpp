@@ -7,12 +7,7 @@
 
 #include <BerthixSystem/DockSync/BerthixDockManagementSessionStore.h>
 #include <HostPlatform/Workspace/CustomIcons.h>
-#include <HostRoots/IconArtwork.h>
 #include <TestSupport/RunTask.h>
-
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 
 #include "AppCoordinatorFixture.h"
 
@@ -26,14 +21,6 @@ namespace {
 class CrashRecoveryTest : public PinnedMailAndNotesTest
 {
 protected:
-    QString iconFile(const QString &name, const QColor &colour) const
-    {
-        const QString path = temp.filePath(QStringLiteral("icons/") + name);
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        EXPECT_TRUE(HostRoots::IconArtwork::render(colour, HostRoots::IconArtwork::Mark::ring, 64).save(path, "PNG"));
-        return path;
-    }
-
     // The previous run ends without a quit, as a crash or a kill ends it.
     void crash()
     {

@@ -1,0 +1,84 @@
+#include <BerthixApplication/Coordinator/BerthixAppCoordinator.h>
+#include <BerthixApplication/Coordinator/BerthixDockSyncPolicies.h>
+#include <BerthixApplication/Runtime/BerthixRuntime.h>
+
+#include <HostPlatform/Workspace/HostProcesses.h>
+#include <HostPlatform/Workspace/RunningApplicationRegistry.h>
+#include <TestSupport/EventLoop.h>
+#include <TestSupport/RunTask.h>
+#include <TestSupport/SleepingProcess.h>
+
+#include <QFile>
+
+#include "AppCoordinatorFixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace BerthixApplicationTesting;
+using BerthixTesting::runTask;
+using BerthixTesting::runUntil;
+
+namespace {
+
+class ObservedDockTest : public PinnedMailAndNotesTest
+{
+protected:
+    // A process of the test's own registered as the running application of the tile.
+    void run(const BerthixDockLayoutItem &tile)
+    {
+        processes.push_back(std::make_unique<BerthixTesting::SleepingProcess>());
+        const pid_t pid = processes.back()->pid();
+        registry.add({*tile.bundleID(),
+                      *tile.appPath(),
+                      tile.asDockApp()->name(),
+                      pid,
+                      HostPlatform::HostProcesses::inspect(pid).value().startTime,
+                      HostPlatform::ActivationPolicy::regular,
+                      {}});
+    }
+
+    int dockReads() const
+    {
+        QFile log(host.logDirectory() + QStringLiteral("/defaults.log"));
+        return log.open(QIODevice::ReadOnly) ? static_cast<int>(log.readAll().count("\"export\"")) : 0;
+    }
+
+    HostPlatform::RunningApplicationRegistry registry{host};
+    std::vector<std::unique_ptr<BerthixTesting::SleepingProcess>> processes;
+};
+
+TEST_F(ObservedDockTest, PinnedTilesComeFirstThenRunningApplicationsButNeverTheFinder)
+{
+    const BerthixDockLayoutItem calendar = application(QStringLiteral("Calendar"), QStringLiteral("com.apple.iCal"));
+    const BerthixDockLayoutItem finder = application(QStringLiteral("Finder"), QStringLiteral("com.apple.finder"));
+    run(calendar);
+    run(notes);
+    run(finder);
+
+    runTask(coordinator->refreshObservedDock());
+
+    EXPECT_EQ(BerthixDockVerification::identities(runtime->runtimeState().observedDockItems),
+              BerthixDockVerification::identities({mail, notes, calendar}));
+}
+
+TEST_F(ObservedDockTest, ABurstOfRequestsEndsInOneReadAfterTheDelay)
+{
+    int readsBefore = dockReads();
+    runTask(coordinator->refreshObservedDock());
+    const int exportsPerRead = dockReads() - readsBefore;
+    ASSERT_GT(exportsPerRead, 0);
+    runtime->applyRuntime(BerthixAppStateIntent::observedDockChanged({}));
+
+    readsBefore = dockReads();
+    for (int request = 0; request < 3; ++request)
+        coordinator->scheduleObservedDockRefresh();
+    ASSERT_TRUE(runUntil([&] { return clock->sleeperCount() >= 1; }));
+    settle();
+    clock->advance(std::chrono::milliseconds(300));
+    ASSERT_TRUE(runUntil([&] { return dockReads() - readsBefore >= exportsPerRead; }));
+    clock->advance(std::chrono::milliseconds(300));
+    settle();
+    EXPECT_EQ(dockReads() - readsBefore, exportsPerRead);
+}
+
+} // namespace
