@@ -1,11 +1,13 @@
 // Scenes of the main window's parts for the screenshot program: the application grid viewed and edited, and the
-// profile sidebar.
+// profile sidebar, and the dock stage with and without its picture.
 
 #include <QtWidgets/QVBoxLayout>
 
 #include <CoreUIScreenshots/ScreenshotScenes.h>
 
 #include <BerthixUI/AppGrid/AppGridView.h>
+#include <BerthixUI/DockStrip/DockPreviewView.h>
+#include <BerthixUI/MainWindow/DockStageView.h>
 #include <BerthixUI/ProfileSidebar/ProfileSidebarView.h>
 
 #include <BaseTime/QZDate.h>
@@ -74,10 +76,43 @@ std::unique_ptr<QWidget> sidebarScene()
     return window;
 }
 
+// The stage with a dock preview in its middle, as the dock editor shows it.
+std::unique_ptr<QWidget> stageScene(bool withPicture)
+{
+    auto window = std::make_unique<QWidget>();
+    auto *outer = new QVBoxLayout(window.get());
+    outer->setContentsMargins(16, 16, 16, 16);
+    auto *stage = new BerthixDockStageView(window.get());
+    stage->setMinimumSize(700, 220);
+    if (!withPicture)
+        stage->setWallpaper(QImage());
+    outer->addWidget(stage);
+    auto *inner = new QVBoxLayout(stage);
+    inner->setContentsMargins(24, 24, 24, 24);
+    inner->addStretch(1);
+    auto *preview = new BerthixDockPreviewView(stage);
+    inner->addWidget(preview);
+    preview->setImageProvider(BerthixScenes::generatedIcons());
+    const QList<BerthixDockApp> apps = sceneApps();
+    QList<BerthixDockPreviewItemSnapshot> tiles;
+    for (int index : {1, 0, 9, 10, 4, 5}) {
+        const qsizetype draftIndex = tiles.size();
+        tiles.append({QStringLiteral("draft-%1").arg(draftIndex), sceneItem(apps[index]),
+                      BerthixDockPreviewItemOwnership::profile(draftIndex)});
+    }
+    preview->update(tiles, tiles.size(), {apps[1].bundleID(), apps[9].bundleID()}, {}, 1, false,
+                    BerthixDockPresentationSettings::systemDefault());
+    window->show();
+    BerthixScenes::settle(400);
+    return window;
+}
+
 const QZScreenshotSceneRegistration scenes{{
     {QStringLiteral("app-grid-view"), [] { return gridScene(false); }},
     {QStringLiteral("app-grid-edit"), [] { return gridScene(true); }},
     {QStringLiteral("profile-sidebar"), [] { return sidebarScene(); }},
+    {QStringLiteral("dock-stage"), [] { return stageScene(true); }},
+    {QStringLiteral("dock-stage-plain"), [] { return stageScene(false); }},
 }};
 
 } // namespace
