@@ -61,6 +61,15 @@ BerthixIconItemTileView::~BerthixIconItemTileView()
 
 void BerthixIconItemTileView::update(BerthixIconItemTileConfiguration configuration, BerthixIconItemTileActions actions)
 {
+    // A host that reconfigures every tile in view after a change of one application repaints only that one.
+    const BerthixIconItemTileConfiguration &shown = m_configuration;
+    if (configuration.presentation == shown.presentation && configuration.scale == shown.scale
+        && configuration.iconBaseSize == shown.iconBaseSize && configuration.showsLabel == shown.showsLabel
+        && configuration.lazyIcon == shown.lazyIcon && configuration.dragPayload == shown.dragPayload) {
+        m_configuration = std::move(configuration);
+        m_actions = std::move(actions);
+        return;
+    }
     ++m_presentationUpdateCount;
     const QString previousIdentity = iconIdentity();
     m_configuration = std::move(configuration);
