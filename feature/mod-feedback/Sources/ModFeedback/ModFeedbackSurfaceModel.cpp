@@ -1,0 +1,420 @@
+#include "ModFeedbackSurfaceModel.h"
+
+#include <ModAccountAPI/ModAccountErrors.h>
+#include <ModFeedback/ModFeedbackClient.h>
+#include <ModFeedback/ModFeedbackClientError.h>
+#include <ModFeedback/ModFeedbackValidation.h>
+#include <PlatformAsync/CancellationError.h>
+
+using Key = ModFeedbackL10n::Key;
+using Presentation = ModFeedbackOperationPresentation;
+
+QString ModFeedbackStatusMessage::text() const
+{
+    if (const auto *key = std::get_if<ModFeedbackL10n::Key>(&m_storage))
+        return ModFeedbackL10n::resolve(*key);
+    if (const auto *server = std::get_if<QString>(&m_storage))
+        return *server;
+    try {
+        std::rethrow_exception(std::get<std::exception_ptr>(m_storage));
+    } catch (const ModFeedbackClientError &error) {
+        return error.errorDescription();
+    } catch (const std::exception &error) {
+        return QString::fromUtf8(error.what());
+    }
+}
+
+std::shared_ptr<ModFeedbackSurfaceModel> ModFeedbackSurfaceModel::make(
+    std::shared_ptr<ModFeedbackClient> client, std::shared_ptr<ModAccountLoginCoordinator> loginCoordinator)
+{
+    return std::shared_ptr<ModFeedbackSurfaceModel>(
+        new ModFeedbackSurfaceModel(std::move(client), std::move(loginCoordinator)));
+}
+
+// The runner's hooks and the sign-in state's are members' callbacks: they die with the model.
+ModFeedbackSurfaceModel::ModFeedbackSurfaceModel(std::shared_ptr<ModFeedbackClient> client,
+                                                 std::shared_ptr<ModAccountLoginCoordinator> loginCoordinator)
+    : m_client(std::move(client))
+    , m_authentication(std::move(loginCoordinator))
+    , m_runner({[this](Key key, Presentation presentation) {
+                    if (m_view)
+                        m_view->presentProgress(key, presentation);
+                },
+                [this](Presentation presentation) { endProgress(presentation); }})
+{
+    m_authentication.setOnChange([this] {
+        if (m_view)
+            m_view->renderAuthentication();
+    });
+}
+
+void ModFeedbackSurfaceModel::endProgress(Presentation presentation)
+{
+    if (m_view)
+        m_view->hideProgress(presentation);
+}
+
+void ModFeedbackSurfaceModel::appear()
+{
+    if (!m_runner.isRunning())
+        reloadHistory(std::nullopt);
+}
+
+void ModFeedbackSurfaceModel::reloadHistory(std::optional<std::int64_t> selecting)
+{
+    Self self = weak_from_this();
+    m_runner.run(Key::progressHistory, Presentation::inlineHistory,
+                 [self, selecting](std::stop_token token) { return reloading(self, selecting, std::move(token)); });
+}
+
+void ModFeedbackSurfaceModel::loadMoreHistory()
+{
+    if (!m_authentication.isSignedIn() || !m_history.hasMore())
+        return;
+    Self self = weak_from_this();
+    m_runner.run(Key::progressMore, Presentation::inlineHistory,
+                 [self](std::stop_token token) { return loadHistory(self, false, std::nullopt, std::move(token)); });
+}
+
+void ModFeedbackSurfaceModel::signInForHistory()
+{
+    Self self = weak_from_this();
+    m_runner.run(Key::progressHistory, Presentation::inlineHistory,
+                 [self](std::stop_token token) { return signingIn(self, std::move(token)); });
+}
+
+void ModFeedbackSurfaceModel::setFeedback(std::int64_t id, bool expanded)
+{
+    if (expanded) {
+        if (m_selectedID == id)
+            return;
+        select(id, true);
+        Self self = weak_from_this();
+        m_runner.run(Key::progressConversation, Presentation::inlineConversation,
+                     [self, id](std::stop_token token) { return loadDetail(self, id, std::move(token)); });
+        return;
+    }
+    if (m_selectedID != id)
+        return;
+    m_runner.cancelActiveOperation();
+    select(std::nullopt, true);
+}
+
+void ModFeedbackSurfaceModel::submit(const QString &text)
+{
+    Self self = weak_from_this();
+    m_runner.run(Key::progressSubmitting, Presentation::blockingMutation,
+                 [self, text](std::stop_token token) { return submitting(self, text, std::move(token)); });
+}
+
+void ModFeedbackSurfaceModel::editReply(const QString &text)
+{
+    m_replyText = text;
+    m_drafts.edit(m_selectedID, text);
+    if (m_view)
+        m_view->renderDetail();
+}
+
+void ModFeedbackSurfaceModel::reply()
+{
+    if (!m_detailIsAuthoritative || !m_selectedID || !m_selectedDetail || m_selectedDetail->id != *m_selectedID)
+        return;
+    Self self = weak_from_this();
+    const std::int64_t id = *m_selectedID;
+    const QString text = m_replyText;
+    m_runner.run(Key::progressReplying, Presentation::blockingMutation,
+                 [self, id, text](std::stop_token token) { return replying(self, id, text, std::move(token)); });
+}
+
+void ModFeedbackSurfaceModel::closeStatus()
+{
+    m_statusMessage.reset();
+    if (m_view)
+        m_view->renderStatus();
+}
+
+bool ModFeedbackSurfaceModel::holdsUnsentText(const QString &composeText) const
+{
+    return !composeText.trimmed().isEmpty() || m_drafts.holdsUnsentText(m_replyText);
+}
+
+void ModFeedbackSurfaceModel::discardUnsentText()
+{
+    m_drafts.clear();
+    m_replyText.clear();
+    if (m_view) {
+        m_view->clearComposeText();
+        m_view->setReplyFieldText(QString());
+        m_view->renderDetail();
+    }
+}
+
+ModFeedbackComposer::ReplyState ModFeedbackSurfaceModel::replyState() const
+{
+    return ModFeedbackComposer::replyState(
+        m_replyText, ModFeedbackComposer::canReply(m_selectedDetail, m_selectedID, m_detailIsAuthoritative));
+}
+
+void ModFeedbackSurfaceModel::show(std::exception_ptr error)
+{
+    m_statusMessage = ModFeedbackStatusMessage::error(std::move(error));
+    if (m_view)
+        m_view->renderStatus();
+}
+
+void ModFeedbackSurfaceModel::showSuccess(const ModFeedbackStatusMessage &message)
+{
+    m_statusMessage.reset();
+    if (m_view) {
+        m_view->renderStatus();
+        m_view->showToast(message.text());
+    }
+}
+
+void ModFeedbackSurfaceModel::select(std::optional<std::int64_t> id, bool rebuildThreads)
+{
+    if (id == m_selectedID)
+        return;
+    m_selectedID = id;
+    if (!id || !m_selectedDetail || m_selectedDetail->id != *id) {
+        m_selectedDetail.reset();
+        m_detailIsAuthoritative = false;
+    }
+    m_replyText = m_drafts.draft(id);
+    if (!m_view)
+        return;
+    m_view->setReplyFieldText(m_replyText);
+    if (rebuildThreads)
+        m_view->renderHistory();
+    m_view->renderDetail();
+}
+
+void ModFeedbackSurfaceModel::replaceHistoryItem(const ModFeedbackDetail &detail)
+{
+    if (m_history.replace(detail) && m_view)
+        m_view->renderHistory();
+}
+
+void ModFeedbackSurfaceModel::clearAccountContent()
+{
+    m_history.clear();
+    m_selectedID.reset();
+    m_selectedDetail.reset();
+    m_detailIsAuthoritative = false;
+    if (m_view) {
+        m_view->renderHistory();
+        m_view->renderDetail();
+    }
+}
+
+QCoro::Task<void> ModFeedbackSurfaceModel::reloading(Self self, std::optional<std::int64_t> selecting,
+                                                     std::stop_token token)
+{
+    std::shared_ptr<ModFeedbackSurfaceModel> model = self.lock();
+    if (!model)
+        co_return;
+    QCoro::Task<void> refreshing = model->m_authentication.refresh();
+    model.reset();
+    co_await std::move(refreshing);
+    model = self.lock();
+    if (!model)
+        co_return;
+    if (!model->m_authentication.isSignedIn()) {
+        model->clearAccountContent();
+        co_return;
+    }
+    model.reset();
+    QCoro::Task<void> loading = loadHistory(self, true, selecting, token);
+    co_await std::move(loading);
+}
+
+QCoro::Task<void> ModFeedbackSurfaceModel::loadHistory(Self self, bool reset, std::optional<std::int64_t> selecting,
+                                                       std::stop_token token)
+{
+    std::shared_ptr<ModFeedbackSurfaceModel> model = self.lock();
+    if (!model)
+        co_return;
+    ModFeedbackHistoryLoad load = model->m_history.beginLoad(reset);
+    const std::shared_ptr<ModFeedbackClient> client = model->m_client;
+    model.reset();
+    try {
+        QCoro::Task<ModFeedbackPageUpdates> opening =
+            client->listUpdates(load.page, ModFeedbackHistory::pageSize, std::nullopt);
+        const ModFeedbackPageUpdates updates = co_await std::move(opening);
+        while (true) {
+            QCoro::Task<std::optional<ModFeedbackPageUpdate>> reading = updates.next(token);
+            const std::optional<ModFeedbackPageUpdate> update = co_await std::move(reading);
+            model = self.lock();
+            if (!update || !model || token.stop_requested())
+                co_return;
+            model->m_history.apply(load, update->page);
+            const std::optional<std::int64_t> selection =
+                model->m_history.selectable(selecting ? selecting : model->m_selectedID);
+            model->select(selection, false);
+            if (model->m_view)
+                model->m_view->renderHistory();
+            if (selection && !load.hasLoadedConversation) {
+                load.hasLoadedConversation = true;
+                model.reset();
+                QCoro::Task<void> conversation = loadDetail(self, *selection, token);
+                co_await std::move(conversation);
+            } else if (!selection && model->m_view) {
+                model->m_view->renderDetail();
+            }
+            model.reset();
+        }
+    } catch (const PlatformAsync::CancellationError &) {
+        co_return;
+    } catch (const ModFeedbackClientError &) {
+        model = self.lock();
+        if (model && !token.stop_requested())
+            model->show(std::current_exception());
+    }
+}
+
+QCoro::Task<void> ModFeedbackSurfaceModel::signingIn(Self self, std::stop_token token)
+{
+    std::shared_ptr<ModFeedbackSurfaceModel> model = self.lock();
+    if (!model)
+        co_return;
+    QCoro::Task<void> authenticating = model->m_authentication.authenticateIfNeeded();
+    model.reset();
+    std::exception_ptr failure;
+    try {
+        co_await std::move(authenticating);
+    } catch (const ModAccountClientError &) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        QCoro::Task<void> reporting = reportFailure(self, failure);
+        co_await std::move(reporting);
+        co_return;
+    }
+    QCoro::Task<void> loading = loadHistory(self, true, std::nullopt, token);
+    co_await std::move(loading);
+}
+
+QCoro::Task<void> ModFeedbackSurfaceModel::loadDetail(Self self, std::int64_t id, std::stop_token token)
+{
+    std::shared_ptr<ModFeedbackSurfaceModel> model = self.lock();
+    if (!model)
+        co_return;
+    model->m_detailIsAuthoritative = false;
+    if (model->m_view)
+        model->m_view->renderDetail();
+    const std::shared_ptr<ModFeedbackClient> client = model->m_client;
+    model.reset();
+    try {
+        QCoro::Task<ModFeedbackDetailUpdates> opening = client->detailUpdates(id);
+        const ModFeedbackDetailUpdates updates = co_await std::move(opening);
+        while (true) {
+            QCoro::Task<std::optional<ModFeedbackDetailUpdate>> reading = updates.next(token);
+            const std::optional<ModFeedbackDetailUpdate> update = co_await std::move(reading);
+            model = self.lock();
+            // A late answer never draws into another thread's conversation.
+            if (!update || !model || token.stop_requested() || model->m_selectedID != id)
+                co_return;
+            model->m_selectedDetail = update->detail;
+            model->m_detailIsAuthoritative = update->isAuthoritative;
+            model->replaceHistoryItem(update->detail);
+            if (model->m_view)
+                model->m_view->renderDetail();
+            model.reset();
+        }
+    } catch (const PlatformAsync::CancellationError &) {
+        co_return;
+    } catch (const ModFeedbackClientError &) {
+        model = self.lock();
+        if (model && !token.stop_requested() && model->m_selectedID == id)
+            model->show(std::current_exception());
+    }
+}
+
+QCoro::Task<void> ModFeedbackSurfaceModel::submitting(Self self, QString text, std::stop_token token)
+{
+    std::shared_ptr<ModFeedbackSurfaceModel> model = self.lock();
+    if (!model)
+        co_return;
+    QCoro::Task<void> authenticating = model->m_authentication.authenticateIfNeeded();
+    const std::shared_ptr<ModFeedbackClient> client = model->m_client;
+    model.reset();
+    std::exception_ptr failure;
+    std::optional<ModFeedbackCreated> created;
+    try {
+        co_await std::move(authenticating);
+        QCoro::Task<ModFeedbackCreated> creating = client->create(text, std::nullopt);
+        created = co_await std::move(creating);
+    } catch (const ModAccountClientError &) {
+        failure = std::current_exception();
+    } catch (const ModFeedbackClientError &) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        QCoro::Task<void> reporting = reportFailure(self, failure);
+        co_await std::move(reporting);
+        co_return;
+    }
+    model = self.lock();
+    if (!model)
+        co_return;
+    if (model->m_view)
+        model->m_view->clearComposeText();
+    model->showSuccess(ModFeedbackStatusMessage::server(created->message));
+    model.reset();
+    QCoro::Task<void> loading = loadHistory(self, true, created->id, token);
+    co_await std::move(loading);
+}
+
+QCoro::Task<void> ModFeedbackSurfaceModel::replying(Self self, std::int64_t id, QString text, std::stop_token token)
+{
+    std::shared_ptr<ModFeedbackSurfaceModel> model = self.lock();
+    if (!model)
+        co_return;
+    QCoro::Task<void> authenticating = model->m_authentication.authenticateIfNeeded();
+    const std::shared_ptr<ModFeedbackClient> client = model->m_client;
+    model.reset();
+    std::exception_ptr failure;
+    std::optional<ModFeedbackDetail> answer;
+    try {
+        co_await std::move(authenticating);
+        QCoro::Task<ModFeedbackDetail> sending = client->reply(id, text);
+        answer = co_await std::move(sending);
+    } catch (const ModAccountClientError &) {
+        failure = std::current_exception();
+    } catch (const ModFeedbackClientError &) {
+        failure = std::current_exception();
+    }
+    model = self.lock();
+    // A superseded reply, or one to a thread the user has left, changes nothing and shows nothing.
+    if (!model || token.stop_requested() || model->m_selectedID != id)
+        co_return;
+    if (failure) {
+        model.reset();
+        QCoro::Task<void> reporting = reportFailure(self, failure);
+        co_await std::move(reporting);
+        co_return;
+    }
+    model->m_selectedDetail = *answer;
+    model->m_detailIsAuthoritative = true;
+    model->replaceHistoryItem(*answer);
+    model->m_drafts.remove(id);
+    model->m_replyText.clear();
+    if (model->m_view) {
+        model->m_view->setReplyFieldText(QString());
+        model->m_view->renderDetail();
+    }
+    model->showSuccess(ModFeedbackStatusMessage::localized(Key::replySent));
+}
+
+QCoro::Task<void> ModFeedbackSurfaceModel::reportFailure(Self self, std::exception_ptr failure)
+{
+    std::shared_ptr<ModFeedbackSurfaceModel> model = self.lock();
+    if (!model)
+        co_return;
+    QCoro::Task<void> refreshing = model->m_authentication.refresh();
+    model.reset();
+    co_await std::move(refreshing);
+    model = self.lock();
+    if (model && !ModFeedbackAuthentication::isSignInCancellation(failure))
+        model->show(failure);
+}
