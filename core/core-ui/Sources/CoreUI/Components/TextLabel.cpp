@@ -88,6 +88,19 @@ void QZTextLabel::setTextColor(const CorvaneCoreUI::DynamicColor &color)
     applyColor();
 }
 
+void QZTextLabel::setWrapsAtCharacters(bool wrapsAtCharacters)
+{
+    m_wrapsAtCharacters = wrapsAtCharacters;
+    updateGeometry();
+    update();
+}
+
+void QZTextLabel::setSingleLineElideMode(Qt::TextElideMode mode)
+{
+    m_singleLineElideMode = mode;
+    update();
+}
+
 QColor QZTextLabel::resolvedTextColor() const
 {
     return palette().color(QPalette::WindowText);
@@ -131,8 +144,8 @@ void QZTextLabel::applyColor()
     setPalette(colors);
 }
 
-// Lines are broken at word boundaries (one line: only at explicit breaks) and counted up to the limit; the last line
-// shown takes all text left over, which is cut at its tail to fit.
+// Lines are broken at word boundaries, or anywhere when asked (one line: only at explicit breaks) and counted up to the
+// limit; the last line shown takes all text left over, which is cut at its tail to fit.
 std::vector<QZTextLabel::Line> QZTextLabel::shownLines(int width) const
 {
     const Content content = contentOf(*this);
@@ -143,7 +156,9 @@ std::vector<QZTextLabel::Line> QZTextLabel::shownLines(int width) const
     QTextLayout wrapping(content.text, font());
     wrapping.setFormats(content.formats);
     QTextOption option;
-    option.setWrapMode(m_maximumNumberOfLines == 1 ? QTextOption::ManualWrap : QTextOption::WordWrap);
+    option.setWrapMode(m_maximumNumberOfLines == 1 ? QTextOption::ManualWrap
+                       : m_wrapsAtCharacters       ? QTextOption::WrapAnywhere
+                                                   : QTextOption::WordWrap);
     wrapping.setTextOption(option);
     std::vector<std::pair<int, int>> ranges;
     wrapping.beginLayout();
@@ -156,12 +171,13 @@ std::vector<QZTextLabel::Line> QZTextLabel::shownLines(int width) const
     wrapping.endLayout();
 
     const QFontMetrics metrics(font());
+    const Qt::TextElideMode elideMode = m_maximumNumberOfLines == 1 ? m_singleLineElideMode : Qt::ElideRight;
     for (size_t index = 0; index < ranges.size(); ++index) {
         const auto [start, length] = ranges[index];
         const bool last = index + 1 == ranges.size();
         QString text = content.text.mid(start, last ? -1 : length);
         text.replace(QChar::LineSeparator, QLatin1Char(' '));
-        text = last ? metrics.elidedText(text.trimmed(), Qt::ElideRight, width) : text.trimmed();
+        text = last ? metrics.elidedText(text.trimmed(), elideMode, width) : text.trimmed();
         Line line{std::make_unique<QTextLayout>(text, font()), text};
         line.layout->setFormats(clipped(content.formats, start, int(text.size())));
         line.layout->beginLayout();

@@ -30,6 +30,12 @@ public:
     void applyDynamicFont(const QFont &font);
 
     int maximumNumberOfLines() const { return m_maximumNumberOfLines; }
+    // Wrapped lines break between any two characters rather than between words (names and addresses without blanks).
+    void setWrapsAtCharacters(bool wrapsAtCharacters);
+    bool wrapsAtCharacters() const { return m_wrapsAtCharacters; }
+    // Where a single line is cut when it doesn't fit: at its tail unless told otherwise. Wrapped text is always cut at
+    // the tail of its last line.
+    void setSingleLineElideMode(Qt::TextElideMode mode);
     // The text as drawn at the label's width: its lines joined by line feeds, the last one cut with "…" if needed.
     QString shownText() const;
 
@@ -51,4 +57,6 @@ private:
     CorvaneCoreUI::DynamicColor m_color;
     int m_maximumNumberOfLines;
     bool m_usesDynamicAttributedFont = false;
+    bool m_wrapsAtCharacters = false;
+    Qt::TextElideMode m_singleLineElideMode = Qt::ElideRight;
 };

@@ -22,7 +22,10 @@ struct SymbolMapping
 
 // Sorted by symbol name, so a name is found by binary search.
 constexpr std::array symbolMappings{
+    SymbolMapping{u"checkmark.circle.fill", u"emblem-ok-symbolic"},
     SymbolMapping{u"chevron.left", u"go-previous"},
+    SymbolMapping{u"chevron.right", u"go-next"},
+    SymbolMapping{u"circle.fill", u"media-record"},
     SymbolMapping{u"doc.text", u"view-list-text"},
     SymbolMapping{u"dock.rectangle", u"gnumeric-format-border-thick-bottom"},
     SymbolMapping{u"ellipsis", u"view-more-horizontal-symbolic"},
@@ -33,15 +36,19 @@ constexpr std::array symbolMappings{
     SymbolMapping{u"eye.slash", u"password-show-off"},
     SymbolMapping{u"gearshape", u"configure"},
     SymbolMapping{u"info.circle", u"help-about"},
+    SymbolMapping{u"info.circle.fill", u"help-about-symbolic"},
     SymbolMapping{u"magnifyingglass", u"edit-find"},
     SymbolMapping{u"pencil", u"edit-rename"},
     SymbolMapping{u"person.crop.circle", u"user-identity"},
+    SymbolMapping{u"person.fill", u"user-identity"},
     SymbolMapping{u"plus", u"list-add-symbolic"},
     SymbolMapping{u"plus.square.on.square", u"edit-copy"},
     SymbolMapping{u"power", u"system-shutdown"},
     SymbolMapping{u"square.and.arrow.up", u"document-export"},
     SymbolMapping{u"square.grid.2x2", u"view-list-icons"},
     SymbolMapping{u"trash", u"edit-delete"},
+    SymbolMapping{u"xmark", u"edit-delete-remove"},
+    SymbolMapping{u"xmark.octagon.fill", u"dialog-error-symbolic"},
 };
 
 static_assert(std::is_sorted(symbolMappings.begin(), symbolMappings.end(),
