@@ -36,6 +36,12 @@ public:
         });
         setObjectName(applicationDesignName);
         QApplication::setStyle(new QZKitStyle);
+    }
+
+    // Follows the design in force where it is called: the process's, or a scoped one while that scope lasts. Each
+    // setting of the appearance calls it again, so a scope that has ended leaves nothing behind that no longer hears.
+    void follow()
+    {
         m_observation = QZUIDesign::observe(false, [design = QPointer(this)](const QZUIDesignSnapshot &) {
             if (design)
                 applyDesign();
@@ -53,8 +59,12 @@ private:
 void setApplicationAppearance(QApplication &application, std::optional<Appearance> appearance)
 {
     application.setProperty(appearanceProperty, appearance ? QVariant(int(*appearance)) : QVariant());
-    if (!application.findChild<QObject *>(applicationDesignName, Qt::FindDirectChildrenOnly))
-        new ApplicationDesign(application);
+    // Only this file names a child so, and always with this type.
+    auto *design = static_cast<ApplicationDesign *>(
+        application.findChild<QObject *>(applicationDesignName, Qt::FindDirectChildrenOnly));
+    if (!design)
+        design = new ApplicationDesign(application);
+    design->follow();
     applyDesign();
     Q_EMIT AppearanceNotifier::shared().changed();
 }
