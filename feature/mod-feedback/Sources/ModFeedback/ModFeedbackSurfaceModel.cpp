@@ -9,6 +9,32 @@
 using Key = ModFeedbackL10n::Key;
 using Presentation = ModFeedbackOperationPresentation;
 
+namespace {
+
+// A request's answer, or why signing in or the request failed.
+template<typename T>
+using Outcome = std::variant<T, std::exception_ptr>;
+
+// Submitting and replying both sign in first when there is no session; either step may fail.
+template<typename T>
+QCoro::Task<Outcome<T>> afterSignIn(QCoro::Task<void> authenticating, std::function<QCoro::Task<T>()> request)
+{
+    std::exception_ptr failure;
+    try {
+        co_await std::move(authenticating);
+        QCoro::Task<T> sending = request();
+        T answer = co_await std::move(sending);
+        co_return Outcome<T>(std::move(answer));
+    } catch (const ModAccountClientError &) {
+        failure = std::current_exception();
+    } catch (const ModFeedbackClientError &) {
+        failure = std::current_exception();
+    }
+    co_return Outcome<T>(failure);
+}
+
+} // namespace
+
 QString ModFeedbackStatusMessage::text() const
 {
     if (const auto *key = std::get_if<ModFeedbackL10n::Key>(&m_storage))
@@ -336,32 +362,26 @@ QCoro::Task<void> ModFeedbackSurfaceModel::submitting(Self self, QString text, s
     if (!model)
         co_return;
     QCoro::Task<void> authenticating = model->m_authentication.authenticateIfNeeded();
-    const std::shared_ptr<ModFeedbackClient> client = model->m_client;
+    std::function<QCoro::Task<ModFeedbackCreated>()> request = [client = model->m_client, text] {
+        return client->create(text, std::nullopt);
+    };
     model.reset();
-    std::exception_ptr failure;
-    std::optional<ModFeedbackCreated> created;
-    try {
-        co_await std::move(authenticating);
-        QCoro::Task<ModFeedbackCreated> creating = client->create(text, std::nullopt);
-        created = co_await std::move(creating);
-    } catch (const ModAccountClientError &) {
-        failure = std::current_exception();
-    } catch (const ModFeedbackClientError &) {
-        failure = std::current_exception();
-    }
-    if (failure) {
-        QCoro::Task<void> reporting = reportFailure(self, failure);
+    QCoro::Task<Outcome<ModFeedbackCreated>> sending = afterSignIn(std::move(authenticating), std::move(request));
+    const Outcome<ModFeedbackCreated> outcome = co_await std::move(sending);
+    if (const auto *failure = std::get_if<std::exception_ptr>(&outcome)) {
+        QCoro::Task<void> reporting = reportFailure(self, *failure);
         co_await std::move(reporting);
         co_return;
     }
+    const ModFeedbackCreated &created = std::get<ModFeedbackCreated>(outcome);
     model = self.lock();
     if (!model)
         co_return;
     if (model->m_view)
         model->m_view->clearComposeText();
-    model->showSuccess(ModFeedbackStatusMessage::server(created->message));
+    model->showSuccess(ModFeedbackStatusMessage::server(created.message));
     model.reset();
-    QCoro::Task<void> loading = loadHistory(self, true, created->id, token);
+    QCoro::Task<void> loading = loadHistory(self, true, created.id, token);
     co_await std::move(loading);
 }
 
@@ -371,32 +391,26 @@ QCoro::Task<void> ModFeedbackSurfaceModel::replying(Self self, std::int64_t id, 
     if (!model)
         co_return;
     QCoro::Task<void> authenticating = model->m_authentication.authenticateIfNeeded();
-    const std::shared_ptr<ModFeedbackClient> client = model->m_client;
+    std::function<QCoro::Task<ModFeedbackDetail>()> request = [client = model->m_client, id, text] {
+        return client->reply(id, text);
+    };
     model.reset();
-    std::exception_ptr failure;
-    std::optional<ModFeedbackDetail> answer;
-    try {
-        co_await std::move(authenticating);
-        QCoro::Task<ModFeedbackDetail> sending = client->reply(id, text);
-        answer = co_await std::move(sending);
-    } catch (const ModAccountClientError &) {
-        failure = std::current_exception();
-    } catch (const ModFeedbackClientError &) {
-        failure = std::current_exception();
-    }
+    QCoro::Task<Outcome<ModFeedbackDetail>> sending = afterSignIn(std::move(authenticating), std::move(request));
+    const Outcome<ModFeedbackDetail> outcome = co_await std::move(sending);
     model = self.lock();
     // A superseded reply, or one to a thread the user has left, changes nothing and shows nothing.
     if (!model || token.stop_requested() || model->m_selectedID != id)
         co_return;
-    if (failure) {
+    if (const auto *failure = std::get_if<std::exception_ptr>(&outcome)) {
         model.reset();
-        QCoro::Task<void> reporting = reportFailure(self, failure);
+        QCoro::Task<void> reporting = reportFailure(self, *failure);
         co_await std::move(reporting);
         co_return;
     }
-    model->m_selectedDetail = *answer;
+    const ModFeedbackDetail &answer = std::get<ModFeedbackDetail>(outcome);
+    model->m_selectedDetail = answer;
     model->m_detailIsAuthoritative = true;
-    model->replaceHistoryItem(*answer);
+    model->replaceHistoryItem(answer);
     model->m_drafts.remove(id);
     model->m_replyText.clear();
     if (model->m_view) {

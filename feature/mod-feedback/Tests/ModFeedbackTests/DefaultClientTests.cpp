@@ -52,10 +52,7 @@ class DefaultClientTest : public ::testing::Test
 protected:
     DefaultClientTest()
     {
-        backend.accounts().create({accountNo, QStringLiteral("berthix"), QStringLiteral("EMAIL"),
-                                   QStringLiteral("ada@example.com"), QStringLiteral("Ada"), QString()},
-                                  QStringLiteral("secret"));
-        backend.accounts().addSession(accountNo, QStringLiteral("fresh"));
+        FeedbackTesting::addSignedInAccount(backend, accountNo, QStringLiteral("fresh"));
         account->token = QStringLiteral("fresh");
         QZCMSResponseCache::removeAll();
     }

@@ -1,5 +1,6 @@
 #include "FeedbackTestSupport.h"
 
+#include <BackendStandIn/TemporaryBackend.h>
 #include <BaseLocalization/QZLocalizationCenter.h>
 
 #include <QTemporaryDir>
@@ -7,6 +8,14 @@
 #include <gtest/gtest.h>
 
 namespace FeedbackTesting {
+
+void addSignedInAccount(BackendStandIn::TemporaryBackend &backend, const QString &accountNo, const QString &token)
+{
+    backend.accounts().create({accountNo, QStringLiteral("berthix"), QStringLiteral("EMAIL"),
+                               QStringLiteral("ada@example.com"), QStringLiteral("Ada"), QString()},
+                              QStringLiteral("secret"));
+    backend.accounts().addSession(accountNo, token);
+}
 
 ModAccountState FakeAccountClient::state() const
 {

@@ -7,7 +7,14 @@
 #include <optional>
 #include <variant>
 
+namespace BackendStandIn {
+class TemporaryBackend;
+}
+
 namespace FeedbackTesting {
+
+// Ada's account at the stand-in, signed in with the session of `token`.
+void addSignedInAccount(BackendStandIn::TemporaryBackend &backend, const QString &accountNo, const QString &token);
 
 // The account client as the feedback client sees it: a session or none, a login provider or none, and a scripted
 // recovery that hands out a new token or fails. Counts what it was asked.

@@ -49,10 +49,7 @@ class SurfaceModelTest : public ::testing::Test
 protected:
     SurfaceModelTest()
     {
-        backend.accounts().create({accountNo, QStringLiteral("berthix"), QStringLiteral("EMAIL"),
-                                   QStringLiteral("ada@example.com"), QStringLiteral("Ada"), QString()},
-                                  QStringLiteral("secret"));
-        backend.accounts().addSession(accountNo, QStringLiteral("fresh"));
+        FeedbackTesting::addSignedInAccount(backend, accountNo, QStringLiteral("fresh"));
         account->token = QStringLiteral("fresh");
         QZCMSResponseCache::removeAll();
         model->setView(&view);
