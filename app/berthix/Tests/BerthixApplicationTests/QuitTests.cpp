@@ -1,7 +1,10 @@
 #include <BerthixApplication/Coordinator/BerthixAppCoordinator.h>
 #include <BerthixApplication/Coordinator/BerthixDockSyncPolicies.h>
+#include <BerthixApplication/IconManagement/BerthixIconCoordinator.h>
 #include <BerthixApplication/Runtime/BerthixRuntime.h>
 
+#include <HostPlatform/Workspace/CustomIcons.h>
+#include <TestSupport/EventLoop.h>
 #include <TestSupport/RunTask.h>
 
 #include <QDir>
@@ -81,17 +84,32 @@ TEST_F(QuitTest, AFailedRestoreOffersARetryThatRunsEveryStageAgainOrTheWayBack)
     EXPECT_EQ(identities(pinnedDock()), identities({mail, notes}));
 }
 
-TEST_F(QuitTest, ReturningToTheApplicationLetsItWriteTheDockAgain)
+TEST_F(QuitTest, ReturningToTheApplicationPutsTheIconsBackOnAndLetsItWriteTheDockAgain)
 {
-    injectFault(QStringLiteral("launchctl"), QStringLiteral("fail"), "1");
+    const QString green = iconFile(QStringLiteral("green.png"), Qt::green);
+    ASSERT_EQ(runTask(coordinator->iconCoordinator()->applyCustomIcon(green, *mail.asDockApp(), true, {})),
+              BerthixIconApplyResult::direct());
+    // The icon stage's restart of the Dock and then the Dock stage fail.
+    injectFault(QStringLiteral("launchctl"), QStringLiteral("fail"), "2");
     ASSERT_FALSE(runTask(coordinator->prepareForTermination()));
+    ASSERT_EQ(dialogs->restoration.last(), QStringLiteral("failed"));
+    ASSERT_FALSE(HostPlatform::CustomIcons::hasCustomIcon(mail.asDockApp()->path())) << "the icon stage ran";
     ASSERT_TRUE(dialogs->returnToApplication);
 
     dialogs->returnToApplication();
+    ASSERT_TRUE(coordinator->resumeTask());
+    ASSERT_TRUE(BerthixTesting::runUntil([&] { return coordinator->resumeTask()->isFinished(); }));
 
     EXPECT_FALSE(coordinator->isTerminating());
-    EXPECT_TRUE(runTask(coordinator->syncNow(BerthixOperationContext{}, std::nullopt, false, false)));
+    EXPECT_TRUE(HostPlatform::CustomIcons::hasCustomIcon(mail.asDockApp()->path()));
     EXPECT_EQ(identities(pinnedDock()), identities({notes, mail}));
+    EXPECT_TRUE(std::holds_alternative<BerthixDockSyncState::Applied>(runtime->runtimeState().dockSyncState.value()));
+
+    // The journal belongs to the new session, so the next quit runs through and puts everything back.
+    dialogs->restoration.clear();
+    EXPECT_TRUE(runTask(coordinator->prepareForTermination()));
+    EXPECT_FALSE(HostPlatform::CustomIcons::hasCustomIcon(mail.asDockApp()->path()));
+    EXPECT_EQ(identities(pinnedDock()), identities({mail, notes}));
 }
 
 } // namespace

@@ -55,7 +55,7 @@ QCoro::Task<void> BerthixAppCoordinator::stop()
     QCoro::Task<void> stoppingCatalog = m_adapters.catalog->stop();
     co_await std::move(stoppingCatalog);
     for (std::optional<PlatformAsync::TaskHandle<void>> *slot :
-         {&m_profileSyncTask, &m_dockObservationTask, &m_snapshotTask}) {
+         {&m_profileSyncTask, &m_dockObservationTask, &m_snapshotTask, &m_resumeTask}) {
         if (*slot)
             (*slot)->cancel();
         slot->reset();

@@ -60,8 +60,11 @@ public:
     // Puts the user's icons and Dock back before the process ends; true when the application may terminate now.
     // From its first step until the user returns to the application, nothing else writes the Dock.
     QCoro::Task<bool> prepareForTermination();
-    // After a failed quit: the application is used again, and the Dock may be written again.
+    // After a failed quit: the application is used again, and the Dock may be written again. When the quit had put
+    // the icons back, they go on again and the Dock is brought back to the profile.
     void returnToApplication();
+    // The way back's own work, while it runs.
+    const std::optional<PlatformAsync::TaskHandle<void>> &resumeTask() const { return m_resumeTask; }
     bool isTerminating() const { return m_terminating; }
     // After the host granted termination: stops the monitor, the catalog and every task, then saves.
     QCoro::Task<void> stop();
@@ -147,6 +150,7 @@ private:
     static QCoro::Task<void> catalogState(std::weak_ptr<BerthixAppCoordinator> weakSelf,
                                           BerthixAppCatalogCoordinatorState state);
     static QCoro::Task<void> runCatalogStart(std::weak_ptr<BerthixAppCoordinator> weakSelf, std::stop_token token);
+    static QCoro::Task<void> resumeManagement(std::weak_ptr<BerthixAppCoordinator> weakSelf);
     static QCoro::Task<void> runAliasRepair(std::weak_ptr<BerthixAppCoordinator> weakSelf, std::stop_token token);
 
     static QCoro::Task<void> runScheduledProfileSync(std::weak_ptr<BerthixAppCoordinator> weakSelf,
@@ -171,6 +175,10 @@ private:
     BerthixDockPresentationSettings m_dockPresentationSettings = BerthixDockPresentationSettings::systemDefault();
     std::optional<std::uint64_t> m_renderedGeneration;
     bool m_terminating = false;
+    // What a failed quit undid, for the way back into the application.
+    bool m_iconsRestoredByQuit = false;
+    bool m_startupInterrupted = false;
+    std::optional<PlatformAsync::TaskHandle<void>> m_resumeTask;
     std::optional<PlatformAsync::TaskHandle<void>> m_profileSyncTask;
     std::optional<PlatformAsync::TaskHandle<void>> m_dockObservationTask;
     std::optional<PlatformAsync::TaskHandle<void>> m_snapshotTask;

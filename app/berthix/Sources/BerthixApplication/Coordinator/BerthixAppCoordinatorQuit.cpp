@@ -1,5 +1,8 @@
 #include "BerthixAppCoordinator.h"
 
+#include <algorithm>
+#include <utility>
+
 #include <BerthixApplication/IconManagement/BerthixIconCoordinator.h>
 #include <BerthixApplication/IconManagement/BerthixIconManagementSessionStore.h>
 #include <BerthixApplication/Reporting/BerthixAnalytics.h>
@@ -8,6 +11,7 @@
 #include <BerthixApplication/Runtime/BerthixRuntime.h>
 
 #include <BerthixCatalog/WorkspaceMonitor.h>
+#include <BerthixDomain/TargetLayout.h>
 #include <BerthixSystem/Dock/BerthixDockStore.h>
 #include <BerthixSystem/DockSync/BerthixDockSyncEngine.h>
 
@@ -29,9 +33,14 @@ QCoro::Task<bool> BerthixAppCoordinator::prepareForTermination()
         slot->reset();
     }
     m_adapters.monitor->stop();
+    m_startupInterrupted =
+        m_startupInterrupted
+        || std::any_of(m_startupTasks.cbegin(), m_startupTasks.cend(),
+                       [](const PlatformAsync::TaskHandle<void> &task) { return !task.isFinished(); });
     for (const PlatformAsync::TaskHandle<void> &task : std::as_const(m_startupTasks))
         task.cancel();
     m_startupTasks.clear();
+    m_iconsRestoredByQuit = false;
 
     BerthixDockSyncState restoring = BerthixDockSyncState::restoring();
     m_adapters.configStore->applyRuntime(BerthixAppStateIntent::dockSyncChanged(restoring));
@@ -47,6 +56,7 @@ QCoro::Task<bool> BerthixAppCoordinator::prepareForTermination()
         QCoro::Task<BerthixIconSessionRestoreResult> restoringIcons =
             m_iconCoordinator->restoreManagedIconsForSession({});
         const BerthixIconSessionRestoreResult icons = co_await std::move(restoringIcons);
+        m_iconsRestoredByQuit = true;
         if (icons.requiresDockRestart) {
             QCoro::Task<void> restarting = m_adapters.dockStore->restartDock();
             co_await std::move(restarting);
@@ -101,8 +111,37 @@ void BerthixAppCoordinator::returnToApplication()
     assertOnOwnerThread();
     m_terminating = false;
     m_adapters.monitor->start();
+    if (std::exchange(m_startupInterrupted, false))
+        startStartupTasks();
     if (m_adapters.surfaces.mainWindow)
         m_adapters.surfaces.mainWindow->prepareForStackPresentation();
     if (m_adapters.surfaces.windowStack)
         m_adapters.surfaces.windowStack->reopenRoot(false);
+    // The applications show their own icons again and the journal of the old session would refuse the next one:
+    // the configured icons go back on under a session of their own, and the Dock shows the profile again.
+    if (std::exchange(m_iconsRestoredByQuit, false)) {
+        m_iconCoordinator->clearRestoredManagementJournal();
+        m_resumeTask =
+            PlatformAsync::spawn([weakSelf = weak_from_this()](std::stop_token) { return resumeManagement(weakSelf); });
+    }
+}
+
+QCoro::Task<void> BerthixAppCoordinator::resumeManagement(std::weak_ptr<BerthixAppCoordinator> weakSelf)
+{
+    const std::shared_ptr<BerthixAppCoordinator> self = weakSelf.lock();
+    if (!self || self->m_terminating)
+        co_return;
+    bool resumed = true;
+    try {
+        QCoro::Task<BerthixDockManagementSession> opening = self->ensureManagementSession();
+        co_await std::move(opening);
+    } catch (const std::exception &) {
+        resumed = false;
+    }
+    if (!resumed || !BerthixDockTargetLayout::containsApplication(self->configuredDockItems()))
+        co_return;
+    QCoro::Task<bool> reapplying = self->reapplyConfiguredIcons();
+    const bool restart = co_await std::move(reapplying);
+    QCoro::Task<bool> syncing = self->syncNow(BerthixOperationContext{}, std::nullopt, false, restart);
+    co_await std::move(syncing);
 }
