@@ -6,6 +6,8 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
+#include <utility>
 
 class QZSQLiteDatabase;
 
@@ -32,6 +34,8 @@ struct BackendAnswer
 {
     int status = 200;
     QJsonObject body;
+    // Bytes answered instead of the JSON body, with their content type (pictures).
+    std::optional<std::pair<QByteArray, QString>> rawBody = std::nullopt;
 
     static BackendAnswer failure(int status, const QString &message)
     {
@@ -58,6 +62,8 @@ struct BackendServices
     BackendAccounts &accounts;
     BackendFeedback &feedback;
     BackendEmailCodes &emailCodes;
+    // The folder whose pictures the avatar route serves.
+    QString avatarDirectory;
 };
 
 // Every interface's tables and routes (BackendRoutes.cpp lists them).
@@ -65,6 +71,7 @@ void createTables(QZSQLiteDatabase &database);
 void installRoutes(BackendRouter &router, BackendServices services);
 void installAccountRoutes(BackendRouter &router, BackendServices services);
 void installEmailLoginRoutes(BackendRouter &router, BackendServices services);
+void installAvatarRoutes(BackendRouter &router, BackendServices services);
 void installFeedbackRoutes(BackendRouter &router, BackendServices services);
 void installDiagnosticsRoutes(BackendRouter &router, BackendServices services);
 

@@ -16,6 +16,7 @@ void installRoutes(BackendRouter &router, BackendServices services)
 {
     installAccountRoutes(router, services);
     installEmailLoginRoutes(router, services);
+    installAvatarRoutes(router, services);
     installFeedbackRoutes(router, services);
     installDiagnosticsRoutes(router, services);
 }

@@ -118,7 +118,10 @@ struct BackendServer::Impl final : BackendRouter
                 ? handler(call)
                 : BackendAnswer::failure(400, QStringLiteral("The body is not a JSON object."));
         response.status = answer.status;
-        response.set_content(compact(answer.body), jsonType);
+        if (answer.rawBody)
+            response.set_content(answer.rawBody->first.toStdString(), answer.rawBody->second.toStdString());
+        else
+            response.set_content(compact(answer.body), jsonType);
         log(request, answer.status);
     }
 
@@ -169,7 +172,8 @@ BackendServer::BackendServer(const HostPaths &paths)
     QDir().mkpath(paths.logDirectory());
     m_impl = std::make_unique<Impl>(paths);
     createTables(*m_impl->database);
-    installRoutes(*m_impl, BackendServices{m_impl->accounts, m_impl->feedback, m_impl->emailCodes});
+    installRoutes(*m_impl, BackendServices{m_impl->accounts, m_impl->feedback, m_impl->emailCodes,
+                                           paths.root() + QStringLiteral("/var/avatars")});
     m_impl->port = m_impl->server.bind_to_any_port("127.0.0.1");
     if (m_impl->port <= 0)
         throw std::runtime_error("backend stand-in: no port on 127.0.0.1");

@@ -7,6 +7,7 @@
 #include <QCoro/QCoroTask>
 
 #include <chrono>
+#include <optional>
 #include <stop_token>
 #include <utility>
 
@@ -19,6 +20,8 @@ struct QZHTTPRequest
     QZHTTPHeaders headers;
     QByteArray body;
     std::chrono::milliseconds timeout{30000};
+    // An answer whose body grows past this many bytes is abandoned as invalidResponse; none: no limit.
+    std::optional<qint64> maximumBodyBytes;
 };
 
 // The raw answer: any status, undecoded.
@@ -30,8 +33,8 @@ struct QZHTTPResponse
 };
 
 // Moves one request over the network. It answers every status the server sent; it throws QZCMSBackendError only when
-// no answer came: transport (no connection, a connection closed early), timedOut (the request's own timeout passed)
-// or cancelled (the token stopped).
+// no answer came: transport (no connection, a connection closed early), timedOut (the request's own timeout passed),
+// cancelled (the token stopped) or invalidResponse (a body past the request's limit).
 class QZHTTPClient
 {
 public:

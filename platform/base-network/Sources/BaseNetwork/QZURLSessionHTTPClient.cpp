@@ -93,6 +93,17 @@ QCoro::Task<QZHTTPResponse> QZURLSessionHTTPClient::send(QZHTTPRequest request, 
             },
             Qt::QueuedConnection);
     });
+    // A body past the limit is abandoned as soon as it is seen, before it is all in memory.
+    auto oversized = std::make_shared<bool>(false);
+    if (const std::optional<qint64> limit = request.maximumBodyBytes) {
+        QObject::connect(reply.get(), &QNetworkReply::downloadProgress, reply.get(),
+                         [guard, oversized, limit = *limit](qint64 received, qint64 total) {
+                             if (guard && !guard->isFinished() && (received > limit || total > limit)) {
+                                 *oversized = true;
+                                 guard->abort();
+                             }
+                         });
+    }
     auto expired = std::make_shared<bool>(false);
     std::stop_source timerStop;
     QCoro::Task<void> timer = abortWhenExpired(clock, request.timeout, timerStop.get_token(), guard, expired);
@@ -101,6 +112,8 @@ QCoro::Task<QZHTTPResponse> QZURLSessionHTTPClient::send(QZHTTPRequest request, 
     timerStop.request_stop();
     co_await std::move(timer);
 
+    if (*oversized)
+        throw QZCMSBackendError::invalidResponse();
     if (*cancelled || (!*expired && reply->error() == QNetworkReply::OperationCanceledError))
         throw QZCMSBackendError::cancelled();
     if (*expired)
