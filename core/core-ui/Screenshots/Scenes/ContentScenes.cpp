@@ -26,7 +26,6 @@
 #include <CoreUI/Content/StatusLineView.h>
 #include <CoreUI/Content/ToggleView.h>
 #include <CoreUI/Design/LiveDesign.h>
-#include <CoreUI/Style/DisplayOptions.h>
 #include <CoreUI/Symbols/SymbolTable.h>
 #include <CoreUIScreenshots/ScreenshotScenes.h>
 
@@ -35,18 +34,6 @@
 using CoreUIScenes::ScenePage;
 
 namespace {
-
-// Keeps increased contrast on while the scene that owns it lives.
-class IncreasedContrast final : public QObject
-{
-public:
-    explicit IncreasedContrast(QObject *owner)
-        : QObject(owner)
-    {
-        QZDisplayOptions::shared().setIncreaseContrast(true);
-    }
-    ~IncreasedContrast() override { QZDisplayOptions::shared().setIncreaseContrast(false); }
-};
 
 QWidget *row(std::initializer_list<QWidget *> views)
 {
@@ -210,22 +197,7 @@ std::unique_ptr<QWidget> valueDisplays()
     return page;
 }
 
-std::vector<QZScreenshotScene> withContrast(std::vector<QZScreenshotScene> scenes)
-{
-    std::vector<QZScreenshotScene> all;
-    for (const QZScreenshotScene &scene : scenes) {
-        all.push_back(scene);
-        all.push_back({scene.name + QStringLiteral("-increased-contrast"), [build = scene.build] {
-                           auto contrast = std::make_unique<IncreasedContrast>(nullptr);
-                           std::unique_ptr<QWidget> widget = build();
-                           contrast.release()->setParent(widget.get());
-                           return widget;
-                       }});
-    }
-    return all;
-}
-
-const QZScreenshotSceneRegistration scenes{withContrast({
+const QZScreenshotSceneRegistration scenes{CoreUIScenes::withIncreasedContrast({
     {QStringLiteral("content-banners"), banners},
     {QStringLiteral("content-settings"), settings},
     {QStringLiteral("content-panels"), panels},

@@ -7,9 +7,38 @@
 #include <CoreUI/Components/TextLabel.h>
 #include <CoreUI/Design/ApplicationAppearance.h>
 #include <CoreUI/Design/LiveDesign.h>
+#include <CoreUI/Style/DisplayOptions.h>
 #include <CoreUI/Style/RestyleHook.h>
+#include <CoreUIScreenshots/ScreenshotScenes.h>
 
 namespace CoreUIScenes {
+
+namespace {
+
+// Keeps increased contrast on while the widget that owns it lives.
+class IncreasedContrast final : public QObject
+{
+public:
+    IncreasedContrast() { QZDisplayOptions::shared().setIncreaseContrast(true); }
+    ~IncreasedContrast() override { QZDisplayOptions::shared().setIncreaseContrast(false); }
+};
+
+} // namespace
+
+std::vector<QZScreenshotScene> withIncreasedContrast(std::vector<QZScreenshotScene> scenes)
+{
+    std::vector<QZScreenshotScene> all;
+    for (const QZScreenshotScene &scene : scenes) {
+        all.push_back(scene);
+        all.push_back({scene.name + QStringLiteral("-increased-contrast"), [build = scene.build] {
+                           auto contrast = std::make_unique<IncreasedContrast>();
+                           std::unique_ptr<QWidget> widget = build();
+                           contrast.release()->setParent(widget.get());
+                           return widget;
+                       }});
+    }
+    return all;
+}
 
 Surface::Surface(ColorField background, qreal cornerRadius, bool bordered)
     : m_backgroundField(background)

@@ -5,6 +5,9 @@
 #include <CoreUI/Design/AtomicTokens.h>
 
 #include <optional>
+#include <vector>
+
+struct QZScreenshotScene;
 
 class QVBoxLayout;
 
@@ -45,5 +48,9 @@ public:
 private:
     QVBoxLayout *m_rows;
 };
+
+// Each scene, then the same scene again named "<scene>-increased-contrast", built and rendered with increased contrast
+// on; the option goes back off when that scene's widget is destroyed.
+std::vector<QZScreenshotScene> withIncreasedContrast(std::vector<QZScreenshotScene> scenes);
 
 } // namespace CoreUIScenes

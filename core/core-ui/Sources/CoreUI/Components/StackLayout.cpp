@@ -217,12 +217,24 @@ QSize StackLayout::measure(Measure which) const
 
 QSize StackLayout::sizeHint() const
 {
-    return measure(Measure::hint);
+    if (!m_sizeHint)
+        m_sizeHint = measure(Measure::hint);
+    return *m_sizeHint;
 }
 
 QSize StackLayout::minimumSize() const
 {
-    return measure(Measure::minimum);
+    if (!m_minimumSize)
+        m_minimumSize = measure(Measure::minimum);
+    return *m_minimumSize;
+}
+
+void StackLayout::invalidate()
+{
+    m_sizeHint.reset();
+    m_minimumSize.reset();
+    m_heightForWidth.reset();
+    QLayout::invalidate();
 }
 
 QSize StackLayout::maximumSize() const
@@ -238,6 +250,8 @@ bool StackLayout::hasHeightForWidth() const
 
 int StackLayout::heightForWidth(int width) const
 {
+    if (m_heightForWidth && m_heightForWidth->first == width)
+        return m_heightForWidth->second;
     const QMargins margins = contentsMargins();
     const int room = width - margins.left() - margins.right();
     const std::vector<const Entry *> entries = visibleEntries();
@@ -256,7 +270,9 @@ int StackLayout::heightForWidth(int width) const
                                                                 : item->sizeHint().height());
         }
     }
-    return height + margins.top() + margins.bottom();
+    height += margins.top() + margins.bottom();
+    m_heightForWidth = std::pair(width, height);
+    return height;
 }
 
 Qt::Orientations StackLayout::expandingDirections() const

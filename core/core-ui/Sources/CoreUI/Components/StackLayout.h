@@ -2,6 +2,8 @@
 
 #include <QLayout>
 
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace CorvaneCoreUI {
@@ -44,6 +46,8 @@ public:
     int heightForWidth(int width) const override;
     Qt::Orientations expandingDirections() const override;
     void setGeometry(const QRect &rect) override;
+    // Forgets the measurements kept since the last change.
+    void invalidate() override;
 
 private:
     struct Entry
@@ -68,6 +72,11 @@ private:
     Qt::Orientation m_orientation;
     Alignment m_alignment = Alignment::fill;
     std::vector<Entry> m_entries;
+    // Measuring asks every child several times, and stacks nest: without keeping the answers until something changes
+    // (children and Qt call invalidate then), each level multiplies the work of the levels inside it.
+    mutable std::optional<QSize> m_sizeHint;
+    mutable std::optional<QSize> m_minimumSize;
+    mutable std::optional<std::pair<int, int>> m_heightForWidth;
 };
 
 } // namespace CorvaneCoreUI
