@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <tuple>
+
 using CorvaneCoreUI::StackLayout;
 
 namespace {
@@ -109,6 +112,43 @@ TEST(StackLayoutColumnAlignmentTest, CentredChildKeepsItsWidthWhileWrappingTextF
     EXPECT_EQ(text->geometry().width(), 120);
     EXPECT_EQ(text->geometry().height(), text->heightForWidth(120));
     EXPECT_GT(column->heightForWidth(120), column->heightForWidth(400));
+}
+
+// The stack keeps its measurements, so every change of a child or of the stack itself must reach them.
+TEST(StackLayoutMeasureTest, MeasurementsFollowEveryChange)
+{
+    QWidget host;
+    auto *stack = new StackLayout(Qt::Vertical, &host);
+    auto *first = new QWidget;
+    first->setFixedSize(40, 20);
+    auto *label = new QLabel(QStringLiteral("Short"));
+    label->setWordWrap(true);
+    stack->addWidget(first);
+    stack->addWidget(label);
+    const auto measured = [&] {
+        return std::tuple(stack->sizeHint(), stack->minimumSize(), stack->heightForWidth(60));
+    };
+
+    const struct
+    {
+        const char *name;
+        std::function<void()> change;
+    } table[] = {
+        {"child resized", [&] { first->setFixedSize(50, 30); }},
+        {"child hidden", [&] { first->hide(); }},
+        {"child shown", [&] { first->show(); }},
+        {"text longer", [&] { label->setText(QStringLiteral("A much longer text that wraps over several lines")); }},
+        {"spacing", [&] { stack->setSpacing(12); }},
+        {"custom spacing", [&] { stack->setCustomSpacing(3, first); }},
+        {"margins", [&] { stack->setContentsMargins(5, 6, 7, 8); }},
+        {"child added", [&] { stack->addWidget(new QLabel(QStringLiteral("More"))); }},
+    };
+    for (const auto &row : table) {
+        SCOPED_TRACE(row.name);
+        const auto before = measured();
+        row.change();
+        EXPECT_NE(measured(), before);
+    }
 }
 
 } // namespace
