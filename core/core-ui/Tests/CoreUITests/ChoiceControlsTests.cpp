@@ -1,4 +1,6 @@
 #include <CoreUI/Components/PopupSelector.h>
+#include <CoreUI/Components/SegmentedControl.h>
+#include <CoreUI/Components/SegmentedSelector.h>
 #include <CoreUI/Components/TextLabel.h>
 #include <CoreUI/Content/CheckboxView.h>
 #include <CoreUI/Content/DisclosureRow.h>
@@ -219,6 +221,36 @@ TEST_F(ChoiceControlsTest, StepperReportsEveryUserMoveUnsnapped)
     EXPECT_DOUBLE_EQ(heard[1], 2.25);
     EXPECT_DOUBLE_EQ(heard[2], 1.25);
     EXPECT_DOUBLE_EQ(stepper.value(), 1.25);
+}
+
+// A closure may replace itself and the options while it runs: what it captured must live until it returns (the
+// sanitizer reports a read of a destroyed capture).
+TEST_F(ChoiceControlsTest, ClosuresMayReplaceThemselvesAndTheOptions)
+{
+    QStringList heard;
+    const auto selfReplacing = [&heard](auto &selector) {
+        return [&heard, &selector, tag = std::make_shared<QString>(QStringLiteral("heard "))](const QString &id) {
+            selector.onChange = nullptr;
+            selector.update(QStringLiteral("Size"), {{QStringLiteral("x"), QStringLiteral("X")}}, std::nullopt,
+                            std::nullopt);
+            heard.append(*tag + id);
+        };
+    };
+    QZPopupSelector popup(QStringLiteral("Size"), sizes, std::nullopt, std::nullopt);
+    popup.onChange = selfReplacing(popup);
+    popup.popup()->setCurrentIndex(1);
+    Q_EMIT popup.popup()->activated(1);
+
+    QZSegmentedSelector segmented(QStringLiteral("Size"), sizes, std::nullopt, std::nullopt);
+    segmented.onChange = selfReplacing(segmented);
+    QTest::keyClick(segmented.segmented(), Qt::Key_Right);
+
+    QZRadioGroup radio(QStringLiteral("Size"), sizes, std::nullopt, std::nullopt);
+    radio.onChange = selfReplacing(radio);
+    click(radio.buttons()[2]);
+
+    EXPECT_EQ(heard, QStringList({QStringLiteral("heard m"), QStringLiteral("heard m"), QStringLiteral("heard l")}));
+    EXPECT_EQ(radio.options().size(), 1);
 }
 
 } // namespace

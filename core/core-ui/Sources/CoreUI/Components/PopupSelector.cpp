@@ -14,8 +14,10 @@ QZPopupSelector::QZPopupSelector(const QString &title, const QList<QZSelectionOp
     m_container = new QZFormControlContainer(title, m_popup, helper, state);
     fill(title, options, selectedID, isEnabled);
     QObject::connect(m_popup, &QComboBox::activated, this, [this] {
-        if (const std::optional<QString> id = this->selectedID(); id && onChange)
-            onChange(*id);
+        // Copied: the closure may replace itself or rebuild the options.
+        const std::function<void(const QString &)> change = onChange;
+        if (const std::optional<QString> id = this->selectedID(); id && change)
+            change(*id);
     });
     m_popup->setObjectName(QStringLiteral("QZPopupSelector.Popup"));
     installContainer(this, m_container);

@@ -87,6 +87,8 @@ void QZSegmentedSelector::applyAccessibleName(const QString &title, const std::o
 
 void QZSegmentedSelector::valueChanged()
 {
-    if (const std::optional<QString> id = selectedID(); id && onChange)
-        onChange(*id);
+    // Copied: the closure may replace itself or rebuild the options.
+    const std::function<void(const QString &)> change = onChange;
+    if (const std::optional<QString> id = selectedID(); id && change)
+        change(*id);
 }
