@@ -4,6 +4,37 @@
 set(BERTHIX_QT_PCH <QtCore/QString> <QtCore/QList> <QtCore/QHash> <QtCore/QObject> <memory> <optional>
     <string> <vector> <functional>)
 
+# A precompiled header of these weighs about 150 MB in a sanitized debug build. With GCC every library shares one and
+# every test another (a header built under other options is only ignored, with a -Winvalid-pch warning); Clang
+# rejects one built under other options outright (the fuzz build adds some), so under Clang each target keeps its own.
+# Call once the packages have been found.
+function(berthix_add_shared_precompiled_headers)
+    if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+        return()
+    endif()
+    file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/pch/LibraryHeaders.cpp CONTENT "")
+    add_library(berthix_library_pch OBJECT ${CMAKE_BINARY_DIR}/pch/LibraryHeaders.cpp)
+    target_link_libraries(berthix_library_pch PRIVATE berthix_compile_options Qt6::Core)
+    target_precompile_headers(berthix_library_pch PRIVATE ${BERTHIX_QT_PCH})
+    set_target_properties(berthix_library_pch PROPERTIES AUTOMOC OFF)
+    if(BERTHIX_BUILD_TESTS)
+        # An executable, so that its header is built position-independent the way test programs are.
+        file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/pch/TestHeaders.cpp CONTENT "int main() { return 0; }\n")
+        add_executable(berthix_test_pch ${CMAKE_BINARY_DIR}/pch/TestHeaders.cpp)
+        target_link_libraries(berthix_test_pch PRIVATE berthix_compile_options Qt6::Core GTest::gtest)
+        target_precompile_headers(berthix_test_pch PRIVATE ${BERTHIX_QT_PCH} <gtest/gtest.h>)
+        set_target_properties(berthix_test_pch PROPERTIES AUTOMOC OFF)
+    endif()
+endfunction()
+
+function(_berthix_precompile_headers target shared_target)
+    if(TARGET ${shared_target})
+        target_precompile_headers(${target} REUSE_FROM ${shared_target})
+    else()
+        target_precompile_headers(${target} PRIVATE ${ARGN})
+    endif()
+endfunction()
+
 function(_berthix_collect_sources out_var dir)
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS
         ${dir}/*.cpp ${dir}/*.h ${dir}/*.qrc)
@@ -25,7 +56,7 @@ function(berthix_add_library name)
     get_filename_component(include_root ${ARG_DIR} DIRECTORY)
     target_include_directories(${name} PUBLIC $<BUILD_INTERFACE:${include_root}>)
     target_link_libraries(${name} PUBLIC ${ARG_PUBLIC} PRIVATE berthix_compile_options ${ARG_PRIVATE})
-    target_precompile_headers(${name} PRIVATE ${BERTHIX_QT_PCH})
+    _berthix_precompile_headers(${name} berthix_library_pch ${BERTHIX_QT_PCH})
 endfunction()
 
 # berthix_add_test(<name> [WIDGETS] [DIR <dir>] LINKS <libs...>)
@@ -43,7 +74,7 @@ function(berthix_add_test name)
         set(test_main BerthixTestMainCore)
     endif()
     target_link_libraries(${name} PRIVATE berthix_compile_options ${test_main} BerthixTestSupport ${ARG_LINKS})
-    target_precompile_headers(${name} PRIVATE ${BERTHIX_QT_PCH} <gtest/gtest.h>)
+    _berthix_precompile_headers(${name} berthix_test_pch ${BERTHIX_QT_PCH} <gtest/gtest.h>)
     gtest_discover_tests(${name}
         DISCOVERY_MODE PRE_TEST
         DISCOVERY_TIMEOUT 60
