@@ -1,3 +1,4 @@
+#include <QGraphicsEffect>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
@@ -280,6 +281,14 @@ TEST_F(PageStackTest, PagesSlideInUnlessMotionIsReducedAndFocusGoesIntoThePage)
     EXPECT_EQ(controller->lastTransitionDuration(), 0.16);
     auto *body = static_cast<SlidingSurface *>(controller->topPage()->contentView())->body();
     EXPECT_TRUE(body->hasFocus());
+    EXPECT_NE(body->graphicsEffect(), nullptr) << "the body fades in";
+
+    EXPECT_FALSE(controller->isBusy()) << "a slide keeps nothing out";
+    controller->push(page("B"));
+    EXPECT_EQ(ids(), lines({"R", "A", "B"}));
+    EXPECT_EQ(body->graphicsEffect(), nullptr) << "the next page ends the running slide";
+    controller->pop();
+    turns();
 
     reduceMotion = true;
     controller->pop();

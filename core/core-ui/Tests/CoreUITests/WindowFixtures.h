@@ -49,6 +49,15 @@ public:
     }
     void minimize(QWidget *window) override { record(u"minimize", window), QtWindowSystem::minimize(window); }
     void restore(QWidget *window) override { record(u"restore", window), QtWindowSystem::restore(window); }
+    void enterFullScreen(QWidget *window) override
+    {
+        record(u"full screen", window);
+        if (!refusesFullScreen)
+            QtWindowSystem::enterFullScreen(window);
+    }
+
+    // A window manager that never lets a window go full screen.
+    bool refusesFullScreen = false;
 
     QStringList take() { return std::exchange(log, {}); }
 

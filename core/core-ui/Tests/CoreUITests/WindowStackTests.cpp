@@ -230,6 +230,38 @@ TEST_F(WindowStackTest, ClosingTheRootWindowHidesThePath)
     EXPECT_EQ(path(), lines({"R"}));
 }
 
+TEST_F(WindowStackTest, FullScreenHidesTheRestOfThePathAndLeavingItShowsThePathAtTheFrameFromBefore)
+{
+    presentB();
+    const QRect normal = windows["B"]->geometry();
+    stack.enterFullScreen(windows["B"].get());
+    turns();
+    EXPECT_EQ(system.take(), lines({"out R", "out A", "full screen B"}));
+    ASSERT_TRUE(windows["B"]->isFullScreen());
+    EXPECT_EQ(stack.currentFrame(), normal) << "the full-screen frame is never shared";
+    EXPECT_EQ(windows["R"]->geometry(), normal);
+
+    windows["B"]->showNormal();
+    turns();
+    EXPECT_EQ(system.take(), lines({"front R", "front A", "key B"}));
+    for (const auto &[name, window] : windows)
+        EXPECT_EQ(window->geometry(), normal) << name;
+}
+
+TEST_F(WindowStackTest, AFailedFullScreenEntryShowsThePathAgain)
+{
+    presentB();
+    system.refusesFullScreen = true;
+    stack.handleFullScreenEntryFailure(windows["B"].get());
+    EXPECT_TRUE(system.log.isEmpty()) << "no window is entering full screen";
+    stack.enterFullScreen(windows["B"].get());
+    EXPECT_EQ(system.take(), lines({"out R", "out A", "full screen B"}));
+    turns();
+    EXPECT_EQ(system.take(), lines({"front R", "front A", "key B"}));
+    stack.handleFullScreenEntryFailure(windows["B"].get());
+    EXPECT_TRUE(system.log.isEmpty()) << "reported once";
+}
+
 class WindowStackDeathTest : public ::testing::Test
 {
 protected:

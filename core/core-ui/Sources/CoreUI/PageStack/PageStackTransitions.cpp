@@ -130,15 +130,12 @@ void QZPageStackWindowController::push(std::shared_ptr<QZPage> page)
         return;
     }
     const std::shared_ptr<QZPage> outgoing = topPage();
-    const auto found = std::find_if(m_pages.cbegin(), m_pages.cend(),
-                                    [&page](const auto &onStack) { return onStack->id() == page->id(); });
-    if (found == m_pages.cend()) {
-        m_pages.push_back(page);
-        bind(page);
-        show(page, outgoing, TransitionDirection::forward);
+    const std::optional<std::size_t> found = positionOf(page->id());
+    if (!found) {
+        pushNew(std::move(page), outgoing);
         return;
     }
-    const std::size_t position = std::size_t(found - m_pages.cbegin());
+    const std::size_t position = *found;
     if (position + 1 == m_pages.size()) {
         focusCurrentPage();
         return;
@@ -162,13 +159,7 @@ QCoro::Task<void> QZPageStackWindowController::returnToLowerPage(QPointer<QZPage
         co_return;
     const std::shared_ptr<QZPage> leaving = outgoing.lock();
     if (agreed && !token.stop_requested() && leaving && position < self->m_pages.size() && self->topPage() == leaving) {
-        for (std::size_t i = position + 1; i < self->m_pages.size(); ++i) {
-            unbind(self->m_pages[i]);
-            if (self->m_pages[i] != leaving)
-                self->detachContentView(self->m_pages[i]);
-        }
-        self->m_pages.resize(position + 1);
-        self->show(self->m_pages.back(), leaving, TransitionDirection::backward);
+        self->returnTo(position, leaving);
     }
     self->finishTransitionTask(taskID);
 }
@@ -207,18 +198,35 @@ void QZPageStackWindowController::performReplaceTop(std::shared_ptr<QZPage> page
 {
     unbind(m_pages.back());
     m_pages.pop_back();
-    const auto found = std::find_if(m_pages.cbegin(), m_pages.cend(),
-                                    [&page](const auto &onStack) { return onStack->id() == page->id(); });
-    if (found == m_pages.cend()) {
-        m_pages.push_back(page);
-        bind(page);
-        show(page, outgoing, TransitionDirection::forward);
-        return;
-    }
-    const std::size_t position = std::size_t(found - m_pages.cbegin());
+    if (const std::optional<std::size_t> found = positionOf(page->id()))
+        returnTo(*found, outgoing);
+    else
+        pushNew(std::move(page), outgoing);
+}
+
+std::optional<std::size_t> QZPageStackWindowController::positionOf(const QString &id) const
+{
+    const auto found =
+        std::find_if(m_pages.cbegin(), m_pages.cend(), [&id](const auto &onStack) { return onStack->id() == id; });
+    if (found == m_pages.cend())
+        return std::nullopt;
+    return std::size_t(found - m_pages.cbegin());
+}
+
+void QZPageStackWindowController::pushNew(std::shared_ptr<QZPage> page, const std::shared_ptr<QZPage> &outgoing)
+{
+    m_pages.push_back(page);
+    bind(page);
+    show(page, outgoing, TransitionDirection::forward);
+}
+
+void QZPageStackWindowController::returnTo(std::size_t position, const std::shared_ptr<QZPage> &outgoing)
+{
+    // Only the outgoing page hears that it disappears; the pages between go silently.
     for (std::size_t i = position + 1; i < m_pages.size(); ++i) {
         unbind(m_pages[i]);
-        detachContentView(m_pages[i]);
+        if (m_pages[i] != outgoing)
+            detachContentView(m_pages[i]);
     }
     m_pages.resize(position + 1);
     show(m_pages.back(), outgoing, TransitionDirection::backward);

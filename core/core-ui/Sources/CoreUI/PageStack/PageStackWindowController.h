@@ -135,6 +135,10 @@ private:
     static void unbind(const std::shared_ptr<QZPage> &page);
     void replaceStack(std::shared_ptr<QZPage> page, TransitionDirection direction);
     void performReplaceTop(std::shared_ptr<QZPage> page, std::shared_ptr<QZPage> outgoing);
+    std::optional<std::size_t> positionOf(const QString &id) const;
+    void pushNew(std::shared_ptr<QZPage> page, const std::shared_ptr<QZPage> &outgoing);
+    // Takes the pages above `position` off the stack and shows the page there.
+    void returnTo(std::size_t position, const std::shared_ptr<QZPage> &outgoing);
     void show(const std::shared_ptr<QZPage> &page, const std::shared_ptr<QZPage> &outgoing,
               TransitionDirection direction);
     void detachContentView(const std::shared_ptr<QZPage> &page);

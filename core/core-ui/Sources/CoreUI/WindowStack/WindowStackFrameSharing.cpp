@@ -32,7 +32,12 @@ bool QZWindowStackController::eventFilter(QObject *watched, QEvent *event)
         windowFrameChanged(window);
         break;
     case QEvent::ScreenChangeInternal:
-        windowScreenChanged(window);
+        // Qt tells of the new screen in the middle of the move that took the window there; the frame is known, and
+        // can be set, once that move is over.
+        QTimer::singleShot(0, this, [self = QPointer(this), moved = QPointer(window)] {
+            if (self && moved)
+                self->windowScreenChanged(moved);
+        });
         break;
     case QEvent::WindowStateChange: {
         const Qt::WindowStates old = static_cast<QWindowStateChangeEvent *>(event)->oldState();
@@ -106,6 +111,8 @@ void QZWindowStackController::windowScreenChanged(QWidget *window)
 {
     if (m_isApplyingFrame || isRememberedFullScreenWindow(window) || m_windows.isFullScreen(window))
         return;
+    // The frame to keep visible is the one the window was moved to, which its move may not have shared yet.
+    m_canonicalNormalFrame = m_windows.geometry(window);
     recoverCanonicalFrame(window);
 }
 
