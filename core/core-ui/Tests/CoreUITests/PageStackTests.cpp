@@ -6,6 +6,7 @@
 #include <CoreUI/Components/RootSurfaceView.h>
 #include <CoreUI/Components/TextLabel.h>
 #include <CoreUI/PageStack/PageStackWindowController.h>
+#include <CoreUI/Pages/SecondaryPageView.h>
 #include <CoreUI/WindowStack/WindowStackController.h>
 
 #include "KitWidgetFixture.h"
@@ -312,6 +313,34 @@ TEST_F(PageStackTest, AHiddenWindowGivesNoAppearUntilItIsPresentedWithANewSessio
     ASSERT_TRUE(session);
     controller->present();
     EXPECT_EQ(controller->presentationSessionID(), session) << "presenting a visible window starts nothing";
+}
+
+TEST_F(PageStackTest, SecondaryPagesKeepAPageSurfaceAndWrapAnyOtherView)
+{
+    auto *surface = new QZPageSurfaceView;
+    EXPECT_EQ(
+        QZSecondaryPage::make(QStringLiteral("kept"), QStringLiteral("Kept"), std::nullopt, surface)->contentView(),
+        surface);
+
+    auto *field = new QLineEdit;
+    const auto wrapped = QZSecondaryPage::make(QStringLiteral("wrapped"), QStringLiteral("Wrapped"), std::nullopt,
+                                               field, QZFormPageMetrics(480, 16, 24, 12, QZFormPageAlignment::leading));
+    auto *view = dynamic_cast<QZSecondaryPageView *>(wrapped->contentView());
+    ASSERT_TRUE(view);
+    EXPECT_TRUE(view->isAncestorOf(field));
+    EXPECT_EQ(view->pageContentLayout(), QZPageContentLayout(480, 16, QZFormPageAlignment::leading));
+
+    auto *first = new QLineEdit;
+    auto *second = new QLineEdit;
+    const auto body = QZSecondaryPage::withBody(
+        QStringLiteral("body"), [] { return QStringLiteral("Body"); }, [] { return std::nullopt; }, {first, second});
+    ASSERT_TRUE(dynamic_cast<QZSecondaryPageView *>(body->contentView()));
+    EXPECT_TRUE(body->contentView()->isAncestorOf(second));
+
+    showWith({page("R")});
+    controller->push(wrapped);
+    EXPECT_EQ(controller->lastTransitionDuration(), 0.16);
+    EXPECT_NE(view->transitionContentView()->graphicsEffect(), nullptr) << "the column slides, not the background";
 }
 
 class PageDeathTest : public ::testing::Test

@@ -1,6 +1,7 @@
 #include "Page.h"
 
 #include <CoreUI/Components/RootSurfaceView.h>
+#include <CoreUI/Pages/SecondaryPageView.h>
 #include <CoreUI/Precondition.h>
 
 QZPage::QZPage(QString id, QWidget *contentView, TitleProvider title, SubtitleProvider subtitle,
@@ -49,17 +50,53 @@ QZSecondaryPage::QZSecondaryPage(QString id, TitleProvider title, SubtitleProvid
 {
 }
 
-std::shared_ptr<QZSecondaryPage> QZSecondaryPage::make(QString id, TitleProvider title, SubtitleProvider subtitle,
-                                                       QZPageSurfaceView *contentView, Options options)
+namespace {
+
+QZPageSurfaceView *pageSurface(QWidget *contentView, const QZFormPageMetrics &metrics)
 {
-    return std::shared_ptr<QZSecondaryPage>(
-        new QZSecondaryPage(std::move(id), std::move(title), std::move(subtitle), contentView, std::move(options)));
+    if (auto *surface = dynamic_cast<QZPageSurfaceView *>(contentView))
+        return surface;
+    return new QZSecondaryPageView(nullptr, {contentView}, nullptr, metrics);
+}
+
+} // namespace
+
+std::shared_ptr<QZSecondaryPage> QZSecondaryPage::make(QString id, TitleProvider title, SubtitleProvider subtitle,
+                                                       QWidget *contentView, Options options)
+{
+    return make(std::move(id), std::move(title), std::move(subtitle), contentView, QZFormPageMetrics(),
+                std::move(options));
+}
+
+std::shared_ptr<QZSecondaryPage> QZSecondaryPage::make(QString id, TitleProvider title, SubtitleProvider subtitle,
+                                                       QWidget *contentView, const QZFormPageMetrics &metrics,
+                                                       Options options)
+{
+    return std::shared_ptr<QZSecondaryPage>(new QZSecondaryPage(std::move(id), std::move(title), std::move(subtitle),
+                                                                pageSurface(contentView, metrics), std::move(options)));
 }
 
 std::shared_ptr<QZSecondaryPage> QZSecondaryPage::make(QString id, const QString &title,
-                                                       const std::optional<QString> &subtitle,
-                                                       QZPageSurfaceView *contentView, Options options)
+                                                       const std::optional<QString> &subtitle, QWidget *contentView,
+                                                       Options options)
+{
+    return make(std::move(id), title, subtitle, contentView, QZFormPageMetrics(), std::move(options));
+}
+
+std::shared_ptr<QZSecondaryPage> QZSecondaryPage::make(QString id, const QString &title,
+                                                       const std::optional<QString> &subtitle, QWidget *contentView,
+                                                       const QZFormPageMetrics &metrics, Options options)
 {
     return make(
-        std::move(id), [title] { return title; }, [subtitle] { return subtitle; }, contentView, std::move(options));
+        std::move(id), [title] { return title; }, [subtitle] { return subtitle; }, contentView, metrics,
+        std::move(options));
+}
+
+std::shared_ptr<QZSecondaryPage> QZSecondaryPage::withBody(QString id, TitleProvider title, SubtitleProvider subtitle,
+                                                           const std::vector<QWidget *> &body,
+                                                           const QZFormPageMetrics &metrics, Options options)
+{
+    return std::shared_ptr<QZSecondaryPage>(
+        new QZSecondaryPage(std::move(id), std::move(title), std::move(subtitle),
+                            new QZSecondaryPageView(nullptr, body, nullptr, metrics), std::move(options)));
 }

@@ -5,9 +5,12 @@
 #include <QString>
 #include <QWidget>
 
+#include <CoreUI/Pages/PageMetrics.h>
+
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QZPageSurfaceView;
 
@@ -107,19 +110,32 @@ struct QZSecondaryPageOptions
     QZPage::LeaveGuard requestLeave;
 };
 
-// The page every feature makes. Its content view is a page surface: the view given when it already is one.
+// The page every feature makes. Its content view is always a page surface: a given view that already is one, else a
+// secondary page view laid out by the metrics (the form metrics of the design in force unless given) around the
+// given view or body.
 class QZSecondaryPage final : public QZPage
 {
 public:
     using Options = QZSecondaryPageOptions;
 
     static std::shared_ptr<QZSecondaryPage> make(QString id, TitleProvider title, SubtitleProvider subtitle,
-                                                 QZPageSurfaceView *contentView, QZSecondaryPageOptions options = {});
+                                                 QWidget *contentView, Options options = {});
+    static std::shared_ptr<QZSecondaryPage> make(QString id, TitleProvider title, SubtitleProvider subtitle,
+                                                 QWidget *contentView, const QZFormPageMetrics &metrics,
+                                                 Options options = {});
     static std::shared_ptr<QZSecondaryPage> make(QString id, const QString &title,
-                                                 const std::optional<QString> &subtitle, QZPageSurfaceView *contentView,
-                                                 QZSecondaryPageOptions options = {});
+                                                 const std::optional<QString> &subtitle, QWidget *contentView,
+                                                 Options options = {});
+    static std::shared_ptr<QZSecondaryPage> make(QString id, const QString &title,
+                                                 const std::optional<QString> &subtitle, QWidget *contentView,
+                                                 const QZFormPageMetrics &metrics, Options options = {});
+    // The body views stacked in the page's form column.
+    static std::shared_ptr<QZSecondaryPage> withBody(QString id, TitleProvider title, SubtitleProvider subtitle,
+                                                     const std::vector<QWidget *> &body,
+                                                     const QZFormPageMetrics &metrics = QZFormPageMetrics(),
+                                                     Options options = {});
 
 private:
     QZSecondaryPage(QString id, TitleProvider title, SubtitleProvider subtitle, QZPageSurfaceView *contentView,
-                    QZSecondaryPageOptions options);
+                    Options options);
 };
