@@ -13,7 +13,10 @@ ModFeedbackUpdateStream<Update> singleUpdate(Operation operation)
         std::exception_ptr failure;
         try {
             auto task = operation();
-            Update update{co_await std::move(task), true};
+            // Awaited in a statement of its own: GCC 12 frees the result twice when co_await sits in a braced
+            // initialiser.
+            auto answer = co_await std::move(task);
+            Update update{std::move(answer), true};
             stream.deliver(std::move(update));
         } catch (...) {
             failure = std::current_exception();

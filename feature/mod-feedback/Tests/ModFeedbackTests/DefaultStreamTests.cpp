@@ -16,6 +16,7 @@ class OneShotClient final : public ModFeedbackClient
 public:
     std::optional<ModFeedbackClientError> failure;
     PlatformAsync::Channel<int> gate; // closed: the answers are released
+    QList<ModFeedbackDetail> items;
     int listsStarted = 0;
     int listsAnswered = 0;
 
@@ -25,7 +26,7 @@ public:
         ++listsStarted;
         co_await waitForRelease();
         ++listsAnswered;
-        co_return ModFeedbackPage{1, {}, page, count};
+        co_return ModFeedbackPage{1, items, page, count};
     }
     QCoro::Task<ModFeedbackDetail> detail(std::int64_t) override
     {
@@ -51,6 +52,22 @@ TEST(DefaultStreamTest, OneAuthoritativeUpdateThenTheEnd)
     const ModFeedbackPageUpdates stream = runTask(client->listUpdates(2, 20, {}));
     EXPECT_EQ(runTask(stream.next()), (ModFeedbackPageUpdate{ModFeedbackPage{1, {}, 2, 20}, true}));
     EXPECT_EQ(runTask(stream.next()), std::nullopt);
+}
+
+TEST(DefaultStreamTest, TheAnswerArrivesIntactAndOutlivesTheClientsCopy)
+{
+    const auto client = std::make_shared<OneShotClient>();
+    client->gate.close();
+    ModFeedbackDetail thread;
+    thread.id = 7;
+    thread.messages = {ModFeedbackMessage{}, ModFeedbackMessage{}};
+    thread.messages.first().content = QStringLiteral("Spacers stay");
+    client->items = {thread};
+    const ModFeedbackPageUpdates stream = runTask(client->listUpdates(0, 20, {}));
+    std::optional<ModFeedbackPageUpdate> update = runTask(stream.next());
+    client->items.clear();
+    ASSERT_TRUE(update);
+    EXPECT_EQ(update->page.items, QList<ModFeedbackDetail>{thread});
 }
 
 TEST(DefaultStreamTest, AFailedAnswerEndsTheStreamWithItsErrorUnchanged)

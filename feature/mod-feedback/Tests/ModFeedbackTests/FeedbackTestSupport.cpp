@@ -5,9 +5,21 @@
 
 #include <QTemporaryDir>
 
+#include <TestSupport/EventLoop.h>
+
 #include <gtest/gtest.h>
 
 namespace FeedbackTesting {
+
+bool waitForAnsweredRequests(const QZRecordingDiagnosticSink &diagnostics, BackendStandIn::TemporaryBackend &backend)
+{
+    const auto answered = [&](const char *name) {
+        return diagnostics.events(QStringLiteral("base.network"), QString::fromLatin1(name)).size();
+    };
+    return BerthixTesting::runUntil([&] {
+        return answered("request.completed") + answered("request.failed") >= backend.server().seenRequests().size();
+    });
+}
 
 void addSignedInAccount(BackendStandIn::TemporaryBackend &backend, const QString &accountNo, const QString &token)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <BaseLogging/QZDiagnosticRecorder.h>
 #include <ModAccountAPI/ModAccountInterfaces.h>
 
 #include <QString>
@@ -12,6 +13,10 @@ class TemporaryBackend;
 }
 
 namespace FeedbackTesting {
+
+// Runs the event loop until the stand-in has had every request it saw answered in the client's log: a load that was
+// cancelled still runs its request to the end, and the stand-in stops only once it has answered.
+bool waitForAnsweredRequests(const QZRecordingDiagnosticSink &diagnostics, BackendStandIn::TemporaryBackend &backend);
 
 // Ada's account at the stand-in, signed in with the session of `token`.
 void addSignedInAccount(BackendStandIn::TemporaryBackend &backend, const QString &accountNo, const QString &token);

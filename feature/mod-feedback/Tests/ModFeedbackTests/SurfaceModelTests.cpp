@@ -54,16 +54,7 @@ protected:
         QZCMSResponseCache::removeAll();
         model->setView(&view);
     }
-    // A load that was cancelled still runs its request to the end; the stand-in stops only once it has answered.
-    ~SurfaceModelTest() override
-    {
-        const auto answered = [this](const char *name) {
-            return diagnostics->events(QStringLiteral("base.network"), QString::fromLatin1(name)).size();
-        };
-        EXPECT_TRUE(BerthixTesting::runUntil([&] {
-            return answered("request.completed") + answered("request.failed") >= backend.server().seenRequests().size();
-        }));
-    }
+    ~SurfaceModelTest() override { EXPECT_TRUE(FeedbackTesting::waitForAnsweredRequests(*diagnostics, backend)); }
 
     std::int64_t storedThread(const QString &content)
     {

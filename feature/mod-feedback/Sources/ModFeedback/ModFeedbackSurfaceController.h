@@ -1,0 +1,118 @@
+#pragma once
+
+#include <ModFeedback/ModFeedbackSurfaceModel.h>
+#include <ModFeedback/ModFeedbackWindowConfiguration.h>
+
+#include <QCoro/QCoroTask>
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+
+class QVBoxLayout;
+class QWidget;
+class QZBlockingProgressOverlay;
+class QZButton;
+class QZEditableTextArea;
+class QZEmptyStateView;
+class QZFormSectionView;
+class QZInlineStatusBanner;
+class QZMessageView;
+class QZPage;
+class QZPageSurfaceView;
+class QZProgressView;
+class QZSeparatorView;
+class QZTextInputView;
+class QZTextLabel;
+class QZToastPresenter;
+
+// The feedback page, the "feedback" section of the support window: a compose panel, the history of the user's threads
+// with one expanded into its conversation and a reply row, a sign-in banner for the history, a status banner and the
+// progress of the one running operation. It draws what its model holds and hands the user's actions to it. Every view
+// is built once here; the page comes later and is built at most once. Main thread only.
+class ModFeedbackSurfaceController final : private ModFeedbackSurfaceModel::View
+{
+public:
+    // Asks, in a sheet on the window, whether unsent text may be discarded.
+    using ConfirmDiscard = std::function<QCoro::Task<bool>(QWidget *window)>;
+
+    ModFeedbackSurfaceController(std::shared_ptr<ModFeedbackClient> client,
+                                 std::shared_ptr<ModAccountLoginCoordinator> loginCoordinator,
+                                 ModFeedbackWindowConfiguration configuration,
+                                 ConfirmDiscard confirmDiscard = standardConfirmDiscard);
+    ~ModFeedbackSurfaceController() override;
+    ModFeedbackSurfaceController(const ModFeedbackSurfaceController &) = delete;
+    ModFeedbackSurfaceController &operator=(const ModFeedbackSurfaceController &) = delete;
+
+    // The page "feedback.root"; the same page on every call.
+    std::shared_ptr<QZPage> makeRootPage();
+    // A new configuration on a language change: every text of the page again.
+    void update(const ModFeedbackWindowConfiguration &configuration);
+    void refreshLocalization();
+    // The page's leave guard: true at once without unsent text, else the user's answer, which on yes empties it all.
+    QCoro::Task<bool> confirmDiscardIfNeeded();
+
+    // "discard.title" with "action.discard" and "action.keep_editing", not destructive.
+    static QCoro::Task<bool> standardConfirmDiscard(QWidget *window);
+
+    const std::shared_ptr<ModFeedbackSurfaceModel> &model() const { return m_model; }
+    // The page's view, also before the page is made.
+    QZPageSurfaceView *pageView() const { return m_pageView; }
+
+private:
+    void configureUI();
+    void updateCharacterCount();
+    void updateReplyState();
+    void renderHistoryState();
+    void rebuildHistoryThreads();
+    QWidget *makeThreadPanel(const ModFeedbackDetail &thread, bool isSelected);
+    void detachConversation();
+    static QCoro::Task<bool> confirmingDiscard(std::weak_ptr<ModFeedbackSurfaceModel> model, QCoro::Task<bool> asking);
+
+    // The model's view.
+    void presentProgress(ModFeedbackL10n::Key key, ModFeedbackOperationPresentation presentation) override;
+    void hideProgress(ModFeedbackOperationPresentation presentation) override;
+    void renderAuthentication() override;
+    void renderHistory() override;
+    void renderDetail() override;
+    void renderStatus() override;
+    void showToast(const QString &message) override;
+    void clearComposeText() override;
+    void setReplyFieldText(const QString &text) override;
+
+    std::shared_ptr<ModFeedbackSurfaceModel> m_model;
+    ConfirmDiscard m_confirmDiscard;
+    ModFeedbackWindowConfiguration m_configuration;
+    std::shared_ptr<QZPage> m_rootPage;
+    // Owned here until the page takes it.
+    std::unique_ptr<QZPageSurfaceView> m_ownedPageView;
+    QZPageSurfaceView *m_pageView;
+    std::unique_ptr<QZToastPresenter> m_toastPresenter;
+    QWidget *m_contentView;
+    QZMessageView *m_pageHeader;
+    QZFormSectionView *m_composeSection;
+    QZFormSectionView *m_historySection;
+    QZEditableTextArea *m_composeTextArea;
+    QZTextLabel *m_composeCharacterLabel;
+    QZTextLabel *m_diagnosticsLabel;
+    QZButton *m_submitButton;
+    QWidget *m_historyThreads;
+    QVBoxLayout *m_historyThreadsLayout;
+    QZEmptyStateView *m_historyEmptyState;
+    QZButton *m_loadMoreButton;
+    QWidget *m_loadMoreRow;
+    QWidget *m_expandedConversation;
+    QWidget *m_conversationMessages;
+    QVBoxLayout *m_conversationMessagesLayout;
+    QZSeparatorView *m_replySeparator;
+    QWidget *m_replyComposer;
+    QZButton *m_replyButton;
+    QZTextInputView *m_replyField;
+    QZTextLabel *m_replyCharacterLabel;
+    QZInlineStatusBanner *m_statusBanner;
+    QZInlineStatusBanner *m_historyAuthenticationBanner;
+    QZProgressView *m_historyProgress;
+    QZProgressView *m_conversationProgress;
+    // A window showing the overlay may take it down with itself.
+    QPointer<QZBlockingProgressOverlay> m_progressOverlay;
+};

@@ -1,0 +1,164 @@
+#include "FeedbackTestSupport.h"
+
+#include <BackendStandIn/BackendFeedback.h>
+#include <BackendStandIn/TemporaryBackend.h>
+#include <BaseNetwork/QZCMSResponseCache.h>
+#include <BaseNetwork/QZURLSessionHTTPClient.h>
+#include <CoreUI/Components/Button.h>
+#include <CoreUI/Components/EditableTextArea.h>
+#include <CoreUI/Components/RootSurfaceView.h>
+#include <CoreUI/Components/TextInputView.h>
+#include <CoreUI/Components/TextLabel.h>
+#include <CoreUI/PageStack/Page.h>
+#include <ModAccountAPI/ModAccountLoginCoordinator.h>
+#include <ModFeedback/ModFeedbackDefaultClient.h>
+#include <ModFeedback/ModFeedbackSurfaceController.h>
+#include <PlatformAsync/ManualClock.h>
+#include <TestSupport/EventLoop.h>
+#include <TestSupport/RunTask.h>
+
+#include <QLineEdit>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using BerthixTesting::runTask;
+
+const QString accountNo = QStringLiteral("1001");
+
+// The kit's views carry no meta-object of their own: found by object name, then cast.
+template<typename View>
+View *viewNamed(QWidget *root, const char *name)
+{
+    auto *view = dynamic_cast<View *>(root->findChild<QWidget *>(QString::fromLatin1(name)));
+    EXPECT_NE(view, nullptr) << name;
+    return view;
+}
+
+class SurfaceControllerTest : public ::testing::Test
+{
+protected:
+    SurfaceControllerTest()
+    {
+        FeedbackTesting::addSignedInAccount(backend, accountNo, QStringLiteral("fresh"));
+        account->token = QStringLiteral("fresh");
+        QZCMSResponseCache::removeAll();
+        page = controller.makeRootPage();
+        auto *layout = new QVBoxLayout(&window);
+        layout->addWidget(page->contentView());
+        window.resize(720, 900);
+        window.show();
+    }
+    ~SurfaceControllerTest() override { EXPECT_TRUE(FeedbackTesting::waitForAnsweredRequests(*diagnostics, backend)); }
+
+    bool settle() const
+    {
+        return BerthixTesting::runUntil([this] { return !controller.model()->runner().isRunning(); });
+    }
+    QWidget *pageView() const { return controller.pageView(); }
+    QZEditableTextArea *compose() const { return viewNamed<QZEditableTextArea>(pageView(), "ModFeedback.ComposeText"); }
+    QZButton *button(const char *name) const { return viewNamed<QZButton>(pageView(), name); }
+    QString counter(const char *name) const { return viewNamed<QZTextLabel>(pageView(), name)->text(); }
+    // Views shown on screen; a view added to a shown one appears on the next turn.
+    int shown(const char *name) const
+    {
+        QCoreApplication::processEvents();
+        int count = 0;
+        for (QWidget *view : pageView()->findChildren<QWidget *>(QString::fromLatin1(name)))
+            count += view->isVisible() ? 1 : 0;
+        return count;
+    }
+
+    BackendStandIn::TemporaryBackend backend;
+    std::shared_ptr<FeedbackTesting::FakeAccountClient> account =
+        std::make_shared<FeedbackTesting::FakeAccountClient>();
+    std::shared_ptr<QZRecordingDiagnosticSink> diagnostics = std::make_shared<QZRecordingDiagnosticSink>();
+    int discardQuestions = 0;
+    bool discardAnswer = false;
+    ModFeedbackSurfaceController controller{
+        std::make_shared<ModFeedbackDefaultClient>(
+            backend.environment(), account,
+            std::make_shared<QZURLSessionHTTPClient>(std::make_shared<PlatformAsync::ManualClock>()), nullptr,
+            QZDiagnosticRecorder(diagnostics)),
+        std::make_shared<ModAccountLoginCoordinator>(account, [](bool) {}),
+        ModFeedbackWindowConfiguration::standard(QStringLiteral("Feedback"), true),
+        [this](QWidget *) -> QCoro::Task<bool> {
+            ++discardQuestions;
+            const bool answer = discardAnswer;
+            co_return answer;
+        }};
+    QWidget window;
+    std::shared_ptr<QZPage> page;
+};
+
+} // namespace
+
+TEST_F(SurfaceControllerTest, TheCounterAndTheSendButtonsFollowTheText)
+{
+    struct Row
+    {
+        const char *name;
+        QString text;
+        QString counter;
+        bool canSubmit;
+    };
+    const Row rows[] = {
+        {"at the limit", QString(2000, QLatin1Char('a')), QStringLiteral("2000 / 2000"), true},
+        {"one over", QString(2001, QLatin1Char('a')), QStringLiteral("2001 / 2000"), false},
+        {"blanks only", QStringLiteral(" \n "), QStringLiteral("3 / 2000"), false},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        compose()->textView()->setPlainText(row.text);
+        EXPECT_EQ(counter("ModFeedback.CharacterCount"), row.counter);
+        EXPECT_EQ(button("ModFeedback.Submit")->isEnabled(), row.canSubmit);
+    }
+}
+
+TEST_F(SurfaceControllerTest, ASubmittedThreadIsExpandedAndTakesAReply)
+{
+    page->onAppear()();
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(shown("ModFeedback.ThreadPanel"), 0);
+
+    QTest::keyClicks(compose()->textView(), QStringLiteral("Spacers stay"));
+    EXPECT_EQ(counter("ModFeedback.CharacterCount"), QStringLiteral("12 / 2000"));
+    QTest::mouseClick(button("ModFeedback.Submit"), Qt::LeftButton);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(shown("ModFeedback.ThreadPanel"), 1);
+    EXPECT_EQ(compose()->stringValue(), QString());
+    const std::int64_t id = backend.server().feedback().threads(accountNo).first().id;
+    EXPECT_EQ(controller.model()->selectedID(), id);
+
+    ASSERT_TRUE(backend.server().feedback().addMessage(accountNo, id, QStringLiteral("ADMIN"),
+                                                       QStringLiteral("Which spacers?")));
+    auto *reply = viewNamed<QZTextInputView>(pageView(), "ModFeedback.ReplyField");
+    EXPECT_FALSE(button("ModFeedback.Reply")->isEnabled());
+    QTest::keyClicks(reply->textField(), QStringLiteral("The small ones"));
+    EXPECT_EQ(counter("ModFeedback.ReplyCharacterCount"), QStringLiteral("14 / 1000"));
+    QTest::mouseClick(button("ModFeedback.Reply"), Qt::LeftButton);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(reply->stringValue(), QString());
+    EXPECT_EQ(shown("ModFeedback.MessageRow"), 2) << "the support's question and the reply under the thread's own text";
+}
+
+TEST_F(SurfaceControllerTest, LeavingWithUnsentTextAsksAndDiscardsOnlyOnYes)
+{
+    EXPECT_TRUE(runTask(page->requestLeave()(QZPageLeaveReason::closeButton)));
+    compose()->textView()->setPlainText(QStringLiteral("   \n"));
+    EXPECT_TRUE(runTask(page->requestLeave()(QZPageLeaveReason::closeButton)));
+    EXPECT_EQ(discardQuestions, 0) << "blanks are nothing to lose";
+
+    compose()->textView()->setPlainText(QStringLiteral("Draft"));
+    discardAnswer = false;
+    EXPECT_FALSE(runTask(page->requestLeave()(QZPageLeaveReason::closeButton)));
+    EXPECT_EQ(compose()->stringValue(), QStringLiteral("Draft"));
+    discardAnswer = true;
+    EXPECT_TRUE(runTask(page->requestLeave()(QZPageLeaveReason::backButton)));
+    EXPECT_EQ(compose()->stringValue(), QString());
+    EXPECT_EQ(counter("ModFeedback.CharacterCount"), QStringLiteral("0 / 2000"));
+    EXPECT_EQ(discardQuestions, 2);
+}
