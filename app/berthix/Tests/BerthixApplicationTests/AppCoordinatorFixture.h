@@ -22,6 +22,11 @@ class RecordingDialogs final : public BerthixAppDialogs
 public:
     void showError(const BerthixStatus &status) override { errors.append(status); }
     void showMessage(const QString &title, const QString &message) override { messages.append({title, message}); }
+    QCoro::Task<BerthixUnsavedChangesResolution> resolveUnsavedChanges() override
+    {
+        ++unsavedChangesQuestions;
+        co_return unsavedChangesAnswer;
+    }
     void showRestorationProgress(BerthixRestorationStage stage) override;
     void showRestorationFailure(const BerthixStatus &status, std::function<void()> onRetry,
                                 std::function<void()> onReturn) override;
@@ -29,6 +34,8 @@ public:
 
     QList<BerthixStatus> errors;
     QList<QStringList> messages;
+    BerthixUnsavedChangesResolution unsavedChangesAnswer = BerthixUnsavedChangesResolution::returnToEditing;
+    int unsavedChangesQuestions = 0;
     // The restoration window's stages and its end, "dismissed" or "failed".
     QStringList restoration;
     std::optional<BerthixStatus> restorationFailure;

@@ -112,4 +112,43 @@ TEST_F(QuitTest, ReturningToTheApplicationPutsTheIconsBackOnAndLetsItWriteTheDoc
     EXPECT_EQ(identities(pinnedDock()), identities({mail, notes}));
 }
 
+TEST_F(QuitTest, UnsavedEditsAreSettledBeforeAnythingIsRestored)
+{
+    struct Case
+    {
+        const char *name;
+        QList<BerthixDockLayoutItem> draft;
+        BerthixUnsavedChangesResolution answer;
+        bool quits;
+        int questions;
+    };
+    const Case cases[] = {
+        {"edits back where they began", {notes, mail}, BerthixUnsavedChangesResolution::save, true, 0},
+        {"return to editing", {mail}, BerthixUnsavedChangesResolution::returnToEditing, false, 1},
+        {"save, which only the layout editor can do", {mail}, BerthixUnsavedChangesResolution::save, false, 1},
+        {"discard", {mail}, BerthixUnsavedChangesResolution::discard, true, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        runtime->applyRuntime(BerthixAppStateIntent::beginEditing(c.draft, false));
+        dialogs->unsavedChangesQuestions = 0;
+        dialogs->unsavedChangesAnswer = c.answer;
+        dialogs->restoration.clear();
+
+        EXPECT_EQ(runTask(coordinator->prepareForTermination()), c.quits);
+
+        EXPECT_EQ(dialogs->unsavedChangesQuestions, c.questions);
+        EXPECT_EQ(runtime->runtimeState().editingState.isEditing(), !c.quits);
+        EXPECT_EQ(dialogs->restoration.isEmpty(), !c.quits) << "nothing is restored while the editor stays open";
+        EXPECT_EQ(coordinator->isTerminating(), c.quits);
+        if (c.quits) {
+            EXPECT_EQ(identities(pinnedDock()), identities({mail, notes}));
+            coordinator->returnToApplication();
+            ASSERT_TRUE(runTask(coordinator->syncNow(BerthixOperationContext{}, std::nullopt, false, false)));
+        } else {
+            runtime->applyRuntime(BerthixAppStateIntent::endEditing());
+        }
+    }
+}
+
 } // namespace

@@ -60,6 +60,9 @@ public:
     // Puts the user's icons and Dock back before the process ends; true when the application may terminate now.
     // From its first step until the user returns to the application, nothing else writes the Dock.
     QCoro::Task<bool> prepareForTermination();
+    // Settles unsaved layout edits before a quit: true to go on. Equal edits end silently; discarded ones end with
+    // a status; otherwise the editor stays open.
+    QCoro::Task<bool> resolveUnsavedChangesBeforeContinuing();
     // After a failed quit: the application is used again, and the Dock may be written again. When the quit had put
     // the icons back, they go on again and the Dock is brought back to the profile.
     void returnToApplication();

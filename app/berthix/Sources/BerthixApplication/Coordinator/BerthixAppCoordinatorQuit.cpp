@@ -32,6 +32,11 @@ QCoro::Task<bool> BerthixAppCoordinator::prepareForTermination()
             (*slot)->cancel();
         slot->reset();
     }
+    QCoro::Task<bool> resolving = resolveUnsavedChangesBeforeContinuing();
+    if (!co_await std::move(resolving)) {
+        m_terminating = false;
+        co_return false;
+    }
     m_adapters.monitor->stop();
     m_startupInterrupted =
         m_startupInterrupted
@@ -103,6 +108,36 @@ QCoro::Task<bool> BerthixAppCoordinator::prepareForTermination()
     QCoro::Task<void> reporting = analytics.finishAndWait(
         BerthixAnalyticsOutcome::failed(QStringLiteral("termination_recovery_failed")).toOperationOutcome());
     co_await std::move(reporting);
+    co_return false;
+}
+
+QCoro::Task<bool> BerthixAppCoordinator::resolveUnsavedChangesBeforeContinuing()
+{
+    const auto self = shared_from_this();
+    const std::optional<QList<BerthixDockLayoutItem>> draft =
+        m_adapters.configStore->runtimeState().editingState.draftItems();
+    if (!draft)
+        co_return true;
+    if (*draft == m_adapters.configStore->activeProfile().dockLayout) {
+        m_adapters.configStore->applyRuntime(BerthixAppStateIntent::endEditing());
+        co_return true;
+    }
+    const std::shared_ptr<BerthixAppDialogs> dialogs = m_adapters.surfaces.dialogs;
+    if (!dialogs)
+        co_return false;
+    QCoro::Task<BerthixUnsavedChangesResolution> asking = dialogs->resolveUnsavedChanges();
+    const BerthixUnsavedChangesResolution answer = co_await std::move(asking);
+    switch (answer) {
+    case BerthixUnsavedChangesResolution::discard:
+        m_adapters.configStore->applyRuntime(BerthixAppStateIntent::endEditing());
+        update(BerthixStatus::localized(QStringLiteral("coordinator.layout_changes_discarded")));
+        co_return true;
+    case BerthixUnsavedChangesResolution::save:
+        // Saving an edited layout belongs to the layout editor, which is not built yet: the editor stays open
+        // with its edits, as after a refused save.
+    case BerthixUnsavedChangesResolution::returnToEditing:
+        break;
+    }
     co_return false;
 }
 

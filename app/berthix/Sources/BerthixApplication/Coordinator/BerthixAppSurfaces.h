@@ -61,6 +61,9 @@ public:
     virtual void openIconSettingsCommand() = 0;
 };
 
+// The user's answer to unsaved layout edits before a quit.
+enum class BerthixUnsavedChangesResolution { save, discard, returnToEditing };
+
 // The steps of putting the user's own icons and Dock back at quit, as the restoration window shows them.
 enum class BerthixRestorationStage { icons, dock, verification };
 
@@ -73,6 +76,8 @@ public:
     virtual void showError(const BerthixStatus &status) = 0;
     virtual void showMessage(const QString &title, const QString &message) = 0;
 
+    // Asks what becomes of unsaved layout edits; the sheet is awaited, never run in a nested event loop.
+    virtual QCoro::Task<BerthixUnsavedChangesResolution> resolveUnsavedChanges() = 0;
     virtual void showRestorationProgress(BerthixRestorationStage stage) = 0;
     // The restoration window stays open in its failure state until the user picks one of the two actions.
     virtual void showRestorationFailure(const BerthixStatus &status, std::function<void()> onRetry,
