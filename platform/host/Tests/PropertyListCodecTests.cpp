@@ -249,6 +249,42 @@ TEST(PropertyListCodec, MalformedInputGivesItsKindOfError)
     }
 }
 
+TEST(PropertyListCodec, DecodesOnlyTheNamedEntriesOfADictionaryAndChecksTheWholeInput)
+{
+    const QByteArray info = xmlList("<dict><key>CFBundleName</key><string>Mail</string><key>Other</key>"
+                                    "<array><integer>1</integer></array><key>CFBundleIdentifier</key>"
+                                    "<string>com.apple.mail</string></dict>");
+    const QStringList wanted = {QStringLiteral("CFBundleIdentifier"), QStringLiteral("CFBundleVersion"),
+                                QStringLiteral("CFBundleName")};
+    const PropertyListDictionary entries = PropertyListCodec::decodeEntries(info, wanted);
+    EXPECT_EQ(entries.keys(), (QStringList{QStringLiteral("CFBundleIdentifier"), QStringLiteral("CFBundleName")}));
+    EXPECT_EQ(entries.value(QStringLiteral("CFBundleIdentifier"))->asText(), QStringLiteral("com.apple.mail"));
+    // The same entries as a whole decode gives them, binary or XML.
+    const QByteArray binary = PropertyListCodec::encode(PropertyListCodec::decode(info), PropertyListFormat::Binary);
+    EXPECT_EQ(PropertyListCodec::decodeEntries(binary, wanted), entries);
+
+    struct Case
+    {
+        const char *name;
+        QByteArray bytes;
+        Kind kind;
+    };
+    const Case refused[] = {
+        {"an array at the top", xmlList("<array><string>CFBundleIdentifier</string></array>"), Kind::Malformed},
+        {"damaged input", info.left(info.size() / 2), Kind::Malformed},
+        {"nested too deeply elsewhere", deepXml(300), Kind::TooDeep},
+    };
+    for (const Case &c : refused) {
+        SCOPED_TRACE(c.name);
+        try {
+            PropertyListCodec::decodeEntries(c.bytes, wanted);
+            ADD_FAILURE() << "accepted";
+        } catch (const PropertyListError &error) {
+            EXPECT_EQ(error.kind(), c.kind) << error.what();
+        }
+    }
+}
+
 TEST(PropertyListCodec, AcceptsWhatLenientWritersProduce)
 {
     const PropertyList decoded = PropertyListCodec::decode(

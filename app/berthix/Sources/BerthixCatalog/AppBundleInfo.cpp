@@ -29,8 +29,13 @@ std::optional<AppBundleInfo> AppBundleInfo::read(const QString &infoPlistPath)
 
 std::optional<AppBundleInfo> AppBundleInfo::fromBytes(const QByteArray &infoPlist)
 {
+    // Real Info.plists carry dozens of keys; only these few are converted.
+    static const QStringList keys = {QStringLiteral("CFBundleIdentifier"), QStringLiteral("CFBundleDisplayName"),
+                                     QStringLiteral("CFBundleName"),       QStringLiteral("CFBundleIconFile"),
+                                     QStringLiteral("CFBundleIconName"),   QStringLiteral("CFBundleShortVersionString"),
+                                     QStringLiteral("CFBundleVersion")};
     try {
-        return fromPropertyList(HostPlatform::PropertyListCodec::decode(infoPlist));
+        return fromPropertyList(PropertyList(HostPlatform::PropertyListCodec::decodeEntries(infoPlist, keys)));
     } catch (const HostPlatform::PropertyListError &) {
         return std::nullopt;
     }

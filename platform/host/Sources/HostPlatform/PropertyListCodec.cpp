@@ -250,7 +250,10 @@ PlistHandle toNode(const PropertyList &value, PropertyListFormat format, int dep
 
 } // namespace
 
-PropertyList PropertyListCodec::decode(const QByteArray &bytes, const PropertyListLimits &limits)
+namespace {
+
+// The library's tree of the whole input, after the checks that keep the library from reading out of bounds.
+PlistHandle parse(const QByteArray &bytes, const PropertyListLimits &limits)
 {
     if (bytes.size() > limits.maximumInputBytes || bytes.size() > qsizetype(std::numeric_limits<uint32_t>::max()))
         fail(PropertyListError::Kind::TooLarge, QStringLiteral("property list too large"));
@@ -262,10 +265,33 @@ PropertyList PropertyListCodec::decode(const QByteArray &bytes, const PropertyLi
         checkXmlPropertyList(bytes, limits);
         plist_from_xml(bytes.constData(), uint32_t(bytes.size()), &raw);
     }
-    const PlistHandle root(raw);
+    PlistHandle root(raw);
     if (!root)
         fail(PropertyListError::Kind::Malformed, QStringLiteral("not a property list"));
+    return root;
+}
+
+} // namespace
+
+PropertyList PropertyListCodec::decode(const QByteArray &bytes, const PropertyListLimits &limits)
+{
+    const PlistHandle root = parse(bytes, limits);
     return fromNode(root.get(), 0, limits);
+}
+
+PropertyListDictionary PropertyListCodec::decodeEntries(const QByteArray &bytes, const QStringList &keys,
+                                                        const PropertyListLimits &limits)
+{
+    const PlistHandle root = parse(bytes, limits);
+    if (plist_get_node_type(root.get()) != PLIST_DICT)
+        fail(PropertyListError::Kind::Malformed, QStringLiteral("not a dictionary"));
+    checkContainerDepth(0, limits);
+    PropertyListDictionary::Entries entries;
+    for (const QString &key : keys) {
+        if (const plist_t value = plist_dict_get_item(root.get(), key.toUtf8().constData()))
+            entries.push_back(PropertyListEntry{key, fromNode(value, 1, limits)});
+    }
+    return PropertyListDictionary::fromEntries(std::move(entries));
 }
 
 QByteArray PropertyListCodec::encode(const PropertyList &value, PropertyListFormat format,

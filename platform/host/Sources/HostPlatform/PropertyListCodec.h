@@ -5,6 +5,7 @@
 #include <HostPlatform/PropertyListLimits.h>
 
 #include <QByteArray>
+#include <QStringList>
 
 namespace HostPlatform {
 
@@ -18,6 +19,11 @@ public:
     // Decodes a binary or XML property list, whichever the bytes hold. Any other form (OpenStep text, JSON) is
     // Malformed. Dates keep their microseconds from the binary form; the XML form holds whole seconds.
     static PropertyList decode(const QByteArray &bytes, const PropertyListLimits &limits = {});
+    // The named entries of a dictionary at the top, for a reader that needs a few keys of a large list: the whole
+    // input is checked as decode() checks it, but the values of other keys are never converted. Malformed when the
+    // top is not a dictionary; a key that is absent is left out.
+    static PropertyListDictionary decodeEntries(const QByteArray &bytes, const QStringList &keys,
+                                                const PropertyListLimits &limits = {});
 
     // Throws UnsupportedValue for text holding U+0000 (either form), text holding a character XML 1.0 cannot carry
     // (XML form), a date more than about 68 years from 2001 (the range the encoder can represent), and TooDeep for
