@@ -34,4 +34,9 @@ QString resolve(Key key)
     return table().resolve(rawValue(key));
 }
 
+QString format(Key key, const QList<BaseLocalization::FormatArgument> &arguments)
+{
+    return table().format(rawValue(key), arguments);
+}
+
 } // namespace ModSupportL10n

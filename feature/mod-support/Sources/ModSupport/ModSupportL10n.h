@@ -1,5 +1,8 @@
 #pragma once
 
+#include <BaseLocalization/LocalizedFormat.h>
+
+#include <QtCore/QList>
 #include <QtCore/QString>
 
 #include <cstdint>
@@ -12,5 +15,7 @@ enum class Key : std::uint8_t { account, settings, feedback, about, returnHome, 
 QString rawValue(Key key);
 // The key's text; the key itself where the table has none.
 QString resolve(Key key);
+// The key's text filled with the arguments in the locale of the application's language.
+QString format(Key key, const QList<BaseLocalization::FormatArgument> &arguments);
 
 } // namespace ModSupportL10n

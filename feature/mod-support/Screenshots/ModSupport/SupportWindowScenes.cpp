@@ -1,0 +1,93 @@
+// Scenes of the support window for the screenshot program: the window on its about section, with the product's
+// facts and legal documents, and without legal documents.
+
+#include <QtCore/QCoreApplication>
+#include <QtWidgets/QVBoxLayout>
+#include <QtWidgets/QWidget>
+
+#include <CoreUIScreenshots/ScreenshotScenes.h>
+
+#include <CoreUI/Components/RootSurfaceView.h>
+#include <CoreUI/Pages/FormPageHeaderView.h>
+#include <CoreUI/Pages/SecondaryPageView.h>
+#include <ModAbout/ModAboutSurfaceController.h>
+#include <ModAbout/ModAboutURLOpening.h>
+#include <ModSupport/ModSupportPresenter.h>
+
+namespace {
+
+ModAboutInformation sampleInformation()
+{
+    ModAboutInformation::LanguageMap purposes;
+    ModAboutInformation::LanguageMap copyrights;
+    for (QZResolvedAppLanguage language : allResolvedAppLanguages) {
+        purposes[language] = QStringLiteral("Arrange your Dock in profiles and switch between them in one click.");
+        copyrights[language] = QStringLiteral("Copyright © 2026 Berthix. All rights reserved.");
+    }
+    return ModAboutInformation(QStringLiteral("Berthix"),
+                               {allResolvedAppLanguages.begin(), allResolvedAppLanguages.end()}, purposes,
+                               QStringLiteral("1.4.2"), QStringLiteral("1187"), copyrights);
+}
+
+ModAboutLegalContent sampleLegalContent()
+{
+    const auto document = [](ModAboutLegalDocumentID id, const QString &path) {
+        return ModAboutLegalDocument{
+            id,
+            {{QStringLiteral("en-US"), QUrl(QStringLiteral("https://example.com/en/") + path)},
+             {QStringLiteral("zh-CN"), QUrl(QStringLiteral("https://example.com/zh/") + path)}}};
+    };
+    return ModAboutLegalContent(1, {document(ModAboutLegalDocumentID::privacyPolicy, QStringLiteral("privacy")),
+                                    document(ModAboutLegalDocumentID::userAgreement, QStringLiteral("terms"))});
+}
+
+// A section the scene does not show: a titled page with a line of what it would hold.
+ModSupportPageFactories::Factory placeholder(ModSupportSection section)
+{
+    return [section](QZPageStackWindowController &, const QZFormPageMetrics &metrics) -> std::shared_ptr<QZPage> {
+        auto *header = new QZFormPageHeaderView(ModSupportSections::title(section), QString());
+        return QZSecondaryPage::make(ModSupportSections::id(section) + QStringLiteral(".root"),
+                                     ModSupportSections::title(section), std::nullopt,
+                                     new QZSecondaryPageView(nullptr, {header}, nullptr, metrics));
+    };
+}
+
+// The support window configured with the about page and placeholders, opened on `section` and shown inside the
+// scene's widget.
+class SupportWindowScene final : public QWidget
+{
+public:
+    SupportWindowScene(ModSupportSection section, std::optional<ModAboutLegalContent> legalContent)
+        : m_about(sampleInformation(), nullptr, QIcon(), legalContent, std::make_shared<ModAboutWorkspaceURLOpener>())
+    {
+        ModSupportPageFactories pages{placeholder(ModSupportSection::account), placeholder(ModSupportSection::settings),
+                                      placeholder(ModSupportSection::feedback),
+                                      [this](QZPageStackWindowController &, const QZFormPageMetrics &metrics) {
+                                          return m_about.makeRootPage(metrics);
+                                      }};
+        m_presenter.configure(QStringLiteral("Berthix"), std::move(pages), [] {});
+        QWidget *window = m_presenter.window();
+        window->setParent(this);
+        auto *layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(window);
+        window->show();
+        m_presenter.present(section);
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        setMinimumSize(960, 640);
+    }
+
+private:
+    ModAboutSurfaceController m_about;
+    ModSupportPresenter m_presenter{QStringLiteral("berthix.support"), {}, std::nullopt, [] { return true; }};
+};
+
+const QZScreenshotSceneRegistration scenes{{
+    {QStringLiteral("support-window-about"),
+     [] { return std::make_unique<SupportWindowScene>(ModSupportSection::about, sampleLegalContent()); }},
+    {QStringLiteral("support-window-about-no-legal"),
+     [] { return std::make_unique<SupportWindowScene>(ModSupportSection::about, std::nullopt); }},
+}};
+
+} // namespace
