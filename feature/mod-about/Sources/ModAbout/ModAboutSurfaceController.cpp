@@ -34,6 +34,11 @@ ModAboutSurfaceController::ModAboutSurfaceController(ModAboutInformation informa
 
 ModAboutSurfaceController::~ModAboutSurfaceController() = default;
 
+ModAboutContentView *ModAboutSurfaceController::contentView() const
+{
+    return m_contentView;
+}
+
 std::shared_ptr<QZPage> ModAboutSurfaceController::makeRootPage(const QZFormPageMetrics &metrics)
 {
     if (m_rootPage)

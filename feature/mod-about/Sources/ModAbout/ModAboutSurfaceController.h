@@ -43,7 +43,7 @@ public:
     // Texts the header and the page's titles anew and rebuilds the body in the current language.
     void refreshLocalization();
 
-    ModAboutContentView *contentView() const { return m_contentView; }
+    ModAboutContentView *contentView() const;
 
 private:
     void updatePageTitles();

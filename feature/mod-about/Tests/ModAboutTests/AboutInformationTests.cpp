@@ -2,6 +2,7 @@
 #include <ModAbout/ModAboutModels.h>
 #include <ModAbout/StringsFile.h>
 
+#include <TestSupport/PrivateHostRoot.h>
 #include <TestSupport/TemporaryDirectory.h>
 
 #include <gtest/gtest.h>

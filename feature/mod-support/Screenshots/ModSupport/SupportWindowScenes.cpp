@@ -1,5 +1,5 @@
-// Scenes of the support window for the screenshot program: the window on its about section, with the product's
-// facts and legal documents, and without legal documents.
+// Scenes of the support window for the screenshot program: the window on its settings section and on its about
+// section, with the product's facts and legal documents, and without legal documents.
 
 #include <QtCore/QCoreApplication>
 #include <QtWidgets/QVBoxLayout>
@@ -8,10 +8,13 @@
 #include <CoreUIScreenshots/ScreenshotScenes.h>
 
 #include <CoreUI/Components/RootSurfaceView.h>
+#include <CoreUI/Design/AppAppearance.h>
+#include <CoreUI/Design/TextSize.h>
 #include <CoreUI/Pages/FormPageHeaderView.h>
 #include <CoreUI/Pages/SecondaryPageView.h>
 #include <ModAbout/ModAboutSurfaceController.h>
 #include <ModAbout/ModAboutURLOpening.h>
+#include <ModSettings/ModSettingsSurfaceController.h>
 #include <ModSupport/ModSupportPresenter.h>
 
 namespace {
@@ -52,15 +55,28 @@ ModSupportPageFactories::Factory placeholder(ModSupportSection section)
     };
 }
 
-// The support window configured with the about page and placeholders, opened on `section` and shown inside the
-// scene's widget.
+ModSettingsConfiguration sampleSettings()
+{
+    return ModSettingsConfiguration(
+        QStringLiteral("berthix.settings.root"), ModSettingsLocalizedText(std::function<QString()>([] {
+            return ModSupportSections::title(ModSupportSection::settings);
+        })),
+        ModSettingsLocalizedText(QStringLiteral("Choose the language, appearance and text size of Berthix.")),
+        std::nullopt, std::nullopt, std::nullopt);
+}
+
+// The support window configured with the settings and about pages and placeholders, opened on `section` and shown
+// inside the scene's widget.
 class SupportWindowScene final : public QWidget
 {
 public:
     SupportWindowScene(ModSupportSection section, std::optional<ModAboutLegalContent> legalContent)
         : m_about(sampleInformation(), nullptr, QIcon(), legalContent, std::make_shared<ModAboutWorkspaceURLOpener>())
     {
-        ModSupportPageFactories pages{placeholder(ModSupportSection::account), placeholder(ModSupportSection::settings),
+        ModSupportPageFactories pages{placeholder(ModSupportSection::account),
+                                      [this](QZPageStackWindowController &, const QZFormPageMetrics &metrics) {
+                                          return m_settings.makeRootPage(metrics);
+                                      },
                                       placeholder(ModSupportSection::feedback),
                                       [this](QZPageStackWindowController &, const QZFormPageMetrics &metrics) {
                                           return m_about.makeRootPage(metrics);
@@ -80,10 +96,15 @@ public:
 
 private:
     ModAboutSurfaceController m_about;
+    ModSettingsSurfaceController m_settings{sampleSettings(), ModSettingsAccessibilityStatus::required,
+                                            QZLocalizationCenter::shared(), QZAppearanceCenter::shared(),
+                                            QZTextSizeCenter::shared()};
     ModSupportPresenter m_presenter{QStringLiteral("berthix.support"), {}, std::nullopt, [] { return true; }};
 };
 
 const QZScreenshotSceneRegistration scenes{{
+    {QStringLiteral("support-window-settings"),
+     [] { return std::make_unique<SupportWindowScene>(ModSupportSection::settings, sampleLegalContent()); }},
     {QStringLiteral("support-window-about"),
      [] { return std::make_unique<SupportWindowScene>(ModSupportSection::about, sampleLegalContent()); }},
     {QStringLiteral("support-window-about-no-legal"),

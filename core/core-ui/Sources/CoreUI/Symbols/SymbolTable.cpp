@@ -46,6 +46,7 @@ constexpr std::array symbolMappings{
     SymbolMapping{u"info.circle", u"help-about"},
     SymbolMapping{u"info.circle.fill", u"help-about-symbolic"},
     SymbolMapping{u"magnifyingglass", u"edit-find"},
+    SymbolMapping{u"minus.circle", u"list-remove-symbolic"},
     SymbolMapping{u"pencil", u"edit-rename"},
     SymbolMapping{u"person.crop.circle", u"user-identity"},
     SymbolMapping{u"person.fill", u"user-identity"},
