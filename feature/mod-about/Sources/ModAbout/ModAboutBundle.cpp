@@ -10,13 +10,10 @@
 
 namespace {
 
-// Bundle resources are small; anything larger is not one of ours.
-constexpr qint64 maximumResourceSize = 4 * 1024 * 1024;
-
-std::optional<QByteArray> readSmallFile(const QString &path)
+std::optional<QByteArray> readFile(const QString &path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > maximumResourceSize)
+    if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
     return file.readAll();
 }
@@ -46,7 +43,7 @@ std::optional<QString> ModAboutBundle::infoText(const QString &key, const std::o
         if (std::optional<QString> localized = localizedInfoText(key, *localization))
             return localized;
     }
-    const std::optional<QByteArray> bytes = readSmallFile(m_resourceRoot + QStringLiteral("/Info.plist"));
+    const std::optional<QByteArray> bytes = readFile(m_resourceRoot + QStringLiteral("/Info.plist"));
     if (!bytes)
         return std::nullopt;
     try {
@@ -65,7 +62,7 @@ std::optional<QString> ModAboutBundle::localizedInfoText(const QString &key, con
         resourcePath(QStringLiteral("InfoPlist"), QStringLiteral("strings"), localization);
     if (!path)
         return std::nullopt;
-    const std::optional<QByteArray> bytes = readSmallFile(*path);
+    const std::optional<QByteArray> bytes = readFile(*path);
     if (!bytes)
         return std::nullopt;
     const std::optional<QHash<QString, QString>> entries = ModAbout::parseStringsFile(*bytes);

@@ -18,6 +18,7 @@
 #include <CoreUI/Symbols/SymbolTable.h>
 #include <CoreUI/SystemBeep.h>
 
+#include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 
 using CorvaneCoreUI::StackLayout;
@@ -100,13 +101,13 @@ public:
         name->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
         purposeLabel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
 
+        // A box layout hands the text column the height its wrapped width needs.
         auto *row = new QWidget;
-        auto *rowStack = new StackLayout(Qt::Horizontal, row);
-        rowStack->setContentsMargins(0, 0, 0, 0);
-        rowStack->setStackAlignment(StackLayout::Alignment::center);
-        rowStack->setSpacing(qRound(atom.layout.spacious));
-        rowStack->addWidget(icon);
-        rowStack->addWidget(column, 1);
+        auto *rowLayout = new QHBoxLayout(row);
+        rowLayout->setContentsMargins(0, 0, 0, 0);
+        rowLayout->setSpacing(qRound(atom.layout.spacious));
+        rowLayout->addWidget(icon, 0, Qt::AlignVCenter);
+        rowLayout->addWidget(column, 1);
 
         auto *panel = new QZContentPanelView({row, copyrightLabel}, QZContentPanelStyle::elevated);
         auto *stack = new StackLayout(Qt::Vertical, this);
@@ -194,13 +195,15 @@ QWidget *ModAboutContentView::makeLegalInformationSection()
     } else {
         row = new QWidget;
         row->setObjectName(QStringLiteral("ModAbout.LegalActionGrid"));
-        auto *grid = new StackLayout(Qt::Horizontal, row);
+        auto *grid = new QHBoxLayout(row);
         grid->setContentsMargins(0, 0, 0, 0);
-        grid->setStackAlignment(StackLayout::Alignment::fill);
         grid->setSpacing(qRound(QZUIDesign::current().atom().layout.standard));
-        // Equal stretch gives every card the same width; the fill alignment gives them the row's height.
-        for (const ModAboutLegalDocument &document : std::as_const(m_documents))
-            grid->addWidget(makeLegalAction(document), 1);
+        // Cards that ignore their own width share the row equally; the row gives them all its height.
+        for (const ModAboutLegalDocument &document : std::as_const(m_documents)) {
+            QZSelectionCardView *card = makeLegalAction(document);
+            card->setSizePolicy(QSizePolicy::Ignored, card->sizePolicy().verticalPolicy());
+            grid->addWidget(card, 1);
+        }
     }
     auto *section = new QZFormSectionView(ModAboutL10n::resolve(Key::legalInformation), {row});
     section->setObjectName(QStringLiteral("ModAbout.LegalInformationSection"));
