@@ -210,6 +210,7 @@ void BerthixDockStripView::placeTiles()
         rowWidth += gapSize.width();
     if (slots > 0)
         rowWidth += m_currentMetrics.spacing * static_cast<double>(slots - 1);
+    m_rowWidth = rowWidth;
     double x = (width() - rowWidth) * 0.5 + m_currentMetrics.contentInsets.left();
     const double centreY = height() * 0.5;
     m_placeholderFrame = QRectF();
@@ -298,7 +299,13 @@ void BerthixDockStripView::paintEvent(QPaintEvent *)
         return;
     }
     const BerthixDockPaintContext context = BerthixDockPaintContext::current();
-    m_glass.paint(painter, m_canvasFrame, context);
+    // An opened gap widens the row past the fitted canvas: the glass grows with it, as far as the strip reaches.
+    QRectF glass = m_canvasFrame;
+    if (m_rowWidth > glass.width()) {
+        const double widened = std::min(m_rowWidth, double(width()));
+        glass = QRectF((width() - widened) * 0.5, glass.top(), widened, glass.height());
+    }
+    m_glass.paint(painter, glass, context);
     if (!m_placeholderFrame.isEmpty())
         m_dropPlaceholder.paint(painter, m_placeholderFrame, context);
     for (const auto &tile : m_tiles) {

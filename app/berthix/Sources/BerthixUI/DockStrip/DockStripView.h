@@ -193,6 +193,8 @@ private:
     double m_currentScale = 1;
     QSizeF m_currentCanvasSize;
     QRectF m_canvasFrame;
+    // The width of the row as last placed, an opened gap included.
+    double m_rowWidth = 0;
     BerthixDockStripMetrics m_currentMetrics;
     QSizeF m_lastRenderSize;
     QStringList m_renderKey;
