@@ -1,6 +1,7 @@
 // Scenes of the main window's parts for the screenshot program: the application grid viewed and edited, and the
-// profile sidebar, and the dock stage with and without its picture.
+// profile sidebar, the dock stage with and without its picture, and the restoration window in progress and failed.
 
+#include <QtGui/QPainter>
 #include <QtWidgets/QVBoxLayout>
 
 #include <CoreUIScreenshots/ScreenshotScenes.h>
@@ -8,6 +9,7 @@
 #include <BerthixUI/AppGrid/AppGridView.h>
 #include <BerthixUI/DockStrip/DockPreviewView.h>
 #include <BerthixUI/MainWindow/DockStageView.h>
+#include <BerthixUI/MainWindow/RestorationProgressWindowController.h>
 #include <BerthixUI/ProfileSidebar/ProfileSidebarView.h>
 
 #include <BaseTime/QZDate.h>
@@ -107,12 +109,38 @@ std::unique_ptr<QWidget> stageScene(bool withPicture)
     return window;
 }
 
+// The restoration window is a window of its own that its controller keeps: the scene shows a picture of it.
+class RestorationScene final : public QWidget
+{
+public:
+    explicit RestorationScene(bool failed)
+    {
+        if (failed)
+            m_controller.showFailure(
+                BerthixStatus::external(QStringLiteral("The Dock did not start again in time.")), [] {}, [] {});
+        else
+            m_controller.show({BerthixRestorationStage::icons, 12.0, 40.0, std::nullopt});
+        BerthixScenes::settle(300);
+        m_picture = m_controller.window()->grab();
+        setFixedSize(m_controller.window()->size());
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override { QPainter(this).drawPixmap(0, 0, m_picture); }
+
+private:
+    BerthixRestorationProgressWindowController m_controller;
+    QPixmap m_picture;
+};
+
 const QZScreenshotSceneRegistration scenes{{
     {QStringLiteral("app-grid-view"), [] { return gridScene(false); }},
     {QStringLiteral("app-grid-edit"), [] { return gridScene(true); }},
     {QStringLiteral("profile-sidebar"), [] { return sidebarScene(); }},
     {QStringLiteral("dock-stage"), [] { return stageScene(true); }},
     {QStringLiteral("dock-stage-plain"), [] { return stageScene(false); }},
+    {QStringLiteral("restoration-progress"), [] { return std::make_unique<RestorationScene>(false); }},
+    {QStringLiteral("restoration-failure"), [] { return std::make_unique<RestorationScene>(true); }},
 }};
 
 } // namespace
