@@ -3,7 +3,6 @@
 // with the busy state it shows until the provider replies, and the resend countdown of the code pages.
 #include <ModAccount/ModAccountEmailLoginPageSession.h>
 
-#include <QCheckBox>
 #include <QLineEdit>
 
 #include <CoreUI/Components/BusyButton.h>
@@ -11,7 +10,8 @@
 #include <CoreUI/Components/OneTimeCodeInputView.h>
 #include <CoreUI/Components/RootSurfaceView.h>
 #include <CoreUI/Components/TextInputView.h>
-#include <CoreUI/Components/TextLabel.h>
+#include <CoreUI/Content/CheckboxView.h>
+#include <CoreUI/Content/InlineStatusBanner.h>
 #include <CoreUI/PageStack/PageStackWindowController.h>
 #include <ModAccount/ModAccountEmailAddress.h>
 #include <ModAccount/ModAccountL10n.h>
@@ -71,8 +71,10 @@ void ModAccountEmailLoginPageSession::configureActions()
     m_codeField->onSubmit = submit;
     m_passwordField->onSubmit = submit;
     m_confirmPasswordField->onSubmit = submit;
-    // A user's click only: code that sets the box says nothing.
-    connect(m_rememberPasswordView, &QCheckBox::clicked, this, [this] { updateActions(); });
+    m_rememberPasswordView->onChange = [self](bool) {
+        if (self)
+            self->updateActions();
+    };
     connect(m_changeEmailButton, &QAbstractButton::clicked, this, &ModAccountEmailLoginPageSession::changeEmail);
     connect(m_resendButton, &QAbstractButton::clicked, this, &ModAccountEmailLoginPageSession::resendCode);
     connect(m_forgotPasswordButton, &QAbstractButton::clicked, this, &ModAccountEmailLoginPageSession::forgotPassword);
@@ -124,7 +126,7 @@ void ModAccountEmailLoginPageSession::primaryPressed()
 {
     if (!m_continuation || m_isWaitingForProvider || !m_promptState)
         return;
-    const bool remember = m_rememberPasswordView->isChecked();
+    const bool remember = m_rememberPasswordView->isOn();
     if (std::holds_alternative<PromptState::Email>(m_promptState->value)) {
         const QString address = ModAccountEmailAddress::normalized(m_emailField->stringValue());
         if (!ModAccountEmailAddress::isPlausible(address)) {
@@ -204,7 +206,7 @@ void ModAccountEmailLoginPageSession::forgotPassword()
     if (!m_continuation || m_isWaitingForProvider)
         return;
     answer(LastAction::forgotPassword, text(Key::progressSendingCode),
-           {Result::ForgotPassword{m_rememberPasswordView->isChecked()}});
+           {Result::ForgotPassword{m_rememberPasswordView->isOn()}});
 }
 
 void ModAccountEmailLoginPageSession::resendCode()

@@ -2,7 +2,6 @@
 // primary button and the resend countdown are in ModAccountEmailLoginPageActions.cpp.
 #include "ModAccountEmailLoginPageSession.h"
 
-#include <QCheckBox>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
@@ -12,7 +11,8 @@
 #include <CoreUI/Components/OneTimeCodeInputView.h>
 #include <CoreUI/Components/RootSurfaceView.h>
 #include <CoreUI/Components/TextInputView.h>
-#include <CoreUI/Components/TextLabel.h>
+#include <CoreUI/Content/CheckboxView.h>
+#include <CoreUI/Content/InlineStatusBanner.h>
 #include <CoreUI/Design/LiveDesign.h>
 #include <CoreUI/PageStack/Page.h>
 #include <CoreUI/PageStack/PageStackWindowController.h>
@@ -92,7 +92,7 @@ void ModAccountEmailLoginPageSession::buildLayout()
         new QZTextInputView(text(Key::fieldConfirmPasswordLabel), QString(), text(Key::fieldConfirmPasswordPlaceholder),
                             QZTextInputKind::secure, std::nullopt);
     m_confirmPasswordField->setObjectName(QStringLiteral("account.login.confirmPassword"));
-    m_rememberPasswordView = new QCheckBox(text(Key::fieldRememberPassword));
+    m_rememberPasswordView = new QZCheckboxView(text(Key::fieldRememberPassword), false, std::nullopt);
     m_rememberPasswordView->setObjectName(QStringLiteral("account.login.rememberPassword"));
 
     // The desktop's counterpart of autofill content types: input hints for the address and the passwords.
@@ -100,12 +100,11 @@ void ModAccountEmailLoginPageSession::buildLayout()
     for (QZTextInputView *field : {m_passwordField, m_confirmPasswordField})
         field->setContentType(Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText);
 
-    const QZAtomicTokens atom = QZUIDesign::current().atom();
-    m_statusBanner = new QZTextLabel(QString(), atom.text.statusStyle(QZTextRole::body, QZTextStatusTone::destructive));
+    m_statusBanner =
+        new QZInlineStatusBanner({QZInlineStatusBannerStyle::error, std::nullopt, QString(), std::nullopt});
     m_statusBanner->setObjectName(QStringLiteral("account.login.banner"));
-    // A message from the server is shown as it reads: never taken for markup.
-    m_statusBanner->setTextFormat(Qt::PlainText);
 
+    const QZAtomicTokens atom = QZUIDesign::current().atom();
     m_contentView = new QZPageSurfaceView(QStringLiteral("account.login.content"));
     const QZPageContentLayout columnLayout = m_contentView->pageContentLayout();
     auto *page = new QHBoxLayout(m_contentView);
@@ -241,7 +240,7 @@ void ModAccountEmailLoginPageSession::renderPassword(const QString &email, const
     m_emailField->setStringValue(email);
     m_passwordField->setStringValue(password);
     m_confirmPasswordField->setStringValue(QString());
-    m_rememberPasswordView->setChecked(rememberPassword);
+    m_rememberPasswordView->setOn(rememberPassword);
     showControls(true, false, false);
     m_primaryButton->updateTitle(text(Key::actionSignIn));
     updateInputStyles();
@@ -271,7 +270,7 @@ void ModAccountEmailLoginPageSession::renderVerification(const PromptState::Code
         m_codeField->setStringValue(QString());
     }
     m_emailField->setStringValue(entry.email);
-    m_rememberPasswordView->setChecked(entry.rememberPassword);
+    m_rememberPasswordView->setOn(entry.rememberPassword);
     showControls(true, true, true);
     m_codeDetailMessage =
         ModAccountL10n::format(passwordReset ? Key::messagePasswordResetCodeSent : Key::messageRegistrationCodeSent,
@@ -314,8 +313,7 @@ void ModAccountEmailLoginPageSession::updateInputStyles(std::optional<bool> isEn
         text(Key::fieldConfirmPasswordLabel), text(Key::fieldConfirmPasswordPlaceholder), std::nullopt,
         m_showsConfirmationError ? QZInputState::error(text(Key::errorPasswordMismatch)) : QZInputState::normal(),
         enabled);
-    m_rememberPasswordView->setText(text(Key::fieldRememberPassword));
-    m_rememberPasswordView->setEnabled(enabled);
+    m_rememberPasswordView->update(text(Key::fieldRememberPassword), std::nullopt, enabled);
     m_changeEmailButton->update(text(Key::actionChangeEmail));
     m_forgotPasswordButton->update(text(Key::actionForgotPassword));
 }
@@ -323,7 +321,8 @@ void ModAccountEmailLoginPageSession::updateInputStyles(std::optional<bool> isEn
 void ModAccountEmailLoginPageSession::showError(const std::optional<QString> &message)
 {
     const QString trimmed = message.value_or(QString()).trimmed();
-    m_statusBanner->setText(trimmed);
+    if (!trimmed.isEmpty())
+        m_statusBanner->update({QZInlineStatusBannerStyle::error, std::nullopt, trimmed, std::nullopt});
     m_statusBanner->setVisible(!trimmed.isEmpty());
 }
 

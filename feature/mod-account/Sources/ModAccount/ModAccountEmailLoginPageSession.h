@@ -12,15 +12,15 @@
 #include <memory>
 #include <optional>
 
-class QCheckBox;
 class QZBusyButton;
 class QZButton;
+class QZCheckboxView;
+class QZInlineStatusBanner;
 class QZOneTimeCodeInputView;
 class QZPage;
 class QZPageStackWindowController;
 class QZPageSurfaceView;
 class QZTextInputView;
-class QZTextLabel;
 class QWidget;
 
 // The one page on which a whole e-mail login happens: every prompt state is an arrangement of the same controls.
@@ -115,10 +115,10 @@ private:
     QZOneTimeCodeInputView *m_codeField = nullptr;
     QZTextInputView *m_passwordField = nullptr;
     QZTextInputView *m_confirmPasswordField = nullptr;
-    QCheckBox *m_rememberPasswordView = nullptr;
+    QZCheckboxView *m_rememberPasswordView = nullptr;
     QPointer<QZPageSurfaceView> m_contentView;
     QZPageStackWindowController &m_pageStack;
-    QZTextLabel *m_statusBanner = nullptr;
+    QZInlineStatusBanner *m_statusBanner = nullptr;
     std::weak_ptr<QZPage> m_page;
     std::optional<PlatformAsync::Continuation<PromptResult>> m_continuation;
     std::optional<PromptState> m_promptState;

@@ -9,6 +9,8 @@
 #include <CoreUI/Components/RootSurfaceView.h>
 #include <CoreUI/Components/TextInputView.h>
 #include <CoreUI/Components/TextLabel.h>
+#include <CoreUI/Content/CheckboxView.h>
+#include <CoreUI/Content/InlineStatusBanner.h>
 #include <CoreUI/Design/ApplicationAppearance.h>
 #include <CoreUI/Design/LiveDesign.h>
 #include <CoreUI/Design/SystemFonts.h>
@@ -101,7 +103,7 @@ protected:
     QZOneTimeCodeInputView *codeField() const { return control<QZOneTimeCodeInputView>("account.login.code"); }
     QZBusyButton *primary() const { return control<QZBusyButton>("account.login.primary"); }
     QZButton *resend() const { return control<QZButton>("account.login.resend"); }
-    QZTextLabel *banner() const { return control<QZTextLabel>("account.login.banner"); }
+    QZInlineStatusBanner *banner() const { return control<QZInlineStatusBanner>("account.login.banner"); }
 
     PendingAnswer ask(State state)
     {
@@ -185,12 +187,13 @@ TEST_F(EmailLoginPageTest, ThePasswordPageShowsTheRememberedPasswordAndTheServer
     PendingAnswer first =
         ask({State::Password{ada, QStringLiteral("Remembered_1"), true, QStringLiteral(" <b>No.</b>\n")}});
     EXPECT_EQ(field("account.login.password")->stringValue(), QStringLiteral("Remembered_1"));
-    EXPECT_TRUE(control<QCheckBox>("account.login.rememberPassword")->isChecked());
+    EXPECT_TRUE(control<QZCheckboxView>("account.login.rememberPassword")->isOn());
     EXPECT_FALSE(field("account.login.email")->preferredFirstResponder()->isEnabled());
     EXPECT_TRUE(control<QZButton>("account.login.changeEmail")->isVisible());
     EXPECT_TRUE(banner()->isVisible());
-    EXPECT_EQ(banner()->text(), QStringLiteral("<b>No.</b>"));
-    EXPECT_EQ(banner()->textFormat(), Qt::PlainText);
+    EXPECT_EQ(banner()->content(), (QZInlineStatusBannerContent{QZInlineStatusBannerStyle::error, std::nullopt,
+                                                                QStringLiteral("<b>No.</b>"), std::nullopt}));
+    EXPECT_EQ(banner()->messageLabel()->textFormat(), Qt::PlainText);
     EXPECT_EQ(window.topPage()->title(), ModAccountL10n::resolve(Key::titleSignIn));
 
     type("account.login.password", QStringLiteral("abcde"));
@@ -199,7 +202,7 @@ TEST_F(EmailLoginPageTest, ThePasswordPageShowsTheRememberedPasswordAndTheServer
     EXPECT_TRUE(field("account.login.password")->inputState().isError());
     EXPECT_TRUE(first.answers().isEmpty());
 
-    QTest::mouseClick(control<QCheckBox>("account.login.rememberPassword"), Qt::LeftButton);
+    QTest::mouseClick(control<QZCheckboxView>("account.login.rememberPassword")->checkbox(), Qt::LeftButton);
     QTest::mouseClick(control<QZButton>("account.login.forgotPassword"), Qt::LeftButton);
     EXPECT_EQ(first.answers(), QList<Result>{Result{Result::ForgotPassword{false}}});
 
