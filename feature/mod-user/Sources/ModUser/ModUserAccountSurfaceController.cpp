@@ -1,0 +1,335 @@
+// The account section's page and its rendering of the account state; the operations the user starts there are in
+// ModUserAccountOperations.cpp.
+#include "ModUserAccountSurfaceController.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include <CoreUI/Components/ActionFooterView.h>
+#include <CoreUI/Components/Button.h>
+#include <CoreUI/Components/RootSurfaceView.h>
+#include <CoreUI/Components/TextLabel.h>
+#include <CoreUI/Content/IdentitySummaryView.h>
+#include <CoreUI/Content/InlineStatusBanner.h>
+#include <CoreUI/Content/ProgressView.h>
+#include <CoreUI/Design/LiveDesign.h>
+#include <CoreUI/PageStack/Page.h>
+#include <CoreUI/PageStack/PageStackWindowController.h>
+#include <ModUser/ModUserAccountPresentation.h>
+#include <ModUser/ModUserGraphemes.h>
+#include <PlatformAsync/CancellationError.h>
+
+namespace {
+
+using Key = ModUserL10n::Key;
+
+QZButton *accountButton(QZButtonRole role)
+{
+    return new QZButton(QString(), std::nullopt, role, QZButtonSize::prominent);
+}
+
+// The error as the user reads it: the backend's own message where it sent one.
+QString describe(const ModAccountClientError &error)
+{
+    return error.kind() == ModAccountClientError::Kind::requestFailed ? error.message()
+                                                                      : QString::fromUtf8(error.what());
+}
+
+// The first user-perceived character of the trimmed nickname; none without a session or for a blank nickname.
+std::optional<QString> accountAvatarInitial(const ModAccountState &state)
+{
+    if (!state.session)
+        return std::nullopt;
+    const QString initial = ModUserGraphemes::first(state.session->nickname.trimmed());
+    return initial.isEmpty() ? std::nullopt : std::optional<QString>(initial);
+}
+
+} // namespace
+
+ModUserAccountSurfaceController::ModUserAccountSurfaceController(
+    std::shared_ptr<ModAccountClient> accountClient,
+    std::shared_ptr<ModAccountRefreshCoordinating> accountRefreshCoordinator,
+    std::shared_ptr<ModAccountStateObserving> accountStateObserver, ModUserAccountWindowConfiguration configuration,
+    std::shared_ptr<ModAccountLoginCoordinator> loginCoordinator)
+    : m_accountClient(std::move(accountClient))
+    , m_accountRefreshCoordinator(std::move(accountRefreshCoordinator))
+    , m_accountStateObserver(std::move(accountStateObserver))
+    , m_loginCoordinator(std::move(loginCoordinator))
+    , m_configuration(std::move(configuration))
+    , m_headerTitle(nullptr)
+    , m_headerDetail(nullptr)
+    , m_logoutButton(accountButton(QZButtonRole::secondary))
+    , m_deleteAccountButton(accountButton(QZButtonRole::destructive))
+    , m_accountStatusBanner(
+          new QZInlineStatusBanner({QZInlineStatusBannerStyle::info, std::nullopt, QString(), std::nullopt}))
+    , m_accountProgress(new QZProgressView(QString(), QZProgressView::Indeterminate{}, std::nullopt))
+    , m_accountIdentityView(new QZIdentitySummaryView)
+    , m_accountSignInButton(accountButton(QZButtonRole::primary))
+    , m_accountRetryButton(accountButton(QZButtonRole::secondary))
+{
+    connect(m_accountSignInButton, &QAbstractButton::clicked, this, &ModUserAccountSurfaceController::signIn);
+    connect(m_accountRetryButton, &QAbstractButton::clicked, this, &ModUserAccountSurfaceController::refresh);
+    connect(m_logoutButton, &QAbstractButton::clicked, this, &ModUserAccountSurfaceController::requestLogout);
+    connect(m_deleteAccountButton, &QAbstractButton::clicked, this,
+            &ModUserAccountSurfaceController::requestAccountDeletion);
+    m_accountProgress->hide();
+    m_accountStatusBanner->hide();
+    const QPointer<ModUserAccountSurfaceController> self(this);
+    m_accountStatusBanner->setOnAction([self] {
+        if (self)
+            self->refresh();
+    });
+    makeAccountView();
+    refreshLocalization();
+}
+
+ModUserAccountSurfaceController::~ModUserAccountSurfaceController()
+{
+    for (auto *task : {&m_activeTask, &m_activationReconciliationTask, &m_accountStateUpdatesTask, &m_confirmationTask})
+        if (*task)
+            (*task)->cancel();
+    for (const auto &[id, task] : m_accountSurfaceRefreshTasks)
+        task.cancel();
+    // A body no page took is this controller's own.
+    if (m_accountPageView && !m_accountPage && !m_accountPageView->parentWidget())
+        delete m_accountPageView.data();
+}
+
+QWidget *ModUserAccountSurfaceController::accountPageView() const
+{
+    return m_accountPageView;
+}
+
+QWidget *ModUserAccountSurfaceController::makeAccountView()
+{
+    if (m_accountPageView)
+        return m_accountPageView;
+    const QZUIDesignTokens tokens = QZUIDesign::current();
+    const QZAtomicTokens atom = tokens.atom();
+    m_headerTitle = new QZTextLabel(QString(), atom.text.style(QZTextRole::title));
+    m_headerDetail = new QZTextLabel(QString(), atom.text.style(QZTextRole::body, QZTextTone::secondary));
+
+    auto *content = new QWidget;
+    content->setObjectName(QStringLiteral("ModUser.AccountSettingsContent"));
+    auto *stack = new QVBoxLayout(content);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(int(tokens.component().form.contentSpacing));
+    stack->addWidget(m_accountIdentityView);
+    stack->addWidget(m_accountProgress);
+    stack->addWidget(
+        new QZActionFooterView({m_accountSignInButton, m_accountRetryButton, m_logoutButton, m_deleteAccountButton}));
+
+    m_accountPageView = new QZPageSurfaceView(QStringLiteral("ModUser.AccountPage"));
+    const QZPageContentLayout columnLayout = m_accountPageView->pageContentLayout();
+    auto *page = new QHBoxLayout(m_accountPageView);
+    const int inset = int(columnLayout.horizontalInset());
+    page->setContentsMargins(inset, inset, inset, inset);
+    auto *column = new QWidget;
+    column->setMaximumWidth(int(columnLayout.maximumContentWidth()));
+    column->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    page->addStretch(1);
+    page->addWidget(column, 1000, Qt::AlignTop);
+    page->addStretch(1);
+    auto *body = new QVBoxLayout(column);
+    body->setContentsMargins(0, 0, 0, 0);
+    body->setSpacing(int(atom.layout.spacious));
+    auto *header = new QVBoxLayout;
+    header->setSpacing(int(atom.layout.tight));
+    header->addWidget(m_headerTitle);
+    header->addWidget(m_headerDetail);
+    body->addLayout(header);
+    body->addWidget(m_accountStatusBanner);
+    body->addWidget(content);
+    body->addStretch(1);
+    return m_accountPageView;
+}
+
+std::shared_ptr<QZPage> ModUserAccountSurfaceController::makePage(QZPageStackWindowController *pageStack)
+{
+    if (pageStack)
+        m_pageStack = pageStack;
+    if (!m_accountStateUpdatesTask)
+        startStateObservation();
+    if (m_accountPage)
+        return m_accountPage;
+    const QPointer<ModUserAccountSurfaceController> self(this);
+    QZSecondaryPageOptions options;
+    options.onAppear = [self] {
+        if (!self)
+            return;
+        self->refreshAccountOnFirstSurfaceEntryIfNeeded();
+        if (!self->m_activeOperationPresentation
+            || *self->m_activeOperationPresentation == OperationPresentation::inlineProgress)
+            self->loadCurrentState();
+    };
+    options.requestLeave = [self](QZPageLeaveReason reason) -> QCoro::Task<bool> {
+        co_return !self || self->mayLeave(reason);
+    };
+    m_accountPage = QZSecondaryPage::make(
+        pageID, [self] { return self ? self->m_configuration.windowTitle : QString(); },
+        [self] { return self ? std::optional<QString>(self->m_configuration.entitlementDescription) : std::nullopt; },
+        m_accountPageView, std::move(options));
+    return m_accountPage;
+}
+
+bool ModUserAccountSurfaceController::mayLeave(QZPageLeaveReason reason) const
+{
+    if (!m_activeTask || m_activeOperationPresentation == OperationPresentation::inlineProgress)
+        return true;
+    // While the sign-in shows its own page on top, the window may still be closed or left for another section.
+    const bool leavesWindow = reason == QZPageLeaveReason::closeButton
+                              || reason == QZPageLeaveReason::navigationSelection
+                              || reason == QZPageLeaveReason::returnHome;
+    const std::shared_ptr<QZPage> top = m_pageStack ? m_pageStack->topPage() : nullptr;
+    return leavesWindow && top && top->id() == QStringLiteral("account.login");
+}
+
+void ModUserAccountSurfaceController::update(ModUserAccountWindowConfiguration configuration)
+{
+    m_configuration = std::move(configuration);
+    refreshLocalization();
+}
+
+void ModUserAccountSurfaceController::refreshLocalization()
+{
+    m_headerTitle->setText(m_configuration.windowTitle);
+    m_headerDetail->setText(m_configuration.entitlementDescription);
+    m_headerDetail->setVisible(!m_configuration.entitlementDescription.isEmpty());
+    m_accountRetryButton->update(ModUserL10n::resolve(Key::retry));
+    m_logoutButton->update(ModUserL10n::resolve(Key::logout));
+    m_deleteAccountButton->update(ModUserL10n::resolve(Key::deleteAccount));
+    if (m_accountPage) {
+        const QPointer<ModUserAccountSurfaceController> self(this);
+        m_accountPage->update([self] { return self ? self->m_configuration.windowTitle : QString(); },
+                              [self] {
+                                  return self ? std::optional<QString>(self->m_configuration.entitlementDescription)
+                                              : std::nullopt;
+                              });
+    }
+    render(m_lastAccountState, std::nullopt);
+    refreshActiveOperationPresentation();
+}
+
+bool ModUserAccountSurfaceController::providerAvailable() const
+{
+    return m_lastProviderAvailability != ModAccountLoginProviderAvailability::unavailable();
+}
+
+void ModUserAccountSurfaceController::render(const ModAccountState &state,
+                                             std::optional<ModAccountLoginProviderAvailability> availability)
+{
+    m_lastAccountState = state;
+    if (availability)
+        m_lastProviderAvailability = *availability;
+    const ModUserAccountPresentation presentation(state, providerAvailable());
+    m_accountSignInButton->update(ModUserL10n::resolve(Key::accountAccess));
+    m_accountIdentityView->update(presentation.account, presentation.identityStatus, accountAvatarInitial(state),
+                                  std::nullopt, presentation.identityStatusTone);
+    m_accountSignInButton->setVisible(presentation.canSignIn);
+    m_accountRetryButton->setVisible(presentation.canRefresh
+                                     && (state.status == ModAccountStatus::offline || state.failure.has_value()));
+    m_logoutButton->setVisible(presentation.canLogout);
+    m_deleteAccountButton->setVisible(presentation.canLogout && m_configuration.accountDeletionConfirmation);
+    if (!state.failure) {
+        m_accountStatusBanner->hide();
+        return;
+    }
+    showBanner(QZInlineStatusBannerStyle::warning, describe(*state.failure));
+}
+
+void ModUserAccountSurfaceController::showBanner(QZInlineStatusBannerStyle style, const QString &message)
+{
+    m_accountStatusBanner->update({style, std::nullopt, message, ModUserL10n::resolve(Key::retry)});
+    m_accountStatusBanner->show();
+}
+
+void ModUserAccountSurfaceController::show(const std::exception_ptr &error)
+{
+    QString message;
+    try {
+        std::rethrow_exception(error);
+    } catch (const ModAccountClientError &clientError) {
+        message = describe(clientError);
+    } catch (const std::exception &other) {
+        message = QString::fromUtf8(other.what());
+    }
+    showBanner(QZInlineStatusBannerStyle::error, message);
+}
+
+void ModUserAccountSurfaceController::startStateObservation()
+{
+    m_accountStateUpdatesTask = PlatformAsync::spawn([self = QPointer<ModUserAccountSurfaceController>(this),
+                                                      observer = m_accountStateObserver](std::stop_token token) {
+        return observeStates(self, observer, std::move(token));
+    });
+}
+
+QCoro::Task<void> ModUserAccountSurfaceController::observeStates(QPointer<ModUserAccountSurfaceController> self,
+                                                                 std::shared_ptr<ModAccountStateObserving> observer,
+                                                                 std::stop_token token)
+{
+    QCoro::Task<ModAccountStateStream> subscribing = observer->stateUpdates();
+    ModAccountStateStream stream = co_await std::move(subscribing);
+    while (true) {
+        std::optional<ModAccountState> state;
+        try {
+            state = co_await stream.next(token);
+        } catch (const PlatformAsync::CancellationError &) {
+            co_return;
+        }
+        if (token.stop_requested() || !self)
+            co_return;
+        self->render(*state, std::nullopt);
+    }
+}
+
+void ModUserAccountSurfaceController::refreshAccountOnFirstSurfaceEntryIfNeeded()
+{
+    if (!m_accountRefreshCoordinator || !m_pageStack)
+        return;
+    const std::optional<QUuid> session = m_pageStack->presentationSessionID();
+    if (!session || session == m_lastAccountSurfaceRefreshSessionID)
+        return;
+    m_lastAccountSurfaceRefreshSessionID = session;
+    const QUuid id = QUuid::createUuid();
+    m_accountSurfaceRefreshTasks.emplace(
+        id, PlatformAsync::spawn([self = QPointer<ModUserAccountSurfaceController>(this),
+                                  coordinator = m_accountRefreshCoordinator, id](std::stop_token) -> QCoro::Task<void> {
+            try {
+                co_await coordinator->refreshAccount(ModAccountRefreshReason::accountSurfaceEntry);
+            } catch (const ModAccountClientError &) {
+                // Its outcome reaches the section through the state stream.
+            }
+            if (self)
+                self->m_accountSurfaceRefreshTasks.erase(id);
+        }));
+}
+
+void ModUserAccountSurfaceController::applicationDidBecomeActive()
+{
+    if (m_activationReconciliationTask)
+        return;
+    m_activationReconciliationTask =
+        PlatformAsync::spawn([self = QPointer<ModUserAccountSurfaceController>(this),
+                              coordinator = m_accountRefreshCoordinator](std::stop_token token) -> QCoro::Task<void> {
+            if (coordinator && !token.stop_requested()) {
+                try {
+                    co_await coordinator->refreshAccount(ModAccountRefreshReason::appActivation);
+                } catch (const ModAccountClientError &) {
+                    // Its outcome reaches the section through the state stream.
+                }
+            }
+            if (self)
+                self->m_activationReconciliationTask.reset();
+        });
+}
+
+void ModUserAccountSurfaceController::cancelPendingOperations()
+{
+    for (auto *task : {&m_activeTask, &m_activationReconciliationTask, &m_accountStateUpdatesTask})
+        if (*task)
+            std::exchange(*task, std::nullopt)->cancel();
+    for (const auto &[id, task] : m_accountSurfaceRefreshTasks)
+        task.cancel();
+    m_accountSurfaceRefreshTasks.clear();
+}

@@ -1,0 +1,295 @@
+#include <QApplication>
+#include <QDialog>
+
+#include <CoreUI/Components/Button.h>
+#include <CoreUI/Components/RootSurfaceView.h>
+#include <CoreUI/Components/TextLabel.h>
+#include <CoreUI/Content/IdentitySummaryView.h>
+#include <CoreUI/Content/InlineStatusBanner.h>
+#include <CoreUI/Content/ProgressView.h>
+#include <CoreUI/Design/ApplicationAppearance.h>
+#include <CoreUI/Design/LiveDesign.h>
+#include <CoreUI/PageStack/Page.h>
+#include <CoreUI/PageStack/PageStackWindowController.h>
+#include <CoreUI/Presentation/ModalPresenter.h>
+#include <ModUser/ModUserAccountSurfaceController.h>
+#include <PlatformAsync/SharedResult.h>
+
+#include <TestSupport/EventLoop.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using BerthixTesting::runUntil;
+using Reason = ModAccountRefreshReason;
+using Presentation = ModUserAccountSurfaceController::OperationPresentation;
+
+void turns(int count = 8)
+{
+    for (int turn = 0; turn < count; ++turn)
+        QCoreApplication::processEvents();
+}
+
+// The account client, its state stream and its refresh coordinator, played by the test: each call is written down
+// and may be held until the test lets it go.
+class FakeAccount final
+    : public ModAccountClient
+    , public ModAccountStateObserving
+    , public ModAccountRefreshCoordinating
+{
+public:
+    QCoro::Task<ModAccountState> currentState() override { co_return snapshot(); }
+    QCoro::Task<ModAccountLoginProviderAvailability> loginProviderAvailability() override
+    {
+        co_return ModAccountLoginProviderAvailability::available(QStringLiteral("E-mail"));
+    }
+    QCoro::Task<ModAccountState> login() override
+    {
+        calls.append(QStringLiteral("login"));
+        if (loginFailure)
+            throw *loginFailure;
+        co_return snapshot();
+    }
+    QCoro::Task<ModAccountState> refreshEntitlement() override
+    {
+        calls.append(QStringLiteral("refreshEntitlement"));
+        co_return snapshot();
+    }
+    QCoro::Task<ModAccountState> refreshEntitlement(ModAccountRefreshPresentation, std::stop_token) override
+    {
+        co_return snapshot();
+    }
+    QCoro::Task<ModAccountState> recoverUnauthorizedSession() override { co_return snapshot(); }
+    QCoro::Task<void> invalidateUnauthorizedSession() override { co_return; }
+    QCoro::Task<void> logout() override
+    {
+        calls.append(QStringLiteral("logout"));
+        co_await hold();
+        state = ModAccountState::signedOut();
+    }
+    QCoro::Task<void> deleteAccount() override
+    {
+        calls.append(QStringLiteral("deleteAccount"));
+        co_await hold();
+        state = ModAccountState::signedOut();
+    }
+    QCoro::Task<ModAccountStateStream> stateUpdates() override
+    {
+        auto [stream, sink] = ModAccountStateStream::make();
+        sinks.push_back(sink);
+        co_return std::move(stream);
+    }
+    QCoro::Task<ModAccountState> refreshAccount(ModAccountRefreshReason reason) override
+    {
+        calls.append(QStringLiteral("refreshAccount %1").arg(ModAccountRefreshReasonRaw::toRaw(reason)));
+        co_await hold();
+        co_return snapshot();
+    }
+
+    void publish(const ModAccountState &published)
+    {
+        state = published;
+        for (const ModAccountStateStream::Sink &sink : sinks)
+            sink.yield(published);
+        turns();
+    }
+    // Calls wait from now on, each until it is released.
+    void holdCalls() { holding = true; }
+    // Lets the call that started `index`th while holding go on; none: every call, and calls no longer wait.
+    void release(std::optional<std::size_t> index = std::nullopt)
+    {
+        if (index) {
+            waiting.at(*index).resolve();
+        } else {
+            holding = false;
+            for (const PlatformAsync::SharedResult<void> &call : waiting)
+                call.resolve();
+        }
+        turns();
+    }
+
+    ModAccountState state;
+    std::optional<ModAccountClientError> loginFailure;
+    // What the coroutines return: QCoro moves from a co_returned member, which would empty the state.
+    ModAccountState snapshot() const { return state; }
+    QStringList calls;
+
+private:
+    QCoro::Task<void> hold()
+    {
+        if (!holding)
+            co_return;
+        const PlatformAsync::SharedResult<void> call;
+        waiting.push_back(call);
+        co_await call.wait();
+    }
+
+    bool holding = false;
+    std::vector<PlatformAsync::SharedResult<void>> waiting;
+    std::vector<ModAccountStateStream::Sink> sinks;
+};
+
+ModAccountState signedIn()
+{
+    return {ModAccountStatus::ready,
+            ModAccountSession{QStringLiteral("berthix"), QStringLiteral("1001"), QStringLiteral("token"),
+                              QStringLiteral("EMAIL"), QStringLiteral("Ada"), std::nullopt},
+            std::nullopt, std::nullopt};
+}
+
+// The section on a page of its own window, offscreen.
+class AccountSectionTest : public ::testing::Test
+{
+protected:
+    AccountSectionTest()
+    {
+        CorvaneCoreUI::setApplicationAppearance(*qApp, CorvaneCoreUI::Appearance::light);
+        account->state = signedIn();
+    }
+    ~AccountSectionTest() override
+    {
+        account->release();
+        turns();
+    }
+
+    std::unique_ptr<ModUserAccountSurfaceController> makeController(ModUserAccountWindowConfiguration configuration = {
+                                                                        QStringLiteral("Account"), QString(),
+                                                                        std::nullopt, std::nullopt})
+    {
+        auto controller = std::make_unique<ModUserAccountSurfaceController>(
+            account, account, account, std::move(configuration),
+            std::make_shared<ModAccountLoginCoordinator>(account, [](bool) {}));
+        window.setRoot(controller->makePage(&window));
+        window.present();
+        turns();
+        account->publish(account->state);
+        return controller;
+    }
+    QStringList refreshes() const { return account->calls.filter(QStringLiteral("refreshAccount")); }
+    QZModalPresenter *presenter() const { return QZModalPresenter::attached(window.window()); }
+
+    QZTextSizeCenter textSize{std::make_shared<BaseDefaults::InMemoryUserDefaults>()};
+    CorvaneCoreUI::ScopedCoreUIDesign design{QZUIDesignTokens::system(), textSize};
+    std::shared_ptr<FakeAccount> account = std::make_shared<FakeAccount>();
+    QZPageStackWindowController window{QStringLiteral("support"), QStringLiteral("Support"), [] { return true; }};
+};
+
+TEST_F(AccountSectionTest, LogoutWithoutConfirmationRunsUnderTheBlockingSheet)
+{
+    const auto controller = makeController();
+    account->holdCalls();
+    controller->requestLogout();
+    turns();
+
+    ASSERT_NE(presenter(), nullptr);
+    EXPECT_TRUE(presenter()->isPresenting());
+    EXPECT_TRUE(account->calls.contains(QStringLiteral("logout")));
+    EXPECT_EQ(controller->activeOperationPresentation(), Presentation::blockingMutation);
+
+    account->release();
+    ASSERT_TRUE(runUntil([&] { return !controller->isOperationRunning(); }));
+    EXPECT_EQ(refreshes().last(), QStringLiteral("refreshAccount 7"));
+    EXPECT_FALSE(presenter()->isPresenting());
+    EXPECT_FALSE(controller->statusBanner()->isVisible());
+}
+
+TEST_F(AccountSectionTest, ACancelledSignInShowsNoBannerAndAFailedOneDoes)
+{
+    account->state = ModAccountState::signedOut();
+    const auto controller = makeController();
+    account->loginFailure = ModAccountClientError(ModAccountClientError::Kind::cancelled);
+    controller->signIn();
+    ASSERT_TRUE(runUntil([&] { return !controller->isOperationRunning(); }));
+    EXPECT_FALSE(controller->statusBanner()->isVisible());
+
+    account->loginFailure = ModAccountClientError::requestFailed(QStringLiteral("<b>Refused.</b>"));
+    controller->signIn();
+    ASSERT_TRUE(runUntil([&] { return !controller->isOperationRunning(); }));
+    EXPECT_TRUE(controller->statusBanner()->isVisible());
+    EXPECT_EQ(controller->statusBanner()->content().message, QStringLiteral("<b>Refused.</b>"));
+    EXPECT_EQ(controller->statusBanner()->messageLabel()->textFormat(), Qt::PlainText);
+}
+
+TEST_F(AccountSectionTest, ARefreshReplacedByASecondKeepsTheSecondsProgress)
+{
+    const auto controller = makeController();
+    ASSERT_TRUE(runUntil([&] { return !controller->isOperationRunning(); }));
+    account->holdCalls();
+    controller->refresh();
+    turns();
+    controller->refresh();
+    turns();
+    // The first, cancelled, ends while the second still runs: the second's progress and disabled buttons stay.
+    account->release(0);
+    EXPECT_TRUE(controller->progressView()->isVisible());
+    EXPECT_TRUE(controller->isOperationRunning());
+
+    account->release();
+    ASSERT_TRUE(runUntil([&] { return !controller->isOperationRunning(); }));
+    EXPECT_FALSE(controller->progressView()->isVisible());
+    EXPECT_EQ(refreshes().filter(QStringLiteral("refreshAccount 3")).size(), 2);
+}
+
+TEST_F(AccountSectionTest, FirstEntryRefreshesOncePerPresentationAndActivationsJoin)
+{
+    const auto controller = makeController();
+    window.setRoot(controller->makePage(&window));
+    turns();
+    EXPECT_EQ(refreshes().filter(QStringLiteral("refreshAccount 2")).size(), 1);
+    // Shown again after being closed: a new presentation.
+    window.window()->hide();
+    window.present();
+    turns();
+    EXPECT_EQ(refreshes().filter(QStringLiteral("refreshAccount 2")).size(), 2);
+
+    account->holdCalls();
+    controller->applicationDidBecomeActive();
+    controller->applicationDidBecomeActive();
+    turns();
+    account->release();
+    turns();
+    EXPECT_EQ(refreshes().filter(QStringLiteral("refreshAccount 1")).size(), 1);
+}
+
+TEST_F(AccountSectionTest, TheSectionFollowsTheStateItIsSent)
+{
+    const auto controller = makeController({QStringLiteral("Account"), QString(), std::nullopt,
+                                            ModUserAccountDeletionConfirmationConfiguration::standard(
+                                                QStringLiteral("Berthix"), QStringLiteral("Profiles stay."))});
+    QWidget *content =
+        controller->accountPageView()->findChild<QWidget *>(QStringLiteral("ModUser.AccountSettingsContent"));
+    ASSERT_NE(content, nullptr);
+    account->publish({ModAccountStatus::offline, signedIn().session, std::nullopt,
+                      ModAccountClientError(ModAccountClientError::Kind::networkUnavailable)});
+    EXPECT_TRUE(controller->statusBanner()->isVisible());
+    EXPECT_EQ(controller->statusBanner()->content().style, QZInlineStatusBannerStyle::warning);
+
+    account->publish(ModAccountState::signedOut());
+    EXPECT_FALSE(controller->statusBanner()->isVisible());
+    EXPECT_EQ(controller->lastAccountState(), ModAccountState::signedOut());
+}
+
+TEST_F(AccountSectionTest, AConfirmationAnsweredWithCancelChangesNothing)
+{
+    const auto confirmation = ModUserAccountLogoutConfirmationConfiguration::standard(QStringLiteral("Berthix"),
+                                                                                      QStringLiteral("Profiles stay."));
+    const auto controller = makeController({QStringLiteral("Account"), QString(), confirmation, std::nullopt});
+    ASSERT_TRUE(runUntil([&] { return !controller->isOperationRunning(); }));
+    controller->requestLogout();
+    ASSERT_TRUE(runUntil([&] { return presenter() && presenter()->isPresenting(); }));
+    QZButton *cancel = nullptr;
+    for (QZButton *button : presenter()->sheetWindow()->findChildren<QZButton *>())
+        if (button->text() == confirmation.cancelTitle)
+            cancel = button;
+    ASSERT_NE(cancel, nullptr);
+    cancel->click();
+    ASSERT_TRUE(runUntil([&] { return !presenter()->isPresenting(); }));
+    turns();
+
+    EXPECT_FALSE(account->calls.contains(QStringLiteral("logout")));
+    EXPECT_FALSE(controller->isOperationRunning());
+    EXPECT_EQ(controller->lastAccountState(), signedIn());
+}
+
+} // namespace
