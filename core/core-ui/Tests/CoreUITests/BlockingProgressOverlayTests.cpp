@@ -171,6 +171,16 @@ TEST_F(BlockingProgressOverlayTest, ShowingAgainKeepsThePresentationAndCardFitsN
     }
 }
 
+TEST_F(BlockingProgressOverlayTest, AFirstPresentationWithoutCancelGivesItsTextsTheirHeight)
+{
+    host->resize(460, 260);
+    present(std::nullopt);
+    auto *card = overlay.findChild<QWidget *>(QStringLiteral("QZBlockingProgressOverlay.Card"));
+    card->ensurePolished();
+    card->layout()->invalidate();
+    EXPECT_GE(card->height(), card->layout()->totalHeightForWidth(card->width()));
+}
+
 TEST_F(BlockingProgressOverlayTest, IncreasedContrastDeepensTheDimming)
 {
     present();

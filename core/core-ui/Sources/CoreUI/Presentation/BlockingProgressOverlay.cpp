@@ -249,7 +249,10 @@ void QZBlockingProgressOverlay::layoutCard()
     const QZComponentTokens::BlockingOverlay metrics = QZUIDesign::current().component().blockingOverlay;
     const int cardWidth =
         int(std::max(metrics.minimumWidth, std::min(metrics.preferredWidth, width() - metrics.horizontalLimitInset)));
+    // Measured before the overlay is first shown, the texts would still carry their unpolished fonts.
+    m_card->ensurePolished();
     QLayout *stack = m_card->layout();
+    stack->invalidate();
     const int cardHeight =
         stack->hasHeightForWidth() ? stack->totalHeightForWidth(cardWidth) : stack->totalSizeHint().height();
     m_card->setGeometry((width() - cardWidth) / 2, (height() - cardHeight) / 2, cardWidth, cardHeight);
