@@ -5,6 +5,7 @@
 #include <BerthixCatalog/AppCatalogPath.h>
 #include <BerthixCatalog/AppCatalogStore.h>
 #include <BerthixDomain/CanonicalText.h>
+#include <BerthixDomain/DockGroupState.h>
 
 using BerthixDomain::TextSet;
 using State = BerthixAppCatalogCoordinatorState;
@@ -60,15 +61,7 @@ QStringList BerthixAppCatalogCoordinator::normalizedRoots(const QStringList &pat
 
 QList<BerthixDockApp> BerthixAppCatalogCoordinator::uniqueApps(const QList<BerthixDockApp> &apps)
 {
-    QList<BerthixDockApp> unique;
-    TextSet seen;
-    for (const BerthixDockApp &app : apps) {
-        if (seen.contains(app.bundleID()))
-            continue;
-        seen.insert(app.bundleID());
-        unique.append(app);
-    }
-    return unique;
+    return BerthixDockGroupState::uniqueApps(apps);
 }
 
 QCoro::Task<void> BerthixAppCatalogCoordinator::start(QStringList paths, QList<BerthixDockApp> fallbackApps,

@@ -1,18 +1,15 @@
 #include "ModFeedbackL10n.h"
 
-#include <BaseLocalization/QZLocalizationCenter.h>
-#include <BaseLocalization/QZLocalizationTable.h>
-
-#include <array>
+#include <BaseLocalization/KeyedTable.h>
 
 namespace ModFeedbackL10n {
 
 namespace {
 
 // In the order of the enumeration: a key's raw value is found by its position.
-const std::array<QString, keyCount> &rawValues()
+std::array<QString, keyCount> rawValues()
 {
-    static const std::array<QString, keyCount> values{{
+    return {{
         QStringLiteral("action.submit"),
         QStringLiteral("action.load_more"),
         QStringLiteral("action.reply"),
@@ -63,14 +60,12 @@ const std::array<QString, keyCount> &rawValues()
         QStringLiteral("error.unexpected_failure"),
         QStringLiteral("error.invalid_response"),
     }};
-    return values;
 }
 
 // Made once for the process on first use; a function-local static is safe from several threads at once.
-const QZLocalizationTable &table()
+const BaseLocalization::KeyedTable<Key, keyCount> &table()
 {
-    static const QZLocalizationTable shared(QStringLiteral("Localizable"), QStringLiteral(":/ModFeedback"),
-                                            QZLocalizationCenter::shared());
+    static const BaseLocalization::KeyedTable<Key, keyCount> shared(rawValues(), QStringLiteral(":/ModFeedback"));
     return shared;
 }
 
@@ -78,22 +73,17 @@ const QZLocalizationTable &table()
 
 QString rawValue(Key key)
 {
-    return rawValues().at(static_cast<std::size_t>(key));
+    return table().rawValue(key);
 }
 
 std::optional<Key> fromRaw(const QString &raw)
 {
-    const auto &values = rawValues();
-    for (std::size_t index = 0; index < values.size(); ++index) {
-        if (values[index] == raw)
-            return static_cast<Key>(index);
-    }
-    return std::nullopt;
+    return table().fromRaw(raw);
 }
 
 QString resolve(Key key)
 {
-    return table().resolve(rawValue(key));
+    return table().resolve(key);
 }
 
 QString format(Key key, const QList<FormatArgument> &arguments)
@@ -102,7 +92,7 @@ QString format(Key key, const QList<FormatArgument> &arguments)
     for (const FormatArgument &argument : arguments)
         converted.append(
             std::visit([](const auto &value) { return BaseLocalization::FormatArgument(value); }, argument));
-    return table().format(rawValue(key), converted);
+    return table().format(key, converted);
 }
 
 } // namespace ModFeedbackL10n

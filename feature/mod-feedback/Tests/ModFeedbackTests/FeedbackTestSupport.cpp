@@ -1,11 +1,8 @@
 #include "FeedbackTestSupport.h"
 
 #include <BackendStandIn/TemporaryBackend.h>
-#include <BaseLocalization/QZLocalizationCenter.h>
-
-#include <QTemporaryDir>
-
 #include <TestSupport/EventLoop.h>
+#include <TestSupport/PrivateHostRoot.h>
 
 #include <gtest/gtest.h>
 
@@ -100,24 +97,3 @@ QCoro::Task<void> FakeAccountClient::deleteAccount()
 }
 
 } // namespace FeedbackTesting
-
-namespace {
-
-// The process-wide localization centre reads and stores the user's defaults in the host root: here a root of this
-// test program's own, speaking English, never the user's.
-class PrivateHostRoot final : public ::testing::Environment
-{
-public:
-    void SetUp() override
-    {
-        qputenv("BERTHIX_HOST_ROOT", m_root.path().toUtf8());
-        QZLocalizationCenter::shared()->setLanguage(QZAppLanguage::english);
-    }
-
-private:
-    QTemporaryDir m_root;
-};
-
-const ::testing::Environment *const privateHostRoot = ::testing::AddGlobalTestEnvironment(new PrivateHostRoot);
-
-} // namespace

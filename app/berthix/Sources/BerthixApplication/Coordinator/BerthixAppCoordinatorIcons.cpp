@@ -5,6 +5,7 @@
 #include <BerthixApplication/Reporting/BerthixErrorStatus.h>
 #include <BerthixApplication/Runtime/BerthixRuntime.h>
 
+#include <BerthixDomain/DockGroupState.h>
 #include <BerthixDomain/IconStyle.h>
 #include <BerthixDomain/LocalizedText.h>
 #include <BerthixSystem/Dock/BerthixDockStore.h>
@@ -17,20 +18,6 @@
 #include <numeric>
 
 namespace {
-
-// The first record of each bundle identifier, in list order.
-QList<BerthixDockApp> firstOfEachBundle(const QList<BerthixDockApp> &apps)
-{
-    QList<BerthixDockApp> result;
-    BerthixDomain::TextSet seen;
-    for (const BerthixDockApp &app : apps) {
-        if (seen.contains(app.bundleID()))
-            continue;
-        seen.insert(app.bundleID());
-        result.append(app);
-    }
-    return result;
-}
 
 QList<BerthixDockApp> appsOf(const QList<BerthixDockLayoutItem> &items)
 {
@@ -55,14 +42,14 @@ QList<BerthixDockApp> BerthixAppCoordinator::configuredDockAppsAcrossProfiles() 
             continue;
         apps += appsOf(BerthixDockLayoutEditor::resolvedItems(profile->dockLayout, state.runtime.installedApps));
     }
-    return firstOfEachBundle(apps);
+    return BerthixDockGroupState::uniqueApps(apps);
 }
 
 QList<BerthixDockApp> BerthixAppCoordinator::iconSettingsApps() const
 {
     const BerthixRuntimeState &runtime = m_adapters.configStore->runtimeState();
-    const QList<BerthixDockApp> apps = firstOfEachBundle(runtime.installedApps + appsOf(runtime.observedDockItems)
-                                                         + configuredDockAppsAcrossProfiles());
+    const QList<BerthixDockApp> apps = BerthixDockGroupState::uniqueApps(
+        runtime.installedApps + appsOf(runtime.observedDockItems) + configuredDockAppsAcrossProfiles());
     QList<QString> names;
     for (const BerthixDockApp &app : apps)
         names.append(app.name());
