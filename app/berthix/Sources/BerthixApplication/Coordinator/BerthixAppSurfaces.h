@@ -15,6 +15,7 @@
 #include <memory>
 
 class QWidget;
+struct ModUserIdentityPresentation;
 
 // The menu commands the host validates, as the main window answers them.
 struct BerthixCommandAvailability
@@ -59,6 +60,8 @@ public:
     virtual void cancelEditingCommand() = 0;
     virtual void focusSearchCommand() = 0;
     virtual void openIconSettingsCommand() = 0;
+    // The identity bar's content, as the host resolves it from the account.
+    virtual void updateIdentity(const ModUserIdentityPresentation &) {}
 };
 
 // The user's answer to unsaved layout edits before a quit.

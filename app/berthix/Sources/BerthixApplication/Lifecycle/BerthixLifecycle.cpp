@@ -104,6 +104,13 @@ void BerthixLifecycle::returnToRoot(bool force)
         stack->reopenRoot(force);
 }
 
+void BerthixLifecycle::updateIdentity(const ModUserIdentityPresentation &presentation)
+{
+    m_identity = presentation;
+    if (BerthixMainWindowSurface *main = window())
+        main->updateIdentity(presentation);
+}
+
 void BerthixLifecycle::reopen()
 {
     returnToRoot(false);

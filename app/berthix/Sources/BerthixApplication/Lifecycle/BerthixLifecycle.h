@@ -4,12 +4,14 @@
 #include <BerthixApplication/Coordinator/BerthixSupportActions.h>
 
 #include <BaseAnalytics/QZAnalyticsReporter.h>
+#include <ModUser/ModUserIdentityPresentation.h>
 
 #include <QCoro/QCoroTask>
 
 #include <QObject>
 
 #include <memory>
+#include <optional>
 #include <stop_token>
 
 class BerthixAppCoordinator;
@@ -36,6 +38,10 @@ public:
     QCoro::Task<void> refreshDockSettings();
     bool isUpdateInstallationReady() const;
 
+    // The identity bar's content, handed to the main window when there is one; the latest is kept.
+    void updateIdentity(const ModUserIdentityPresentation &presentation);
+    const std::optional<ModUserIdentityPresentation> &identity() const { return m_identity; }
+
     void reopen();
     void prepareForRequiredUpdate();
     QWidget *mainWindow() const;
@@ -61,4 +67,5 @@ private:
     std::shared_ptr<BerthixWindowStackSurface> m_windowStack;
     QZAnalyticsReporter m_analyticsReporter;
     BerthixAppSurfaces m_surfaces;
+    std::optional<ModUserIdentityPresentation> m_identity;
 };

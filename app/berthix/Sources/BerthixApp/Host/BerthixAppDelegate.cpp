@@ -1,0 +1,39 @@
+#include "BerthixAppDelegate.h"
+
+#include <BaseAnalytics/QZAnalyticsApplicationRuntime.h>
+#include <BaseCrash/QZCrashService.h>
+#include <BaseLocalization/QZLocalizationCenter.h>
+
+BerthixAppDelegateDetail::HostHolder::HostHolder(std::shared_ptr<QZCrashCaptureRuntime> crashRuntime,
+                                                 BerthixApplicationHost::Seams seams)
+    : applicationHost(std::make_unique<BerthixApplicationHost>(std::move(crashRuntime), std::move(seams)))
+{
+}
+
+namespace {
+
+QZApplicationCoreDependencies coreDependencies(BerthixApplicationHost &host)
+{
+    QZApplicationCoreDependencies dependencies;
+    dependencies.localizationCenter = QZLocalizationCenter::shared();
+    dependencies.didBecomeActive = [&host] {
+        if (QZCrashService *service = host.crashService())
+            service->applicationDidBecomeActive();
+    };
+    dependencies.didFinishStartup = [&host] {
+        if (QZCrashService *service = host.crashService())
+            service->applicationDidFinishLaunching();
+    };
+    dependencies.flushBeforeTermination = [&host] { return host.analyticsRuntime().flushAndWait(); };
+    dependencies.cleanUp = [&host] { host.releaseDiagnostics(); };
+    return dependencies;
+}
+
+} // namespace
+
+BerthixAppDelegate::BerthixAppDelegate(std::shared_ptr<QZCrashCaptureRuntime> crashRuntime,
+                                       BerthixApplicationHost::Seams seams)
+    : HostHolder(std::move(crashRuntime), std::move(seams))
+    , QZApplicationDelegateBase(*applicationHost, coreDependencies(*applicationHost), false)
+{
+}

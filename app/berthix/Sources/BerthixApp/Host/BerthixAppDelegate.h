@@ -1,0 +1,28 @@
+#pragma once
+
+#include <BaseApplication/QZApplicationDelegateBase.h>
+#include <BerthixApp/Host/BerthixApplicationHost.h>
+
+#include <memory>
+
+namespace BerthixAppDelegateDetail {
+// Built before the delegate base, which drives the host from its first callback on.
+struct HostHolder
+{
+    HostHolder(std::shared_ptr<QZCrashCaptureRuntime> crashRuntime, BerthixApplicationHost::Seams seams);
+    std::unique_ptr<BerthixApplicationHost> applicationHost;
+};
+} // namespace BerthixAppDelegateDetail
+
+// The application's delegate: builds the host for the life of the process and hands the delegate base the hooks
+// that reach the host's crash service and analytics. Closing the last window leaves the application running.
+class BerthixAppDelegate final
+    : private BerthixAppDelegateDetail::HostHolder
+    , public QZApplicationDelegateBase
+{
+public:
+    explicit BerthixAppDelegate(std::shared_ptr<QZCrashCaptureRuntime> crashRuntime,
+                                BerthixApplicationHost::Seams seams = BerthixApplicationHost::Seams::live());
+
+    BerthixApplicationHost &host() const { return *applicationHost; }
+};

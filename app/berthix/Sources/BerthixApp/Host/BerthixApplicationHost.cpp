@@ -1,0 +1,176 @@
+#include "BerthixApplicationHost.h"
+
+#include "BerthixWindowStackAdapter.h"
+
+#include <BaseAnalytics/QZAnalyticsApplicationRuntime.h>
+#include <BaseAnalytics/QZAnalyticsPreferenceStore.h>
+#include <BaseCrash/QZCrashService.h>
+#include <BaseDiagnostics/QZDiagnosticService.h>
+#include <BaseLogging/QZDiagnosticLogStore.h>
+#include <BerthixApp/Host/BerthixDiagnosticsFolders.h>
+#include <BerthixApp/Localization/BerthixAppL10n.h>
+#include <BerthixApplication/Lifecycle/BerthixLifecycle.h>
+#include <CoreUI/WindowStack/WindowStackController.h>
+#include <HostPaths/HostPaths.h>
+#include <HostPlatform/PreferenceDomainUserDefaults.h>
+#include <HostPlatform/PropertyListCodec.h>
+#include <HostPlatform/PropertyListError.h>
+#include <ModFeedback/ModFeedbackSurfaceController.h>
+#include <ModSupport/ModSupportPresenter.h>
+#include <ModUser/ModUserAccountSurfaceController.h>
+#include <ModUser/ModUserIdentityPresentation.h>
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QPointer>
+
+namespace {
+
+// Until the main window states its own, the stack opens windows at most of the screen and never below a usable size.
+QZWindowLayoutMetrics mainWindowMetrics()
+{
+    return QZWindowLayoutMetrics(QSizeF(0.8, 0.8), QSizeF(1200, 760), QSizeF(880, 560));
+}
+
+QByteArray bundledInformationPropertyList()
+{
+    QFile file(QStringLiteral(":/Berthix/Info.plist"));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void presentErrorAlert(const QString &domain, int code, const QString &description)
+{
+    auto *alert = new QMessageBox(QMessageBox::Critical, QStringLiteral("Berthix"), description, QMessageBox::Ok);
+    alert->setObjectName(domain + u'.' + QString::number(code));
+    alert->setAttribute(Qt::WA_DeleteOnClose);
+    alert->open();
+}
+
+std::shared_ptr<const QZAnalyticsPreferenceStore> analyticsPreference()
+{
+    return std::make_shared<QZUserDefaultsAnalyticsPreferenceStore>(
+        HostPlatform::PreferenceDomain(HostPaths::processDefault(),
+                                       HostPlatform::PreferenceDomainUserDefaults::applicationDomain),
+        QZUserDefaultsAnalyticsPreferenceStore::defaultKey);
+}
+
+} // namespace
+
+BerthixApplicationHost::Seams BerthixApplicationHost::Seams::live()
+{
+    return {
+        .informationPropertyList = bundledInformationPropertyList,
+        .environment = QZAppEnvironment::live,
+        .startLifecycle = [](BerthixLifecycle &lifecycle, std::stop_token token) { return lifecycle.start(token); },
+        .presentError = presentErrorAlert,
+        .accountDependencies = ModAccountRuntime::Dependencies::live,
+        .loginParts = {},
+        .isApplicationActive = [] { return QGuiApplication::applicationState() == Qt::ApplicationActive; },
+    };
+}
+
+BerthixApplicationHost::BerthixApplicationHost(std::shared_ptr<QZCrashCaptureRuntime> crashRuntime, Seams seams)
+    : m_seams(std::move(seams))
+    , m_crashRuntime(std::move(crashRuntime))
+    , m_analyticsRuntime(std::make_unique<QZAnalyticsApplicationRuntime>(analyticsPreference()))
+{
+}
+
+BerthixApplicationHost::~BerthixApplicationHost()
+{
+    cancelPendingOperations();
+}
+
+bool BerthixApplicationHost::backendEnabled() const
+{
+    try {
+        const HostPlatform::PropertyList list =
+            HostPlatform::PropertyListCodec::decode(m_seams.informationPropertyList());
+        const HostPlatform::PropertyList::Dictionary *dictionary = list.asDictionary();
+        const HostPlatform::PropertyList *value =
+            dictionary ? dictionary->value(QStringLiteral("CorvaneBackendEnabled")) : nullptr;
+        return value && value->asBoolean().value_or(false);
+    } catch (const HostPlatform::PropertyListError &) {
+        return false;
+    }
+}
+
+QZWindowStackController &BerthixApplicationHost::windowStack()
+{
+    if (!m_windowStack)
+        m_windowStack = std::make_unique<QZWindowStackController>(mainWindowMetrics());
+    return *m_windowStack;
+}
+
+QCoro::Task<void> BerthixApplicationHost::bootstrap(QZApplicationBootstrapContext context)
+{
+    QZAppEnvironment live = m_seams.environment();
+    // The backend switch is the application's own: an address without it reaches nothing.
+    QZAppEnvironment environment(live.stateDirectory(), live.identity(),
+                                 backendEnabled() ? live.backend() : QZBackendConfiguration::disabled());
+    co_await startUp(std::move(environment), std::move(context.stopToken));
+}
+
+QCoro::Task<void> BerthixApplicationHost::startUp(QZAppEnvironment environment, std::stop_token token)
+{
+    QPointer<BerthixApplicationHost> self(this);
+    m_identityProductName = environment.identity().productName;
+    try {
+        m_logStore = std::make_shared<QZDiagnosticLogStore>(
+            QZDiagnosticLogConfiguration{BerthixDiagnosticsFolders::logs(environment.stateDirectory())});
+        m_previousDiagnosticSink = QZDiagnosticRuntime::installSink(m_logStore);
+    } catch (const QZDiagnosticLogStoreError &error) {
+        qWarning("Berthix: no diagnostic log store: %s", error.what());
+    }
+    if (token.stop_requested())
+        co_return;
+
+    m_analyticsRuntime->install(environment.stateDirectory());
+    QCoro::Task<ModAccountLoginProviderAvailability> assembling = assembleBackendSupport(environment);
+    const ModAccountLoginProviderAvailability providerAvailability = co_await std::move(assembling);
+    if (!self)
+        co_return;
+
+    m_lifecycle = std::make_unique<BerthixLifecycle>(
+        supportActions(), std::make_shared<BerthixWindowStackAdapter>(windowStack()), m_analyticsRuntime->reporter());
+    bool started = false;
+    try {
+        co_await m_seams.startLifecycle(*m_lifecycle, token);
+        started = true;
+    } catch (...) {
+        // The cause is the configuration store's; the user is told that start-up failed and nothing more.
+    }
+    if (!self)
+        co_return;
+    if (!started) {
+        m_seams.presentError(QStringLiteral("BerthixStartup"), 1,
+                             BerthixAppL10n::resolve(BerthixAppL10n::Key::startupFailed));
+        co_return;
+    }
+    if (m_accountRuntime) {
+        m_lifecycle->updateIdentity(ModUserIdentityPresentation::resolve(
+            m_identityProductName, ModAccountState::signedOut(), providerAvailability.isAvailable()));
+        startIdentityObservation(providerAvailability);
+        m_accountRuntime->startAfterFirstPresentation();
+    }
+}
+
+BerthixSupportActions BerthixApplicationHost::supportActions()
+{
+    QPointer<BerthixApplicationHost> self(this);
+    const auto present = [self](ModSupportSection section) {
+        return [self, section] {
+            if (self && self->m_supportPresenter)
+                self->m_supportPresenter->present(section);
+        };
+    };
+    BerthixSupportActions actions;
+    actions.openAccount = present(ModSupportSection::account);
+    actions.openFeedback = present(ModSupportSection::feedback);
+    actions.openSettings = present(ModSupportSection::settings);
+    actions.supportWindow = [self]() -> QWidget * {
+        return self && self->m_supportPresenter ? self->m_supportPresenter->window() : nullptr;
+    };
+    return actions;
+}

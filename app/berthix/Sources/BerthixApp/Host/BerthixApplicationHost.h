@@ -1,0 +1,112 @@
+#pragma once
+
+#include <BaseApplication/QZApplicationHost.h>
+#include <BaseInject/QZAppEnvironment.h>
+#include <BerthixApplication/Coordinator/BerthixSupportActions.h>
+#include <ModAccount/ModAccountRuntime.h>
+#include <PlatformAsync/TaskHandle.h>
+
+#include <QObject>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class BerthixLifecycle;
+class ModFeedbackSurfaceController;
+class ModSupportPresenter;
+class ModUserAccountSurfaceController;
+class QZAnalyticsApplicationRuntime;
+class QZCrashCaptureRuntime;
+class QZCrashService;
+class QZDiagnosticLogStore;
+class QZDiagnosticService;
+class QZDiagnosticSink;
+class QZWindowStackController;
+struct ModUserAccountWindowConfiguration;
+
+// The composition root of the executable: builds every runtime of the process in a fixed order at launch, starts the
+// product through its lifecycle facade, wires the account into the support window, the feedback page, crash capture
+// and the identity bar, and answers the application object's events. Main thread only.
+class BerthixApplicationHost final
+    : public QObject
+    , public QZApplicationHost
+{
+public:
+    // What the process supplies and a test replaces.
+    struct Seams
+    {
+        // The application's information property list, read anew on every use.
+        std::function<QByteArray()> informationPropertyList;
+        // The place the application runs in, before the backend switch is applied.
+        std::function<QZAppEnvironment()> environment;
+        // Starts the lifecycle; its failure is the start-up failure.
+        std::function<QCoro::Task<void>(BerthixLifecycle &, std::stop_token)> startLifecycle;
+        // Shows a user-facing failure as one modal alert.
+        std::function<void(const QString &domain, int code, const QString &description)> presentError;
+        std::function<ModAccountRuntime::Dependencies()> accountDependencies;
+        // The sign-in; none: the e-mail login on the support window's pages.
+        ModAccountRuntime::LoginPartsFactory loginParts;
+        std::function<bool()> isApplicationActive;
+
+        static Seams live();
+    };
+
+    BerthixApplicationHost(std::shared_ptr<QZCrashCaptureRuntime> crashRuntime, Seams seams = Seams::live());
+    ~BerthixApplicationHost() override;
+
+    // Only a real Boolean true under "CorvaneBackendEnabled" enables the backend.
+    bool backendEnabled() const;
+    QZWindowStackController &windowStack();
+
+    QCoro::Task<void> bootstrap(QZApplicationBootstrapContext context) override;
+    void refreshLocalization(const QZLocalizationSnapshot &snapshot) override;
+    void applicationDidBecomeActive() override;
+    void applicationDidResignActive() override;
+    bool applicationShouldHandleReopen(const QZApplicationReopenContext &context) override;
+    QCoro::Task<bool> prepareForTermination() override;
+    void cancelPendingOperations() override;
+    QCoro::Task<void> stop() override;
+
+    // What the delegate's hooks reach.
+    QZAnalyticsApplicationRuntime &analyticsRuntime() const { return *m_analyticsRuntime; }
+    QZCrashService *crashService() const { return m_crashService.get(); }
+    // Releases the crash service, the diagnostic service and the log store, in this order.
+    void releaseDiagnostics();
+
+    BerthixLifecycle *lifecycle() const { return m_lifecycle.get(); }
+    ModAccountRuntime *accountRuntime() const { return m_accountRuntime.get(); }
+    ModSupportPresenter *supportPresenter() const { return m_supportPresenter.get(); }
+    ModUserAccountSurfaceController *accountSurfaceController() const { return m_accountSurfaceController.get(); }
+    ModFeedbackSurfaceController *feedbackSurfaceController() const { return m_feedbackSurfaceController.get(); }
+    bool feedbackIncludesDiagnostics() const { return m_feedbackIncludesDiagnostics; }
+
+private:
+    QCoro::Task<void> startUp(QZAppEnvironment environment, std::stop_token token);
+    QCoro::Task<ModAccountLoginProviderAvailability> assembleBackendSupport(QZAppEnvironment environment);
+    QCoro::Task<void> installCrashReporting(std::shared_ptr<ModAccountClient> accountClient,
+                                            std::shared_ptr<ModAccountStateObserving> accountStateObserver);
+    ModUserAccountWindowConfiguration accountConfiguration() const;
+    void startIdentityObservation(ModAccountLoginProviderAvailability providerAvailability);
+    BerthixSupportActions supportActions();
+
+    Seams m_seams;
+    // First, so that it outlives every window registered in it.
+    std::unique_ptr<QZWindowStackController> m_windowStack;
+    std::unique_ptr<ModAccountRuntime> m_accountRuntime;
+    std::unique_ptr<BerthixLifecycle> m_lifecycle;
+    std::shared_ptr<QZCrashCaptureRuntime> m_crashRuntime;
+    std::unique_ptr<QZCrashService> m_crashService;
+    std::optional<PlatformAsync::TaskHandle<void>> m_crashAccountObservationTask;
+    std::unique_ptr<QZAnalyticsApplicationRuntime> m_analyticsRuntime;
+    std::optional<PlatformAsync::TaskHandle<void>> m_identityObservationTask;
+    std::shared_ptr<QZDiagnosticLogStore> m_logStore;
+    // The process's diagnostic sink before the log store took its place.
+    std::shared_ptr<QZDiagnosticSink> m_previousDiagnosticSink;
+    std::shared_ptr<QZDiagnosticService> m_diagnosticService;
+    QString m_identityProductName = QStringLiteral("Berthix");
+    std::unique_ptr<ModUserAccountSurfaceController> m_accountSurfaceController;
+    std::unique_ptr<ModFeedbackSurfaceController> m_feedbackSurfaceController;
+    std::unique_ptr<ModSupportPresenter> m_supportPresenter;
+    bool m_feedbackIncludesDiagnostics = false;
+};

@@ -1,0 +1,86 @@
+#include "BerthixApplicationHost.h"
+
+#include <BerthixApplication/Lifecycle/BerthixLifecycle.h>
+#include <ModFeedback/ModFeedbackSurfaceController.h>
+#include <ModFeedback/ModFeedbackWindowConfiguration.h>
+#include <ModSupport/ModSupportSection.h>
+#include <ModUser/ModUserAccountSurfaceController.h>
+#include <ModUser/ModUserAccountWindowConfiguration.h>
+#include <ModUser/ModUserIdentityPresentation.h>
+
+#include <QPointer>
+
+void BerthixApplicationHost::refreshLocalization(const QZLocalizationSnapshot &)
+{
+    if (m_accountSurfaceController)
+        m_accountSurfaceController->update(accountConfiguration());
+    if (m_feedbackSurfaceController)
+        m_feedbackSurfaceController->update(ModFeedbackWindowConfiguration::standard(
+            ModSupportSections::title(ModSupportSection::feedback), m_feedbackIncludesDiagnostics));
+
+    QPointer<BerthixApplicationHost> self(this);
+    PlatformAsync::spawn([self](std::stop_token) -> QCoro::Task<void> {
+        if (!self || !self->m_accountRuntime || !self->m_lifecycle)
+            co_return;
+        const std::shared_ptr<ModAccountClient> client = self->m_accountRuntime->services().accountClient;
+        const bool available = self->m_accountRuntime->initialSnapshot().loginProviderAvailability.isAvailable();
+        const ModAccountState state = co_await client->currentState();
+        if (self && self->m_lifecycle)
+            self->m_lifecycle->updateIdentity(
+                ModUserIdentityPresentation::resolve(self->m_identityProductName, state, available));
+    });
+}
+
+void BerthixApplicationHost::applicationDidBecomeActive()
+{
+    if (m_accountSurfaceController)
+        m_accountSurfaceController->applicationDidBecomeActive();
+    if (!m_lifecycle)
+        return;
+    QPointer<BerthixLifecycle> lifecycle(m_lifecycle.get());
+    PlatformAsync::spawn([lifecycle](std::stop_token) -> QCoro::Task<void> {
+        if (lifecycle)
+            co_await lifecycle->refreshDockSettings();
+    });
+}
+
+void BerthixApplicationHost::applicationDidResignActive() {}
+
+bool BerthixApplicationHost::applicationShouldHandleReopen(const QZApplicationReopenContext &)
+{
+    if (m_lifecycle)
+        m_lifecycle->reopen();
+    return true;
+}
+
+QCoro::Task<bool> BerthixApplicationHost::prepareForTermination()
+{
+    if (!m_lifecycle)
+        co_return true;
+    co_return co_await m_lifecycle->prepareForTermination();
+}
+
+void BerthixApplicationHost::cancelPendingOperations()
+{
+    for (std::optional<PlatformAsync::TaskHandle<void>> *task :
+         {&m_crashAccountObservationTask, &m_identityObservationTask}) {
+        if (*task)
+            (*task)->cancel();
+        task->reset();
+    }
+    if (m_accountSurfaceController)
+        m_accountSurfaceController->cancelPendingOperations();
+    if (m_accountRuntime)
+        m_accountRuntime->cancel();
+}
+
+QCoro::Task<void> BerthixApplicationHost::stop()
+{
+    QPointer<BerthixApplicationHost> self(this);
+    if (m_lifecycle)
+        co_await m_lifecycle->stop();
+    if (!self)
+        co_return;
+    m_lifecycle.reset();
+    m_accountRuntime.reset();
+}

@@ -1,0 +1,126 @@
+#include "QZApplicationDelegateBase.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QPointer>
+#include <QSessionManager>
+
+#include <stdexcept>
+
+QZApplicationDelegateBase::QZApplicationDelegateBase(QZApplicationHost &host,
+                                                     QZApplicationCoreDependencies coreDependencies,
+                                                     bool terminatesAfterLastWindowClosed)
+    : m_host(host)
+    , m_dependencies(std::move(coreDependencies))
+    , m_exit([] { QCoreApplication::exit(0); })
+{
+    if (!m_dependencies.localizationCenter)
+        throw std::invalid_argument("QZApplicationDelegateBase: a localization centre is required");
+    QApplication::setQuitOnLastWindowClosed(terminatesAfterLastWindowClosed);
+}
+
+QZApplicationDelegateBase::~QZApplicationDelegateBase()
+{
+    if (m_startup)
+        m_startup->cancel();
+    if (m_termination)
+        m_termination->cancel();
+}
+
+void QZApplicationDelegateBase::applicationDidFinishLaunching()
+{
+    if (m_startup)
+        throw std::logic_error("QZApplicationDelegateBase: launched twice");
+    m_dependencies.installMenu();
+    m_signals = std::make_unique<QZTerminationSignals>([this](int) { requestTermination(); });
+    qApp->installEventFilter(this);
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager &) { requestTermination(); });
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, &QZApplicationDelegateBase::applicationStateChanged);
+    m_localization = m_dependencies.localizationCenter->observe(
+        false, [this](const QZLocalizationSnapshot &snapshot) { m_host.refreshLocalization(snapshot); });
+
+    QPointer<QZApplicationDelegateBase> self(this);
+    QZApplicationBootstrapContext context{m_dependencies.localizationCenter->snapshot(), {}};
+    m_startup = PlatformAsync::spawn([self, context](std::stop_token token) mutable -> QCoro::Task<void> {
+        if (!self)
+            co_return;
+        context.stopToken = token;
+        QZApplicationHost &host = self->m_host;
+        co_await host.bootstrap(std::move(context));
+        if (self)
+            self->m_dependencies.didFinishStartup();
+    });
+    if (QGuiApplication::applicationState() == Qt::ApplicationActive)
+        applicationStateChanged(Qt::ApplicationActive);
+}
+
+bool QZApplicationDelegateBase::handleReopen()
+{
+    return m_host.applicationShouldHandleReopen(QZApplicationReopenContext{});
+}
+
+void QZApplicationDelegateBase::requestTermination()
+{
+    if (m_termination)
+        return;
+    QPointer<QZApplicationDelegateBase> self(this);
+    m_termination = PlatformAsync::spawn([self](std::stop_token token) -> QCoro::Task<void> {
+        if (self)
+            co_await self->terminate(std::move(token));
+    });
+}
+
+QCoro::Task<void> QZApplicationDelegateBase::terminate(std::stop_token token)
+{
+    QPointer<QZApplicationDelegateBase> self(this);
+    if (m_startup) {
+        // Start-up reports its own failures; the gate only waits for it to end.
+        try {
+            co_await m_startup->value(token);
+        } catch (...) {
+        }
+    }
+    if (!self || token.stop_requested())
+        co_return;
+    const bool mayTerminate = co_await m_host.prepareForTermination();
+    if (!self || token.stop_requested())
+        co_return;
+    if (!mayTerminate) {
+        m_termination.reset();
+        co_return;
+    }
+    m_host.cancelPendingOperations();
+    co_await m_host.stop();
+    if (!self)
+        co_return;
+    if (m_dependencies.flushBeforeTermination)
+        co_await m_dependencies.flushBeforeTermination();
+    if (!self)
+        co_return;
+    m_dependencies.cleanUp();
+    m_exit();
+}
+
+bool QZApplicationDelegateBase::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Quit && watched == QCoreApplication::instance()) {
+        requestTermination();
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void QZApplicationDelegateBase::applicationStateChanged(Qt::ApplicationState state)
+{
+    const bool active = state == Qt::ApplicationActive;
+    if (active == m_wasActive)
+        return;
+    m_wasActive = active;
+    if (active) {
+        m_dependencies.didBecomeActive();
+        m_host.applicationDidBecomeActive();
+    } else {
+        m_host.applicationDidResignActive();
+    }
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <BaseApplication/QZApplicationHost.h>
+#include <BaseApplication/QZTerminationSignals.h>
+#include <PlatformAsync/TaskHandle.h>
+
+#include <QObject>
+
+#include <functional>
+#include <memory>
+
+// What the application hands the delegate base besides its host: the localization centre it listens to and five
+// hooks, each called on the main thread.
+struct QZApplicationCoreDependencies
+{
+    std::shared_ptr<QZLocalizationCenter> localizationCenter;
+    // Builds the application menu; called once at launch, before start-up.
+    std::function<void()> installMenu = [] {};
+    // The application became active; called before the host hears of it.
+    std::function<void()> didBecomeActive = [] {};
+    // Called once start-up has ended, whatever its outcome.
+    std::function<void()> didFinishStartup = [] {};
+    // Awaited once the host has stopped, before the process ends.
+    std::function<QCoro::Task<void>()> flushBeforeTermination;
+    // Releases what the application keeps to the end; the last hook before the process ends.
+    std::function<void()> cleanUp = [] {};
+};
+
+// Receives the application object's events and drives the host through its requirements. Every request to quit —
+// the application's own (`QCoreApplication::quit`), the window system's session end, SIGTERM and SIGINT — goes
+// through one gate: it waits for a running start-up, asks the host, and only on its yes cancels, stops, flushes and
+// cleans up before the event loop ends. Requests while the gate runs join it. Main thread only; one per process.
+class QZApplicationDelegateBase : public QObject
+{
+public:
+    QZApplicationDelegateBase(QZApplicationHost &host, QZApplicationCoreDependencies coreDependencies,
+                              bool terminatesAfterLastWindowClosed);
+    ~QZApplicationDelegateBase() override;
+
+    // The event loop runs: installs the menu and the termination signals, starts the host and follows activation
+    // and language changes from now on.
+    void applicationDidFinishLaunching();
+    // A request to show the application again (a second launch, the status item); answers the host's answer.
+    bool handleReopen();
+    void requestTermination();
+
+    bool isTerminating() const { return m_termination.has_value(); }
+    // Replaces what ends the process once the host has let it go (the event loop's exit by default); for tests.
+    void setExit(std::function<void()> exit) { m_exit = std::move(exit); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QCoro::Task<void> terminate(std::stop_token token);
+    void applicationStateChanged(Qt::ApplicationState state);
+
+    QZApplicationHost &m_host;
+    QZApplicationCoreDependencies m_dependencies;
+    std::unique_ptr<QZLocalizationObservation> m_localization;
+    std::unique_ptr<QZTerminationSignals> m_signals;
+    std::optional<PlatformAsync::TaskHandle<void>> m_startup;
+    std::optional<PlatformAsync::TaskHandle<void>> m_termination;
+    std::function<void()> m_exit;
+    bool m_wasActive = false;
+};

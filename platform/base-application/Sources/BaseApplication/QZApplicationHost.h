@@ -1,0 +1,38 @@
+#pragma once
+
+#include <BaseLocalization/QZLocalizationCenter.h>
+
+#include <QCoro/QCoroTask>
+
+#include <stop_token>
+
+// What the delegate base hands the host when it starts it.
+struct QZApplicationBootstrapContext
+{
+    QZLocalizationSnapshot localization;
+    // Stopped when start-up is to be abandoned.
+    std::stop_token stopToken;
+};
+
+// What the delegate base hands the host on a reopen request; nothing yet.
+struct QZApplicationReopenContext
+{
+};
+
+// The application's answers to the application object's events, called by the delegate base on the main thread.
+class QZApplicationHost
+{
+public:
+    virtual ~QZApplicationHost() = default;
+
+    // The whole start-up; never throws.
+    virtual QCoro::Task<void> bootstrap(QZApplicationBootstrapContext context) = 0;
+    virtual void refreshLocalization(const QZLocalizationSnapshot &snapshot) = 0;
+    virtual void applicationDidBecomeActive() = 0;
+    virtual void applicationDidResignActive() = 0;
+    virtual bool applicationShouldHandleReopen(const QZApplicationReopenContext &context) = 0;
+    // True when the application may terminate now; false holds the quit.
+    virtual QCoro::Task<bool> prepareForTermination() = 0;
+    virtual void cancelPendingOperations() = 0;
+    virtual QCoro::Task<void> stop() = 0;
+};

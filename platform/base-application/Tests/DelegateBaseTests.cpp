@@ -1,0 +1,157 @@
+#include <BaseApplication/QZApplicationDelegateBase.h>
+
+#include <PlatformAsync/SharedResult.h>
+#include <TestSupport/EventLoop.h>
+#include <TestSupport/PrivateHostRoot.h>
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QGuiApplication>
+
+#include <csignal>
+
+namespace {
+
+// Records every requirement the base calls, in order; the start-up and the answer to "may we quit" are held until
+// the test releases them.
+class RecordingHost final : public QZApplicationHost
+{
+public:
+    QCoro::Task<void> bootstrap(QZApplicationBootstrapContext) override
+    {
+        calls.append(QStringLiteral("bootstrap"));
+        co_await startup.wait();
+        calls.append(QStringLiteral("bootstrap finished"));
+    }
+    void refreshLocalization(const QZLocalizationSnapshot &) override { calls.append(QStringLiteral("language")); }
+    void applicationDidBecomeActive() override { calls.append(QStringLiteral("active")); }
+    void applicationDidResignActive() override { calls.append(QStringLiteral("inactive")); }
+    bool applicationShouldHandleReopen(const QZApplicationReopenContext &) override
+    {
+        calls.append(QStringLiteral("reopen"));
+        return true;
+    }
+    QCoro::Task<bool> prepareForTermination() override
+    {
+        calls.append(QStringLiteral("prepare"));
+        co_return mayTerminate;
+    }
+    void cancelPendingOperations() override { calls.append(QStringLiteral("cancel")); }
+    QCoro::Task<void> stop() override
+    {
+        calls.append(QStringLiteral("stop"));
+        co_return;
+    }
+
+    QStringList calls;
+    bool mayTerminate = true;
+    PlatformAsync::SharedResult<void> startup;
+};
+
+struct Fixture
+{
+    explicit Fixture(bool startupDone = true)
+    {
+        if (startupDone)
+            host.startup.resolve();
+        QZApplicationCoreDependencies dependencies;
+        dependencies.localizationCenter = QZLocalizationCenter::shared();
+        dependencies.installMenu = [this] { host.calls.append(QStringLiteral("menu")); };
+        dependencies.didFinishStartup = [this] { host.calls.append(QStringLiteral("startup hook")); };
+        dependencies.flushBeforeTermination = [this]() -> QCoro::Task<void> {
+            host.calls.append(QStringLiteral("flush"));
+            co_return;
+        };
+        dependencies.cleanUp = [this] { host.calls.append(QStringLiteral("clean-up")); };
+        delegate = std::make_unique<QZApplicationDelegateBase>(host, std::move(dependencies), false);
+        delegate->setExit([this] {
+            host.calls.append(QStringLiteral("exit"));
+            ++exits;
+        });
+        delegate->applicationDidFinishLaunching();
+    }
+
+    RecordingHost host;
+    std::unique_ptr<QZApplicationDelegateBase> delegate;
+    int exits = 0;
+};
+
+QStringList steps(std::initializer_list<const char *> names)
+{
+    QStringList list;
+    for (const char *name : names)
+        list.append(QString::fromLatin1(name));
+    return list;
+}
+
+const QStringList launch = steps({"menu", "bootstrap", "bootstrap finished", "startup hook"});
+
+TEST(ApplicationDelegateBaseTest, EveryKindOfQuitRequestTakesTheSameRoadInOrder)
+{
+    const struct
+    {
+        const char *name;
+        std::function<void(QZApplicationDelegateBase &)> request;
+    } cases[] = {
+        {"direct request", [](QZApplicationDelegateBase &delegate) { delegate.requestTermination(); }},
+        {"application quit",
+         [](QZApplicationDelegateBase &) {
+             QEvent quit(QEvent::Quit);
+             QCoreApplication::sendEvent(QCoreApplication::instance(), &quit);
+         }},
+        {"SIGTERM", [](QZApplicationDelegateBase &) { std::raise(SIGTERM); }},
+        {"SIGINT", [](QZApplicationDelegateBase &) { std::raise(SIGINT); }},
+    };
+    for (const auto &c : cases) {
+        Fixture fixture;
+        ASSERT_TRUE(BerthixTesting::runUntil([&] { return fixture.host.calls.size() == launch.size(); })) << c.name;
+        c.request(*fixture.delegate);
+        c.request(*fixture.delegate);
+        ASSERT_TRUE(BerthixTesting::runUntil([&] { return fixture.exits > 0; })) << c.name;
+        QCoreApplication::processEvents();
+        EXPECT_EQ(fixture.host.calls, launch + steps({"prepare", "cancel", "stop", "flush", "clean-up", "exit"}))
+            << c.name;
+        EXPECT_EQ(fixture.exits, 1) << c.name;
+    }
+}
+
+TEST(ApplicationDelegateBaseTest, AQuitHeldByTheHostLeavesTheApplicationRunningAndMayBeAskedAgain)
+{
+    Fixture fixture;
+    fixture.host.mayTerminate = false;
+    fixture.delegate->requestTermination();
+    ASSERT_TRUE(BerthixTesting::runUntil([&] { return !fixture.delegate->isTerminating(); }));
+    EXPECT_EQ(fixture.host.calls, launch + steps({"prepare"}));
+
+    fixture.host.mayTerminate = true;
+    fixture.delegate->requestTermination();
+    ASSERT_TRUE(BerthixTesting::runUntil([&] { return fixture.exits == 1; }));
+    EXPECT_EQ(fixture.host.calls,
+              launch + steps({"prepare", "prepare", "cancel", "stop", "flush", "clean-up", "exit"}));
+}
+
+TEST(ApplicationDelegateBaseTest, AQuitDuringStartupWaitsForItToEnd)
+{
+    Fixture fixture(false);
+    ASSERT_TRUE(BerthixTesting::runUntil([&] { return fixture.host.calls.contains(QStringLiteral("bootstrap")); }));
+    fixture.delegate->requestTermination();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(fixture.host.calls.contains(QStringLiteral("prepare")));
+
+    fixture.host.startup.resolve();
+    ASSERT_TRUE(BerthixTesting::runUntil([&] { return fixture.exits == 1; }));
+    EXPECT_EQ(fixture.host.calls.indexOf(QStringLiteral("bootstrap finished")) + 2,
+              fixture.host.calls.indexOf(QStringLiteral("prepare")));
+}
+
+TEST(ApplicationDelegateBaseTest, ClosingTheLastWindowDoesNotQuitAndReopenAsksTheHost)
+{
+    Fixture fixture;
+    EXPECT_FALSE(QGuiApplication::quitOnLastWindowClosed());
+    EXPECT_TRUE(fixture.delegate->handleReopen());
+    EXPECT_EQ(fixture.host.calls.back(), QStringLiteral("reopen"));
+}
+
+} // namespace

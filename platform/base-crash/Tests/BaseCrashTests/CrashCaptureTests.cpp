@@ -1,0 +1,91 @@
+#include <BaseCrash/QZCrashCaptureRuntime.h>
+
+#include <TestSupport/TemporaryDirectory.h>
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QProcess>
+
+#include <csignal>
+
+namespace {
+
+struct ChildEnd
+{
+    QProcess::ExitStatus status;
+    int code;
+};
+
+ChildEnd runChild(const QString &directory, const QString &account, const QString &ending)
+{
+    QProcess child;
+    child.start(QStringLiteral(BASE_CRASH_CHILD), {directory, account, ending});
+    EXPECT_TRUE(child.waitForFinished(60000));
+    return {child.exitStatus(), child.exitCode()};
+}
+
+QStringList reportFiles(const QString &directory)
+{
+    return QDir(directory).entryList({QStringLiteral("crash-*.txt")}, QDir::Files);
+}
+
+TEST(CrashCaptureTest, ACrashLeavesAReportNamingTheSignalTheAccountAndTheBacktrace)
+{
+    const struct
+    {
+        const char *ending;
+        int signal;
+        const char *signalLine;
+        QString account;
+        QString accountLine;
+    } cases[] = {
+        {"segv", SIGSEGV, "Signal: 11 (SIGSEGV)", QStringLiteral("A-1042"), QStringLiteral("Account: A-1042")},
+        {"abort", SIGABRT, "Signal: 6 (SIGABRT)", QStringLiteral("-"), QStringLiteral("Account: none")},
+    };
+    for (const auto &c : cases) {
+        BerthixTesting::TemporaryDirectory directory;
+        const ChildEnd run = runChild(directory.path(), c.account, QString::fromLatin1(c.ending));
+        EXPECT_EQ(run.status, QProcess::CrashExit) << c.ending;
+        EXPECT_EQ(run.code, c.signal) << c.ending;
+
+        const QStringList files = reportFiles(directory.path());
+        ASSERT_EQ(files.size(), 1) << c.ending;
+        const std::shared_ptr<QZCrashCaptureRuntime> next = QZCrashCaptureRuntime::install(directory.path());
+        ASSERT_EQ(next->pendingReports().size(), 1) << c.ending;
+        const QString text = next->pendingReports().front().text;
+        EXPECT_TRUE(text.contains(QString::fromLatin1(c.signalLine))) << text.toStdString();
+        EXPECT_TRUE(text.contains(c.accountLine + u'\n')) << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("first-account"))) << text.toStdString();
+        const QString backtrace = text.section(QStringLiteral("Backtrace:\n"), 1);
+        EXPECT_GE(backtrace.count(u'\n'), 3) << text.toStdString();
+        EXPECT_TRUE(backtrace.contains(QStringLiteral("BaseCrashChild"))) << text.toStdString();
+    }
+}
+
+TEST(CrashCaptureTest, ARunThatEndsWellLeavesNothing)
+{
+    BerthixTesting::TemporaryDirectory directory;
+    const ChildEnd run = runChild(directory.path(), QStringLiteral("A-7"), QStringLiteral("exit"));
+    EXPECT_EQ(run.status, QProcess::NormalExit);
+    EXPECT_EQ(run.code, 0);
+    EXPECT_TRUE(reportFiles(directory.path()).isEmpty());
+
+    const std::shared_ptr<QZCrashCaptureRuntime> runtime = QZCrashCaptureRuntime::install(directory.path());
+    EXPECT_TRUE(runtime->pendingReports().isEmpty());
+    EXPECT_EQ(reportFiles(directory.path()).size(), 1);
+}
+
+TEST(CrashCaptureTest, AnEmptyReportOfAnEndedRunIsRemovedAtTheNextStart)
+{
+    BerthixTesting::TemporaryDirectory directory;
+    QFile leftOver(QDir(directory.path()).filePath(QStringLiteral("crash-999999999-1.txt")));
+    ASSERT_TRUE(leftOver.open(QIODevice::WriteOnly));
+    leftOver.close();
+
+    const std::shared_ptr<QZCrashCaptureRuntime> runtime = QZCrashCaptureRuntime::install(directory.path());
+    EXPECT_TRUE(runtime->pendingReports().isEmpty());
+    EXPECT_FALSE(leftOver.exists());
+}
+
+} // namespace
