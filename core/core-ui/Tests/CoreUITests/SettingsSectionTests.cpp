@@ -4,6 +4,7 @@
 #include <CoreUI/Content/NavigationRow.h>
 #include <CoreUI/Content/SettingsRowView.h>
 #include <CoreUI/Content/SettingsSectionView.h>
+#include <CoreUI/Design/TextSize.h>
 #include <CoreUI/Pages/FormSectionView.h>
 
 #include <QLabel>
@@ -82,6 +83,28 @@ TEST_F(SettingsSectionTest, RowShowsWhatItIsGiven)
     EXPECT_EQ(full.accessibleName(), QStringLiteral("Sync. Every hour"));
     EXPECT_FALSE(full.symbolView()->pixmap().isNull());
     EXPECT_EQ(named->objectName(), QStringLiteral("Mine"));
+}
+
+// A summary that wraps at the row's width, though it would fit one line at its preferred width, keeps every line it
+// shows inside the row: the row is as tall as the wrapped text, and so must be the column that holds it.
+TEST_F(SettingsSectionTest, WrappedSummaryShowsEveryLineInsideTheRow)
+{
+    textSize.setTextSize(QZTextSize::extraLarge);
+    auto *toggle = new QWidget;
+    toggle->setFixedSize(40, 24);
+    QZSettingsRowView row(QStringLiteral("Icon cache"),
+                          QStringLiteral("Cached icons are kept for faster start-up and rebuilt when changed."),
+                          QStringLiteral("trash"), QZSymbolTone::destructive, toggle);
+    row.resize(420, row.heightForWidth(420));
+    row.layout()->activate();
+    QWidget *column = row.summaryLabel()->parentWidget();
+    column->layout()->activate();
+
+    const QZTextLabel *summary = row.summaryLabel();
+    EXPECT_EQ(summary->shownText().count(QLatin1Char('\n')), 1);
+    EXPECT_GE(summary->height(), summary->heightForWidth(summary->width()));
+    EXPECT_LE(summary->geometry().bottom(), column->height() - 1);
+    EXPECT_LE(column->geometry().bottom(), row.height() - 1);
 }
 
 TEST_F(SettingsSectionTest, NavigationRowHighlightsOnlyWhileEnabled)

@@ -298,9 +298,12 @@ void StackLayout::setGeometry(const QRect &rect)
     int position = vertical ? area.top() : area.left();
     for (size_t index = 0; index < entries.size(); ++index) {
         QLayoutItem *item = entries[index]->item;
-        int cross = usedCross(item, crossRoom);
-        if (!vertical && item->hasHeightForWidth())
-            cross = std::min(cross, item->heightForWidth(lengths[index]));
+        // Along a row, a child that wraps text is as tall as its text at the width it gets: its size hint was measured
+        // at its preferred width, where the text may take fewer lines, and would cut the lines it wraps into here.
+        const int cross =
+            !vertical && item->hasHeightForWidth()
+                ? std::min({crossRoom, crossSize(item, Measure::maximum), item->heightForWidth(lengths[index])})
+                : usedCross(item, crossRoom);
         const int free = crossRoom - cross;
         const int offset = m_alignment == Alignment::center ? free / 2 : m_alignment == Alignment::trailing ? free : 0;
         const QRect placed = vertical ? QRect(area.left() + offset, position, cross, lengths[index])

@@ -12,8 +12,9 @@ namespace CorvaneCoreUI {
 // instead, and hidden children taking neither room nor spacing (also their custom spacing). Along the axis every
 // child gets its size hint; room left over goes to children with a stretch, else stays at the end, and a shortfall
 // is taken from what children can give down to their minimum. Across the axis a child fills the stack (up to its
-// maximum) when the stack's alignment is `fill` or the child wraps text (it has a height for its width); otherwise
-// it keeps its size hint and is placed by the alignment.
+// maximum) when the stack's alignment is `fill` or, in a column, the child wraps text (it has a height for its width);
+// in a row such a child is as tall as its text at the width it gets; otherwise a child keeps its size hint. Either way
+// the alignment places it.
 class StackLayout final : public QLayout
 {
 public:
