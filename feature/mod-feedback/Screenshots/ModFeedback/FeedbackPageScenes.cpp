@@ -106,7 +106,7 @@ public:
         auto *layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(m_controller.pageView());
-        setMinimumSize(720, 1000);
+        setMinimumSize(720, 1180);
         m_controller.model()->appear();
         settle();
         m_controller.model()->setFeedback(3, true);

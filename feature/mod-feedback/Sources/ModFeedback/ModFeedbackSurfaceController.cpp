@@ -8,7 +8,6 @@
 #include <CoreUI/Components/Button.h>
 #include <CoreUI/Components/EditableTextArea.h>
 #include <CoreUI/Components/KitAccessibility.h>
-#include <CoreUI/Components/MessageView.h>
 #include <CoreUI/Components/RootSurfaceView.h>
 #include <CoreUI/Components/SeparatorView.h>
 #include <CoreUI/Components/TextInputView.h>
@@ -19,13 +18,14 @@
 #include <CoreUI/Design/LiveDesign.h>
 #include <CoreUI/PageStack/Page.h>
 #include <CoreUI/Pages/EmptyStateView.h>
+#include <CoreUI/Pages/FormPageHeaderView.h>
 #include <CoreUI/Pages/FormSectionView.h>
+#include <CoreUI/Pages/SecondaryPageView.h>
 #include <CoreUI/Presentation/AsyncDialog.h>
 #include <CoreUI/Presentation/BlockingProgressOverlay.h>
 #include <CoreUI/Presentation/ToastPresenter.h>
 
 #include <QHBoxLayout>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 using Key = ModFeedbackL10n::Key;
@@ -78,8 +78,6 @@ ModFeedbackSurfaceController::ModFeedbackSurfaceController(std::shared_ptr<ModFe
     : m_model(ModFeedbackSurfaceModel::make(std::move(client), std::move(loginCoordinator)))
     , m_confirmDiscard(std::move(confirmDiscard))
     , m_configuration(std::move(configuration))
-    , m_ownedPageView(std::make_unique<QZPageSurfaceView>(QStringLiteral("ModFeedback.Page")))
-    , m_pageView(m_ownedPageView.get())
 {
     configureUI();
     m_model->setView(this);
@@ -175,7 +173,7 @@ void ModFeedbackSurfaceController::configureUI()
     m_replySeparator = new QZSeparatorView;
     m_conversationProgress = new QZProgressView(QString(), QZProgressView::Indeterminate{}, std::nullopt);
     m_conversationProgress->hide();
-    m_expandedConversation = new QWidget(m_pageView);
+    m_expandedConversation = new QWidget;
     QVBoxLayout *conversationStack = ModFeedbackThreadPanels::verticalStack(
         m_expandedConversation, QStringLiteral("ModFeedback.ExpandedConversation"), 0);
     // Apart from the question it answers.
@@ -220,34 +218,17 @@ void ModFeedbackSurfaceController::configureUI()
     rootStack->addWidget(m_statusBanner);
     rootStack->addWidget(sections);
 
-    // The page's column: the header and the body, centred at the form's width and scrolled as the history grows.
-    m_pageHeader = new QZMessageView(QZMessageAlignment::leading);
+    // The page: the header over the body in the form's column, which scrolls as the history grows.
+    m_pageHeader = new QZFormPageHeaderView(QString(), QString());
     m_pageHeader->setObjectName(QStringLiteral("ModFeedback.Header"));
     auto *column = new QWidget;
     QVBoxLayout *rootContent =
         ModFeedbackThreadPanels::verticalStack(column, QStringLiteral("ModFeedback.RootContent"), layout.standard);
     rootContent->addWidget(m_pageHeader);
     rootContent->addWidget(m_contentView);
-    rootContent->addStretch();
-    const QZPageContentLayout pageLayout = m_pageView->pageContentLayout();
-    column->setMaximumWidth(int(pageLayout.maximumContentWidth()));
-    auto *scrolled = new QWidget;
-    scrolled->setAutoFillBackground(false);
-    auto *centring = new QHBoxLayout(scrolled);
-    const int inset = int(pageLayout.horizontalInset());
-    centring->setContentsMargins(inset, inset, inset, inset);
-    centring->addStretch(1);
-    centring->addWidget(column, 1000);
-    centring->addStretch(1);
-    auto *scrollArea = new QScrollArea;
-    scrollArea->setFrameShape(QFrame::NoFrame);
-    scrollArea->setWidgetResizable(true);
-    scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scrollArea->viewport()->setAutoFillBackground(false);
-    scrollArea->setWidget(scrolled);
-    auto *pageLayoutBox = new QVBoxLayout(m_pageView);
-    pageLayoutBox->setContentsMargins(0, 0, 0, 0);
-    pageLayoutBox->addWidget(scrollArea);
+    m_ownedPageView = std::make_unique<QZSecondaryPageView>(nullptr, std::vector<QWidget *>{column}, nullptr);
+    m_pageView = m_ownedPageView.get();
+    detachConversation();
 
     m_progressOverlay = new QZBlockingProgressOverlay(QZBlockingProgressOverlay::Content{});
 }
@@ -278,6 +259,11 @@ std::shared_ptr<QZPage> ModFeedbackSurfaceController::makeRootPage()
         },
         m_ownedPageView.release(), std::move(options));
     return m_rootPage;
+}
+
+QZPageSurfaceView *ModFeedbackSurfaceController::pageView() const
+{
+    return m_pageView;
 }
 
 void ModFeedbackSurfaceController::update(const ModFeedbackWindowConfiguration &configuration)

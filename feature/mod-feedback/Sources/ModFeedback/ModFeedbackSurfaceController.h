@@ -15,11 +15,12 @@ class QZBlockingProgressOverlay;
 class QZButton;
 class QZEditableTextArea;
 class QZEmptyStateView;
+class QZFormPageHeaderView;
 class QZFormSectionView;
 class QZInlineStatusBanner;
-class QZMessageView;
 class QZPage;
 class QZPageSurfaceView;
+class QZSecondaryPageView;
 class QZProgressView;
 class QZSeparatorView;
 class QZTextInputView;
@@ -57,7 +58,7 @@ public:
 
     const std::shared_ptr<ModFeedbackSurfaceModel> &model() const { return m_model; }
     // The page's view, also before the page is made.
-    QZPageSurfaceView *pageView() const { return m_pageView; }
+    QZPageSurfaceView *pageView() const;
 
 private:
     void configureUI();
@@ -85,11 +86,11 @@ private:
     ModFeedbackWindowConfiguration m_configuration;
     std::shared_ptr<QZPage> m_rootPage;
     // Owned here until the page takes it.
-    std::unique_ptr<QZPageSurfaceView> m_ownedPageView;
-    QZPageSurfaceView *m_pageView;
+    std::unique_ptr<QZSecondaryPageView> m_ownedPageView;
+    QZSecondaryPageView *m_pageView = nullptr;
     std::unique_ptr<QZToastPresenter> m_toastPresenter;
     QWidget *m_contentView;
-    QZMessageView *m_pageHeader;
+    QZFormPageHeaderView *m_pageHeader;
     QZFormSectionView *m_composeSection;
     QZFormSectionView *m_historySection;
     QZEditableTextArea *m_composeTextArea;

@@ -9,9 +9,13 @@
 #include <CoreUI/Components/RootSurfaceView.h>
 #include <CoreUI/Components/TextInputView.h>
 #include <CoreUI/Components/TextLabel.h>
+#include <CoreUI/Content/InlineStatusBanner.h>
 #include <CoreUI/PageStack/Page.h>
+#include <CoreUI/Pages/FormPageHeaderView.h>
+#include <CoreUI/Presentation/BlockingProgressOverlay.h>
 #include <ModAccountAPI/ModAccountLoginCoordinator.h>
 #include <ModFeedback/ModFeedbackDefaultClient.h>
+#include <ModFeedback/ModFeedbackL10n.h>
 #include <ModFeedback/ModFeedbackSurfaceController.h>
 #include <PlatformAsync/ManualClock.h>
 #include <TestSupport/EventLoop.h>
@@ -62,6 +66,12 @@ protected:
     QZEditableTextArea *compose() const { return viewNamed<QZEditableTextArea>(pageView(), "ModFeedback.ComposeText"); }
     QZButton *button(const char *name) const { return viewNamed<QZButton>(pageView(), name); }
     QString counter(const char *name) const { return viewNamed<QZTextLabel>(pageView(), name)->text(); }
+    // The blocking overlay while it covers the window, else none.
+    QZBlockingProgressOverlay *overlay() const
+    {
+        return dynamic_cast<QZBlockingProgressOverlay *>(
+            window.findChild<QWidget *>(QStringLiteral("QZBlockingProgressOverlay")));
+    }
     // Views shown on screen; a view added to a shown one appears on the next turn.
     int shown(const char *name) const
     {
@@ -161,4 +171,60 @@ TEST_F(SurfaceControllerTest, LeavingWithUnsentTextAsksAndDiscardsOnlyOnYes)
     EXPECT_EQ(compose()->stringValue(), QString());
     EXPECT_EQ(counter("ModFeedback.CharacterCount"), QStringLiteral("0 / 2000"));
     EXPECT_EQ(discardQuestions, 2);
+}
+
+// The host hands a new configuration on every language change; one arriving while a submit runs re-texts the page and
+// leaves the overlay up with its progress text and still no cancel button, and the submit ends as usual.
+TEST_F(SurfaceControllerTest, ALanguageChangeDuringASubmitKeepsTheOverlayAndItsText)
+{
+    page->onAppear()();
+    ASSERT_TRUE(settle());
+    QTest::keyClicks(compose()->textView(), QStringLiteral("Spacers stay"));
+    QTest::mouseClick(button("ModFeedback.Submit"), Qt::LeftButton);
+    ASSERT_NE(overlay(), nullptr);
+
+    controller.update(ModFeedbackWindowConfiguration::standard(QStringLiteral("Rückmeldung"), false));
+    ASSERT_NE(overlay(), nullptr);
+    EXPECT_TRUE(overlay()->isVisible());
+    EXPECT_EQ(overlay()->content(),
+              (QZBlockingProgressOverlay::Content{ModFeedbackL10n::resolve(ModFeedbackL10n::Key::progressSubmitting),
+                                                  std::nullopt, QZBlockingProgressOverlay::Progress::indeterminate(),
+                                                  std::nullopt, true}));
+    EXPECT_EQ(viewNamed<QZFormPageHeaderView>(pageView(), "ModFeedback.Header")->titleLabel()->text(),
+              QStringLiteral("Rückmeldung"));
+    EXPECT_EQ(page->title(), QStringLiteral("Rückmeldung"));
+    EXPECT_EQ(shown("ModFeedback.Diagnostics"), 0);
+
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(overlay(), nullptr);
+    EXPECT_EQ(shown("ModFeedback.ThreadPanel"), 1);
+    EXPECT_EQ(controller.model()->selectedID(), backend.server().feedback().threads(accountNo).first().id);
+    EXPECT_EQ(shown("ModFeedback.Status"), 0);
+}
+
+// A history whose backend read fails after the cached page arrived keeps the cached threads and shows the failure.
+TEST_F(SurfaceControllerTest, AFailedHistoryStreamKeepsTheCachedThreadsAndShowsTheFailure)
+{
+    BackendStandIn::BackendFeedbackThread thread;
+    thread.accountNo = accountNo;
+    thread.content = QStringLiteral("Spacers stay");
+    backend.server().feedback().create(thread);
+    page->onAppear()();
+    ASSERT_TRUE(settle());
+    ASSERT_EQ(shown("ModFeedback.ThreadPanel"), 1);
+    EXPECT_EQ(shown("ModFeedback.Status"), 0);
+
+    backend.injectFault(QStringLiteral("feedback"), QStringLiteral("status"), "500");
+    page->onAppear()();
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(shown("ModFeedback.ThreadPanel"), 1);
+    EXPECT_EQ(shown("ModFeedback.HistoryProgress"), 0);
+    EXPECT_EQ(shown("ModFeedback.Status"), 1);
+    EXPECT_EQ(viewNamed<QZInlineStatusBanner>(pageView(), "ModFeedback.Status")->messageLabel()->text(),
+              QStringLiteral("Injected failure."));
+
+    backend.clearFaults();
+    QTest::mouseClick(viewNamed<QZInlineStatusBanner>(pageView(), "ModFeedback.Status")->actionButton(),
+                      Qt::LeftButton);
+    EXPECT_EQ(shown("ModFeedback.Status"), 0);
 }
