@@ -191,6 +191,17 @@ TEST_F(ButtonTest, IconButtonTintFollowsItsRoleAndKeepsItsLabelWhenNoneIsGiven)
     }
 }
 
+TEST_F(ButtonTest, IconButtonTintOfItsOwnFollowsTheAppearanceUntilTakenBack)
+{
+    QZIconButton button(QZSymbolName(u"ellipsis"), QStringLiteral("Actions"), QZButtonRole::tertiary);
+    button.setTintColor(atom.interaction.warning);
+    EXPECT_EQ(button.symbolTint(), resolved(atom.interaction.warning));
+    CorvaneCoreUI::setApplicationAppearance(*qApp, CorvaneCoreUI::Appearance::dark);
+    EXPECT_EQ(button.symbolTint(), resolved(atom.interaction.warning, CorvaneCoreUI::Appearance::dark));
+    button.setTintColor(std::nullopt);
+    EXPECT_EQ(button.symbolTint(), resolved(atom.text.secondary, CorvaneCoreUI::Appearance::dark));
+}
+
 TEST_F(ButtonTest, LinkIsBorderlessInTheAccentColourAndSpeaksItsTitle)
 {
     QZLinkButton link(QStringLiteral("Learn more"), std::nullopt, QZControlDensity::regular);

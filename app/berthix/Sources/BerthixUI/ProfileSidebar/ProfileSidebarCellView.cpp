@@ -194,4 +194,6 @@ void BerthixProfileSidebarCellView::updateTextAndActionAppearance()
     const double alpha = m_isProfileEnabled ? 1.0 : design.atom().interaction.disabledOpacity;
     m_nameLabel->setTextColor(nameStyle().color.withAlphaComponent(alpha));
     m_createdAtLabel->setTextColor(detailStyle().color.withAlphaComponent(alpha));
+    // The button shows its enabled state itself.
+    m_actionButton->setTintColor(detailStyle().color);
 }

@@ -62,9 +62,16 @@ void QZIconButton::updateAppearance()
         qRound(m_size == QZIconButtonSize::compact ? metrics.compactSymbolSize : metrics.standardSymbolSize);
     setAutoRaise(m_chrome == QZIconButtonChrome::plain);
     QZButtonStyle::setDestructiveAction(this, m_role == QZButtonRole::destructive);
-    m_tint = roleColor(tokens.atom(), m_role).qzResolvedCGColor(CorvaneCoreUI::effectiveAppearance());
+    m_tint =
+        m_tintColor.value_or(roleColor(tokens.atom(), m_role)).qzResolvedCGColor(CorvaneCoreUI::effectiveAppearance());
     setIconSize(QSize(symbol, symbol));
     setIcon(QZSymbols::icon(m_symbolName, m_tint, tokens.atom().interaction.disabledOpacity));
+}
+
+void QZIconButton::setTintColor(const std::optional<CorvaneCoreUI::DynamicColor> &color)
+{
+    m_tintColor = color;
+    updateAppearance();
 }
 
 void QZIconButton::changeEvent(QEvent *event)

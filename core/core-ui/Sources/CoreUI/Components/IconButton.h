@@ -3,6 +3,7 @@
 #include <QToolButton>
 
 #include <CoreUI/Components/ButtonRole.h>
+#include <CoreUI/Design/DynamicColor.h>
 
 #include <optional>
 
@@ -25,6 +26,9 @@ public:
     void update(const QString &symbolName, const std::optional<QString> &accessibilityLabel = std::nullopt);
     // Applies the chrome and the role's colour again.
     void updateAppearance();
+    // Draws the symbol in `color`, resolved for the appearance in force, instead of the role's colour; none goes back
+    // to the role's.
+    void setTintColor(const std::optional<CorvaneCoreUI::DynamicColor> &color);
 
     QString symbolName() const { return m_symbolName; }
     QZButtonRole role() const { return m_role; }
@@ -41,5 +45,6 @@ private:
     QZButtonRole m_role;
     QZIconButtonSize m_size;
     QZIconButtonChrome m_chrome;
+    std::optional<CorvaneCoreUI::DynamicColor> m_tintColor;
     QColor m_tint;
 };
