@@ -95,6 +95,7 @@ std::shared_ptr<BerthixAppCoordinator> AppCoordinatorTest::makeCoordinator()
         runtime = makeRuntime();
     BerthixAppAdapters adapters = BerthixAppAdapters::live(runtime, lanes.schedulers(), clock, host);
     adapters.surfaces.dialogs = dialogs;
+    adapters.analyticsReporter = analyticsReporter;
     adapters.surfaces.requestTermination = [this] { ++terminationRequests; };
     coordinator = BerthixAppCoordinator::make(std::move(adapters));
     return coordinator;

@@ -73,6 +73,8 @@ protected:
     const std::shared_ptr<QZRecordingDiagnosticSink> events = std::make_shared<QZRecordingDiagnosticSink>();
     const QZScopedDiagnosticSink eventScope{events};
     std::shared_ptr<RecordingDialogs> dialogs = std::make_shared<RecordingDialogs>();
+    // What the coordinator made next reports its analytics to.
+    QZAnalyticsReporter analyticsReporter = QZAnalyticsReporter::disabled();
     std::shared_ptr<BerthixRuntime> runtime;
     std::shared_ptr<BerthixAppCoordinator> coordinator;
     BerthixDockLayoutItem mail;

@@ -125,8 +125,13 @@ TEST_F(QuitTest, UnsavedEditsAreSettledBeforeAnythingIsRestored)
     const Case cases[] = {
         {"edits back where they began", {notes, mail}, BerthixUnsavedChangesResolution::save, true, 0},
         {"return to editing", {mail}, BerthixUnsavedChangesResolution::returnToEditing, false, 1},
-        {"save, which only the layout editor can do", {mail}, BerthixUnsavedChangesResolution::save, false, 1},
         {"discard", {mail}, BerthixUnsavedChangesResolution::discard, true, 1},
+        {"save of a draft without an application",
+         {BerthixDockLayoutItem::separator(QStringLiteral("spacer"))},
+         BerthixUnsavedChangesResolution::save,
+         false,
+         1},
+        {"save", {mail}, BerthixUnsavedChangesResolution::save, true, 1},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -149,6 +154,11 @@ TEST_F(QuitTest, UnsavedEditsAreSettledBeforeAnythingIsRestored)
             runtime->applyRuntime(BerthixAppStateIntent::endEditing());
         }
     }
+    EXPECT_EQ(dialogs->errors.count(BerthixStatus::localized(QStringLiteral("coordinator.empty_profile"))), 1)
+        << "the refused save told why";
+    const BerthixConfig stored = storedConfig();
+    EXPECT_EQ(identities(stored.profiles.value(stored.activeProfile).dockLayout), identities({mail}))
+        << "the saved edits are the profile's layout, while the quit put the user's own Dock back";
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "BerthixAppCoordinator.h"
 
+#include <BerthixApplication/Coordinator/BerthixProfileCoordinator.h>
 #include <BerthixApplication/IconManagement/BerthixIconCoordinator.h>
 #include <BerthixApplication/Reporting/BerthixAppEvent.h>
 #include <BerthixApplication/Runtime/BerthixRuntime.h>
@@ -21,6 +22,7 @@ BerthixAppCoordinator::BerthixAppCoordinator(Passkey, BerthixAppAdapters adapter
     , m_iconCoordinator(BerthixIconCoordinator::make(m_adapters.configStore, m_adapters.schedulers,
                                                      m_adapters.iconApplicator, m_adapters.aliasManager, nullptr, {},
                                                      m_adapters.clock))
+    , m_profileCoordinator(std::make_unique<BerthixProfileCoordinator>(m_adapters.configStore))
 {
 }
 

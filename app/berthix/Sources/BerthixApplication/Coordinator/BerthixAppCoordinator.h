@@ -22,7 +22,12 @@
 #include <optional>
 
 class BerthixAppCatalogCoordinatorState;
+class BerthixAppIntent;
+class BerthixDraftEditIntent;
 class BerthixIconCoordinator;
+class BerthixProfileCoordinator;
+struct BerthixProfileOperationResult;
+enum class BerthixSortMode;
 class QThread;
 
 // The one object that joins the product's collaborators: the state runtime, the Dock adapters, the icon
@@ -60,9 +65,9 @@ public:
     // Puts the user's icons and Dock back before the process ends; true when the application may terminate now.
     // From its first step until the user returns to the application, nothing else writes the Dock.
     QCoro::Task<bool> prepareForTermination();
-    // Settles unsaved layout edits before a quit: true to go on. Equal edits end silently; discarded ones end with
-    // a status; otherwise the editor stays open.
-    QCoro::Task<bool> resolveUnsavedChangesBeforeContinuing();
+    // Settles unsaved layout edits before a quit or a profile operation: true to go on. Equal edits end silently;
+    // discarded ones end with a status; saved ones go through the editor's save; otherwise the editor stays open.
+    QCoro::Task<bool> resolveUnsavedChangesBeforeContinuing(BerthixOperationContext context = {});
     // After a failed quit: the application is used again, and the Dock may be written again. When the quit had put
     // the icons back, they go on again and the Dock is brought back to the profile.
     void returnToApplication();
@@ -77,6 +82,39 @@ public:
     // --- The status line ---
     void update(const BerthixStatus &status);
 
+    // --- App intents ---
+    // The one entry of every user action of the main window: a fresh operation identifier that every event of the
+    // action carries, "received", the use case, "completed". Never throws: each use case reports its own failures.
+    QCoro::Task<void> handle(BerthixAppIntent intent);
+    // The intent's snake_case name, as diagnostics record it.
+    static QString intentName(const BerthixAppIntent &intent);
+
+    // --- Layout editing ---
+    // Opens an edit session on the active profile's resolved tiles; no scheduled profile sync runs while it lasts.
+    void beginEditing();
+    // One gesture on the open draft, told on the status line; nothing is saved or written to the Dock.
+    void editDockDraft(const BerthixDraftEditIntent &edit);
+    // Sorts each run of applications between separators; only the name, use-count and colour orders apply.
+    QCoro::Task<void> sortDockDraft(BerthixSortMode mode);
+    // Stores the draft as the active profile's layout, saves at once and writes the Dock. A draft without an
+    // application, or a failed save, leaves the editor open.
+    QCoro::Task<void> saveEditedLayout(BerthixOperationContext context);
+    // Drops the draft, whether or not it differed from the saved layout.
+    void cancelEditing();
+    QCoro::Task<void> setHideNonRunning(BerthixOperationContext context, bool hide);
+    void setGridSortMode(BerthixSortMode mode);
+
+    // --- Profiles ---
+    // Each settles unsaved layout edits first where the active profile is touched, then applies the result.
+    QCoro::Task<void> createProfile(BerthixOperationContext context, QString name);
+    QCoro::Task<void> deleteProfile(BerthixOperationContext context, QString name);
+    QCoro::Task<void> switchProfile(BerthixOperationContext context, QString name);
+    QCoro::Task<void> renameProfile(BerthixOperationContext context, QString name, QString newName);
+    QCoro::Task<void> undoDeleteProfile(BerthixOperationContext context);
+    // The undo offer, the end of editing, and the status shown or the Dock sync scheduled with it.
+    QCoro::Task<void> handleProfileOperation(BerthixOperationContext context, BerthixProfileOperationResult result,
+                                             std::optional<QZAnalyticsOperation> profileApplyAnalyticsOperation);
+
     // --- Dock synchronisation ---
     // Writes the active profile to the Dock now, verifies it, and tells the user; never throws. True when the
     // Dock shows the target.
@@ -86,8 +124,10 @@ public:
     // session's refusal, the engine's error and dockVerificationFailed.
     QCoro::Task<bool> syncCurrentLayout(bool refreshTileIdentities, std::stop_token token = {});
     // Shows the status at once and syncs after the runtime's delay, unless a newer schedule, an immediate sync,
-    // an edit or the coordinator's end comes first; the caller's analytics operation gets the outcome.
-    QCoro::Task<void> scheduleProfileSync(BerthixStatus status, std::optional<QZAnalyticsOperation> analyticsOperation);
+    // an edit or the coordinator's end comes first; the caller's analytics operation gets the outcome and the sync's
+    // events carry the context's operation identifier.
+    QCoro::Task<void> scheduleProfileSync(BerthixStatus status, std::optional<QZAnalyticsOperation> analyticsOperation,
+                                          BerthixOperationContext context = {});
     // The active profile resolved against the installed applications.
     QList<BerthixDockLayoutItem> configuredDockItems() const;
     // The same after dropping unusable alias mappings, with the global icons and alias applications put in.
@@ -144,6 +184,7 @@ private:
     void assertOnOwnerThread() const;
     // The cancellation error while a quit runs: no session is opened and nothing is written then.
     void throwIfTerminating() const;
+    QCoro::Task<void> dispatch(BerthixOperationContext context, BerthixAppIntent intent);
     QCoro::Task<void> activateDockManagement();
     QCoro::Task<void> failActivation(std::exception_ptr error, QString operationID);
     void startStartupTasks();
@@ -160,7 +201,7 @@ private:
                                                      std::shared_ptr<PlatformAsync::Clock> clock,
                                                      std::chrono::milliseconds delay, BerthixStatus status,
                                                      std::optional<QZAnalyticsOperation> analyticsOperation,
-                                                     std::stop_token token);
+                                                     BerthixOperationContext context);
     static QCoro::Task<void> runObservedDockRefresh(std::weak_ptr<BerthixAppCoordinator> weakSelf,
                                                     std::shared_ptr<PlatformAsync::Clock> clock, std::stop_token token);
     static QCoro::Task<void> runSnapshotObservation(
@@ -175,6 +216,7 @@ private:
     const QThread *m_owner;
     BerthixAppAdapters m_adapters;
     std::shared_ptr<BerthixIconCoordinator> m_iconCoordinator;
+    std::unique_ptr<BerthixProfileCoordinator> m_profileCoordinator;
     BerthixDockPresentationSettings m_dockPresentationSettings = BerthixDockPresentationSettings::systemDefault();
     std::optional<std::uint64_t> m_renderedGeneration;
     bool m_terminating = false;

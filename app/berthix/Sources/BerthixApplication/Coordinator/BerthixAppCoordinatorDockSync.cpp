@@ -163,7 +163,8 @@ QCoro::Task<bool> BerthixAppCoordinator::syncNow(BerthixOperationContext context
 }
 
 QCoro::Task<void> BerthixAppCoordinator::scheduleProfileSync(BerthixStatus status,
-                                                             std::optional<QZAnalyticsOperation> analyticsOperation)
+                                                             std::optional<QZAnalyticsOperation> analyticsOperation,
+                                                             BerthixOperationContext context)
 {
     assertOnOwnerThread();
     const std::optional<BerthixDockEffect> effect = m_adapters.configStore->requestProfileSync();
@@ -177,8 +178,9 @@ QCoro::Task<void> BerthixAppCoordinator::scheduleProfileSync(BerthixStatus statu
     update(status);
     m_profileSyncTask =
         PlatformAsync::spawn([weakSelf = weak_from_this(), clock = m_adapters.clock, delay = synchronize->delay, status,
-                              analyticsOperation](std::stop_token token) {
-            return runScheduledProfileSync(weakSelf, clock, delay, status, analyticsOperation, std::move(token));
+                              analyticsOperation, context](std::stop_token token) {
+            return runScheduledProfileSync(weakSelf, clock, delay, status, analyticsOperation,
+                                           context.withStopToken(std::move(token)));
         });
 }
 
@@ -186,8 +188,9 @@ QCoro::Task<void> BerthixAppCoordinator::runScheduledProfileSync(std::weak_ptr<B
                                                                  std::shared_ptr<PlatformAsync::Clock> clock,
                                                                  std::chrono::milliseconds delay, BerthixStatus status,
                                                                  std::optional<QZAnalyticsOperation> analyticsOperation,
-                                                                 std::stop_token token)
+                                                                 BerthixOperationContext context)
 {
+    const std::stop_token token = context.stopToken;
     try {
         QCoro::Task<void> waiting = clock->sleep(delay, token);
         co_await std::move(waiting);
@@ -215,7 +218,8 @@ QCoro::Task<void> BerthixAppCoordinator::runScheduledProfileSync(std::weak_ptr<B
         finishFailed(analyticsOperation, "editing_started");
         co_return;
     }
-    QCoro::Task<bool> syncing = self->syncNow(BerthixOperationContext{std::nullopt, {}}, status, false, false);
+    // Once begun, the write runs to its end: a Dock left half-written would be worse than a late one.
+    QCoro::Task<bool> syncing = self->syncNow(context.withStopToken({}), status, false, false);
     const bool synced = co_await std::move(syncing);
     if (synced)
         finish(analyticsOperation, BerthixAnalyticsOutcome::succeeded());

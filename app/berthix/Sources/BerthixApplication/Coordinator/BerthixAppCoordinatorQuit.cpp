@@ -111,7 +111,7 @@ QCoro::Task<bool> BerthixAppCoordinator::prepareForTermination()
     co_return false;
 }
 
-QCoro::Task<bool> BerthixAppCoordinator::resolveUnsavedChangesBeforeContinuing()
+QCoro::Task<bool> BerthixAppCoordinator::resolveUnsavedChangesBeforeContinuing(BerthixOperationContext context)
 {
     const auto self = shared_from_this();
     const std::optional<QList<BerthixDockLayoutItem>> draft =
@@ -129,12 +129,14 @@ QCoro::Task<bool> BerthixAppCoordinator::resolveUnsavedChangesBeforeContinuing()
     const BerthixUnsavedChangesResolution answer = co_await std::move(asking);
     switch (answer) {
     case BerthixUnsavedChangesResolution::discard:
-        m_adapters.configStore->applyRuntime(BerthixAppStateIntent::endEditing());
-        update(BerthixStatus::localized(QStringLiteral("coordinator.layout_changes_discarded")));
+        cancelEditing();
         co_return true;
-    case BerthixUnsavedChangesResolution::save:
-        // Saving an edited layout belongs to the layout editor, which is not built yet: the editor stays open
-        // with its edits, as after a refused save.
+    case BerthixUnsavedChangesResolution::save: {
+        // A refused or failed save leaves the editor open, and the caller stays where it is.
+        QCoro::Task<void> saving = saveEditedLayout(std::move(context));
+        co_await std::move(saving);
+        co_return !m_adapters.configStore->runtimeState().editingState.isEditing();
+    }
     case BerthixUnsavedChangesResolution::returnToEditing:
         break;
     }
