@@ -18,17 +18,6 @@
 
 namespace {
 
-QList<BerthixDockApp> sceneApps()
-{
-    QList<BerthixDockApp> apps;
-    for (const char *name : {"Calendar", "Mail", "Maps", "Music", "Notes", "Paint", "Photos", "Preview", "Reminders",
-                             "Safari", "Terminal", "Weather", "Xcode", "Zoom"})
-        apps.append(BerthixDockApp(QStringLiteral("com.example.") + QString::fromUtf8(name).toLower(),
-                                   QStringLiteral("/Applications/%1.app").arg(QString::fromUtf8(name)),
-                                   QString::fromUtf8(name), std::nullopt, std::nullopt, 0, std::nullopt));
-    return apps;
-}
-
 std::unique_ptr<QWidget> gridScene(bool isEditing)
 {
     auto window = std::make_unique<QWidget>();
@@ -39,7 +28,8 @@ std::unique_ptr<QWidget> gridScene(bool isEditing)
     grid->setMinimumSize(640, 420);
     layout->activate();
     grid->imageProvider = BerthixScenes::generatedIcons();
-    grid->update(sceneApps(), {QStringLiteral("com.example.mail"), QStringLiteral("com.example.safari")},
+    grid->update(BerthixScenes::sampleApps(),
+                 {QStringLiteral("com.example.mail"), QStringLiteral("com.example.safari")},
                  {QStringLiteral("com.example.maps"), QStringLiteral("com.example.notes")}, 1, isEditing, true);
     window->show();
     BerthixScenes::settle(400);
@@ -61,7 +51,7 @@ std::unique_ptr<QWidget> sidebarScene()
     layout->addWidget(sidebar);
     layout->activate();
     sidebar->setImageProvider(BerthixScenes::generatedIcons());
-    const QList<BerthixDockApp> apps = sceneApps();
+    const QList<BerthixDockApp> apps = BerthixScenes::sampleApps();
     QList<BerthixDockLayoutItem> work;
     for (int index : {1, 0, 9, 10, 4})
         work.append(sceneItem(apps[index]));
@@ -95,7 +85,7 @@ std::unique_ptr<QWidget> stageScene(bool withPicture)
     auto *preview = new BerthixDockPreviewView(stage);
     inner->addWidget(preview);
     preview->setImageProvider(BerthixScenes::generatedIcons());
-    const QList<BerthixDockApp> apps = sceneApps();
+    const QList<BerthixDockApp> apps = BerthixScenes::sampleApps();
     QList<BerthixDockPreviewItemSnapshot> tiles;
     for (int index : {1, 0, 9, 10, 4, 5}) {
         const qsizetype draftIndex = tiles.size();

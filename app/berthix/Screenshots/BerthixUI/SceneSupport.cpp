@@ -51,6 +51,17 @@ BerthixDockImageProvider generatedIcons()
     return [](BerthixDockApp app) { return answerIcon(std::move(app)); };
 }
 
+QList<BerthixDockApp> sampleApps()
+{
+    QList<BerthixDockApp> apps;
+    for (const char *name : {"Calendar", "Mail", "Maps", "Music", "Notes", "Paint", "Photos", "Preview", "Reminders",
+                             "Safari", "Terminal", "Weather", "Xcode", "Zoom"})
+        apps.append(BerthixDockApp(QStringLiteral("com.example.") + QString::fromUtf8(name).toLower(),
+                                   QStringLiteral("/Applications/%1.app").arg(QString::fromUtf8(name)),
+                                   QString::fromUtf8(name), std::nullopt, std::nullopt, 0, std::nullopt));
+    return apps;
+}
+
 void settle(int milliseconds)
 {
     const QDeadlineTimer deadline(milliseconds);

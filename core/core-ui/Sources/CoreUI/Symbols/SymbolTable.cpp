@@ -23,7 +23,9 @@ struct SymbolMapping
 // Sorted by symbol name, so a name is found by binary search.
 constexpr std::array symbolMappings{
     SymbolMapping{u"app.fill", u"view-app-grid-symbolic"},
+    SymbolMapping{u"arrow.up.arrow.down", u"view-sort"},
     SymbolMapping{u"chart.bar.xaxis", u"office-chart-bar"},
+    SymbolMapping{u"checkmark", u"dialog-ok-apply"},
     SymbolMapping{u"checkmark.circle.fill", u"emblem-ok-symbolic"},
     SymbolMapping{u"checkmark.shield.fill", u"security-high-symbolic"},
     SymbolMapping{u"chevron.down", u"go-down"},
@@ -49,6 +51,7 @@ constexpr std::array symbolMappings{
     SymbolMapping{u"info.circle.fill", u"help-about-symbolic"},
     SymbolMapping{u"magnifyingglass", u"edit-find"},
     SymbolMapping{u"minus.circle", u"list-remove-symbolic"},
+    SymbolMapping{u"paintpalette", u"color-management"},
     SymbolMapping{u"pencil", u"edit-rename"},
     SymbolMapping{u"person.crop.circle", u"user-identity"},
     SymbolMapping{u"person.fill", u"user-identity"},

@@ -1,0 +1,213 @@
+// Drawing pushed states into the main window's regions, each only when its slice changed.
+
+#include <QtCore/QTimer>
+
+#include <CoreUI/Components/Button.h>
+#include <CoreUI/Components/IconButton.h>
+#include <CoreUI/Components/PopupSelector.h>
+#include <CoreUI/Components/SearchInputView.h>
+#include <CoreUI/Components/TextLabel.h>
+#include <CoreUI/Content/CheckboxView.h>
+#include <CoreUI/Content/InlineStatusBanner.h>
+#include <CoreUI/Symbols/SymbolTable.h>
+#include <ModUser/ModUserIdentityBarView.h>
+
+#include <BerthixDomain/IconStyle.h>
+#include <BerthixUI/AppGrid/AppGridView.h>
+#include <BerthixUI/DockStrip/DockPreviewView.h>
+#include <BerthixUI/HiddenItems/HiddenDockItemsView.h>
+#include <BerthixUI/Localization/BerthixL10n.h>
+#include <BerthixUI/Localization/DomainPresentation.h>
+#include <BerthixUI/Localization/StylePresentation.h>
+#include <BerthixUI/ProfileSidebar/ProfileSidebarView.h>
+
+#include "MainWindowController.h"
+
+namespace {
+
+using BerthixL10n::Key;
+
+using BerthixL10n::text;
+
+QSet<QString> plainTexts(const BerthixDomain::TextSet &texts)
+{
+    QSet<QString> plain;
+    plain.reserve(texts.size());
+    for (const BerthixDomain::CanonicalText &text : texts)
+        plain.insert(text.text());
+    return plain;
+}
+
+QSet<QString> bundleIDsOf(const QList<BerthixDockApp> &apps)
+{
+    QSet<QString> bundleIDs;
+    for (const BerthixDockApp &app : apps)
+        bundleIDs.insert(app.bundleID());
+    return bundleIDs;
+}
+
+} // namespace
+
+void BerthixMainWindowController::update(const BerthixMainSnapshot &snapshot, const QStringList &profiles,
+                                         const QString &activeProfile,
+                                         const BerthixDockPresentationSettings &dockPresentationSettings)
+{
+    const std::optional<BerthixMainSnapshot> previous = std::exchange(m_lastSnapshot, snapshot);
+    const bool namesChanged = profiles != m_lastProfiles || activeProfile != m_lastActiveProfile;
+    const bool settingsEqual = m_dockPresentationSettings == dockPresentationSettings;
+    m_lastProfiles = profiles;
+    m_lastActiveProfile = activeProfile;
+    m_lastIsEditingLayout = snapshot.isEditingLayout;
+    m_dockPresentationSettings = dockPresentationSettings;
+    const bool isEditing = snapshot.isEditingLayout;
+
+    const bool toolbarChanged = !previous || previous->toolbarSlice() != snapshot.toolbarSlice();
+    if (toolbarChanged)
+        updateMainControls(snapshot);
+
+    if (toolbarChanged || namesChanged) {
+        m_activeProfileLabel->setText(BerthixL10n::format(
+            isEditing ? Key::mainActiveProfileEditing : Key::mainActiveProfileName, {activeProfile}));
+        updateCommandState(snapshot);
+    }
+
+    if (!previous || previous->profileSlice() != snapshot.profileSlice() || namesChanged || !settingsEqual) {
+        QList<BerthixProfileCardSnapshot> cards;
+        for (const BerthixProfilePreviewSnapshot &preview : snapshot.profilePreviews)
+            cards.append({preview.name, preview.configuredItems, preview.createdAt, snapshot.iconRevision,
+                          dockPresentationSettings});
+        m_profileSidebar->update(cards, activeProfile, true, !isEditing, !isEditing,
+                                 plainTexts(snapshot.customIconBundleIDs));
+    }
+
+    if (!previous || previous->dockSlice() != snapshot.dockSlice() || !settingsEqual) {
+        const QSet<QString> running = plainTexts(snapshot.runningBundleIDs);
+        m_dockPreview->update(snapshot.dockPreviewItems, snapshot.configuredItems.size(), running,
+                              plainTexts(snapshot.customIconBundleIDs), snapshot.iconRevision, isEditing,
+                              dockPresentationSettings);
+        m_hiddenDockItems->update(snapshot.hiddenDockItems, snapshot.configuredItems.size(), running);
+        // A hidden tray takes no room in the column.
+        m_hiddenDockItems->setHidden(!isEditing || snapshot.hiddenDockItems.isEmpty());
+    }
+
+    if (!previous || previous->gridSlice() != snapshot.gridSlice())
+        m_appGrid->update(snapshot.installedApps, plainTexts(snapshot.runningBundleIDs),
+                          bundleIDsOf(snapshot.configuredApps), snapshot.iconRevision, isEditing,
+                          snapshot.gridSlice().hasCatalogContent);
+
+    if (m_closeAfterEditingResolution && !isEditing) {
+        m_closeAfterEditingResolution = false;
+        scheduleDeferredClose();
+    }
+}
+
+void BerthixMainWindowController::scheduleDeferredClose()
+{
+    const QPointer<BerthixMainWindowController> self(this);
+    QTimer::singleShot(0, this, [self] {
+        if (self)
+            self->window()->close();
+    });
+}
+
+void BerthixMainWindowController::updateMainControls(const BerthixMainSnapshot &snapshot)
+{
+    const bool isEditing = snapshot.isEditingLayout;
+    m_runningFilterCheckbox->setOn(snapshot.hideNonRunning);
+    m_runningFilterCheckbox->update(text(Key::mainOnlyRunningApps), std::nullopt, !isEditing);
+    m_runningFilterCheckbox->setToolTip(text(Key::mainOnlyRunningApps));
+
+    const std::optional<BerthixIconStyleID> style =
+        snapshot.activeStyle ? berthixIconStyleIDFromRaw(*snapshot.activeStyle) : std::nullopt;
+    if (style) {
+        m_iconStyleTitle = BerthixL10n::format(Key::mainIconStyleActive, {BerthixUI::displayTitle(*style)});
+        m_iconStyleToolTip = BerthixUI::description(*style);
+    } else {
+        m_iconStyleTitle = text(Key::mainIconStyle);
+        m_iconStyleToolTip = text(Key::mainIconStyleTooltip);
+    }
+
+    m_isUpdatingControls = true;
+    m_appSortPopup->setSelectedID(toRaw(berthixSortModeFromStored(snapshot.gridSortMode, BerthixSortMode::recent)));
+    m_isUpdatingControls = false;
+
+    updateStatusBanner(snapshot.dockSyncState);
+    m_undoProfileButton->setHidden(!snapshot.canUndoProfileDeletion);
+    updateStatusStackVisibility();
+
+    if (m_searchField->stringValue() != snapshot.searchQuery)
+        m_searchField->setStringValue(snapshot.searchQuery);
+
+    const QString suffix =
+        snapshot.searchQuery.trimmed().isEmpty()
+            ? QString()
+            : BerthixL10n::format(Key::mainSearchResultCount, {QString::number(snapshot.installedApps.size())});
+    m_countLabel->setText(
+        BerthixL10n::format(Key::mainAppCountSummary, {QString::number(snapshot.installedAppTotalCount), suffix}));
+    updateCommandState(snapshot);
+}
+
+void BerthixMainWindowController::updateCommandState(const BerthixMainSnapshot &snapshot)
+{
+    const bool isEditing = snapshot.isEditingLayout;
+    m_dockSortButton->setHidden(!isEditing);
+    m_dockSortButton->setEnabled(isEditing);
+    m_renameProfileButton->setHidden(isEditing);
+    m_renameProfileButton->setEnabled(!isEditing);
+
+    const QString editTitle = text(isEditing ? Key::commonSave : Key::commonEdit);
+    m_editLayoutButton->setEnabled(true);
+    m_editLayoutButton->update(editTitle);
+    m_editLayoutButton->update(
+        std::optional<QString>(isEditing ? QZSymbolName(u"checkmark") : QZSymbolName(u"pencil")));
+    m_editLayoutButton->setAccessibleName(editTitle);
+    m_editLayoutButton->setToolTip(text(isEditing ? Key::mainSaveLayoutTooltip : Key::mainEditLayoutTooltip));
+
+    m_cancelEditingButton->setEnabled(isEditing);
+    m_cancelEditingButton->update(text(Key::commonCancel));
+    m_cancelEditingButton->setToolTip(text(Key::mainCancelLayoutTooltip));
+
+    m_iconStyleButton->setEnabled(!isEditing);
+    m_iconStyleButton->update(m_iconStyleTitle);
+    m_iconStyleButton->setToolTip(m_iconStyleToolTip);
+
+    m_searchField->setEnabled(true);
+}
+
+void BerthixMainWindowController::updateStatusBanner(const BerthixDockSyncState &state)
+{
+    if (const auto *failed = std::get_if<BerthixDockSyncState::Failed>(&state.value())) {
+        m_statusBanner->update({QZInlineStatusBannerStyle::error, text(Key::mainSyncFailureTitle),
+                                BerthixUI::localizedText(failed->status), std::nullopt});
+        m_statusBanner->show();
+    } else if (std::holds_alternative<BerthixDockSyncState::NeedsConfiguration>(state.value())) {
+        m_statusBanner->update({QZInlineStatusBannerStyle::warning, text(Key::mainSyncNeedsConfiguration),
+                                text(Key::mainSyncNeedsConfigurationDetail), std::nullopt});
+        m_statusBanner->show();
+    } else {
+        m_statusBanner->hide();
+    }
+}
+
+void BerthixMainWindowController::updateStatusStackVisibility()
+{
+    // A collapsed area is hidden and so takes no room in the column.
+    m_statusStack->setHidden(m_undoProfileButton->isHidden() && m_statusBanner->isHidden());
+    m_statusStack->updateGeometry();
+}
+
+void BerthixMainWindowController::updateIdentity(const ModUserIdentityPresentation &presentation)
+{
+    identityBarView()->update(presentation);
+}
+
+BerthixMainWindowCommandAvailability BerthixMainWindowController::commandAvailability() const
+{
+    const bool isEditing = m_lastIsEditingLayout;
+    return {!isEditing,
+            !isEditing && m_lastProfiles.size() >= 2,
+            !isEditing && !m_lastActiveProfile.isEmpty(),
+            m_lastSnapshot.has_value(),
+            isEditing,
+            false};
+}

@@ -1,0 +1,267 @@
+#include <gtest/gtest.h>
+
+#include <QtTest/QTest>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QLineEdit>
+
+#include <BaseLogging/QZDiagnosticRecorder.h>
+#include <CoreUI/Components/IconButton.h>
+#include <CoreUI/Components/PopupSelector.h>
+#include <CoreUI/Components/SearchInputView.h>
+#include <CoreUI/Components/TextLabel.h>
+#include <CoreUI/Content/CheckboxView.h>
+#include <CoreUI/Content/InlineStatusBanner.h>
+
+#include <BerthixUI/AppGrid/AppGridView.h>
+#include <BerthixUI/DockStrip/DockPreviewView.h>
+#include <BerthixUI/HiddenItems/HiddenDockItemsView.h>
+#include <BerthixUI/MainWindow/DockStageView.h>
+#include <BerthixUI/MainWindow/MainWindowLayoutPolicy.h>
+#include <BerthixUI/ProfileSidebar/ProfileSidebarView.h>
+#include <CoreUI/Pages/EmptyStateView.h>
+
+#include "MainWindowFixture.h"
+
+using namespace BerthixUITesting;
+
+namespace {
+
+TEST(MainWindowLayoutPolicyTest, StageAndSearchKeepTheirShareWithinTheirLimits)
+{
+    struct Case
+    {
+        QSizeF workspace;
+        double stageHeight;
+        double searchWidth;
+    };
+    const Case table[] = {
+        {{500, 500}, 140, 160},
+        {{1000, 800}, 176, 240},
+        {{2000, 1200}, 220, 360},
+    };
+    for (const Case &row : table) {
+        SCOPED_TRACE(row.workspace.width());
+        EXPECT_EQ(BerthixMainWindowLayoutPolicy::workspaceSizes(row.workspace),
+                  (BerthixMainWindowLayoutPolicy::WorkspaceSizes{row.stageHeight, row.searchWidth}));
+    }
+}
+
+TEST_F(MainWindowTest, TheWorkspaceGivesTheStageAndSearchTheirSizesAndTheGridTheRest)
+{
+    push(sampleSnapshot());
+    for (const QSize size : {QSize(980, 640), QSize(1600, 1100)}) {
+        window()->resize(size);
+        QWidget *workspace = child("Berthix.Workspace");
+        ASSERT_TRUE(BerthixTesting::runUntil([&] {
+            const auto sizes = BerthixMainWindowLayoutPolicy::workspaceSizes(workspace->size());
+            return child("Berthix.DockEditor.Stage")->height() == qRound(sizes.dockStageHeight)
+                   && child("Berthix.Applications.Search")->width() == qRound(sizes.searchWidth);
+        }));
+        QWidget *grid = child("Berthix.Applications.Grid");
+        QWidget *header = child("Berthix.Applications.Header");
+        EXPECT_GT(grid->geometry().top(), header->geometry().bottom());
+        EXPECT_GT(grid->height(), 100);
+    }
+    // Kept in step with the state but never part of the window.
+    for (const QZButton *button : window()->findChildren<QZButton *>())
+        if (button->text() == QStringLiteral("Icon Style")) {
+            EXPECT_FALSE(button->isVisible());
+        }
+}
+
+// Each gesture of a child view raises exactly the intent of its row.
+TEST_F(MainWindowTest, EveryGestureRaisesItsOneIntent)
+{
+    push(sampleSnapshot());
+    const BerthixDockLayoutItem mail = BerthixDockLayoutItem::fromApp(sampleApp(QStringLiteral("Mail")));
+    auto *sidebar = child<BerthixProfileSidebarView>("Berthix.ProfileSidebar.List");
+    auto *preview = child<BerthixDockPreviewView>("Berthix.DockEditor.Preview");
+    auto *tray = child<BerthixHiddenDockItemsView>("Berthix.DockEditor.HiddenItems");
+    auto *grid = child<BerthixAppGridView>("Berthix.Applications.Grid");
+    struct Case
+    {
+        const char *name;
+        std::function<void()> gesture;
+        BerthixAppIntent intent;
+    };
+    const Case table[] = {
+        {"switch profile", [&] { sidebar->onSwitchProfile(QStringLiteral("Home")); },
+         BerthixAppIntent::switchProfile(QStringLiteral("Home"))},
+        {"running filter",
+         [&] { QTest::mouseClick(child<QZCheckboxView>("Berthix.DockEditor.Options")->checkbox(), Qt::LeftButton); },
+         BerthixAppIntent::setHideNonRunning(true)},
+        {"preview remove", [&] { preview->onRemoveItem(1); }, BerthixAppIntent::removeItem(1)},
+        {"preview move", [&] { preview->onMoveItem(0, BerthixMoveDirection::right); },
+         BerthixAppIntent::moveItem(0, BerthixMoveDirection::right)},
+        {"preview insert", [&] { preview->onInsertItem(mail, 2); }, BerthixAppIntent::insertItem(mail, 2)},
+        {"preview pin", [&] { preview->onPinItem(mail, 1); }, BerthixAppIntent::pinItem(mail, 1)},
+        {"preview reorder", [&] { preview->onMoveItemToIndex(0, 2); }, BerthixAppIntent::moveItemToIndex(0, 2)},
+        {"preview reset icon", [&] { preview->onResetIcon(QStringLiteral("com.example.mail")); },
+         BerthixAppIntent::resetCustomIcon(QStringLiteral("com.example.mail"))},
+        {"tray remove", [&] { tray->onRemoveItem(3); }, BerthixAppIntent::removeItem(3)},
+        {"tray move", [&] { tray->onMoveItem(3, BerthixMoveDirection::left); },
+         BerthixAppIntent::moveItem(3, BerthixMoveDirection::left)},
+        {"tray reorder", [&] { tray->onMoveItemToIndex(3, 0); }, BerthixAppIntent::moveItemToIndex(3, 0)},
+        {"grid add", [&] { grid->onAddItem(mail); }, BerthixAppIntent::addItem(mail)},
+        {"edit button", [&] { child<QZButton>("Berthix.DockEditor.Edit")->click(); }, BerthixAppIntent::beginEditing()},
+        {"typing a search",
+         [&] {
+             QTest::keyClicks(child<QZSearchInputView>("Berthix.Applications.Search")->searchField(),
+                              QStringLiteral("m"));
+         },
+         BerthixAppIntent::setSearchQuery(QStringLiteral("m"))},
+    };
+    auto sink = std::make_shared<QZRecordingDiagnosticSink>();
+    const QZScopedDiagnosticSink scope(sink);
+    for (const Case &row : table) {
+        SCOPED_TRACE(row.name);
+        intents.clear();
+        row.gesture();
+        EXPECT_EQ(intents, QList<BerthixAppIntent>{row.intent});
+    }
+    QStringList traces;
+    for (const QZDiagnosticEvent &event : sink->events(QStringLiteral("berthix.interaction"), QStringLiteral("trace")))
+        traces.append(event.fields.value(QStringLiteral("detail")).toText());
+    EXPECT_EQ(traces, QStringList({QStringLiteral("[BerthixDelete] event=dispatch-intent index=1"),
+                                   QStringLiteral("[BerthixDrag] trace=ui event=dispatch-intent source=dockPreview "
+                                                  "sourceIndex=0 targetIndex=2")}));
+}
+
+TEST_F(MainWindowTest, OnlyTheUsersSortChoiceRaisesTheGridOrder)
+{
+    auto *popup = child<QZPopupSelector>("Berthix.Applications.Sort");
+    BerthixMainSnapshot snapshot = sampleSnapshot();
+    snapshot.gridSortMode = QStringLiteral("name_az");
+    push(snapshot);
+    EXPECT_EQ(popup->selectedID(), QStringLiteral("name_az"));
+    snapshot.gridSortMode = QStringLiteral("no such order");
+    push(snapshot);
+    EXPECT_EQ(popup->selectedID(), QStringLiteral("recent"));
+    EXPECT_TRUE(intents.isEmpty());
+
+    const int colorRow = popup->popup()->findData(QStringLiteral("color"));
+    ASSERT_GE(colorRow, 0);
+    popup->popup()->setCurrentIndex(colorRow);
+    Q_EMIT popup->popup()->activated(colorRow);
+    EXPECT_EQ(intents, QList<BerthixAppIntent>{BerthixAppIntent::setGridSortMode(BerthixSortMode::color)});
+}
+
+TEST_F(MainWindowTest, AnEqualStateRedrawsNothingAndNewNamesRedrawOnlyHeaderAndSidebar)
+{
+    push(sampleSnapshot());
+    auto *label = child<QZTextLabel>("Berthix.DockEditor.ActiveProfile");
+    EXPECT_EQ(label->text(), QStringLiteral("Work"));
+    auto *countLabel = child<QZTextLabel>("Berthix.Applications.Count");
+    auto *grid = child<BerthixAppGridView>("Berthix.Applications.Grid");
+
+    // Sentinels: whatever region redraws replaces its own.
+    label->setText(QStringLiteral("sentinel"));
+    countLabel->setText(QStringLiteral("sentinel"));
+    grid->emptyState()->show();
+    push(sampleSnapshot());
+    EXPECT_EQ(label->text(), QStringLiteral("sentinel"));
+    EXPECT_EQ(countLabel->text(), QStringLiteral("sentinel"));
+    EXPECT_FALSE(grid->emptyState()->isHidden());
+
+    BerthixMainSnapshot renamed = sampleSnapshot();
+    renamed.profilePreviews[0].name = QStringLiteral("Office");
+    push(renamed, {QStringLiteral("Office"), QStringLiteral("Home")}, QStringLiteral("Office"));
+    EXPECT_EQ(label->text(), QStringLiteral("Office"));
+    EXPECT_EQ(child<BerthixProfileSidebarView>("Berthix.ProfileSidebar.List")->presentedProfileNames(),
+              QStringList({QStringLiteral("Office"), QStringLiteral("Home")}));
+    EXPECT_EQ(countLabel->text(), QStringLiteral("sentinel"));
+    EXPECT_FALSE(grid->emptyState()->isHidden());
+
+    // The language refresh forgets the state it drew, so every region draws again.
+    controller->refreshLocalization();
+    EXPECT_EQ(countLabel->text(), QStringLiteral("3 apps"));
+    EXPECT_TRUE(grid->emptyState()->isHidden());
+}
+
+TEST_F(MainWindowTest, TheStatusAreaShowsOnlyBannersAndUndoAndCollapsesWithoutThem)
+{
+    QWidget *status = child("Berthix.DockEditor.Status");
+    auto *banner = child<QZInlineStatusBanner>("Berthix.Status.Banner");
+    BerthixMainSnapshot snapshot = sampleSnapshot();
+    snapshot.status = BerthixStatus::external(QStringLiteral("Layout saved"));
+    push(snapshot);
+    EXPECT_TRUE(status->isHidden());
+
+    snapshot.dockSyncState = BerthixDockSyncState::failed(BerthixStatus::external(QStringLiteral("Dock gone")));
+    push(snapshot);
+    EXPECT_FALSE(status->isHidden());
+    EXPECT_EQ(banner->content(), (QZInlineStatusBannerContent{QZInlineStatusBannerStyle::error,
+                                                              QStringLiteral("The Dock Could Not Be Updated"),
+                                                              QStringLiteral("Dock gone"), std::nullopt}));
+
+    snapshot.dockSyncState = BerthixDockSyncState::needsConfiguration();
+    snapshot.canUndoProfileDeletion = true;
+    push(snapshot);
+    EXPECT_EQ(banner->content().style, QZInlineStatusBannerStyle::warning);
+    EXPECT_FALSE(child("Berthix.Profile.UndoDelete")->isHidden());
+
+    snapshot.dockSyncState = BerthixDockSyncState::applied(true);
+    snapshot.canUndoProfileDeletion = false;
+    push(snapshot);
+    EXPECT_TRUE(banner->isHidden());
+    EXPECT_TRUE(status->isHidden());
+    // The state's own message is drawn nowhere.
+    for (const QZTextLabel *label : window()->findChildren<QZTextLabel *>())
+        EXPECT_NE(label->text(), QStringLiteral("Layout saved"));
+}
+
+TEST_F(MainWindowTest, EditingSwapsTheHeaderButtonsAndShowsTheTrayOnlyWithHiddenItems)
+{
+    BerthixMainSnapshot snapshot = sampleSnapshot();
+    snapshot.isEditingLayout = true;
+    push(snapshot);
+    auto *edit = child<QZButton>("Berthix.DockEditor.Edit");
+    EXPECT_EQ(edit->text(), QStringLiteral("Save"));
+    EXPECT_FALSE(child("Berthix.DockEditor.Sort")->isHidden());
+    EXPECT_TRUE(child("Berthix.DockEditor.RenameProfile")->isHidden());
+    EXPECT_TRUE(child("Berthix.DockEditor.Cancel")->isEnabled());
+    EXPECT_EQ(child<QZTextLabel>("Berthix.DockEditor.ActiveProfile")->text(), QStringLiteral("Editing Work"));
+    EXPECT_TRUE(child("Berthix.DockEditor.HiddenItems")->isHidden());
+
+    snapshot.hiddenDockItems = {{QStringLiteral("hidden-0"), snapshot.configuredItems[1], 1}};
+    push(snapshot);
+    EXPECT_FALSE(child("Berthix.DockEditor.HiddenItems")->isHidden());
+
+    snapshot.isEditingLayout = false;
+    push(snapshot);
+    EXPECT_TRUE(child("Berthix.DockEditor.HiddenItems")->isHidden());
+    EXPECT_EQ(edit->text(), QStringLiteral("Edit"));
+    EXPECT_FALSE(child("Berthix.DockEditor.Cancel")->isEnabled());
+    EXPECT_FALSE(child("Berthix.DockEditor.Cancel")->isHidden());
+}
+
+TEST_F(MainWindowTest, TheCountNamesTheSearchResultsOnlyForARealQuery)
+{
+    BerthixMainSnapshot snapshot = sampleSnapshot();
+    snapshot.searchQuery = QStringLiteral("   ");
+    push(snapshot);
+    auto *search = child<QZSearchInputView>("Berthix.Applications.Search");
+    EXPECT_EQ(search->stringValue(), QStringLiteral("   "));
+    snapshot.searchQuery = QStringLiteral("ma");
+    snapshot.installedApps = {sampleApp(QStringLiteral("Mail"))};
+    push(snapshot);
+    EXPECT_EQ(child<QZTextLabel>("Berthix.Applications.Count")->text(), QStringLiteral("3 apps · 1 shown"));
+    EXPECT_TRUE(intents.isEmpty());
+}
+
+TEST_F(MainWindowTest, CommandAvailabilityFollowsTheLastStateDrawn)
+{
+    using Availability = BerthixMainWindowCommandAvailability;
+    EXPECT_EQ(controller->commandAvailability(), (Availability{true, false, false, false, false, false}));
+    push(sampleSnapshot());
+    EXPECT_EQ(controller->commandAvailability(), (Availability{true, true, true, true, false, false}));
+    push(sampleSnapshot(), {QStringLiteral("Work")});
+    EXPECT_EQ(controller->commandAvailability(), (Availability{true, false, true, true, false, false}));
+    BerthixMainSnapshot editing = sampleSnapshot();
+    editing.isEditingLayout = true;
+    push(editing);
+    EXPECT_EQ(controller->commandAvailability(), (Availability{false, false, false, true, true, false}));
+}
+
+} // namespace
