@@ -1,6 +1,10 @@
 # Target helpers: every library's include root is its Sources/ folder, sources are the files beside the
 # CMakeLists.txt, and the link list is the layering (a library sees only what it links).
 
+include(GNUInstallDirs)
+# Where the installed program keeps its libraries, apart from the system's.
+set(BERTHIX_INSTALL_LIBDIR ${CMAKE_INSTALL_LIBDIR}/berthix)
+
 set(BERTHIX_QT_PCH <QtCore/QString> <QtCore/QList> <QtCore/QHash> <QtCore/QObject> <memory> <optional>
     <string> <vector> <functional>)
 
@@ -57,6 +61,11 @@ function(berthix_add_library name)
     target_include_directories(${name} PUBLIC $<BUILD_INTERFACE:${include_root}>)
     target_link_libraries(${name} PUBLIC ${ARG_PUBLIC} PRIVATE berthix_compile_options ${ARG_PRIVATE})
     _berthix_precompile_headers(${name} berthix_library_pch ${BERTHIX_QT_PCH})
+    if(NOT ARG_STATIC)
+        # Every shared library is the product's: installed side by side, each finding the others beside itself.
+        set_target_properties(${name} PROPERTIES INSTALL_RPATH "$ORIGIN")
+        install(TARGETS ${name} LIBRARY DESTINATION ${BERTHIX_INSTALL_LIBDIR})
+    endif()
 endfunction()
 
 # berthix_add_test(<name> [WIDGETS] [DIR <dir>] LINKS <libs...>)

@@ -16,6 +16,9 @@ int main(int argc, char *argv[])
         BerthixDiagnosticsFolders::crashReports(HostPaths::processDefault().stateDirectory()));
 
     QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Berthix"));
+    QApplication::setApplicationVersion(QStringLiteral(BERTHIX_VERSION));
+    QGuiApplication::setDesktopFileName(QStringLiteral("com.corvane.berthix"));
     prepareCoreUIDesign(BerthixUIDesign::tokens());
     QZAppearanceCenter::shared().install(&application);
     BerthixAppDelegate delegate(crashRuntime);

@@ -4,6 +4,8 @@
 #include <BaseNetwork/QZURLSessionHTTPClient.h>
 #include <ModAccount/ModAccountSessionVault.h>
 
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
@@ -23,14 +25,27 @@ HostHarness::HostHarness()
 {
 }
 
+HostHarness::~HostHarness()
+{
+    // A cancelled request ends over several turns of the loop (the reply, then each awaiting coroutine).
+    for (int turn = 0; turn < 20; ++turn)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
 BerthixApplicationHost::Seams HostHarness::seams()
 {
     BerthixApplicationHost::Seams seams = BerthixApplicationHost::Seams::live();
     seams.informationPropertyList = [this] { return informationPropertyList; };
     seams.environment = [this] { return backend.environment(); };
     seams.startLifecycle = [this](BerthixLifecycle &, std::stop_token) -> QCoro::Task<void> {
+        record(QStringLiteral("lifecycle started"));
         onLifecycleStart();
         co_return;
+    };
+    seams.loginParts = [this](const QZAppEnvironment &environment,
+                              const ModAccountRuntime::Dependencies &dependencies) {
+        record(QStringLiteral("account runtime"));
+        return ModAccountRuntime::emailLogin(prompt(), [](bool) {})(environment, dependencies);
     };
     seams.presentError = [this](const QString &domain, int code, const QString &description) {
         alerts.append({domain, code, description});
@@ -45,11 +60,34 @@ BerthixApplicationHost::Seams HostHarness::seams()
     return seams;
 }
 
+void HostHarness::record(const QString &step)
+{
+    steps.append(step);
+    onStep(step);
+}
+
+ModAccountEmailLoginProvider::Prompt HostHarness::prompt()
+{
+    return [](QString, ModAccountEmailPromptState state) -> QCoro::Task<ModAccountEmailPromptResult> {
+        using Result = ModAccountEmailPromptResult;
+        if (std::holds_alternative<ModAccountEmailPromptState::Email>(state.value))
+            co_return Result{Result::ContinueEmail{email}};
+        if (std::holds_alternative<ModAccountEmailPromptState::Password>(state.value))
+            co_return Result{Result::SubmitPassword{password}};
+        co_return Result{Result::Cancel{}};
+    };
+}
+
+void HostHarness::prepareSignInByPassword()
+{
+    backend.accounts().create(
+        {accountNo, QStringLiteral("berthix"), QStringLiteral("EMAIL"), email, QStringLiteral("Ada"), QString()},
+        password);
+}
+
 void HostHarness::signIn()
 {
-    backend.accounts().create({accountNo, QStringLiteral("berthix"), QStringLiteral("EMAIL"),
-                               QStringLiteral("ada@example.com"), QStringLiteral("Ada"), QString()},
-                              QStringLiteral("secret"));
+    prepareSignInByPassword();
     backend.accounts().addSession(accountNo, sessionToken);
     const ModAccountSession session{QStringLiteral("berthix"), accountNo,   sessionToken, QStringLiteral("EMAIL"),
                                     QStringLiteral("Ada"),     std::nullopt};

@@ -4,8 +4,10 @@
 
 #include <BackendStandIn/TemporaryBackend.h>
 #include <BaseSecureStorage/QZInMemorySecureValueStore.h>
+#include <ModAccount/ModAccountEmailLoginProvider.h>
 
 #include <QList>
+#include <QStringList>
 
 #include <memory>
 
@@ -14,6 +16,8 @@ class QZCrashCaptureRuntime;
 namespace HostTesting {
 
 inline const QString accountNo = QStringLiteral("1001");
+inline const QString email = QStringLiteral("ada@example.com");
+inline const QString password = QStringLiteral("Secret_1");
 // A token no one could mistake for anything else, searched for wherever it must not be.
 inline const QString sessionToken = QStringLiteral("tok-7c1d4e9a-never-written-down");
 
@@ -33,10 +37,14 @@ class HostHarness
 {
 public:
     HostHarness();
+    // Declared before the host, so this runs after it: lets the tasks the host cancelled end.
+    ~HostHarness();
 
     BerthixApplicationHost::Seams seams();
     // Makes the account at the stand-in and keeps its session in the store, as a sign-in would have.
     void signIn();
+    // Makes the account at the stand-in; the sign-in pages answer with its address and password.
+    void prepareSignInByPassword();
 
     BackendStandIn::TemporaryBackend backend;
     std::shared_ptr<QZInMemorySecureValueStore> accountStore = std::make_shared<QZInMemorySecureValueStore>();
@@ -45,6 +53,15 @@ public:
     std::function<void()> onLifecycleStart = [] {};
     QByteArray informationPropertyList;
     bool isActive = true;
+    // What happened, as the runtimes report it: the account runtime when it builds its login, the lifecycle when it
+    // is started.
+    QStringList steps;
+    // Called at each step with its name, while the host is in the middle of starting.
+    std::function<void(const QString &step)> onStep = [](const QString &) {};
+
+private:
+    void record(const QString &step);
+    static ModAccountEmailLoginProvider::Prompt prompt();
 };
 
 } // namespace HostTesting

@@ -97,12 +97,10 @@ void writeReport(int signal)
     writeText(")\nProcess: ");
     writeNumber(::getpid());
     writeText("\nAccount: ");
-    const int slot = publishedSlot.load(std::memory_order_acquire);
-    if (slot < 0)
-        writeText("none");
+    if (const std::optional<std::string_view> account = publishedAccount())
+        writeBytes(account->data(), account->size());
     else
-        writeBytes(accountSlots[static_cast<std::size_t>(slot)].text,
-                   accountSlots[static_cast<std::size_t>(slot)].length);
+        writeText("none");
     writeText("\nBacktrace:\n");
     void *frames[maximumFrames];
     const int count = ::backtrace(frames, maximumFrames);
@@ -167,6 +165,15 @@ void publishAccount(const char *accountNo, std::size_t length)
     std::memcpy(accountSlots[slot].text, accountNo, length);
     accountSlots[slot].length = length;
     publishedSlot.store(static_cast<int>(slot), std::memory_order_release);
+}
+
+std::optional<std::string_view> publishedAccount()
+{
+    const int slot = publishedSlot.load(std::memory_order_acquire);
+    if (slot < 0)
+        return std::nullopt;
+    const AccountSlot &published = accountSlots[static_cast<std::size_t>(slot)];
+    return std::string_view(published.text, published.length);
 }
 
 bool hasWrittenReport()

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
+#include <string_view>
 
 // The part of crash capture that runs inside a signal handler: process-wide state set up beforehand, written to
 // with system calls only.
@@ -14,6 +16,8 @@ void install(int reportFile);
 void remove();
 // Publishes the account number the next report names (at most `accountCapacity` - 1 bytes); none with null.
 void publishAccount(const char *accountNo, std::size_t length);
+// The account number published last; none when none is.
+std::optional<std::string_view> publishedAccount();
 bool hasWrittenReport();
 
 } // namespace BaseCrash::SignalHandler

@@ -106,3 +106,11 @@ void QZCrashCaptureRuntime::updateAccountNo(const std::optional<QString> &accoun
     }
     BaseCrash::SignalHandler::publishAccount(printable.constData(), static_cast<std::size_t>(printable.size()));
 }
+
+std::optional<QString> QZCrashCaptureRuntime::accountNo() const
+{
+    const std::optional<std::string_view> published = BaseCrash::SignalHandler::publishedAccount();
+    if (!published)
+        return std::nullopt;
+    return QString::fromLatin1(published->data(), static_cast<qsizetype>(published->size()));
+}

@@ -33,6 +33,8 @@ public:
     // The account number a report names from now on; none when signed out. Main thread only. Only printable ASCII
     // is kept, at most 63 characters.
     void updateAccountNo(const std::optional<QString> &accountNo);
+    // The account number a report would name now.
+    std::optional<QString> accountNo() const;
 
     const QString &reportDirectory() const { return m_reportDirectory; }
     // The reports of earlier runs, found at installation, oldest first.

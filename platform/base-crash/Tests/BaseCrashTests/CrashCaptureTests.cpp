@@ -1,4 +1,5 @@
 #include <BaseCrash/QZCrashCaptureRuntime.h>
+#include <BaseCrash/QZCrashService.h>
 
 #include <TestSupport/TemporaryDirectory.h>
 
@@ -86,6 +87,44 @@ TEST(CrashCaptureTest, AnEmptyReportOfAnEndedRunIsRemovedAtTheNextStart)
     const std::shared_ptr<QZCrashCaptureRuntime> runtime = QZCrashCaptureRuntime::install(directory.path());
     EXPECT_TRUE(runtime->pendingReports().isEmpty());
     EXPECT_FALSE(leftOver.exists());
+}
+
+} // namespace
+
+namespace {
+
+TEST(CrashServiceTest, TheReportsOfEarlierRunsAreToldOnceWhateverComesFirst)
+{
+    const std::function<void(QZCrashService &)> orders[] = {
+        [](QZCrashService &service) {
+            service.applicationDidBecomeActive();
+            service.applicationDidFinishLaunching();
+            service.applicationDidBecomeActive();
+        },
+        [](QZCrashService &service) {
+            service.applicationDidFinishLaunching();
+            service.applicationDidBecomeActive();
+        },
+    };
+    for (const auto &order : orders) {
+        BerthixTesting::TemporaryDirectory directory;
+        QFile report(QDir(directory.path()).filePath(QStringLiteral("crash-999999999-1.txt")));
+        ASSERT_TRUE(report.open(QIODevice::WriteOnly));
+        report.write("Signal: 11 (SIGSEGV)\nProcess: 999999999\nAccount: none\n");
+        report.close();
+        const auto sink = std::make_shared<QZRecordingDiagnosticSink>();
+        QZCrashService service(QZCrashCaptureRuntime::install(directory.path()), QZDiagnosticRecorder(sink));
+
+        order(service);
+
+        const QList<QZDiagnosticEvent> events = sink->events();
+        ASSERT_EQ(events.size(), 1);
+        EXPECT_EQ(events.front().name, QStringLiteral("crash.report_found"));
+        EXPECT_EQ(events.front().fields.value(QStringLiteral("signal")).toText(),
+                  QStringLiteral("Signal: 11 (SIGSEGV)"));
+        EXPECT_EQ(events.front().fields.value(QStringLiteral("file")).toText(),
+                  QStringLiteral("crash-999999999-1.txt"));
+    }
 }
 
 } // namespace

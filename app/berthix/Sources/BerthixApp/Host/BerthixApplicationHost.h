@@ -80,6 +80,7 @@ public:
     ModUserAccountSurfaceController *accountSurfaceController() const { return m_accountSurfaceController.get(); }
     ModFeedbackSurfaceController *feedbackSurfaceController() const { return m_feedbackSurfaceController.get(); }
     bool feedbackIncludesDiagnostics() const { return m_feedbackIncludesDiagnostics; }
+    QZDiagnosticService *diagnosticService() const { return m_diagnosticService.get(); }
 
 private:
     QCoro::Task<void> startUp(QZAppEnvironment environment, std::stop_token token);
