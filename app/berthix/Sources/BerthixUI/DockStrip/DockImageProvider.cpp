@@ -23,7 +23,7 @@ constexpr int decodeAllocationLimitMB = 64;
 constexpr qint64 iconFileSizeLimit = 32 * 1024 * 1024;
 constexpr int themeIconSide = 128;
 
-std::optional<QImage> decodeNow(const QByteArray &data)
+std::optional<QImage> decodeNow(const QByteArray &data, QSize fitting = {})
 {
     if (data.isEmpty())
         return std::nullopt;
@@ -32,9 +32,16 @@ std::optional<QImage> decodeNow(const QByteArray &data)
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     reader.setAllocationLimit(decodeAllocationLimitMB);
+    const QSize natural = reader.size();
+    const bool scalesWhileReading =
+        fitting.isValid() && natural.isValid() && reader.supportsOption(QImageIOHandler::ScaledSize);
+    if (scalesWhileReading && (natural.width() > fitting.width() || natural.height() > fitting.height()))
+        reader.setScaledSize(natural.scaled(fitting, Qt::KeepAspectRatio));
     QImage image = reader.read();
     if (image.isNull())
         return std::nullopt;
+    if (fitting.isValid() && (image.width() > fitting.width() || image.height() > fitting.height()))
+        image = image.scaled(fitting, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     return image;
 }
 
@@ -86,10 +93,27 @@ QImage themeIcon(const QString &name, const QString &fallbackName)
 
 } // namespace
 
-QCoro::Task<std::optional<QImage>> BerthixDockIconImages::decode(QByteArray data)
+QCoro::Task<std::optional<QImage>> BerthixDockIconImages::decode(QByteArray data, QSize fitting)
 {
     QFuture<std::optional<QImage>> future =
-        runOffMainThread<std::optional<QImage>>([data = std::move(data)] { return decodeNow(data); });
+        runOffMainThread<std::optional<QImage>>([data = std::move(data), fitting] { return decodeNow(data, fitting); });
+    co_await future;
+    co_return future.result();
+}
+
+QCoro::Task<std::optional<QByteArray>> BerthixDockIconImages::encodePng(QImage image)
+{
+    QFuture<std::optional<QByteArray>> future =
+        runOffMainThread<std::optional<QByteArray>>([image = std::move(image)]() -> std::optional<QByteArray> {
+            if (image.isNull())
+                return std::nullopt;
+            QByteArray bytes;
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::WriteOnly);
+            if (!image.save(&buffer, "PNG"))
+                return std::nullopt;
+            return bytes;
+        });
     co_await future;
     co_return future.result();
 }

@@ -16,8 +16,12 @@ using BerthixDockImageProvider = std::function<QCoro::Task<std::optional<QByteAr
 
 namespace BerthixDockIconImages {
 
-// Decodes off the main thread, refusing images whose pixels would need more than a few tens of megabytes.
-QCoro::Task<std::optional<QImage>> decode(QByteArray data);
+// Decodes off the main thread, refusing images whose pixels would need more than a few tens of megabytes. With a
+// valid `fitting` size the image is scaled down there to fit it, keeping its proportions.
+QCoro::Task<std::optional<QImage>> decode(QByteArray data, QSize fitting = {});
+
+// PNG bytes of the image, encoded off the main thread; none for a null image or a failed encoding.
+QCoro::Task<std::optional<QByteArray>> encodePng(QImage image);
 
 // An icon file named by the Dock's preferences: read off the main thread, and only when it is a regular file of
 // reasonable size; decoded under the same limit.

@@ -23,7 +23,10 @@ struct SymbolMapping
 // Sorted by symbol name, so a name is found by binary search.
 constexpr std::array symbolMappings{
     SymbolMapping{u"app.fill", u"view-app-grid-symbolic"},
+    SymbolMapping{u"arrow.clockwise", u"view-refresh"},
+    SymbolMapping{u"arrow.counterclockwise", u"document-revert"},
     SymbolMapping{u"arrow.up.arrow.down", u"view-sort"},
+    SymbolMapping{u"arrow.uturn.backward", u"edit-undo"},
     SymbolMapping{u"chart.bar.xaxis", u"office-chart-bar"},
     SymbolMapping{u"checkmark", u"dialog-ok-apply"},
     SymbolMapping{u"checkmark.circle.fill", u"emblem-ok-symbolic"},
@@ -55,6 +58,7 @@ constexpr std::array symbolMappings{
     SymbolMapping{u"pencil", u"edit-rename"},
     SymbolMapping{u"person.crop.circle", u"user-identity"},
     SymbolMapping{u"person.fill", u"user-identity"},
+    SymbolMapping{u"photo.on.rectangle", u"insert-image"},
     SymbolMapping{u"plus", u"list-add-symbolic"},
     SymbolMapping{u"plus.square.on.square", u"edit-copy"},
     SymbolMapping{u"power", u"system-shutdown"},
