@@ -29,6 +29,8 @@ public:
     void cancelEditingCommand() override { calls.append(QStringLiteral("command.cancelEditing")); }
     void focusSearchCommand() override { calls.append(QStringLiteral("command.focusSearch")); }
     void openIconSettingsCommand() override { calls.append(QStringLiteral("command.openIconSettings")); }
+    // The three surfaces share the name: one entry per surface re-texted.
+    void refreshLocalization() override { calls.append(QStringLiteral("refreshLocalization")); }
 
     void update(const BerthixDockSyncState &) override { calls.append(QStringLiteral("menuBar.update")); }
 

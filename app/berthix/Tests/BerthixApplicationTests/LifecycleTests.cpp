@@ -2,6 +2,7 @@
 #include <BerthixApplication/Lifecycle/BerthixLifecycle.h>
 
 #include <PlatformAsync/CancellationError.h>
+#include <TestSupport/EventLoop.h>
 #include <TestSupport/RunTask.h>
 
 #include "AppCoordinatorFixture.h"
@@ -47,6 +48,7 @@ TEST_F(LifecycleTest, WithoutACoordinatorAnswersHarmlesslyAndStillHidesTheWindow
     lifecycle.focusSearchFromMenu();
     lifecycle.openIconSettingsFromMenu();
     runTask(lifecycle.refreshDockSettings());
+    lifecycle.refreshLocalization();
     EXPECT_TRUE(surfaces->calls.isEmpty()) << surfaces->calls.join(u'\n').toStdString();
     EXPECT_FALSE(settingsOpened);
 
@@ -85,6 +87,14 @@ TEST_F(LifecycleTest, StartsOverTheHostRootAndThenForwards)
                                             QStringLiteral("command.focusSearch")}))
         << "the icon style page is not offered in this build";
     EXPECT_TRUE(settingsOpened);
+
+    // A language change re-texts the window and draws the state again, so that its statuses are re-texted too.
+    surfaces->calls.clear();
+    lifecycle.refreshLocalization();
+    EXPECT_EQ(surfaces->calls, QStringList{QStringLiteral("refreshLocalization")});
+    EXPECT_TRUE(BerthixTesting::runUntil([&] {
+        return surfaces->calls.size() == 2 && surfaces->calls.last().startsWith(QStringLiteral("window.update"));
+    }));
 
     runTask(lifecycle.stop());
     EXPECT_EQ(surfaces->calls.last(), QStringLiteral("stack.hideAll"));

@@ -45,6 +45,19 @@ void BerthixAppCoordinator::update(const BerthixStatus &status)
     m_adapters.configStore->applyRuntime(BerthixAppStateIntent::statusChanged(status));
 }
 
+void BerthixAppCoordinator::refreshLocalization()
+{
+    assertOnOwnerThread();
+    const BerthixAppSurfaces &surfaces = m_adapters.surfaces;
+    if (surfaces.mainWindow)
+        surfaces.mainWindow->refreshLocalization();
+    if (surfaces.menuBar)
+        surfaces.menuBar->refreshLocalization();
+    if (surfaces.iconSettings)
+        surfaces.iconSettings->refreshLocalization();
+    m_adapters.configStore->invalidateSnapshot();
+}
+
 QCoro::Task<void> BerthixAppCoordinator::stop()
 {
     const auto self = shared_from_this();

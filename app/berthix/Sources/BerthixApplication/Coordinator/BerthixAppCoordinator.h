@@ -81,6 +81,8 @@ public:
 
     // --- The status line ---
     void update(const BerthixStatus &status);
+    // Every open window in the language now in force, and the state derived again so that statuses are re-texted.
+    void refreshLocalization();
 
     // --- App intents ---
     // The one entry of every user action of the main window: a fresh operation identifier that every event of the

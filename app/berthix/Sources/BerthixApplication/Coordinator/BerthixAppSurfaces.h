@@ -60,6 +60,8 @@ public:
     virtual void cancelEditingCommand() = 0;
     virtual void focusSearchCommand() = 0;
     virtual void openIconSettingsCommand() = 0;
+    // Every text again in the language now in force.
+    virtual void refreshLocalization() = 0;
     // The identity bar's content, as the host resolves it from the account.
     virtual void updateIdentity(const ModUserIdentityPresentation &) {}
 };
@@ -95,6 +97,7 @@ public:
     virtual ~BerthixMenuBarSurface() = default;
 
     virtual void update(const BerthixDockSyncState &dockSyncState) = 0;
+    virtual void refreshLocalization() = 0;
 };
 
 // The icon style settings page, refreshed with each new state while it is on screen.
@@ -105,6 +108,7 @@ public:
 
     virtual bool isVisible() const = 0;
     virtual QCoro::Task<void> refresh() = 0;
+    virtual void refreshLocalization() = 0;
 };
 
 // The host's one window stack, as far as the application layer presents and hides windows through it.

@@ -84,6 +84,12 @@ QCoro::Task<void> BerthixLifecycle::refreshDockSettings()
     co_await std::move(refreshing);
 }
 
+void BerthixLifecycle::refreshLocalization()
+{
+    if (m_coordinator)
+        m_coordinator->refreshLocalization();
+}
+
 bool BerthixLifecycle::isUpdateInstallationReady() const
 {
     return m_coordinator && m_coordinator->isUpdateInstallationReady();

@@ -36,6 +36,8 @@ public:
     // True when the application may terminate now.
     QCoro::Task<bool> prepareForTermination();
     QCoro::Task<void> refreshDockSettings();
+    // After a change of the application language.
+    void refreshLocalization();
     bool isUpdateInstallationReady() const;
 
     // The identity bar's content, handed to the main window when there is one; the latest is kept.
