@@ -14,6 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+
 namespace {
 
 using BerthixTesting::runTask;
@@ -93,6 +96,25 @@ TEST(HostStartupTest, WithTheBackendSwitchedOffEverythingIsBuiltAndTheProviderIs
     ASSERT_TRUE(runUntil([&] { return host.lifecycle()->identity().has_value(); }));
     EXPECT_EQ(host.lifecycle()->identity(), identity(ModAccountState::signedOut(), false));
     EXPECT_TRUE(harness.backend.server().seenRequests().isEmpty());
+}
+
+TEST(HostStartupTest, WithoutALogStoreThereIsNoDiagnosticServiceAndFeedbackOffersNoDiagnostics)
+{
+    HostTesting::HostHarness harness;
+    const QString stateFolder = harness.backend.environment().stateDirectory();
+    ASSERT_TRUE(QDir().mkpath(stateFolder));
+    QFile blocker(stateFolder + QStringLiteral("/Diagnostics"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    BerthixApplicationHost host(HostTesting::crashRuntime(), harness.seams());
+
+    runTask(host.bootstrap({}));
+
+    EXPECT_EQ(host.diagnosticService(), nullptr);
+    EXPECT_FALSE(host.feedbackIncludesDiagnostics());
+    EXPECT_NE(host.feedbackSurfaceController(), nullptr);
+    EXPECT_NE(host.crashService(), nullptr);
+    EXPECT_NE(host.lifecycle(), nullptr);
 }
 
 TEST(HostStartupTest, AStartCancelledEarlyBuildsNothingBeyondTheLogStore)

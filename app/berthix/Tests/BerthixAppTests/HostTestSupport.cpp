@@ -22,6 +22,14 @@ std::shared_ptr<QZCrashCaptureRuntime> crashRuntime()
 HostHarness::HostHarness()
     : informationPropertyList("<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><dict>"
                               "<key>CorvaneBackendEnabled</key><true/></dict></plist>")
+    , answerPage([](const ModAccountEmailPromptState &state) {
+        using Result = ModAccountEmailPromptResult;
+        if (std::holds_alternative<ModAccountEmailPromptState::Email>(state.value))
+            return Result{Result::ContinueEmail{email}};
+        if (std::holds_alternative<ModAccountEmailPromptState::Password>(state.value))
+            return Result{Result::SubmitPassword{password}};
+        return Result{Result::Cancel{}};
+    })
 {
 }
 
@@ -68,13 +76,8 @@ void HostHarness::record(const QString &step)
 
 ModAccountEmailLoginProvider::Prompt HostHarness::prompt()
 {
-    return [](QString, ModAccountEmailPromptState state) -> QCoro::Task<ModAccountEmailPromptResult> {
-        using Result = ModAccountEmailPromptResult;
-        if (std::holds_alternative<ModAccountEmailPromptState::Email>(state.value))
-            co_return Result{Result::ContinueEmail{email}};
-        if (std::holds_alternative<ModAccountEmailPromptState::Password>(state.value))
-            co_return Result{Result::SubmitPassword{password}};
-        co_return Result{Result::Cancel{}};
+    return [this](QString, ModAccountEmailPromptState state) -> QCoro::Task<ModAccountEmailPromptResult> {
+        co_return answerPage(state);
     };
 }
 

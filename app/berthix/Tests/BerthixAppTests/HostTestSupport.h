@@ -58,10 +58,12 @@ public:
     QStringList steps;
     // Called at each step with its name, while the host is in the middle of starting.
     std::function<void(const QString &step)> onStep = [](const QString &) {};
+    // What the user does on each sign-in page; by default the address and password of the account made above.
+    std::function<ModAccountEmailPromptResult(const ModAccountEmailPromptState &)> answerPage;
 
 private:
     void record(const QString &step);
-    static ModAccountEmailLoginProvider::Prompt prompt();
+    ModAccountEmailLoginProvider::Prompt prompt();
 };
 
 } // namespace HostTesting

@@ -1,5 +1,6 @@
 #include "BerthixApplicationHost.h"
 
+#include "BerthixFallbackLog.h"
 #include "BerthixWindowStackAdapter.h"
 
 #include <BaseAnalytics/QZAnalyticsApplicationRuntime.h>
@@ -121,7 +122,7 @@ QCoro::Task<void> BerthixApplicationHost::startUp(QZAppEnvironment environment, 
             QZDiagnosticLogConfiguration{BerthixDiagnosticsFolders::logs(environment.stateDirectory())});
         m_previousDiagnosticSink = QZDiagnosticRuntime::installSink(m_logStore);
     } catch (const QZDiagnosticLogStoreError &error) {
-        qWarning("Berthix: no diagnostic log store: %s", error.what());
+        BerthixFallbackLog::error(QStringLiteral("no diagnostic log store: ") + QString::fromUtf8(error.what()));
     }
     if (token.stop_requested())
         co_return;
