@@ -1,9 +1,8 @@
 #include <HostPaths/HostPaths.h>
 
-#include <TestSupport/EventLoop.h>
-
 #include <gtest/gtest.h>
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -52,8 +51,12 @@ QByteArray runUntilStartedThenTerminate(const QString &program)
     application.setProcessEnvironment(environment);
     application.start(program, {});
     EXPECT_TRUE(application.waitForStarted());
-    const bool started =
-        BerthixTesting::runUntil([&] { return loggedLines(root).contains("berthix.lifecycle start.completed"); });
+    // A fail-safe against a hang, not a time the start must keep: a first start on a busy machine is slow.
+    const QDeadlineTimer deadline(std::chrono::minutes(2));
+    bool started = false;
+    while (!(started = loggedLines(root).contains("berthix.lifecycle start.completed")) && !deadline.hasExpired()
+           && application.state() == QProcess::Running)
+        application.waitForFinished(100);
     EXPECT_TRUE(started) << loggedLines(root).toStdString();
     ::kill(static_cast<pid_t>(application.processId()), SIGTERM);
     EXPECT_TRUE(application.waitForFinished(60000));

@@ -20,7 +20,10 @@ void BerthixApplicationHost::refreshLocalization(const QZLocalizationSnapshot &)
 
     QPointer<BerthixApplicationHost> self(this);
     PlatformAsync::spawn([self](std::stop_token) -> QCoro::Task<void> {
-        if (!self || !self->m_accountRuntime || !self->m_lifecycle)
+        if (!self || !self->m_lifecycle)
+            co_return;
+        self->m_lifecycle->refreshLocalization();
+        if (!self->m_accountRuntime)
             co_return;
         const std::shared_ptr<ModAccountClient> client = self->m_accountRuntime->services().accountClient;
         const bool available = self->m_accountRuntime->initialSnapshot().loginProviderAvailability.isAvailable();
