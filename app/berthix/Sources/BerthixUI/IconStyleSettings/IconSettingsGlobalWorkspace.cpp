@@ -3,6 +3,7 @@
 
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QScrollArea>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QVBoxLayout>
 
 #include <CoreUI/Components/SegmentedSelector.h>
@@ -114,6 +115,9 @@ void BerthixIconSettingsSurfaceController::buildGlobalWorkspace()
     stack->addWidget(gallery);
     stack->addStretch(1);
     buildStyleCards(galleryLayout);
+    // It scrolls up and down only: the page is never narrower than a row of cards.
+    scrollArea->setMinimumWidth(column->minimumSizeHint().width()
+                                + scrollArea->verticalScrollBar()->sizeHint().width());
 }
 
 void BerthixIconSettingsSurfaceController::buildStyleCards(QVBoxLayout *gallery)

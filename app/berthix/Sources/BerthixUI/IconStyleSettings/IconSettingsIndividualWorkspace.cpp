@@ -70,12 +70,13 @@ void BerthixIconSettingsSurfaceController::buildIndividualWorkspace()
         if (const std::optional<BerthixIconSettingsFilter> filter = berthixIconSettingsFilterFromRaw(id))
             send(BerthixIconSettingsIntent::selectFilter(*filter));
     };
-    controlRow->addWidget(m_searchInput, 1);
+    controlRow->addWidget(m_searchInput, 1, Qt::AlignVCenter);
     controlRow->addStretch(0);
-    controlRow->addWidget(m_filterSelector);
+    controlRow->addWidget(m_filterSelector, 0, Qt::AlignVCenter);
     stack->addWidget(controls);
 
     m_appList = new BerthixIconSettingsAppListView(m_imageProvider);
+    m_appList->setMinimumHeight(m_appList->rowHeight() * 3);
     m_appList->onIntent = [this](const BerthixIconSettingsIntent &intent) { send(intent); };
     stack->addWidget(m_appList, 1);
 

@@ -41,6 +41,9 @@ BerthixIconStyleChoiceView::BerthixIconStyleChoiceView(BerthixIconStyleID style,
     m_titleLabel->setObjectName(QStringLiteral("Berthix.IconSettings.StyleTitle"));
     m_titleLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_appliedBadge = new QZStatusBadge(QString(), QZStatusTone::success);
+    refreshLocalization();
+    // Every card's header is as tall as the badge, shown or not, so the cards of a row line up.
+    m_titleLabel->setMinimumHeight(m_appliedBadge->sizeHint().height());
 
     auto *content = new QWidget;
     auto *column = new QVBoxLayout(content);
@@ -78,7 +81,6 @@ BerthixIconStyleChoiceView::BerthixIconStyleChoiceView(BerthixIconStyleID style,
         if (self && self->onSelectStyle)
             self->onSelectStyle(self->m_style);
     };
-    refreshLocalization();
 }
 
 BerthixIconStyleChoiceView::~BerthixIconStyleChoiceView()

@@ -54,7 +54,7 @@ constexpr std::array symbolMappings{
     SymbolMapping{u"info.circle.fill", u"help-about-symbolic"},
     SymbolMapping{u"magnifyingglass", u"edit-find"},
     SymbolMapping{u"minus.circle", u"list-remove-symbolic"},
-    SymbolMapping{u"paintpalette", u"color-management"},
+    SymbolMapping{u"paintpalette", u"draw-brush"},
     SymbolMapping{u"pencil", u"edit-rename"},
     SymbolMapping{u"person.crop.circle", u"user-identity"},
     SymbolMapping{u"person.fill", u"user-identity"},
