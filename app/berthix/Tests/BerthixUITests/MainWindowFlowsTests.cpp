@@ -11,6 +11,7 @@
 #include <CoreUI/SystemBeep.h>
 
 #include <BerthixUI/DockStrip/DockPreviewView.h>
+#include <BerthixUI/MainWindow/RestorationProgressWindowController.h>
 #include <BerthixUI/ProfileSidebar/ProfileSidebarView.h>
 
 #include "MainWindowFixture.h"
@@ -237,6 +238,21 @@ TEST_F(MainWindowFlowsTest, AChosenIconFileGoesOutAsItsPathAndACancelledChooserD
     }
     EXPECT_EQ(intents,
               QList<BerthixAppIntent>{BerthixAppIntent::setCustomIcon(QStringLiteral("com.example.mail"), icon)});
+}
+
+TEST_F(MainWindowFlowsTest, ErrorsAreShownInASheetAndTheRestorationFailureReturnsThroughTheWindow)
+{
+    controller->showError(BerthixStatus::external(QStringLiteral("The disk is full.")));
+    answerSheet(QStringLiteral("okay"));
+
+    int returns = 0;
+    controller->showRestorationFailure(
+        BerthixStatus::external(QStringLiteral("The Dock did not start.")), [] {}, [&] { ++returns; });
+    ASSERT_NE(controller->restorationController(), nullptr);
+    controller->restorationController()->returnButton()->click();
+    EXPECT_EQ(returns, 1);
+    EXPECT_EQ(controller->restorationController(), nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 TEST_F(MainWindowFlowsTest, TheWindowIsPlacedOnlyTheFirstTime)

@@ -12,6 +12,8 @@
 #include <CoreUI/Components/TextLabel.h>
 #include <CoreUI/Content/CheckboxView.h>
 #include <CoreUI/Content/InlineStatusBanner.h>
+#include <CoreUI/Presentation/ActionPopover.h>
+#include <ModUser/ModUserIdentityBarView.h>
 
 #include <BerthixUI/AppGrid/AppGridView.h>
 #include <BerthixUI/DockStrip/DockPreviewView.h>
@@ -105,6 +107,19 @@ TEST_F(MainWindowTest, EveryGestureRaisesItsOneIntent)
         {"tray reorder", [&] { tray->onMoveItemToIndex(3, 0); }, BerthixAppIntent::moveItemToIndex(3, 0)},
         {"grid add", [&] { grid->onAddItem(mail); }, BerthixAppIntent::addItem(mail)},
         {"edit button", [&] { child<QZButton>("Berthix.DockEditor.Edit")->click(); }, BerthixAppIntent::beginEditing()},
+        {"undo button", [&] { child<QZButton>("Berthix.Profile.UndoDelete")->click(); },
+         BerthixAppIntent::undoDeleteProfile()},
+        {"identity action",
+         [&] {
+             auto *bar = child<ModUserIdentityBarView>("Berthix.ProfileSidebar.Identity");
+             bar->actionPopover()->show(bar);
+             bar->actionPopover()
+                 ->popup()
+                 ->findChild<QAbstractButton *>(QStringLiteral("BerthixIdentityAction.quit"))
+                 ->click();
+             BerthixTesting::runUntil([&] { return !intents.isEmpty(); });
+         },
+         BerthixAppIntent::quit()},
         {"typing a search",
          [&] {
              QTest::keyClicks(child<QZSearchInputView>("Berthix.Applications.Search")->searchField(),
@@ -140,11 +155,9 @@ TEST_F(MainWindowTest, OnlyTheUsersSortChoiceRaisesTheGridOrder)
     EXPECT_EQ(popup->selectedID(), QStringLiteral("recent"));
     EXPECT_TRUE(intents.isEmpty());
 
-    const int colorRow = popup->popup()->findData(QStringLiteral("color"));
-    ASSERT_GE(colorRow, 0);
-    popup->popup()->setCurrentIndex(colorRow);
-    Q_EMIT popup->popup()->activated(colorRow);
-    EXPECT_EQ(intents, QList<BerthixAppIntent>{BerthixAppIntent::setGridSortMode(BerthixSortMode::color)});
+    // The next order, picked with the keyboard.
+    QTest::keyClick(popup->popup(), Qt::Key_Down);
+    EXPECT_EQ(intents, QList<BerthixAppIntent>{BerthixAppIntent::setGridSortMode(BerthixSortMode::nameAZ)});
 }
 
 TEST_F(MainWindowTest, AnEqualStateRedrawsNothingAndNewNamesRedrawOnlyHeaderAndSidebar)
