@@ -61,7 +61,7 @@ QByteArray runUntilStartedThenTerminate(const QString &program)
     ::kill(static_cast<pid_t>(application.processId()), SIGTERM);
     EXPECT_TRUE(application.waitForFinished(60000));
     EXPECT_EQ(application.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(application.exitCode(), 0);
+    EXPECT_EQ(application.exitCode(), 0) << application.readAllStandardError().toStdString();
     return loggedLines(root);
 }
 

@@ -60,19 +60,15 @@ std::shared_ptr<QZCrashCaptureRuntime> QZCrashCaptureRuntime::install(const QStr
     if (installed.exchange(true))
         throw std::logic_error("QZCrashCaptureRuntime: crash capture is installed once per process");
     QDir directory(reportDirectory);
-    if (!directory.mkpath(QStringLiteral("."))) {
-        installed = false;
-        throw std::runtime_error("QZCrashCaptureRuntime: the report folder cannot be made");
-    }
+    if (!directory.mkpath(QStringLiteral(".")))
+        return std::make_shared<QZCrashCaptureRuntime>(Passkey{}, reportDirectory, QList<QZCrashReport>(), QString());
     QList<QZCrashReport> pending = collectReports(directory);
 
     const QString path = directory.filePath(reportPrefix + QString::number(::getpid()) + u'-'
                                             + QString::number(QDateTime::currentMSecsSinceEpoch()) + reportSuffix);
     const int file = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (file < 0) {
-        installed = false;
-        throw std::runtime_error("QZCrashCaptureRuntime: the report file cannot be opened");
-    }
+    if (file < 0)
+        return std::make_shared<QZCrashCaptureRuntime>(Passkey{}, reportDirectory, std::move(pending), QString());
     BaseCrash::SignalHandler::install(file);
     return std::make_shared<QZCrashCaptureRuntime>(Passkey{}, reportDirectory, std::move(pending), path);
 }
@@ -87,9 +83,12 @@ QZCrashCaptureRuntime::QZCrashCaptureRuntime(Passkey, QString reportDirectory, Q
 
 QZCrashCaptureRuntime::~QZCrashCaptureRuntime()
 {
-    BaseCrash::SignalHandler::remove();
-    if (!BaseCrash::SignalHandler::hasWrittenReport())
-        QFile::remove(m_reportPath);
+    if (isCapturing()) {
+        BaseCrash::SignalHandler::remove();
+        if (!BaseCrash::SignalHandler::hasWrittenReport())
+            QFile::remove(m_reportPath);
+    }
+    BaseCrash::SignalHandler::publishAccount(nullptr, 0);
     installed = false;
 }
 

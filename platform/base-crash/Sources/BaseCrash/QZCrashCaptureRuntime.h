@@ -23,6 +23,7 @@ class QZCrashCaptureRuntime final
 {
 public:
     // The folder is made when missing. Reports earlier runs left there are read before this run's file is opened.
+    // When the folder or the file cannot be made, the program runs without capture rather than not at all.
     static std::shared_ptr<QZCrashCaptureRuntime> install(const QString &reportDirectory);
     // Removes the handlers and this run's report file when nothing was written to it.
     ~QZCrashCaptureRuntime();
@@ -37,6 +38,8 @@ public:
     std::optional<QString> accountNo() const;
 
     const QString &reportDirectory() const { return m_reportDirectory; }
+    // Whether a crash now leaves a report.
+    bool isCapturing() const { return !m_reportPath.isEmpty(); }
     // The reports of earlier runs, found at installation, oldest first.
     const QList<QZCrashReport> &pendingReports() const { return m_pendingReports; }
 

@@ -43,6 +43,8 @@ TEST(CrashCaptureTest, ACrashLeavesAReportNamingTheSignalTheAccountAndTheBacktra
     } cases[] = {
         {"segv", SIGSEGV, "Signal: 11 (SIGSEGV)", QStringLiteral("A-1042"), QStringLiteral("Account: A-1042")},
         {"abort", SIGABRT, "Signal: 6 (SIGABRT)", QStringLiteral("-"), QStringLiteral("Account: none")},
+        // The handler runs on its own stack: the thread's own has no room left.
+        {"overflow", SIGSEGV, "Signal: 11 (SIGSEGV)", QStringLiteral("A-77"), QStringLiteral("Account: A-77")},
     };
     for (const auto &c : cases) {
         BerthixTesting::TemporaryDirectory directory;
@@ -73,8 +75,22 @@ TEST(CrashCaptureTest, ARunThatEndsWellLeavesNothing)
     EXPECT_TRUE(reportFiles(directory.path()).isEmpty());
 
     const std::shared_ptr<QZCrashCaptureRuntime> runtime = QZCrashCaptureRuntime::install(directory.path());
+    EXPECT_TRUE(runtime->isCapturing());
     EXPECT_TRUE(runtime->pendingReports().isEmpty());
     EXPECT_EQ(reportFiles(directory.path()).size(), 1);
+}
+
+TEST(CrashCaptureTest, AFolderThatCannotBeMadeLeavesTheProgramRunningWithoutCapture)
+{
+    BerthixTesting::TemporaryDirectory directory;
+    QFile blocker(QDir(directory.path()).filePath(QStringLiteral("reports")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+
+    const std::shared_ptr<QZCrashCaptureRuntime> runtime = QZCrashCaptureRuntime::install(blocker.fileName());
+    EXPECT_FALSE(runtime->isCapturing());
+    runtime->updateAccountNo(QStringLiteral("A-3"));
+    EXPECT_EQ(runtime->accountNo(), QStringLiteral("A-3"));
 }
 
 TEST(CrashCaptureTest, AnEmptyReportOfAnEndedRunIsRemovedAtTheNextStart)
