@@ -8,12 +8,30 @@
 
 #include <stdexcept>
 
+namespace {
+
+// Work cancelled during termination ends on later turns of the loop (a cancelled wait resumes through a posted
+// call, which may post the next); the loop keeps turning this many times before it ends, so that it ends idle.
+constexpr int windDownTurns = 16;
+
+void exitAfterTurns(int turns)
+{
+    if (turns == 0) {
+        QCoreApplication::exit(0);
+        return;
+    }
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [turns] { exitAfterTurns(turns - 1); }, Qt::QueuedConnection);
+}
+
+} // namespace
+
 QZApplicationDelegateBase::QZApplicationDelegateBase(QZApplicationHost &host,
                                                      QZApplicationCoreDependencies coreDependencies,
                                                      bool terminatesAfterLastWindowClosed)
     : m_host(host)
     , m_dependencies(std::move(coreDependencies))
-    , m_exit([] { QCoreApplication::exit(0); })
+    , m_exit([] { exitAfterTurns(windDownTurns); })
 {
     if (!m_dependencies.localizationCenter)
         throw std::invalid_argument("QZApplicationDelegateBase: a localization centre is required");
