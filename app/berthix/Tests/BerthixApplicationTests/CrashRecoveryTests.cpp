@@ -5,11 +5,16 @@
 #include <BerthixApplication/IconManagement/IconAdapterConformances.h>
 #include <BerthixApplication/Runtime/BerthixRuntime.h>
 
+#include <BerthixDomain/IconStyle.h>
 #include <BerthixSystem/DockSync/BerthixDockManagementSessionStore.h>
+#include <BerthixSystem/Icons/BerthixIconBatchTransactionStore.h>
 #include <HostPlatform/Workspace/CustomIcons.h>
 #include <TestSupport/RunTask.h>
 
 #include "AppCoordinatorFixture.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -48,8 +53,19 @@ TEST_F(CrashRecoveryTest, TheNextStartPutsBackTheIconsAndTheUsersDockBeforeThePr
     // Someone else gives Notes an icon of their own afterwards.
     ASSERT_TRUE(bundles.apply(iconFile(QStringLiteral("red.png"), Qt::red), *notes.asDockApp()));
     const std::optional<QString> notesByOthers = bundles.currentIconFingerprint(*notes.asDockApp());
-    // The configuration was saved without the icons, and the next Dock write was under way when the run ended.
+    // A style batch had begun over a configuration without icons and saved its style; the next Dock write was under
+    // way when the run ended.
+    BerthixGlobalIconConfig beforeBatch = withoutIcons;
+    beforeBatch.activeStyle = toRaw(BerthixIconStyleID::obsidian);
+    BerthixIconBatchTransactionRecord batch;
+    batch.kind = BerthixIconBatchTransactionKind::applyStyle;
+    batch.previousConfig = beforeBatch;
+    batch.targetStyle = toRaw(BerthixIconStyleID::sakura);
+    const QString transactionPath =
+        QDir(runtime->configDirectory()).filePath(BerthixIconBatchTransactionStore::fileName());
+    BerthixIconBatchTransactionStore(transactionPath).begin(batch);
     runtime->restoreGlobalIconConfig(withoutIcons);
+    runtime->setGlobalStyle(toRaw(BerthixIconStyleID::sakura));
     runTask(runtime->persistNow());
     BerthixDockManagementSessionStore sessions(runtime->configDirectory() + QLatin1Char('/')
                                                + BerthixDockManagementSessionStore::fileName());
@@ -68,6 +84,9 @@ TEST_F(CrashRecoveryTest, TheNextStartPutsBackTheIconsAndTheUsersDockBeforeThePr
 
     EXPECT_FALSE(HostPlatform::CustomIcons::hasCustomIcon(mail.asDockApp()->path())) << "Mail shows its own icon again";
     EXPECT_EQ(bundles.currentIconFingerprint(*notes.asDockApp()), notesByOthers) << "the other icon is left alone";
+    EXPECT_EQ(runtime->globalIconConfig().activeStyle, beforeBatch.activeStyle) << "the batch's earlier configuration";
+    EXPECT_EQ(storedConfig().globalIcons.activeStyle, beforeBatch.activeStyle);
+    EXPECT_FALSE(QFileInfo::exists(transactionPath));
     EXPECT_EQ(BerthixDockVerification::identities(pinnedDock()), BerthixDockVerification::identities({notes, mail}));
     EXPECT_EQ(runtime->runtimeState().dockSyncState, BerthixDockSyncState::applied(true))
         << "the recovery put the user's Dock back, so the profile had to be written again";

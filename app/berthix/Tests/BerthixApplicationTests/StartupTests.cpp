@@ -1,5 +1,6 @@
 #include <BerthixApplication/Coordinator/BerthixAppCoordinator.h>
 #include <BerthixApplication/Coordinator/BerthixDockSyncPolicies.h>
+#include <BerthixApplication/IconManagement/BerthixStyleCoordinator.h>
 #include <BerthixApplication/Runtime/BerthixRuntime.h>
 
 #include <BerthixSystem/Config/BerthixConfigStore.h>
@@ -224,6 +225,14 @@ TEST_F(FirstRunTest, AnUpdateWaitsForEveryDockAndIconChange)
     }
     runtime->applyRuntime(BerthixAppStateIntent::dockSyncChanged(settled));
     runtime->applyRuntime(BerthixAppStateIntent::iconApplyChanged(BerthixIconApplyState::idle()));
+    std::optional<bool> readyWhileBatchRuns;
+    runTask(coordinator->styleCoordinator()->apply(
+        BerthixIconStyleID::sakura, {*mail.asDockApp()}, false, {}, [&](const BerthixIconBatchEvent &) {
+            if (!readyWhileBatchRuns)
+                readyWhileBatchRuns = coordinator->isUpdateInstallationReady();
+        }));
+    EXPECT_EQ(readyWhileBatchRuns, false) << "a style batch runs";
+    EXPECT_TRUE(coordinator->isUpdateInstallationReady());
     runTask(coordinator->scheduleProfileSync(BerthixStatus::none(), std::nullopt));
     EXPECT_FALSE(coordinator->isUpdateInstallationReady()) << "a profile sync is pending";
 }

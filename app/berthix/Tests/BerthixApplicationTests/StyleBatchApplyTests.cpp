@@ -3,6 +3,7 @@
 #include <QFileInfo>
 
 #include <BerthixSystem/Icons/BerthixIconBatchTransactionStore.h>
+#include <PlatformAsync/TaskHandle.h>
 
 #include <gtest/gtest.h>
 
@@ -153,6 +154,36 @@ TEST_F(StyleBatchApplyTest, CancellationRollsBackBeforeTheFirstAndAfterTheLastAp
         for (const BerthixDockApp &each : apps)
             EXPECT_EQ(applicator->shown(each.path()), std::nullopt) << each.bundleID().toStdString();
     }
+}
+
+TEST_F(StyleBatchApplyTest, CancellingTheRunningBatchWaitsForItsRollbackAndLeavesLaterBatchesAlone)
+{
+    // What the quit does before it puts the originals back: cancel the batch that runs and wait for its end.
+    QStringList log;
+    std::optional<PlatformAsync::TaskHandle<void>> cancelling;
+    const BerthixStyleCoordinator::OnEvent cancelAtSecond = [&](const BerthixIconBatchEvent &event) {
+        record(event);
+        if (event == state(State::processing(1, 5, QStringLiteral("B")))) {
+            cancelling = PlatformAsync::spawn([&, styles = styles](std::stop_token) -> QCoro::Task<void> {
+                co_await styles->cancelRunningBatch();
+                log.append(QStringLiteral("cancel ended"));
+            });
+        }
+    };
+
+    const BerthixStyleBatchResult result =
+        run(styles->apply(BerthixIconStyleID::sakura, apps, false, {}, cancelAtSecond));
+    log.append(QStringLiteral("batch ended"));
+    run(cancelling->value());
+
+    EXPECT_EQ(log, (QStringList{QStringLiteral("batch ended"), QStringLiteral("cancel ended")}));
+    EXPECT_TRUE(result.rolledBack) << "cancelled or its cut-off render failed, the batch is undone either way";
+    EXPECT_EQ(result.changedCount, 0);
+    EXPECT_EQ(runtime->globalStyle(), QStringLiteral("obsidian"));
+    for (const BerthixDockApp &each : apps)
+        EXPECT_EQ(applicator->shown(each.path()), std::nullopt) << each.bundleID().toStdString();
+    EXPECT_EQ(run(styles->apply(BerthixIconStyleID::sakura, apps)).status,
+              key("style_batch.apply_completed", {QStringLiteral("5"), QStringLiteral("0")}));
 }
 
 TEST_F(StyleBatchApplyTest, AnOpenTransactionRefusesTheBatchWithoutAnyChange)

@@ -2,6 +2,8 @@
 
 #include <BerthixApplication/Coordinator/BerthixProfileCoordinator.h>
 #include <BerthixApplication/IconManagement/BerthixIconCoordinator.h>
+#include <BerthixApplication/IconManagement/BerthixIconSettingsCoordinator.h>
+#include <BerthixApplication/IconManagement/BerthixStyleCoordinator.h>
 #include <BerthixApplication/Reporting/BerthixAppEvent.h>
 #include <BerthixApplication/Runtime/BerthixRuntime.h>
 
@@ -23,6 +25,8 @@ BerthixAppCoordinator::BerthixAppCoordinator(Passkey, BerthixAppAdapters adapter
                                                      m_adapters.iconApplicator, m_adapters.aliasManager, nullptr, {},
                                                      m_adapters.clock))
     , m_profileCoordinator(std::make_unique<BerthixProfileCoordinator>(m_adapters.configStore))
+    , m_styleCoordinator(BerthixStyleCoordinator::make(m_adapters.configStore, m_iconCoordinator,
+                                                       m_adapters.iconStyleEngine, m_adapters.schedulers))
 {
 }
 
@@ -67,6 +71,10 @@ QCoro::Task<void> BerthixAppCoordinator::stop()
     for (const PlatformAsync::TaskHandle<void> &task : std::as_const(m_startupTasks))
         task.cancel();
     m_startupTasks.clear();
+    // A running batch rolls back to its end before the final save, so that the configuration saved is its earlier one.
+    m_styleCoordinator->stop();
+    QCoro::Task<void> endingBatch = m_styleCoordinator->cancelRunningBatch();
+    co_await std::move(endingBatch);
     QCoro::Task<void> stoppingCatalog = m_adapters.catalog->stop();
     co_await std::move(stoppingCatalog);
     for (std::optional<PlatformAsync::TaskHandle<void>> *slot :
@@ -87,7 +95,7 @@ QCoro::Task<void> BerthixAppCoordinator::stop()
 bool BerthixAppCoordinator::isUpdateInstallationReady() const
 {
     assertOnOwnerThread();
-    if (m_profileSyncTask)
+    if (m_profileSyncTask || m_styleCoordinator->isBatchRunning())
         return false;
     const BerthixRuntimeState &runtime = m_adapters.configStore->runtimeState();
     const bool settled = std::visit(

@@ -5,6 +5,8 @@
 #include <BerthixApplication/Runtime/LatestValueChannel.h>
 
 #include <BaseAnalytics/QZAnalyticsReporter.h>
+#include <BerthixApplication/IconManagement/BerthixIconCoordinatorResults.h>
+#include <BerthixDomain/CanonicalText.h>
 #include <BerthixDomain/DockLayoutItem.h>
 #include <BerthixDomain/DockPresentationSettings.h>
 #include <BerthixDomain/DockState.h>
@@ -28,7 +30,11 @@ class BerthixIconCoordinator;
 class BerthixProfileCoordinator;
 struct BerthixProfileOperationResult;
 enum class BerthixSortMode;
+class BerthixIconSettingsCoordinator;
+class BerthixStyleCoordinator;
 class QThread;
+struct BerthixIconSettingsDockPreview;
+struct BerthixStyleBatchResult;
 
 // The one object that joins the product's collaborators: the state runtime, the Dock adapters, the icon
 // coordinator, the catalog and the windows. It keeps the Dock in step with the active profile and renders each new
@@ -45,8 +51,8 @@ class BerthixAppCoordinator final : public std::enable_shared_from_this<BerthixA
 
 public:
     // Builds what it owns from the adapters: the icon coordinator (serial lane "icon-mutation", journal
-    // "icon-management-session.plist" in the configuration directory). Starts nothing, shows nothing and touches no
-    // file.
+    // "icon-management-session.plist" in the configuration directory) and the style coordinator (transaction file
+    // "icon-batch-transaction.plist" there, a 10 s undo). Starts nothing, shows nothing and touches no file.
     static std::shared_ptr<BerthixAppCoordinator> make(BerthixAppAdapters adapters);
 
     BerthixAppCoordinator(Passkey, BerthixAppAdapters adapters);
@@ -56,6 +62,7 @@ public:
 
     const BerthixAppAdapters &adapters() const { return m_adapters; }
     const std::shared_ptr<BerthixIconCoordinator> &iconCoordinator() const { return m_iconCoordinator; }
+    const std::shared_ptr<BerthixStyleCoordinator> &styleCoordinator() const { return m_styleCoordinator; }
     const BerthixDockPresentationSettings &dockPresentationSettings() const { return m_dockPresentationSettings; }
 
     // --- Life ---
@@ -171,6 +178,31 @@ public:
     // Drops unusable alias mappings and, when it dropped any, syncs the Dock again; true when it did.
     QCoro::Task<bool> repairInvalidAliasMappingsIfNeeded();
 
+    // --- Icon use cases: each makes sure a Dock management session holds the originals, changes the icon, then
+    // brings the Dock up to date and tells the user; none throws ---
+    // The user's own icon file for the application.
+    QCoro::Task<void> setCustomIcon(QString bundleID, QString iconPath, BerthixOperationContext context = {});
+    // Takes the custom icon off; while a style is active the application is kept out of it.
+    QCoro::Task<void> resetCustomIcon(QString bundleID, BerthixOperationContext context = {});
+    // Gives the application the active style again; a failed icon leaves the icon configuration as it was.
+    QCoro::Task<void> followGlobalIconStyle(QString bundleID);
+    // Keeps an icon someone else put on the application and stops managing it.
+    QCoro::Task<void> keepExternalIcon(QString bundleID);
+    // Puts the application's configured icon on it again.
+    QCoro::Task<void> reapplyConfiguredIcon(QString bundleID);
+    // After a style batch of the icon settings page: caches, the Dock, stale checks.
+    QCoro::Task<void> finalizeStyleBatch(BerthixStyleBatchResult result);
+    // Gives the active profile's applications that lack the active style their styled icon; true when the Dock
+    // needs a restart should the caller's sync leave its layout unchanged. Shows nothing and syncs nothing.
+    QCoro::Task<bool> applyActiveStyleToMissingIcons();
+    // ensureManagementSession() with its error shown as a sheet; false when the session could not be opened.
+    QCoro::Task<bool> ensureManagementSessionOrShowError();
+    // The logic of the icon style settings page, made on first use and kept; its collaborators hold this
+    // coordinator weakly.
+    std::shared_ptr<BerthixIconSettingsCoordinator> makeIconSettingsCoordinator();
+    // The Dock as the icon settings page pictures it, with up to six sample applications for the style cards.
+    BerthixIconSettingsDockPreview currentIconSettingsDockPreview() const;
+
     // --- Start-up steps ---
     // Gives an active profile without applications the Dock's kept tiles, saved at once.
     QCoro::Task<void> importCurrentDockProfileIfNeeded(std::stop_token token = {});
@@ -180,6 +212,16 @@ public:
     // --- Rendering ---
     void observeRuntimeSnapshots();
     void render(const BerthixDockStateSnapshot &emission);
+    // Fills the hue cache of the installed applications in the background for the colour sort and returns at once;
+    // a newer warm-up or another sort mode stops it before it publishes anything.
+    void warmHueCacheForGrid();
+    // The installed applications as the grid presents them (only those of `onlyBundleIDs` when given), each with
+    // its custom icon and, with `includeHue`, its hue.
+    QCoro::Task<QList<BerthixDockApp>> presentationApps(BerthixDomain::TextMap<QString> customIcons, bool includeHue,
+                                                        bool computeMissingHue,
+                                                        std::optional<BerthixDomain::TextSet> onlyBundleIDs);
+    // The record with its hue from the cache, or computed and cached when missing and asked for.
+    QCoro::Task<BerthixDockApp> appWithColorHue(BerthixDockApp app, bool computeIfMissing);
     std::optional<std::uint64_t> renderedGeneration() const { return m_renderedGeneration; }
 
 private:
@@ -214,11 +256,20 @@ private:
     static QCoro::Task<void> runIconSettingsRefresh(std::weak_ptr<BerthixAppCoordinator> weakSelf);
     static QCoro::Task<void> runRunningAppsChange(std::weak_ptr<BerthixAppCoordinator> weakSelf,
                                                   QList<BerthixDockApp> apps);
+    static QCoro::Task<void> runHueWarmUp(std::weak_ptr<BerthixAppCoordinator> weakSelf, QList<BerthixDockApp> apps,
+                                          qint64 generation, BerthixDomain::TextMap<double> hues);
+    // Marks the application's change under way, or its result, in the state the main window shows.
+    void recordIconApply(const QString &bundleID, const std::optional<BerthixIconApplyResult> &result,
+                         const QString &iconPath = {});
+    QCoro::Task<void> persistIgnoringFailure();
 
     const QThread *m_owner;
     BerthixAppAdapters m_adapters;
     std::shared_ptr<BerthixIconCoordinator> m_iconCoordinator;
     std::unique_ptr<BerthixProfileCoordinator> m_profileCoordinator;
+    std::shared_ptr<BerthixStyleCoordinator> m_styleCoordinator;
+    std::shared_ptr<BerthixIconSettingsCoordinator> m_iconSettingsCoordinator;
+    qint64 m_hueWarmGeneration = 0;
     BerthixDockPresentationSettings m_dockPresentationSettings = BerthixDockPresentationSettings::systemDefault();
     std::optional<std::uint64_t> m_renderedGeneration;
     bool m_terminating = false;

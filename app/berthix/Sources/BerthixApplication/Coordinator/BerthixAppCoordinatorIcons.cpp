@@ -1,13 +1,14 @@
 #include "BerthixAppCoordinator.h"
 
 #include <BerthixApplication/IconManagement/BerthixIconCoordinator.h>
+#include <BerthixApplication/IconManagement/BerthixIconSettingsCoordinator.h>
 #include <BerthixApplication/Reporting/BerthixAppEvent.h>
 #include <BerthixApplication/Reporting/BerthixErrorStatus.h>
 #include <BerthixApplication/Runtime/BerthixRuntime.h>
 
 #include <BerthixDomain/DockGroupState.h>
 #include <BerthixDomain/IconStyle.h>
-#include <BerthixDomain/LocalizedText.h>
+#include <BerthixDomain/TargetLayout.h>
 #include <BerthixSystem/Dock/BerthixDockStore.h>
 #include <BerthixSystem/Icons/BerthixAsyncIconLoader.h>
 #include <BerthixSystem/Icons/BerthixIconStyleEngine.h>
@@ -15,7 +16,6 @@
 #include <QFileInfo>
 
 #include <algorithm>
-#include <numeric>
 
 namespace {
 
@@ -48,25 +48,14 @@ QList<BerthixDockApp> BerthixAppCoordinator::configuredDockAppsAcrossProfiles() 
 QList<BerthixDockApp> BerthixAppCoordinator::iconSettingsApps() const
 {
     const BerthixRuntimeState &runtime = m_adapters.configStore->runtimeState();
-    const QList<BerthixDockApp> apps = BerthixDockGroupState::uniqueApps(
-        runtime.installedApps + appsOf(runtime.observedDockItems) + configuredDockAppsAcrossProfiles());
-    QList<QString> names;
-    for (const BerthixDockApp &app : apps)
-        names.append(app.name());
-    const BerthixDomain::NameOrder byName(names);
-    std::vector<qsizetype> order(static_cast<size_t>(apps.size()));
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](qsizetype lhs, qsizetype rhs) {
-        if (byName.before(lhs, rhs))
-            return true;
-        if (byName.before(rhs, lhs))
-            return false;
-        return apps[lhs].bundleID() < apps[rhs].bundleID();
-    });
-    QList<BerthixDockApp> sorted;
-    for (const qsizetype index : order)
-        sorted.append(apps[index]);
-    return sorted;
+    QList<BerthixDockApp> observed;
+    for (const BerthixDockPreviewItemSnapshot &item :
+         BerthixDockTargetLayout::observedComposition(runtime.observedDockItems).items) {
+        if (const std::optional<BerthixDockApp> app = item.item.asDockApp())
+            observed.append(*app);
+    }
+    return BerthixIconSettingsAppScope::allDiscoveredApps(runtime.installedApps, observed,
+                                                          configuredDockAppsAcrossProfiles());
 }
 
 std::optional<BerthixDockApp> BerthixAppCoordinator::findApp(const QString &bundleID) const

@@ -5,6 +5,7 @@
 
 #include <BerthixApplication/IconManagement/BerthixIconCoordinator.h>
 #include <BerthixApplication/IconManagement/BerthixIconManagementSessionStore.h>
+#include <BerthixApplication/IconManagement/BerthixStyleCoordinator.h>
 #include <BerthixApplication/Reporting/BerthixAnalytics.h>
 #include <BerthixApplication/Reporting/BerthixAppEvent.h>
 #include <BerthixApplication/Reporting/BerthixErrorStatus.h>
@@ -45,6 +46,9 @@ QCoro::Task<bool> BerthixAppCoordinator::prepareForTermination()
     for (const PlatformAsync::TaskHandle<void> &task : std::as_const(m_startupTasks))
         task.cancel();
     m_startupTasks.clear();
+    // A style batch still running would put its icons on after the originals went back: it rolls back first.
+    QCoro::Task<void> endingBatch = m_styleCoordinator->cancelRunningBatch();
+    co_await std::move(endingBatch);
     m_iconsRestoredByQuit = false;
 
     BerthixDockSyncState restoring = BerthixDockSyncState::restoring();

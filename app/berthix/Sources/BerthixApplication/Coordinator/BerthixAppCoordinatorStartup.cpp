@@ -2,6 +2,7 @@
 
 #include <BerthixApplication/IconManagement/BerthixIconCoordinator.h>
 #include <BerthixApplication/IconManagement/BerthixIconManagementSessionStore.h>
+#include <BerthixApplication/IconManagement/BerthixStyleCoordinator.h>
 #include <BerthixApplication/Reporting/BerthixAnalytics.h>
 #include <BerthixApplication/Reporting/BerthixAppEvent.h>
 #include <BerthixApplication/Reporting/BerthixErrorStatus.h>
@@ -136,6 +137,9 @@ QCoro::Task<void> BerthixAppCoordinator::activateDockManagement()
             QCoro::Task<void> restarting = m_adapters.dockStore->restartDock();
             co_await std::move(restarting);
         }
+        // A batch cut short leaves its earlier icon configuration to put back; its icons went back just now.
+        QCoro::Task<bool> recoveringBatch = m_styleCoordinator->recoverInterruptedTransaction();
+        co_await std::move(recoveringBatch);
 
         const QZAnalyticsOperation recovery =
             m_adapters.analyticsReporter.beginOperation(BerthixAnalytics::dockRecoveryResult, QString(), QString(),

@@ -17,8 +17,10 @@
 #include <BerthixSystem/Icons/BerthixIconStyleEngine.h>
 
 #include "StyleBatchSupport.h"
+#include "StyleRenderAhead.h"
 
 using namespace BerthixApplication::StyleBatch;
+using BerthixApplication::StyleRenderAhead;
 
 namespace {
 
@@ -75,6 +77,31 @@ BerthixStyleCoordinator::~BerthixStyleCoordinator() = default;
 void BerthixStyleCoordinator::stop()
 {
     m_stop.request_stop();
+    m_batchStop.request_stop();
+}
+
+QCoro::Task<void> BerthixStyleCoordinator::cancelRunningBatch()
+{
+    const auto self = shared_from_this();
+    if (!m_batchLock.isLocked())
+        co_return;
+    m_batchStop.request_stop();
+    QCoro::Task<PlatformAsync::AsyncLock::Guard> waiting = m_batchLock.lock();
+    const PlatformAsync::AsyncLock::Guard ended = co_await std::move(waiting);
+    if (m_batchStop.stop_requested())
+        m_batchStop = std::stop_source();
+}
+
+std::stop_token BerthixStyleCoordinator::batchToken() const
+{
+    return m_stop.stop_requested() ? m_stop.get_token() : m_batchStop.get_token();
+}
+
+QCoro::Task<PlatformAsync::AsyncLock::Guard> BerthixStyleCoordinator::lockBatch()
+{
+    const auto self = shared_from_this();
+    QCoro::Task<PlatformAsync::AsyncLock::Guard> locking = m_batchLock.lock();
+    co_return co_await std::move(locking);
 }
 
 QList<BerthixDockApp> BerthixStyleCoordinator::uniqueAppsByBundleID(const QList<BerthixDockApp> &apps)
@@ -115,30 +142,56 @@ QString BerthixStyleCoordinator::styleCacheDirectory() const
 }
 
 QCoro::Task<std::optional<QString>> BerthixStyleCoordinator::renderOnLane(BerthixIconStyleID style, BerthixDockApp app,
-                                                                          QString cacheDirectory)
+                                                                          QString cacheDirectory, std::stop_token token)
 {
     const auto self = shared_from_this();
-    QCoro::Task<std::optional<QByteArray>> loading = m_iconCoordinator->styleSourceIconData(app, m_stop.get_token());
-    std::optional<QByteArray> source = co_await std::move(loading);
     try {
+        QCoro::Task<std::optional<QByteArray>> loading = m_iconCoordinator->styleSourceIconData(app, token);
+        std::optional<QByteArray> source = co_await std::move(loading);
         QCoro::Task<std::optional<QString>> rendering =
             m_cpuLane.perform([render = m_renderStyle, style, app, source = std::move(source),
                                cacheDirectory] { return render(style, app, source, cacheDirectory); },
-                              m_stop.get_token());
+                              token);
         co_return co_await std::move(rendering);
-    } catch (const PlatformAsync::CancellationError &) {
+    } catch (const std::exception &) {
         co_return std::nullopt;
     }
 }
 
-bool BerthixStyleCoordinator::beginTransaction(const BerthixIconBatchTransactionRecord &record)
+BerthixStyleCoordinator::Renderer BerthixStyleCoordinator::renderer(BerthixIconStyleID style)
 {
+    return [weakSelf = weak_from_this(), style, cacheDirectory = styleCacheDirectory()](BerthixDockApp app,
+                                                                                        std::stop_token token) {
+        return renderFor(weakSelf, style, std::move(app), cacheDirectory, std::move(token));
+    };
+}
+
+QCoro::Task<std::optional<QString>> BerthixStyleCoordinator::renderFor(std::weak_ptr<BerthixStyleCoordinator> weakSelf,
+                                                                       BerthixIconStyleID style, BerthixDockApp app,
+                                                                       QString cacheDirectory, std::stop_token token)
+{
+    const std::shared_ptr<BerthixStyleCoordinator> self = weakSelf.lock();
+    if (!self)
+        co_return std::nullopt;
+    QCoro::Task<std::optional<QString>> rendering =
+        self->renderOnLane(style, std::move(app), std::move(cacheDirectory), std::move(token));
+    co_return co_await std::move(rendering);
+}
+
+QCoro::Task<std::optional<PlatformAsync::AsyncLock::Guard>> BerthixStyleCoordinator::beginTransaction(
+    BerthixIconBatchTransactionRecord record)
+{
+    const auto self = shared_from_this();
+    if (m_batchLock.isLocked())
+        co_return std::nullopt;
+    QCoro::Task<PlatformAsync::AsyncLock::Guard> locking = m_batchLock.lock();
+    PlatformAsync::AsyncLock::Guard guard = co_await std::move(locking);
     try {
         m_transactionStore->begin(record);
-        return true;
     } catch (const std::exception &) {
-        return false;
+        co_return std::nullopt;
     }
+    co_return std::optional<PlatformAsync::AsyncLock::Guard>(std::move(guard));
 }
 
 QCoro::Task<BerthixStyleBatchResult> BerthixStyleCoordinator::apply(BerthixIconStyleID style,
@@ -164,15 +217,17 @@ QCoro::Task<BerthixStyleBatchResult> BerthixStyleCoordinator::apply(BerthixIconS
     record.previousConfig = previous;
     record.targetStyle = toRaw(style);
     record.bundleIDs = bundleIDsOf(targets);
-    if (!beginTransaction(record)) {
+    QCoro::Task<std::optional<PlatformAsync::AsyncLock::Guard>> beginning = beginTransaction(record);
+    const std::optional<PlatformAsync::AsyncLock::Guard> batch = co_await std::move(beginning);
+    if (!batch) {
         BerthixStatus refused = status("style_batch.transaction_active");
         emitState(onEvent, BerthixIconBatchState::failed(refused));
         co_return result(refused, 1);
     }
     m_configStore->setGlobalStyle(toRaw(style));
 
-    const QString cacheDirectory = styleCacheDirectory();
-    const std::stop_token token = m_stop.get_token();
+    const std::stop_token token = batchToken();
+    StyleRenderAhead renders(targets, StyleRenderAhead::defaultLookAhead(), renderer(style));
     QList<BerthixDockApp> changed;
     QList<std::pair<BerthixDockApp, QString>> staleChecks;
     const auto cancelled = [&] { return isStopping() || (isCancellationRequested && isCancellationRequested()); };
@@ -186,7 +241,7 @@ QCoro::Task<BerthixStyleBatchResult> BerthixStyleCoordinator::apply(BerthixIconS
             co_return co_await rollBack(true, "style_batch.cancelled_restored");
         emitState(onEvent, BerthixIconBatchState::processing(index, total, app.name()));
 
-        QCoro::Task<std::optional<QString>> rendering = renderOnLane(style, app, cacheDirectory);
+        QCoro::Task<std::optional<QString>> rendering = renders.take(index, token);
         const std::optional<QString> path = co_await std::move(rendering);
         if (!path) {
             emitItem(onEvent, app.bundleID(), BerthixIconBatchItemOutcome::failed(status("style_batch.render_failed")));

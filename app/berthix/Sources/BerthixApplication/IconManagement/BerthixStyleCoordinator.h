@@ -19,6 +19,7 @@
 #include <BerthixDomain/GlobalIconConfig.h>
 #include <BerthixDomain/IconBatchState.h>
 #include <BerthixDomain/IconStyle.h>
+#include <PlatformAsync/AsyncLock.h>
 
 class BerthixIconBatchTransactionStore;
 class BerthixIconCoordinator;
@@ -81,6 +82,11 @@ public:
     // Makes a running batch roll back at its next cancellation check and cancels its lane calls; batches started
     // afterwards roll back at once.
     void stop();
+    // Makes a running batch roll back as stop() does and waits until it, or a running restore-all, undo or fill,
+    // has ended; later batches run as usual. Used before the user's own icons are put back at quit.
+    QCoro::Task<void> cancelRunningBatch();
+    // While a batch, a restore-all, an undo or a fill changes icons.
+    bool isBatchRunning() const { return m_batchLock.isLocked(); }
 
     BerthixIconStylePreflight preflight(const QList<BerthixDockApp> &apps) const;
 
@@ -117,12 +123,24 @@ public:
 
 private:
     QString styleCacheDirectory() const;
-    bool isStopping() const { return m_stop.stop_requested(); }
-    // Renders on the cpu lane; none when the renderer gives nothing or the call is cancelled.
+    bool isStopping() const { return m_stop.stop_requested() || m_batchStop.stop_requested(); }
+    // What cancels the lane calls of the batch that begins now.
+    std::stop_token batchToken() const;
+    // Renders on the cpu lane; none when the renderer gives nothing or the call fails or is cancelled.
     QCoro::Task<std::optional<QString>> renderOnLane(BerthixIconStyleID style, BerthixDockApp app,
-                                                     QString cacheDirectory);
-    // False, writing nothing, when a file exists already or cannot be written.
-    bool beginTransaction(const BerthixIconBatchTransactionRecord &record);
+                                                     QString cacheDirectory, std::stop_token token);
+    // Renders one application in the style, for renders that run ahead of their batch's icon changes.
+    using Renderer = std::function<QCoro::Task<std::optional<QString>>(BerthixDockApp, std::stop_token)>;
+    Renderer renderer(BerthixIconStyleID style);
+    static QCoro::Task<std::optional<QString>> renderFor(std::weak_ptr<BerthixStyleCoordinator> weakSelf,
+                                                         BerthixIconStyleID style, BerthixDockApp app,
+                                                         QString cacheDirectory, std::stop_token token);
+    // The batch lock, held until the batch ends, once the transaction file is written; none, writing nothing, when a
+    // file exists already, cannot be written, or another batch still runs.
+    QCoro::Task<std::optional<PlatformAsync::AsyncLock::Guard>> beginTransaction(
+        BerthixIconBatchTransactionRecord record);
+    // The batch lock for an operation that writes no transaction file; waits for a running batch.
+    QCoro::Task<PlatformAsync::AsyncLock::Guard> lockBatch();
     QCoro::Task<BerthixStyleBatchResult> rollbackApply(QList<BerthixDockApp> apps, BerthixGlobalIconConfig previous,
                                                        bool cancellation, OnEvent onEvent, BerthixStatus status);
     // Saves and removes the transaction file only when `condition` holds; false when it does not or either fails.
@@ -145,4 +163,8 @@ private:
     double m_undoDuration;
     std::optional<BerthixIconResetUndoJournal> m_resetUndoJournal;
     std::stop_source m_stop;
+    // Renewed once a cancelled batch has ended.
+    std::stop_source m_batchStop;
+    // Held by every operation that changes icons, from its transaction to its end.
+    PlatformAsync::AsyncLock m_batchLock;
 };

@@ -11,8 +11,10 @@
 #include <BerthixSystem/Icons/BerthixIconResolver.h>
 
 #include "StyleBatchSupport.h"
+#include "StyleRenderAhead.h"
 
 using namespace BerthixApplication::StyleBatch;
+using BerthixApplication::StyleRenderAhead;
 
 QCoro::Task<bool> BerthixStyleCoordinator::recoverInterruptedTransaction()
 {
@@ -49,11 +51,15 @@ QCoro::Task<BerthixStyleBatchResult> BerthixStyleCoordinator::applyActiveStyleTo
     if (candidates.isEmpty())
         co_return result(status("style_batch.no_missing_icons"));
 
-    const QString cacheDirectory = styleCacheDirectory();
-    const std::stop_token token = m_stop.get_token();
+    // A running batch ends first: the fill must not change icons between its steps.
+    QCoro::Task<PlatformAsync::AsyncLock::Guard> locking = lockBatch();
+    const PlatformAsync::AsyncLock::Guard batch = co_await std::move(locking);
+    const std::stop_token token = batchToken();
+    StyleRenderAhead renders(candidates, StyleRenderAhead::defaultLookAhead(), renderer(*style));
     BerthixStyleBatchResult filled = result(BerthixStatus::none());
-    for (const BerthixDockApp &app : std::as_const(candidates)) {
-        QCoro::Task<std::optional<QString>> rendering = renderOnLane(*style, app, cacheDirectory);
+    for (qsizetype index = 0; index < candidates.size(); ++index) {
+        const BerthixDockApp &app = candidates.at(index);
+        QCoro::Task<std::optional<QString>> rendering = renders.take(index, token);
         const std::optional<QString> path = co_await std::move(rendering);
         if (!path) {
             ++filled.failedCount;

@@ -84,14 +84,16 @@ QCoro::Task<BerthixStyleBatchResult> BerthixStyleCoordinator::reset(QList<Berthi
     record.kind = BerthixIconBatchTransactionKind::restoreAll;
     record.previousConfig = previous;
     record.bundleIDs = affected;
-    if (!beginTransaction(record)) {
+    QCoro::Task<std::optional<PlatformAsync::AsyncLock::Guard>> beginning = beginTransaction(record);
+    const std::optional<PlatformAsync::AsyncLock::Guard> batch = co_await std::move(beginning);
+    if (!batch) {
         BerthixStatus refused = status("style_batch.transaction_active");
         emitState(onEvent, BerthixIconBatchState::failed(refused));
         co_return result(refused, 1);
     }
 
     const qint64 total = affected.size();
-    const std::stop_token token = m_stop.get_token();
+    const std::stop_token token = batchToken();
     const auto cancelled = [&] { return isStopping() || (isCancellationRequested && isCancellationRequested()); };
     QStringList cleared;
     bool restartNeeded = false;
@@ -207,7 +209,9 @@ QCoro::Task<BerthixStyleBatchResult> BerthixStyleCoordinator::undoLastReset(OnEv
     record.previousConfig = current;
     record.targetStyle = journal.globalIcons.activeStyle;
     record.bundleIDs = journal.affectedBundleIDs;
-    if (!beginTransaction(record)) {
+    QCoro::Task<std::optional<PlatformAsync::AsyncLock::Guard>> beginning = beginTransaction(record);
+    const std::optional<PlatformAsync::AsyncLock::Guard> batch = co_await std::move(beginning);
+    if (!batch) {
         BerthixStatus refused = status("style_batch.transaction_active");
         emitState(onEvent, BerthixIconBatchState::failed(refused));
         co_return result(refused, 1);
