@@ -102,7 +102,8 @@ void BerthixIconSettingsSurfaceController::updateIndividualWorkspace()
     // Text being typed keeps its insertion point: the field is only written when the state says otherwise.
     if (m_searchInput->stringValue() != m_state.searchQuery)
         m_searchInput->setStringValue(m_state.searchQuery);
-    m_filterSelector->setSelectedID(toRaw(m_state.filter));
+    if (const QString filter = toRaw(m_state.filter); m_filterSelector->selectedID() != filter)
+        m_filterSelector->setSelectedID(filter);
     const QList<BerthixIconSettingsItem> visible = visibleItems(m_state);
     m_appList->update(visible, m_state.appliedStyle.has_value());
     m_appList->setVisible(!visible.isEmpty());

@@ -140,7 +140,7 @@ BerthixDockApp BerthixIconSettingsRows::displayedApp(const BerthixIconSettingsIt
                           app.useCount(), app.colorHue());
 }
 
-QString BerthixIconSettingsRows::accessibilityLabel(const BerthixIconSettingsItem &item)
+QString BerthixIconSettingsRows::accessibilityLabel(const QString &name, const QString &statusText)
 {
-    return item.app.name() + QStringLiteral(". ") + statusText(item.status);
+    return name + QStringLiteral(". ") + statusText;
 }

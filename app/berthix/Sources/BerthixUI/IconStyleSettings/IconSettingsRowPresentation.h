@@ -31,6 +31,6 @@ BerthixIconSettingsIntent intent(Action action, const QString &bundleID);
 // The application whose icon the row shows: with its custom icon while it follows the style or has a manual icon.
 BerthixDockApp displayedApp(const BerthixIconSettingsItem &item);
 // The row's spoken label: the name, ". ", the status text.
-QString accessibilityLabel(const BerthixIconSettingsItem &item);
+QString accessibilityLabel(const QString &name, const QString &statusText);
 
 } // namespace BerthixIconSettingsRows

@@ -102,13 +102,20 @@ void BerthixIconSettingsRowView::configure(const BerthixIconSettingsItem &item, 
                               fitting](std::stop_token) { return loadIcon(row, generation, provider, app, fitting); });
 }
 
+QList<QZButton *> BerthixIconSettingsRowView::actionButtons() const
+{
+    QList<QZButton *> buttons;
+    for (const Rows::Action action : m_shownActions)
+        buttons.append(m_actionButtons.value(action));
+    return buttons;
+}
+
 void BerthixIconSettingsRowView::refreshLocalization()
 {
-    if (!m_item)
-        return;
-    qDeleteAll(m_buttons);
-    m_buttons.clear();
-    render();
+    for (auto it = m_actionButtons.cbegin(); it != m_actionButtons.cend(); ++it)
+        it.value()->update(Rows::title(it.key()));
+    if (m_item)
+        render();
 }
 
 void BerthixIconSettingsRowView::render()
@@ -116,29 +123,43 @@ void BerthixIconSettingsRowView::render()
     const BerthixIconSettingsItem &item = *m_item;
     m_nameLabel->setText(item.app.name());
     m_bundleLabel->setText(item.app.bundleID());
-    m_statusBadge->update(Rows::statusText(item.status), Rows::statusTone(item.status));
+    const QString statusText = Rows::statusText(item.status);
+    m_statusBadge->update(statusText, Rows::statusTone(item.status));
     m_statusBadge->setToolTip(Rows::statusToolTip(item.status).value_or(QString()));
-    setAccessibleName(Rows::accessibilityLabel(item));
+    setAccessibleName(Rows::accessibilityLabel(item.app.name(), statusText));
 
-    const QList<Rows::Action> actions = Rows::actions(item.status, m_hasGlobalStyle);
-    QList<Rows::Action> shown;
-    for (QZButton *button : m_buttons)
-        shown.append(Rows::Action(button->property("action").toInt()));
-    if (shown == actions)
+    showActions(Rows::actions(item.status, m_hasGlobalStyle));
+}
+
+void BerthixIconSettingsRowView::showActions(const QList<Rows::Action> &actions)
+{
+    if (actions == m_shownActions)
         return;
-    qDeleteAll(m_buttons);
-    m_buttons.clear();
-    for (const Rows::Action action : actions) {
-        auto *button = new QZButton(Rows::title(action), Rows::symbolName(action), QZButtonRole::secondary);
-        button->setObjectName(QStringLiteral("Berthix.IconSettings.RowAction"));
-        button->setProperty("action", int(action));
-        connect(button, &QAbstractButton::clicked, this, [this, action] {
-            if (m_item && onIntent)
-                onIntent(Rows::intent(action, m_item->app.bundleID()));
-        });
-        m_actionBar->addWidget(button);
-        m_buttons.append(button);
+    for (const Rows::Action action : std::as_const(m_shownActions)) {
+        QZButton *button = m_actionButtons.value(action);
+        m_actionBar->removeWidget(button);
+        button->hide();
     }
+    m_shownActions = actions;
+    for (const Rows::Action action : actions) {
+        QZButton *button = actionButton(action);
+        m_actionBar->addWidget(button);
+        button->show();
+    }
+}
+
+QZButton *BerthixIconSettingsRowView::actionButton(Rows::Action action)
+{
+    if (QZButton *made = m_actionButtons.value(action))
+        return made;
+    auto *button = new QZButton(Rows::title(action), Rows::symbolName(action), QZButtonRole::secondary);
+    button->setObjectName(QStringLiteral("Berthix.IconSettings.RowAction"));
+    connect(button, &QAbstractButton::clicked, this, [this, action] {
+        if (m_item && onIntent)
+            onIntent(Rows::intent(action, m_item->app.bundleID()));
+    });
+    m_actionButtons.insert(action, button);
+    return button;
 }
 
 void BerthixIconSettingsRowView::showPlaceholder()

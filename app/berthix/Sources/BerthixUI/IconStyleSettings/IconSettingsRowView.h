@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtCore/QMap>
 #include <QtWidgets/QWidget>
 
 #include <PlatformAsync/TaskHandle.h>
@@ -11,6 +12,7 @@
 #include <BerthixDomain/IconSettingsState.h>
 
 #include "../DockStrip/DockImageProvider.h"
+#include "IconSettingsRowPresentation.h"
 
 class QHBoxLayout;
 class QLabel;
@@ -43,7 +45,7 @@ public:
     QZStatusBadge *statusBadge() const { return m_statusBadge; }
     QZSeparatorView *separator() const { return m_separator; }
     // The action buttons in view, left to right.
-    QList<QZButton *> actionButtons() const { return m_buttons; }
+    QList<QZButton *> actionButtons() const;
     // Configurations that changed what the row shows.
     int configurationCount() const { return m_configurationCount; }
 
@@ -51,6 +53,8 @@ private:
     static QCoro::Task<void> loadIcon(QPointer<BerthixIconSettingsRowView> row, qint64 generation,
                                       BerthixDockImageProvider provider, BerthixDockApp app, QSize fitting);
     void render();
+    void showActions(const QList<BerthixIconSettingsRows::Action> &actions);
+    QZButton *actionButton(BerthixIconSettingsRows::Action action);
     void showPlaceholder();
 
     BerthixDockImageProvider m_imageProvider;
@@ -61,7 +65,9 @@ private:
     QZStatusBadge *m_statusBadge;
     QZTextLabel *m_bundleLabel;
     QHBoxLayout *m_actionBar;
-    QList<QZButton *> m_buttons;
+    // Made when a status first needs them, then kept: a reused row only shows and hides its buttons.
+    QMap<BerthixIconSettingsRows::Action, QZButton *> m_actionButtons;
+    QList<BerthixIconSettingsRows::Action> m_shownActions;
     QZSeparatorView *m_separator;
     int m_iconSide = 0;
     qint64 m_iconGeneration = 0;
