@@ -1,11 +1,8 @@
 // The main window's first paint, warm (after one window was built, shown and painted in the run): making the
 // controller, pushing a state of 2,000 installed applications and 5 profiles, showing the window and rendering it
 // once; beside it, an empty top-level window of the same size shown and rendered the same way. The live design is
-// installed as the program installs it at start-up (views read it all the time). Icons come from an in-memory
-// provider and arrive after the first paint, as they do in the program.
-#include <QBuffer>
+// installed as the program installs it at start-up (views read it all the time).
 #include <QCoreApplication>
-#include <QImage>
 #include <QPixmap>
 #include <QWidget>
 
@@ -24,18 +21,10 @@ constexpr int profileCount = 5;
 constexpr int tilesPerProfile = 12;
 const QSize windowSize(1280, 760);
 
-QCoro::Task<std::optional<QByteArray>> answer(BerthixDockApp)
+// Icons arrive only after the first paint, so what the provider answers is not part of the figure.
+QCoro::Task<std::optional<QByteArray>> noIcon(BerthixDockApp)
 {
-    static const QByteArray data = [] {
-        QImage image(128, 128, QImage::Format_ARGB32);
-        image.fill(QColor(80, 140, 220));
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        image.save(&buffer, "PNG");
-        return bytes;
-    }();
-    co_return data;
+    co_return std::nullopt;
 }
 
 struct State
@@ -97,7 +86,7 @@ State makeState()
 void paintMainWindow(const State &state)
 {
     BerthixMainWindowController controller(
-        nullptr, [](BerthixDockApp app) { return answer(std::move(app)); }, ModUserAvatarLoader(nullptr));
+        nullptr, [](BerthixDockApp app) { return noIcon(std::move(app)); }, ModUserAvatarLoader(nullptr));
     controller.update(state.snapshot, state.profiles, state.profiles.first(),
                       BerthixDockPresentationSettings::systemDefault());
     controller.window()->resize(windowSize);
