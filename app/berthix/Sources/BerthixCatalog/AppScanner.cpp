@@ -24,6 +24,18 @@
 #include <HostPlatform/SuppliedFile.h>
 
 using namespace BerthixCatalog;
+
+namespace BerthixCatalog {
+
+// A bundle folder as its name below an open folder, so that what is read inside it is looked up from there without
+// walking the whole path again; or, with AT_FDCWD, as its whole path.
+struct BundleLocation
+{
+    int folder = AT_FDCWD;
+    QByteArray name;
+};
+
+} // namespace BerthixCatalog
 using BerthixDomain::TextSet;
 using BerthixDomain::textEquals;
 using BaseFingerprint::FileRevision;
@@ -47,19 +59,23 @@ bool isPackage(const char *name)
                        [name](const char *extension) { return hasExtension(name, extension); });
 }
 
-// An item named "*.app" that the walk found.
+// An item named "*.app" that the walk found, while the folder that holds it is open.
 struct ApplicationItem
 {
     QByteArray path;
+    // The open folder that holds it and its name there, so that it is opened without looking its path up again.
+    int folder = -1;
+    const char *name = nullptr;
     // A folder reached through folders only, from a canonical root: its path needs no resolving.
     bool isCanonical = false;
 };
 
 // A deep walk that skips hidden items and package contents, does not follow symbolic links into folders, and
-// collects every item named "*.app". It goes on past unreadable folders and keeps the first such error.
+// hands every item named "*.app" to `found` as it comes. It goes on past unreadable folders and keeps the first
+// such error.
 struct ApplicationWalk
 {
-    QList<ApplicationItem> applicationItems;
+    std::function<void(const ApplicationItem &)> found;
     std::optional<QString> firstError;
 
     void enter(const QByteArray &folder)
@@ -82,7 +98,7 @@ struct ApplicationWalk
                 continue;
             const QByteArray path = prefix + entry->d_name;
             if (hasExtension(entry->d_name, "app")) {
-                applicationItems.append(ApplicationItem{path, entry->d_type == DT_DIR});
+                found(ApplicationItem{path, ::dirfd(directory), entry->d_name, entry->d_type == DT_DIR});
                 continue;
             }
             if (isFolder(entry, path) && !isPackage(entry->d_name))
@@ -119,13 +135,23 @@ QString withoutExtension(const QString &fileName)
 // The name under which the user sees a bundle: its folder name, with the ".app" that the platform hides.
 QString shownName(const QString &bundlePath)
 {
-    const QString fileName = QFileInfo(bundlePath).fileName();
+    const QString fileName = bundlePath.mid(bundlePath.lastIndexOf(u'/') + 1);
     return fileName.endsWith(QStringLiteral(".app"), Qt::CaseInsensitive) ? fileName.chopped(4) : fileName;
+}
+
+// Whether the relative path has a component equal to `step`, or an empty one when `step` is empty.
+bool hasComponent(QStringView relative, QStringView step)
+{
+    for (const QStringView component : relative.tokenize(u'/')) {
+        if (component == step)
+            return true;
+    }
+    return false;
 }
 
 bool hasPathExtension(const QString &name)
 {
-    const QString last = name.section(u'/', -1);
+    const QStringView last = QStringView(name).mid(name.lastIndexOf(u'/') + 1);
     const qsizetype dot = last.lastIndexOf(u'.');
     return dot > 0 && dot < last.size() - 1;
 }
@@ -137,47 +163,27 @@ struct FileContents
     std::optional<FileRevision> attributes;
 };
 
-// The bundle folder, opened once so that what is read below it is looked up from there.
-class BundleFolder
+// The attributes of the bundle folder itself, never of what a link in its place points to.
+std::optional<FileRevision> attributesOf(const BundleLocation &bundle)
 {
-public:
-    explicit BundleFolder(const QString &path)
-        : m_descriptor(::open(QFile::encodeName(path).constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC))
+    struct stat info
     {
-    }
-    ~BundleFolder()
-    {
-        if (m_descriptor >= 0)
-            ::close(m_descriptor);
-    }
-    BundleFolder(const BundleFolder &) = delete;
-    BundleFolder &operator=(const BundleFolder &) = delete;
-
-    int descriptor() const { return m_descriptor; }
-    std::optional<FileRevision> attributes() const
-    {
-        struct stat info
-        {
-        };
-        if (m_descriptor < 0 || ::fstat(m_descriptor, &info) != 0)
-            return std::nullopt;
-        return FileRevision::of(info);
-    }
-
-private:
-    int m_descriptor;
-};
+    };
+    if (::fstatat(bundle.folder, bundle.name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+        return std::nullopt;
+    return FileRevision::of(info);
+}
 
 // Reads an Info.plist through one descriptor, whose attributes are the item's own, so no second look-up by path is
 // needed; a linked file is read through its link and keeps the link's attributes.
-std::optional<FileContents> readInfoPlist(const BundleFolder &bundle, const QString &bundlePath)
+std::optional<FileContents> readInfoPlist(const BundleLocation &bundle, const QString &bundlePath)
 {
-    const QString relative = QStringLiteral("Contents/Info.plist");
     try {
         HostPlatform::SuppliedFile file = HostPlatform::SuppliedFile::readAt(
-            bundle.descriptor(), relative, HostPlatform::SuppliedFileLimits::propertyList);
-        return FileContents{std::move(file.bytes), file.throughLink ? FileRevision::of(bundlePath + u'/' + relative)
-                                                                    : FileRevision::of(file.status)};
+            bundle.folder, bundle.name + "/Contents/Info.plist", HostPlatform::SuppliedFileLimits::propertyList);
+        return FileContents{std::move(file.bytes),
+                            file.throughLink ? FileRevision::of(bundlePath + QStringLiteral("/Contents/Info.plist"))
+                                             : FileRevision::of(file.status)};
     } catch (const HostPlatform::SuppliedFileError &) {
         return std::nullopt;
     }
@@ -203,7 +209,7 @@ int openRefusingLinks(int folder, const QByteArray &relative)
 
 // An existing item below a canonical folder. While no component below the folder is a link or a "." step, the
 // path is canonical as it is; otherwise the whole path is resolved.
-std::optional<ResolvedItem> existingCanonicalBelow(const BundleFolder &folder, const QString &canonicalFolder,
+std::optional<ResolvedItem> existingCanonicalBelow(const BundleLocation &folder, const QString &canonicalFolder,
                                                    const QString &relative)
 {
     const QString path = canonicalFolder + u'/' + relative;
@@ -214,11 +220,10 @@ std::optional<ResolvedItem> existingCanonicalBelow(const BundleFolder &folder, c
         std::optional<FileRevision> attributes = FileRevision::of(canonical);
         return ResolvedItem{std::move(canonical), attributes};
     };
-    const QStringList components = relative.split(u'/');
-    if (components.contains(QString()) || components.contains(QStringLiteral(".")))
+    if (hasComponent(relative, QStringView()) || hasComponent(relative, u"."))
         return resolvedWhole();
 
-    const int descriptor = openRefusingLinks(folder.descriptor(), QFile::encodeName(relative));
+    const int descriptor = openRefusingLinks(folder.folder, folder.name + '/' + QFile::encodeName(relative));
     struct stat info
     {
     };
@@ -235,7 +240,7 @@ std::optional<ResolvedItem> existingCanonicalBelow(const BundleFolder &folder, c
     if (errno != ENOSYS)
         return std::nullopt;
     QByteArray below = QFile::encodeName(canonicalFolder);
-    for (const QString &component : components) {
+    for (const QString &component : relative.split(u'/')) {
         below += '/' + QFile::encodeName(component);
         if (::lstat(below.constData(), &info) != 0)
             return std::nullopt;
@@ -247,10 +252,10 @@ std::optional<ResolvedItem> existingCanonicalBelow(const BundleFolder &folder, c
 
 // The icon lives in the bundle's resources. A name that climbs out of them with ".." is refused: the property
 // list comes from whoever made the bundle, and must not point the catalog at files elsewhere.
-std::optional<ResolvedItem> resolveIcon(const BundleFolder &bundle, const QString &bundlePath,
+std::optional<ResolvedItem> resolveIcon(const BundleLocation &bundle, const QString &bundlePath,
                                         const AppBundleInfo &info)
 {
-    if (!info.iconName || info.iconName->split(u'/').contains(QStringLiteral("..")))
+    if (!info.iconName || hasComponent(*info.iconName, u".."))
         return std::nullopt;
     QString iconName = *info.iconName;
     if (!hasPathExtension(iconName))
@@ -262,15 +267,29 @@ QString fingerprint(const QString &bundlePath, const AppBundleInfo &info,
                     const std::optional<FileRevision> &bundleAttributes,
                     const std::optional<FileRevision> &infoAttributes, const std::optional<ResolvedItem> &icon)
 {
-    const QStringList parts{bundlePath,
-                            info.bundleIdentifier,
-                            info.shortVersion,
-                            info.version,
-                            FileRevision::text(bundleAttributes),
-                            FileRevision::text(infoAttributes),
-                            icon ? icon->path : QString(),
-                            FileRevision::text(icon ? icon->attributes : std::nullopt)};
-    return BaseFingerprint::stableHashText(parts.join(fingerprintSeparator).toUtf8());
+    const QChar separator = fingerprintSeparator;
+    const QString text = bundlePath % separator % info.bundleIdentifier % separator % info.shortVersion % separator
+                         % info.version % separator % FileRevision::text(bundleAttributes) % separator
+                         % FileRevision::text(infoAttributes) % separator % (icon ? icon->path : QString()) % separator
+                         % FileRevision::text(icon ? icon->attributes : std::nullopt);
+    return BaseFingerprint::stableHashText(text.toUtf8());
+}
+
+// One record per path, where the first of the path stood, holding the last one read for it.
+QList<BerthixAppCatalogRecord> lastOfEachPath(QList<BerthixAppCatalogRecord> records)
+{
+    QList<BerthixAppCatalogRecord> distinct;
+    QHash<QString, qsizetype> indexByPath;
+    for (BerthixAppCatalogRecord &record : records) {
+        const auto existing = indexByPath.constFind(record.app().path());
+        if (existing != indexByPath.cend()) {
+            distinct[*existing] = std::move(record);
+        } else {
+            indexByPath.insert(record.app().path(), distinct.size());
+            distinct.append(std::move(record));
+        }
+    }
+    return distinct;
 }
 
 } // namespace
@@ -311,27 +330,29 @@ BerthixAppRootScanResult BerthixAppScanner::scanRoot(const QString &root, const 
     if (!QFileInfo(canonicalRoot).isDir())
         return BerthixAppRootScanResult::failure(canonicalRoot, QStringLiteral("Scan root is unavailable"));
 
-    ApplicationWalk walk;
+    QList<BerthixAppCatalogRecord> records;
+    bool anyResolved = false;
+    const auto read = [&](const ApplicationItem &item) {
+        const QString itemPath = QFile::decodeName(item.path);
+        std::optional<BerthixAppCatalogRecord> record;
+        if (item.isCanonical) {
+            record = appRecord(itemPath, BundleLocation{item.folder, QByteArray(item.name)}, canonicalRoot, metadata);
+        } else {
+            anyResolved = true;
+            QString bundlePath = BerthixAppCatalogPath::canonical(itemPath);
+            BundleLocation bundle{AT_FDCWD, QFile::encodeName(bundlePath)};
+            record = appRecord(std::move(bundlePath), bundle, canonicalRoot, metadata);
+        }
+        if (record)
+            records.append(std::move(*record));
+    };
+    ApplicationWalk walk{read, std::nullopt};
     walk.enter(QFile::encodeName(canonicalRoot));
     if (walk.firstError)
         return BerthixAppRootScanResult::failure(canonicalRoot, *walk.firstError);
-
-    QList<BerthixAppCatalogRecord> records;
-    QHash<QString, qsizetype> indexByPath;
-    for (const ApplicationItem &item : std::as_const(walk.applicationItems)) {
-        const QString itemPath = QFile::decodeName(item.path);
-        std::optional<BerthixAppCatalogRecord> record = appRecord(
-            item.isCanonical ? itemPath : BerthixAppCatalogPath::canonical(itemPath), canonicalRoot, metadata);
-        if (!record)
-            continue;
-        const auto existing = indexByPath.constFind(record->app().path());
-        if (existing != indexByPath.cend()) {
-            records[*existing] = std::move(*record);
-        } else {
-            indexByPath.insert(record->app().path(), records.size());
-            records.append(std::move(*record));
-        }
-    }
+    // Items reached through folders alone have distinct paths; only a resolved link can repeat one.
+    if (anyResolved)
+        records = lastOfEachPath(std::move(records));
 
     const NameOrder order;
     std::stable_sort(records.begin(), records.end(),
@@ -343,10 +364,10 @@ BerthixAppRootScanResult BerthixAppScanner::scanRoot(const QString &root, const 
     return BerthixAppRootScanResult::success(canonicalRoot, std::move(records));
 }
 
-std::optional<BerthixAppCatalogRecord> BerthixAppScanner::appRecord(QString bundlePath, const QString &scanRoot,
+std::optional<BerthixAppCatalogRecord> BerthixAppScanner::appRecord(QString bundlePath, const BundleLocation &bundle,
+                                                                    const QString &scanRoot,
                                                                     const MetadataLookup &metadata)
 {
-    const BundleFolder bundle(bundlePath);
     const std::optional<FileContents> infoFile = readInfoPlist(bundle, bundlePath);
     if (!infoFile)
         return std::nullopt;
@@ -360,7 +381,7 @@ std::optional<BerthixAppCatalogRecord> BerthixAppScanner::appRecord(QString bund
             info->displayName.value_or(info->bundleName.value_or(withoutExtension(QFileInfo(bundlePath).fileName())));
     const std::optional<ResolvedItem> icon = resolveIcon(bundle, bundlePath, *info);
 
-    const std::optional<FileRevision> bundleAttributes = bundle.attributes();
+    const std::optional<FileRevision> bundleAttributes = attributesOf(bundle);
     const std::optional<BerthixAppUsageMetadata> usage =
         metadata ? metadata(bundlePath) : std::optional<BerthixAppUsageMetadata>();
     std::optional<QZDate> lastUsed = usage ? usage->lastUsed : std::nullopt;

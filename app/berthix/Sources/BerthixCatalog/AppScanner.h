@@ -9,6 +9,10 @@
 #include <BaseTime/QZDate.h>
 #include <BerthixCatalog/AppCatalogRecord.h>
 
+namespace BerthixCatalog {
+struct BundleLocation;
+}
+
 // What the host's metadata index knows about an application's use.
 struct BerthixAppUsageMetadata
 {
@@ -40,8 +44,10 @@ public:
 
 private:
     BerthixAppRootScanResult scanRoot(const QString &root, const MetadataLookup &metadata) const;
-    static std::optional<BerthixAppCatalogRecord> appRecord(QString bundlePath, const QString &scanRoot,
-                                                            const MetadataLookup &metadata);
+    // The record of the bundle at `bundlePath`, a canonical path, read below its open folder.
+    static std::optional<BerthixAppCatalogRecord> appRecord(QString bundlePath,
+                                                            const BerthixCatalog::BundleLocation &bundle,
+                                                            const QString &scanRoot, const MetadataLookup &metadata);
 
     MetadataIndex m_metadata;
 };

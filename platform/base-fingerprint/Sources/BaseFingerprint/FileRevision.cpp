@@ -2,20 +2,35 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <charconv>
 #include <sys/stat.h>
 
 namespace BaseFingerprint {
 
-QString shortestDecimal(double value)
+namespace {
+
+// Writes the shortest decimal of `value` at `begin` and answers where it ends; `end` leaves room for any double.
+char *writeShortestDecimal(char *begin, char *end, double value)
 {
     // Fixed notation without a precision is the shortest form that round-trips; any finite double fits.
-    char buffer[400];
-    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
-    QString text = error == std::errc() ? QString::fromLatin1(buffer, end - buffer) : QStringLiteral("0");
-    if (!text.contains(u'.'))
-        text += QStringLiteral(".0");
-    return text;
+    const auto [last, error] = std::to_chars(begin, end, value, std::chars_format::fixed);
+    if (error != std::errc()) {
+        *begin = '0';
+        return std::copy_n(".0", 2, begin + 1);
+    }
+    return std::find(begin, last, '.') == last ? std::copy_n(".0", 2, last) : last;
+}
+
+// Room for the longest fixed-notation double with ".0" after it.
+constexpr std::size_t decimalCapacity = 400;
+
+} // namespace
+
+QString shortestDecimal(double value)
+{
+    char buffer[decimalCapacity];
+    return QString::fromLatin1(buffer, writeShortestDecimal(buffer, buffer + sizeof buffer - 2, value) - buffer);
 }
 
 std::optional<FileRevision> FileRevision::of(const QString &path)
@@ -35,8 +50,16 @@ FileRevision FileRevision::of(const struct stat &info)
 
 QString FileRevision::text(const std::optional<FileRevision> &revision, QChar separator)
 {
+    // Written into one buffer and converted once: fingerprints of many files call this several times per file.
     const FileRevision value = revision.value_or(FileRevision{});
-    return shortestDecimal(value.modifiedSecondsSince1970) + separator + QString::number(value.size);
+    char buffer[decimalCapacity + 32];
+    char *end = writeShortestDecimal(buffer, buffer + decimalCapacity - 2, value.modifiedSecondsSince1970);
+    const qsizetype separatorAt = end - buffer;
+    *end++ = ' ';
+    end = std::to_chars(end, buffer + sizeof buffer, value.size).ptr;
+    QString text = QString::fromLatin1(buffer, end - buffer);
+    text[separatorAt] = separator;
+    return text;
 }
 
 } // namespace BaseFingerprint

@@ -52,9 +52,14 @@ public:
             int deepestChild = 0;
             std::int64_t values = 1;
         };
-        std::vector<State> states(m_objectCount, State::Unvisited);
-        std::vector<int> depths(m_objectCount, 0);
-        std::vector<std::int64_t> values(m_objectCount, 0);
+        // One record per object, in one allocation: small lists are checked by the thousand in a catalog scan.
+        struct Visit
+        {
+            State state = State::Unvisited;
+            int depth = 0;
+            std::int64_t values = 0;
+        };
+        std::vector<Visit> visits(m_objectCount);
         const auto valueCap = std::int64_t(m_limits.maximumValues) + 1;
 
         // Depth-first with an explicit stack; each object is walked once and shared objects reuse their totals.
@@ -62,7 +67,7 @@ public:
         const auto open = [&](std::uint64_t object) {
             if (int(stack.size()) > m_limits.maximumDepth)
                 tooDeep();
-            states[object] = State::Open;
+            visits[object].state = State::Open;
             stack.push_back(Frame{object, container(object)});
         };
         open(m_topObject);
@@ -70,13 +75,14 @@ public:
             Frame &frame = stack.back();
             if (frame.next < frame.container.references.size()) {
                 const std::uint64_t child = frame.container.references[frame.next++];
-                if (states[child] == State::Open)
+                const Visit &visit = visits[child];
+                if (visit.state == State::Open)
                     malformed("an object contains itself");
-                if (states[child] == State::Unvisited) {
+                if (visit.state == State::Unvisited) {
                     open(child);
                 } else {
-                    frame.deepestChild = std::max(frame.deepestChild, depths[child]);
-                    frame.values = std::min(valueCap, frame.values + values[child]);
+                    frame.deepestChild = std::max(frame.deepestChild, visit.depth);
+                    frame.values = std::min(valueCap, frame.values + visit.values);
                 }
                 continue;
             }
@@ -89,9 +95,7 @@ public:
             if (total >= valueCap)
                 throw PropertyListError(PropertyListError::Kind::TooLarge,
                                         QStringLiteral("property list holds too many values"));
-            depths[object] = depth;
-            values[object] = total;
-            states[object] = State::Done;
+            visits[object] = Visit{State::Done, depth, total};
             if (!stack.empty()) {
                 Frame &parent = stack.back();
                 parent.deepestChild = std::max(parent.deepestChild, depth);

@@ -4,6 +4,8 @@
 #include <HostPlatform/XmlPropertyListCheck.h>
 
 #include <QStringDecoder>
+#include <QStringEncoder>
+#include <QVarLengthArray>
 
 #include <plist/plist.h>
 
@@ -287,8 +289,13 @@ PropertyListDictionary PropertyListCodec::decodeEntries(const QByteArray &bytes,
         fail(PropertyListError::Kind::Malformed, QStringLiteral("not a dictionary"));
     checkContainerDepth(0, limits);
     PropertyListDictionary::Entries entries;
+    // The names are short: encoded on the stack, they cost no allocation per name and file.
+    QVarLengthArray<char, 128> name;
     for (const QString &key : keys) {
-        if (const plist_t value = plist_dict_get_item(root.get(), key.toUtf8().constData()))
+        QStringEncoder encoder(QStringEncoder::Utf8);
+        name.resize(encoder.requiredSpace(key.size()) + 1);
+        *encoder.appendToBuffer(name.data(), key) = '\0';
+        if (const plist_t value = plist_dict_get_item(root.get(), name.constData()))
             entries.push_back(PropertyListEntry{key, fromNode(value, 1, limits)});
     }
     return PropertyListDictionary::fromEntries(std::move(entries));

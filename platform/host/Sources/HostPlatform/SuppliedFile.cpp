@@ -73,9 +73,14 @@ SuppliedFile SuppliedFile::read(const QString &path, qsizetype maximumBytes)
     return readAt(AT_FDCWD, path, maximumBytes);
 }
 
-SuppliedFile SuppliedFile::readAt(int folderDescriptor, const QString &path, qsizetype maximumBytes)
+SuppliedFile SuppliedFile::readAt(int folderDescriptor, const QString &relativePath, qsizetype maximumBytes)
 {
-    const QByteArray name = QFile::encodeName(path);
+    return readAt(folderDescriptor, QFile::encodeName(relativePath), maximumBytes);
+}
+
+SuppliedFile SuppliedFile::readAt(int folderDescriptor, const QByteArray &name, qsizetype maximumBytes)
+{
+    const auto path = [&name] { return QFile::decodeName(name); };
     SuppliedFile file{};
     // Opened without following a link first, so that the caller learns whether the path was one.
     int opened = openWithoutBlocking(folderDescriptor, name, O_NOFOLLOW);
@@ -85,15 +90,15 @@ SuppliedFile SuppliedFile::readAt(int folderDescriptor, const QString &path, qsi
     }
     if (opened < 0) {
         const int error = errno;
-        throw SuppliedFileError(kindOfOpenError(error), path, systemError(error));
+        throw SuppliedFileError(kindOfOpenError(error), path(), systemError(error));
     }
     const Descriptor descriptor(opened);
     if (::fstat(descriptor.get(), &file.status) != 0)
-        throw SuppliedFileError(SuppliedFileError::Kind::unreadable, path, systemError(errno));
+        throw SuppliedFileError(SuppliedFileError::Kind::unreadable, path(), systemError(errno));
     if (!S_ISREG(file.status.st_mode))
-        throw SuppliedFileError(SuppliedFileError::Kind::notARegularFile, path, QStringLiteral("not a regular file"));
+        throw SuppliedFileError(SuppliedFileError::Kind::notARegularFile, path(), QStringLiteral("not a regular file"));
     if (file.status.st_size > maximumBytes)
-        throw SuppliedFileError(SuppliedFileError::Kind::tooLarge, path, limitText(maximumBytes));
+        throw SuppliedFileError(SuppliedFileError::Kind::tooLarge, path(), limitText(maximumBytes));
 
     // One byte more than the file held when it was opened shows, in one read, that it has not grown since.
     file.bytes.resize(qsizetype(file.status.st_size) + 1);
@@ -101,20 +106,20 @@ SuppliedFile SuppliedFile::readAt(int folderDescriptor, const QString &path, qsi
     for (;;) {
         if (filled == file.bytes.size()) {
             if (filled > maximumBytes)
-                throw SuppliedFileError(SuppliedFileError::Kind::tooLarge, path, limitText(maximumBytes));
+                throw SuppliedFileError(SuppliedFileError::Kind::tooLarge, path(), limitText(maximumBytes));
             file.bytes.resize(std::min(filled * 2, maximumBytes + 1));
         }
         const ssize_t count = ::read(descriptor.get(), file.bytes.data() + filled, size_t(file.bytes.size() - filled));
         if (count < 0 && errno == EINTR)
             continue;
         if (count < 0)
-            throw SuppliedFileError(SuppliedFileError::Kind::unreadable, path, systemError(errno));
+            throw SuppliedFileError(SuppliedFileError::Kind::unreadable, path(), systemError(errno));
         if (count == 0)
             break;
         filled += count;
     }
     if (filled > maximumBytes)
-        throw SuppliedFileError(SuppliedFileError::Kind::tooLarge, path, limitText(maximumBytes));
+        throw SuppliedFileError(SuppliedFileError::Kind::tooLarge, path(), limitText(maximumBytes));
     file.bytes.truncate(filled);
     return file;
 }

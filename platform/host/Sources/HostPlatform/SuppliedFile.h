@@ -55,6 +55,8 @@ struct SuppliedFile
     static SuppliedFile read(const QString &path, qsizetype maximumBytes);
     // The same for a path relative to an open folder, which spares the look-up of the folder's own path.
     static SuppliedFile readAt(int folderDescriptor, const QString &relativePath, qsizetype maximumBytes);
+    // The same with the path already in the file system's encoding.
+    static SuppliedFile readAt(int folderDescriptor, const QByteArray &relativePath, qsizetype maximumBytes);
 };
 
 } // namespace HostPlatform
