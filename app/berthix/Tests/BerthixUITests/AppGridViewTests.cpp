@@ -201,6 +201,24 @@ TEST_F(AppGridViewTest, ARebuildWhileScrolledKeepsTheFirstEntryInViewAtTheTop)
     EXPECT_EQ(grid.verticalScrollBar()->value(), position);
 }
 
+// Cells coming into view hand their tiles to the entries they now show (no more tiles than cells), and those tiles
+// load the icons of their new entries.
+TEST_F(AppGridViewTest, ScrollingReusesTheTilesOfItsCells)
+{
+    show(numberedApps(400));
+    QSet<quintptr> tiles;
+    QScrollBar *bar = grid.verticalScrollBar();
+    for (int value = 0; value <= bar->maximum(); value += grid.viewport()->height()) {
+        bar->setValue(value);
+        for (const auto &[tile, image] : renderedIdentities())
+            tiles.insert(tile.value_or(0));
+    }
+    EXPECT_LE(tiles.size(), grid.createdItemCount());
+    EXPECT_TRUE(BerthixTesting::runUntil([&] { return iconsShown(); }));
+    for (const QString &bundleID : grid.renderedBundleIDs())
+        EXPECT_TRUE(icons.state().requests.contains(bundleID)) << bundleID.toStdString();
+}
+
 TEST_F(AppGridViewTest, CellsExistOnlyForTheRowsInView)
 {
     show(numberedApps(400));

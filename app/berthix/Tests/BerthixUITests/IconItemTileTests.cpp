@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QtGui/QFontMetricsF>
+
+#include <CoreUI/Design/LiveDesign.h>
 #include <TestSupport/EventLoop.h>
 
 #include <BerthixUI/DockStrip/IconItemTileView.h>
@@ -131,6 +134,29 @@ TEST(IconItemTileTest, LaysOutTheDockTileByClampedScale)
         near(tile.iconFrame(), layout.icon);
         near(tile.dotFrame(), layout.dot);
         near(tile.addBadgeFrame(), layout.control);
+    }
+}
+
+// A grid tile's name and last-used lines are each as tall as their fonts, the design's tight spacing apart, and stay
+// inside the tile at every text size.
+TEST(IconItemTileTest, GridTileLinesHoldTheirFontsTheTightSpacingApart)
+{
+    for (const QZTextSize size : {QZTextSize::standard, QZTextSize::extraLarge}) {
+        SCOPED_TRACE(int(size));
+        QZTextSizeCenter textSize{std::make_shared<BaseDefaults::InMemoryUserDefaults>()};
+        textSize.setTextSize(size);
+        const CorvaneCoreUI::ScopedCoreUIDesign design{QZUIDesignTokens::system(), textSize};
+        BerthixIconItemTileConfiguration grid = dockTile(BerthixDockIconItem::fromApp(app(QStringLiteral("Mail"))), {});
+        grid.presentation.context = BerthixItemDisplayContext::appGrid;
+        grid.showsLabel = true;
+        BerthixIconItemTileView tile(grid);
+        tile.setTileSize(QSizeF(120, 108));
+
+        const BerthixDockPaintContext context = BerthixDockPaintContext::current();
+        EXPECT_GE(tile.titleFrame().height(), QFontMetricsF(context.bodyFont).height());
+        EXPECT_DOUBLE_EQ(tile.subtitleFrame().top() - tile.titleFrame().bottom(), 4);
+        EXPECT_GE(tile.subtitleFrame().height(), QFontMetricsF(context.captionFont).height());
+        EXPECT_LE(tile.subtitleFrame().bottom(), 108);
     }
 }
 

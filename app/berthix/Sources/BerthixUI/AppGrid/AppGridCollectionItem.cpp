@@ -56,13 +56,18 @@ void BerthixAppGridCollectionItem::configure(const BerthixDockIconItem &item, co
 {
     const bool keepsTile = m_representedIconItem && m_representedIconItem->identity() == item.identity()
                            && m_renderedIconRevision == iconRevision;
+    // A cell scrolled back into view shows another item: its tile takes the new item (and starts over with the
+    // placeholder icon) rather than a new tile being built, unless the icons changed or a gesture of its own still
+    // runs.
+    const bool reusesTile = m_tileView && m_renderedIconRevision == iconRevision && !m_tileView->isPressTracked()
+                            && !m_tileView->isDragSessionRequested() && !m_tileView->isCompletingAction();
     m_representedIconItem = item;
     m_renderedIconRevision = iconRevision;
     const std::optional<BerthixDockApp> app = item.app();
     m_bundleID = app ? std::optional(app->bundleID()) : std::nullopt;
     BerthixIconItemTileConfiguration configuration =
         tileConfiguration(item, runningBundleIDs, pinnedBundleIDs, isEditing, imageProvider);
-    if (keepsTile && m_tileView)
+    if ((keepsTile && m_tileView) || reusesTile)
         m_tileView->update(std::move(configuration), tileActions(onAddItem));
     else
         installTile(std::make_unique<BerthixIconItemTileView>(std::move(configuration), tileActions(onAddItem)));

@@ -26,8 +26,10 @@ public:
     explicit BerthixAppGridCollectionItem(QWidget *parent = nullptr);
     ~BerthixAppGridCollectionItem() override;
 
-    // Keeps the tile, and so its icon, when the item's identity and the icon revision are the ones it shows;
-    // otherwise makes a new tile. Either way the icon load is started when none ran yet.
+    // Keeps the tile, and so its icon, when the item's identity and the icon revision are the ones it shows. At the
+    // same icon revision an idle tile also takes another item, starting over from the placeholder icon; a new icon
+    // revision, or a tile in the middle of a gesture, gets a new tile. Either way the icon load is started when none
+    // ran yet.
     void configure(const BerthixDockIconItem &item, const QSet<QString> &runningBundleIDs,
                    const QSet<QString> &pinnedBundleIDs, qint64 iconRevision, bool isEditing,
                    const BerthixDockImageProvider &imageProvider, const AddItem &onAddItem);

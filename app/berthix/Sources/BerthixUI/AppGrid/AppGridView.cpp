@@ -186,6 +186,9 @@ BerthixAppGridCollectionItem *BerthixAppGridView::takeItem()
 
 void BerthixAppGridView::recycle(BerthixAppGridCollectionItem *item)
 {
+    // A cell scrolled away under the pointer never hears that the pointer left; its tile may show another item next.
+    if (BerthixIconItemTileView *tile = item->tileView(); tile && tile->gestureScale() != 1)
+        tile->hoverChanged(false);
     item->hide();
     item->setSelected(false);
     m_reusableItems.push_back(item);

@@ -3,6 +3,7 @@
 #include <QtCore/QDate>
 #include <QtCore/QRandomGenerator>
 #include <QtCore/QVariantAnimation>
+#include <QtGui/QFontMetricsF>
 #include <QtGui/QKeyEvent>
 
 #include <CoreUI/Design/ApplicationAppearance.h>
@@ -226,8 +227,12 @@ void BerthixIconItemTileView::layoutParts()
     if (m_configuration.presentation.context == BerthixItemDisplayContext::appGrid) {
         m_iconFrame = QRectF((width - 44) / 2, 6, 44, 44);
         m_dotFrame = QRectF((width - 5) / 2, m_iconFrame.bottom() + 5, 5, 5);
-        m_titleFrame = QRectF(4, spacer ? 62 : m_dotFrame.bottom() + 5, width - 8, 16);
-        m_subtitleFrame = QRectF(4, m_titleFrame.bottom() + 1, width - 8, 14);
+        // Each line as tall as its font, the last-used line the design's tight spacing below the name.
+        const BerthixDockPaintContext context = BerthixDockPaintContext::current();
+        m_titleFrame = QRectF(4, spacer ? 62 : m_dotFrame.bottom() + 5, width - 8,
+                              std::max(QFontMetricsF(context.bodyFont).height(), 16.0));
+        m_subtitleFrame = QRectF(4, m_titleFrame.bottom() + context.design.atom().layout.tight, width - 8,
+                                 std::max(QFontMetricsF(context.captionFont).height(), 14.0));
         m_showsSubtitle = !m_subtitle.isEmpty();
         m_controlFrame = QRectF(width - 28, 4, 20, 20);
         return;

@@ -70,6 +70,7 @@ public:
     QRectF iconFrame() const { return m_iconFrame; }
     QRectF dotFrame() const { return m_dotFrame; }
     QRectF titleFrame() const { return m_titleFrame; }
+    QRectF subtitleFrame() const { return m_subtitleFrame; }
     double iconAlpha() const;
     double opacity() const { return m_opacity; }
     bool isWiggling() const;

@@ -1,9 +1,13 @@
 #include "SystemFonts.h"
 
 #include <QFontDatabase>
+#include <QGuiApplication>
+#include <QMutex>
+#include <QPointer>
 
 #include <array>
 #include <cmath>
+#include <optional>
 
 namespace CorvaneCoreUI {
 
@@ -29,14 +33,42 @@ QFont sized(QFont font, qreal size, QFont::Weight weight)
     return font;
 }
 
-} // namespace
-
-QString systemFontFamily()
+QString resolvedSystemFontFamily()
 {
     const QString inter = QStringLiteral("Inter");
     if (QFontDatabase::hasFamily(inter))
         return inter;
     return QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
+}
+
+} // namespace
+
+// Asking the font database resolves the family through fontconfig, which costs more than laying out a whole view, and
+// the design's tokens ask for every font they make: the answer is kept until the application's fonts change.
+QString systemFontFamily()
+{
+    static QMutex mutex;
+    static std::optional<QString> family;
+    static QPointer<QGuiApplication> watched;
+    {
+        const QMutexLocker locker(&mutex);
+        auto *application = qobject_cast<QGuiApplication *>(QCoreApplication::instance());
+        if (application && watched != application) {
+            watched = application;
+            family.reset();
+            QObject::connect(application, &QGuiApplication::fontDatabaseChanged, application, [] {
+                const QMutexLocker forgetting(&mutex);
+                family.reset();
+            });
+        }
+        if (family)
+            return *family;
+    }
+    // Resolved unlocked: the font database may tell of a change while it looks.
+    const QString resolved = resolvedSystemFontFamily();
+    const QMutexLocker locker(&mutex);
+    family = resolved;
+    return resolved;
 }
 
 QString monospacedFontFamily()
