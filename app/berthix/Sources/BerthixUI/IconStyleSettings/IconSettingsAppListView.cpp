@@ -2,6 +2,8 @@
 
 #include <QtWidgets/QScrollBar>
 
+#include <CoreUI/Style/RestyleHook.h>
+
 #include <BerthixDomain/CanonicalText.h>
 
 #include "IconSettingsRowView.h"
@@ -19,7 +21,11 @@ BerthixIconSettingsAppListView::BerthixIconSettingsAppListView(BerthixDockImageP
     viewport()->setAutoFillBackground(false);
     m_canvas->setAutoFillBackground(false);
     setWidget(m_canvas);
-    measureRowHeight();
+    // A new text size changes every row's height.
+    QZUIDesign::onRestyle(this, [this] {
+        measureRowHeight();
+        layoutRows();
+    });
 }
 
 void BerthixIconSettingsAppListView::update(const QList<BerthixIconSettingsItem> &items, bool hasGlobalStyle)

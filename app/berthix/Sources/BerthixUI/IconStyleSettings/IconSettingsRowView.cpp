@@ -98,8 +98,9 @@ void BerthixIconSettingsRowView::configure(const BerthixIconSettingsItem &item, 
     const QSize fitting(qCeil(m_iconSide * ratio), qCeil(m_iconSide * ratio));
     m_imageTask =
         PlatformAsync::spawn([row = QPointer<BerthixIconSettingsRowView>(this), generation, provider = m_imageProvider,
-                              app = Rows::displayedApp(item),
-                              fitting](std::stop_token) { return loadIcon(row, generation, provider, app, fitting); });
+                              app = Rows::displayedApp(item), fitting](std::stop_token token) {
+            return loadIcon(row, generation, provider, app, fitting, std::move(token));
+        });
 }
 
 QList<QZButton *> BerthixIconSettingsRowView::actionButtons() const
@@ -174,9 +175,9 @@ void BerthixIconSettingsRowView::showPlaceholder()
 
 QCoro::Task<void> BerthixIconSettingsRowView::loadIcon(QPointer<BerthixIconSettingsRowView> row, qint64 generation,
                                                        BerthixDockImageProvider provider, BerthixDockApp app,
-                                                       QSize fitting)
+                                                       QSize fitting, std::stop_token token)
 {
-    const auto current = [&] { return row && row->m_iconGeneration == generation; };
+    const auto current = [&] { return !token.stop_requested() && row && row->m_iconGeneration == generation; };
     QCoro::Task<std::optional<QByteArray>> loading = provider(std::move(app));
     const std::optional<QByteArray> data = co_await std::move(loading);
     if (!data || !current())

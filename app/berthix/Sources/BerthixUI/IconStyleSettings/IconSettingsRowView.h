@@ -51,7 +51,8 @@ public:
 
 private:
     static QCoro::Task<void> loadIcon(QPointer<BerthixIconSettingsRowView> row, qint64 generation,
-                                      BerthixDockImageProvider provider, BerthixDockApp app, QSize fitting);
+                                      BerthixDockImageProvider provider, BerthixDockApp app, QSize fitting,
+                                      std::stop_token token);
     void render();
     void showActions(const QList<BerthixIconSettingsRows::Action> &actions);
     QZButton *actionButton(BerthixIconSettingsRows::Action action);

@@ -375,6 +375,26 @@ TEST_F(IconSettingsPageViewTest, SearchAndFilterGoOutAndComeBackInTheState)
     EXPECT_TRUE(named<QWidget>(QStringLiteral("Berthix.IconSettings.Empty"))->isVisible());
 }
 
+TEST_F(IconSettingsPageViewTest, TheHiddenWorkspaceWaitsUntilItsModeIsShown)
+{
+    BerthixIconSettingsState state = iconState({iconItem(QStringLiteral("Mail"))}, BerthixIconStyleID::matcha);
+    show(state);
+    const qint64 generation = controller->previewGeneration();
+    EXPECT_TRUE(controller->appList()->items().isEmpty()) << "the list is not rendered in the global style mode";
+
+    controller->update(state);
+    state.searchQuery = QStringLiteral("ma");
+    controller->update(state);
+    state.items.append(iconItem(QStringLiteral("Maps")));
+    controller->update(state);
+    EXPECT_TRUE(controller->appList()->items().isEmpty());
+    EXPECT_EQ(controller->previewGeneration(), generation) << "the Dock picture's input did not change";
+
+    state.mode = BerthixIconSettingsMode::individual;
+    controller->update(state);
+    EXPECT_EQ(controller->appList()->items().size(), 2);
+}
+
 TEST_F(IconSettingsPageViewTest, ANewLanguageRetextsThePageWithoutANewState)
 {
     show(iconState({}, BerthixIconStyleID::matcha, std::nullopt, {3, 0, 0, 0}));

@@ -183,4 +183,23 @@ TEST_F(StyleCardTest, AStaleRenderAnswerEndsTheTaskWithoutAskingForThePlainIcon)
     EXPECT_EQ(card.sampleKeys(), keys);
 }
 
+TEST_F(StyleCardTest, ShowsAtMostSixSamplesAndRendersOnlyWhenTheyChange)
+{
+    BerthixIconStyleChoiceView card(BerthixIconStyleID::deepOcean);
+    card.update(true, false, {}, images.provider(), renderer.renderer());
+    EXPECT_EQ(card.generation(), 0) << "no samples before and after: no rendering";
+    for (int slot = 0; slot < BerthixIconStyleChoiceView::sampleSlotCount; ++slot)
+        EXPECT_FALSE(card.sampleSlot(slot)->isVisibleTo(&card));
+
+    QList<BerthixDockApp> nine;
+    for (int number = 0; number < 9; ++number)
+        nine.append(iconApp(QStringLiteral("Nine%1").arg(number)));
+    card.update(true, false, nine, images.provider(), renderer.renderer());
+    EXPECT_EQ(card.sampleKeys().size(), 6);
+    EXPECT_TRUE(card.sampleSlot(5)->isVisibleTo(&card));
+    ASSERT_TRUE(BerthixTesting::runUntil([this] { return renderer.state().requests.size() == 6; }));
+    EXPECT_FALSE(renderer.state().requests.contains(toRaw(BerthixIconStyleID::deepOcean)
+                                                    + QStringLiteral("/com.example.nine6")));
+}
+
 } // namespace
