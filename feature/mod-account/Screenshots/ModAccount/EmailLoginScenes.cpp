@@ -30,7 +30,8 @@ public:
         layout->addWidget(window);
         window->show();
         // About the width of the account window, whose pages keep a column of the form width.
-        setMinimumWidth(640);
+        // The page scrolls inside its window: the scene is tall enough for the whole page.
+        setMinimumSize(640, 640);
     }
     ~LoginWindowScene() override
     {

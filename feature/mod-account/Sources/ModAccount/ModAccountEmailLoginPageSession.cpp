@@ -16,6 +16,7 @@
 #include <CoreUI/Design/LiveDesign.h>
 #include <CoreUI/PageStack/Page.h>
 #include <CoreUI/PageStack/PageStackWindowController.h>
+#include <CoreUI/Pages/SecondaryPageView.h>
 #include <ModAccount/ModAccountL10n.h>
 
 #include <limits>
@@ -104,31 +105,17 @@ void ModAccountEmailLoginPageSession::buildLayout()
         new QZInlineStatusBanner({QZInlineStatusBannerStyle::error, std::nullopt, QString(), std::nullopt});
     m_statusBanner->setObjectName(QStringLiteral("account.login.banner"));
 
-    const QZAtomicTokens atom = QZUIDesign::current().atom();
-    m_contentView = new QZPageSurfaceView(QStringLiteral("account.login.content"));
-    const QZPageContentLayout columnLayout = m_contentView->pageContentLayout();
-    auto *page = new QHBoxLayout(m_contentView);
-    const int inset = int(columnLayout.horizontalInset());
-    page->setContentsMargins(inset, inset, inset, inset);
-    auto *column = new QWidget;
-    column->setMaximumWidth(int(columnLayout.maximumContentWidth()));
-    column->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    // Centred between two stretches: an alignment would keep the column at its preferred width.
-    page->addStretch(1);
-    page->addWidget(column, 1000, Qt::AlignTop);
-    page->addStretch(1);
-    auto *body = new QVBoxLayout(column);
-    body->setContentsMargins(0, 0, 0, 0);
-    body->setSpacing(int(atom.layout.spacious));
-    body->addWidget(m_statusBanner);
-    auto *fields = new QVBoxLayout;
-    fields->setSpacing(int(atom.layout.standard));
+    auto *fields = new QWidget;
+    auto *fieldStack = new QVBoxLayout(fields);
+    fieldStack->setContentsMargins(0, 0, 0, 0);
+    fieldStack->setSpacing(int(QZUIDesign::current().atom().layout.standard));
     for (QWidget *field : {static_cast<QWidget *>(m_emailField), static_cast<QWidget *>(m_codeField),
                            static_cast<QWidget *>(m_passwordField), static_cast<QWidget *>(m_confirmPasswordField)})
-        fields->addWidget(field);
-    body->addLayout(fields);
-    body->addWidget(new QZActionFooterView({m_forgotPasswordButton, m_primaryButton}, m_rememberPasswordView));
-    body->addStretch(1);
+        fieldStack->addWidget(field);
+    m_contentView = new QZSecondaryPageView(
+        nullptr, {m_statusBanner, fields},
+        new QZActionFooterView({m_forgotPasswordButton, m_primaryButton}, m_rememberPasswordView));
+    m_contentView->setObjectName(QStringLiteral("account.login.content"));
 }
 
 QZPageSurfaceView *ModAccountEmailLoginPageSession::contentView() const

@@ -73,8 +73,8 @@ public:
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(window);
         window->show();
-        // About the width of the account window.
-        setMinimumWidth(640);
+        // About the width of the account window; the page scrolls inside it, so the scene is tall enough for all of it.
+        setMinimumSize(640, 480);
     }
     ~AccountSectionScene() override
     {

@@ -2,19 +2,19 @@
 // ModUserAccountOperations.cpp.
 #include "ModUserAccountSurfaceController.h"
 
-#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 #include <CoreUI/Components/ActionFooterView.h>
 #include <CoreUI/Components/Button.h>
 #include <CoreUI/Components/RootSurfaceView.h>
-#include <CoreUI/Components/TextLabel.h>
 #include <CoreUI/Content/IdentitySummaryView.h>
 #include <CoreUI/Content/InlineStatusBanner.h>
 #include <CoreUI/Content/ProgressView.h>
 #include <CoreUI/Design/LiveDesign.h>
 #include <CoreUI/PageStack/Page.h>
 #include <CoreUI/PageStack/PageStackWindowController.h>
+#include <CoreUI/Pages/FormPageHeaderView.h>
+#include <CoreUI/Pages/SecondaryPageView.h>
 #include <ModUser/ModUserAccountPresentation.h>
 #include <ModUser/ModUserGraphemes.h>
 #include <PlatformAsync/CancellationError.h>
@@ -56,8 +56,7 @@ ModUserAccountSurfaceController::ModUserAccountSurfaceController(
     , m_accountStateObserver(std::move(accountStateObserver))
     , m_loginCoordinator(std::move(loginCoordinator))
     , m_configuration(std::move(configuration))
-    , m_headerTitle(nullptr)
-    , m_headerDetail(nullptr)
+    , m_accountHeader(nullptr)
     , m_logoutButton(accountButton(QZButtonRole::secondary))
     , m_deleteAccountButton(accountButton(QZButtonRole::destructive))
     , m_accountStatusBanner(
@@ -105,9 +104,7 @@ QWidget *ModUserAccountSurfaceController::makeAccountView()
     if (m_accountPageView)
         return m_accountPageView;
     const QZUIDesignTokens tokens = QZUIDesign::current();
-    const QZAtomicTokens atom = tokens.atom();
-    m_headerTitle = new QZTextLabel(QString(), atom.text.style(QZTextRole::title));
-    m_headerDetail = new QZTextLabel(QString(), atom.text.style(QZTextRole::body, QZTextTone::secondary));
+    m_accountHeader = new QZFormPageHeaderView(QString(), QString());
 
     auto *content = new QWidget;
     content->setObjectName(QStringLiteral("ModUser.AccountSettingsContent"));
@@ -119,28 +116,8 @@ QWidget *ModUserAccountSurfaceController::makeAccountView()
     stack->addWidget(
         new QZActionFooterView({m_accountSignInButton, m_accountRetryButton, m_logoutButton, m_deleteAccountButton}));
 
-    m_accountPageView = new QZPageSurfaceView(QStringLiteral("ModUser.AccountPage"));
-    const QZPageContentLayout columnLayout = m_accountPageView->pageContentLayout();
-    auto *page = new QHBoxLayout(m_accountPageView);
-    const int inset = int(columnLayout.horizontalInset());
-    page->setContentsMargins(inset, inset, inset, inset);
-    auto *column = new QWidget;
-    column->setMaximumWidth(int(columnLayout.maximumContentWidth()));
-    column->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    page->addStretch(1);
-    page->addWidget(column, 1000, Qt::AlignTop);
-    page->addStretch(1);
-    auto *body = new QVBoxLayout(column);
-    body->setContentsMargins(0, 0, 0, 0);
-    body->setSpacing(int(atom.layout.spacious));
-    auto *header = new QVBoxLayout;
-    header->setSpacing(int(atom.layout.tight));
-    header->addWidget(m_headerTitle);
-    header->addWidget(m_headerDetail);
-    body->addLayout(header);
-    body->addWidget(m_accountStatusBanner);
-    body->addWidget(content);
-    body->addStretch(1);
+    m_accountPageView = new QZSecondaryPageView(nullptr, {m_accountHeader, m_accountStatusBanner, content}, nullptr);
+    m_accountPageView->setObjectName(QStringLiteral("ModUser.AccountPage"));
     return m_accountPageView;
 }
 
@@ -192,9 +169,7 @@ void ModUserAccountSurfaceController::update(ModUserAccountWindowConfiguration c
 
 void ModUserAccountSurfaceController::refreshLocalization()
 {
-    m_headerTitle->setText(m_configuration.windowTitle);
-    m_headerDetail->setText(m_configuration.entitlementDescription);
-    m_headerDetail->setVisible(!m_configuration.entitlementDescription.isEmpty());
+    m_accountHeader->update(m_configuration.windowTitle, m_configuration.entitlementDescription);
     m_accountRetryButton->update(ModUserL10n::resolve(Key::retry));
     m_logoutButton->update(ModUserL10n::resolve(Key::logout));
     m_deleteAccountButton->update(ModUserL10n::resolve(Key::deleteAccount));

@@ -17,6 +17,7 @@
 #include <optional>
 
 class QZButton;
+class QZFormPageHeaderView;
 class QZIdentitySummaryView;
 class QZInlineStatusBanner;
 class QZModalPresenter;
@@ -24,7 +25,6 @@ class QZPage;
 class QZPageStackWindowController;
 class QZPageSurfaceView;
 class QZProgressView;
-class QZTextLabel;
 class QWidget;
 enum class QZPageLeaveReason;
 enum class QZInlineStatusBannerStyle;
@@ -122,8 +122,7 @@ private:
     std::shared_ptr<QZPage> m_accountPage;
     QPointer<QZPageSurfaceView> m_accountPageView;
     QPointer<QZPageStackWindowController> m_pageStack;
-    QZTextLabel *m_headerTitle;
-    QZTextLabel *m_headerDetail;
+    QZFormPageHeaderView *m_accountHeader;
     QZButton *m_logoutButton;
     QZButton *m_deleteAccountButton;
     QZInlineStatusBanner *m_accountStatusBanner;
