@@ -149,10 +149,14 @@ void BerthixIconItemTileView::paintLabel(QPainter &painter, LabelLayout &cache, 
         cache.text = text;
         cache.font = font;
         cache.width = frame.width();
-        const QString elided = QFontMetricsF(font).elidedText(text, Qt::ElideRight, frame.width());
-        cache.layout = QStaticText(elided);
+        // Most names fit: laid out once, and only a name that does not fit is cut and laid out again.
+        cache.layout = QStaticText(text);
         cache.layout.setTextFormat(Qt::PlainText);
         cache.layout.prepare(QTransform(), font);
+        if (cache.layout.size().width() > frame.width()) {
+            cache.layout.setText(QFontMetricsF(font).elidedText(text, Qt::ElideRight, frame.width()));
+            cache.layout.prepare(QTransform(), font);
+        }
     }
     const QSizeF size = cache.layout.size();
     painter.setFont(font);
