@@ -16,6 +16,7 @@ QZApplicationCoreDependencies coreDependencies(BerthixApplicationHost &host)
 {
     QZApplicationCoreDependencies dependencies;
     dependencies.localizationCenter = QZLocalizationCenter::shared();
+    dependencies.installMenu = [&host] { host.installApplicationMenu(); };
     dependencies.didBecomeActive = [&host] {
         if (QZCrashService *service = host.crashService())
             service->applicationDidBecomeActive();

@@ -8,8 +8,10 @@
 #include <BaseCrash/QZCrashService.h>
 #include <BaseDiagnostics/QZDiagnosticService.h>
 #include <BaseLogging/QZDiagnosticLogStore.h>
+#include <BerthixApp/Commands/BerthixCommandCenter.h>
 #include <BerthixApp/Host/BerthixDiagnosticsFolders.h>
 #include <BerthixApp/Localization/BerthixAppL10n.h>
+#include <BerthixApp/Menu/BerthixApplicationMenu.h>
 #include <BerthixApplication/Lifecycle/BerthixLifecycle.h>
 #include <CoreUI/WindowStack/WindowStackController.h>
 #include <HostPaths/HostPaths.h>
@@ -17,7 +19,9 @@
 #include <HostPlatform/PropertyListCodec.h>
 #include <HostPlatform/PropertyListError.h>
 #include <ModFeedback/ModFeedbackSurfaceController.h>
+#include <ModProductGuide/ModProductGuidePresenter.h>
 #include <ModSupport/ModSupportPresenter.h>
+#include <ModUpdateAPI/ModUpdateChecking.h>
 #include <ModUser/ModUserAccountSurfaceController.h>
 #include <ModUser/ModUserIdentityPresentation.h>
 
@@ -128,6 +132,7 @@ QCoro::Task<void> BerthixApplicationHost::startUp(QZAppEnvironment environment, 
         co_return;
 
     m_analyticsRuntime->install(environment.stateDirectory());
+    configureUpdateController(environment);
     QCoro::Task<ModAccountLoginProviderAvailability> assembling = assembleBackendSupport(environment);
     const ModAccountLoginProviderAvailability providerAvailability = co_await std::move(assembling);
     if (!self)
@@ -170,6 +175,13 @@ BerthixSupportActions BerthixApplicationHost::supportActions()
     actions.openAccount = present(ModSupportSection::account);
     actions.openFeedback = present(ModSupportSection::feedback);
     actions.openSettings = present(ModSupportSection::settings);
+    actions.exportDiagnostics = [self] {
+        if (self)
+            self->exportDiagnostics();
+    };
+    actions.isApplicationUsageBlocked = [self] {
+        return self && self->m_updateController && self->m_updateController->isUsageBlocked();
+    };
     actions.supportWindow = [self]() -> QWidget * {
         return self && self->m_supportPresenter ? self->m_supportPresenter->window() : nullptr;
     };

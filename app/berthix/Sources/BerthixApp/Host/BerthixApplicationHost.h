@@ -3,6 +3,7 @@
 #include <BaseApplication/QZApplicationHost.h>
 #include <BaseInject/QZAppEnvironment.h>
 #include <BerthixApplication/Coordinator/BerthixSupportActions.h>
+#include <ModAccount/ModAccountDefaultClient.h>
 #include <ModAccount/ModAccountRuntime.h>
 #include <PlatformAsync/TaskHandle.h>
 
@@ -12,7 +13,13 @@
 #include <memory>
 #include <optional>
 
+class BerthixApplicationMenu;
+class BerthixCommandCenter;
+class BerthixCommandTarget;
 class BerthixLifecycle;
+class ModProductGuidePresenter;
+class ModUpdateChecking;
+class QAction;
 class ModFeedbackSurfaceController;
 class ModSupportPresenter;
 class ModUserAccountSurfaceController;
@@ -81,6 +88,35 @@ public:
     ModFeedbackSurfaceController *feedbackSurfaceController() const { return m_feedbackSurfaceController.get(); }
     bool feedbackIncludesDiagnostics() const { return m_feedbackIncludesDiagnostics; }
     QZDiagnosticService *diagnosticService() const { return m_diagnosticService.get(); }
+    ModUpdateChecking *updateController() const { return m_updateController.get(); }
+    ModProductGuidePresenter *productGuidePresenter() const { return m_productGuidePresenter.get(); }
+
+    // The application menu and the command catalog, made anew in the current language: at launch and after every
+    // language change.
+    void installApplicationMenu();
+    BerthixCommandCenter *commandCenter() const { return m_commandCenter.get(); }
+    BerthixApplicationMenu *applicationMenu() const { return m_applicationMenu.get(); }
+    // Whether an item acting through the host may be chosen now; true for every other item.
+    bool validateMenuItem(const QAction &item) const;
+
+    // What the menu items acting through the host do; each does nothing while its object does not exist.
+    void openSettingsFromApplicationMenu();
+    void createProfileFromApplicationMenu();
+    void renameProfileFromApplicationMenu();
+    void deleteProfileFromApplicationMenu();
+    void toggleEditingFromApplicationMenu();
+    void cancelEditingFromApplicationMenu();
+    void openIconSettingsFromApplicationMenu();
+    void focusSearchFromApplicationMenu();
+    void sendFeedbackFromApplicationMenu();
+    void showAboutFromApplicationMenu();
+    void exportDiagnosticsFromApplicationMenu();
+    void showProductGuideFromApplicationMenu();
+    void checkForUpdatesFromApplicationMenu();
+    void quitFromApplicationMenu();
+
+    // Saves the diagnostics of the last day where the user chooses; without a diagnostic service, an alert.
+    void exportDiagnostics();
 
 private:
     QCoro::Task<void> startUp(QZAppEnvironment environment, std::stop_token token);
@@ -90,6 +126,9 @@ private:
     ModUserAccountWindowConfiguration accountConfiguration() const;
     void startIdentityObservation(ModAccountLoginProviderAvailability providerAvailability);
     BerthixSupportActions supportActions();
+    void configureUpdateController(const QZAppEnvironment &environment);
+    // What an account refresh brings besides the account: the app-update configuration goes to the update checker.
+    ModAccountDefaultClient::Handlers accountRefreshHandlers();
 
     Seams m_seams;
     // First, so that it outlives every window registered in it.
@@ -109,5 +148,10 @@ private:
     std::unique_ptr<ModUserAccountSurfaceController> m_accountSurfaceController;
     std::unique_ptr<ModFeedbackSurfaceController> m_feedbackSurfaceController;
     std::unique_ptr<ModSupportPresenter> m_supportPresenter;
+    std::unique_ptr<ModProductGuidePresenter> m_productGuidePresenter;
+    std::unique_ptr<ModUpdateChecking> m_updateController;
+    std::shared_ptr<BerthixCommandTarget> m_commandTarget;
+    std::unique_ptr<BerthixCommandCenter> m_commandCenter;
+    std::unique_ptr<BerthixApplicationMenu> m_applicationMenu;
     bool m_feedbackIncludesDiagnostics = false;
 };

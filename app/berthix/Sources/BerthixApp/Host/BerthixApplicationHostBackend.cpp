@@ -44,9 +44,8 @@ QCoro::Task<ModAccountLoginProviderAvailability> BerthixApplicationHost::assembl
                                        QZWindowStackNodeID(QString(BerthixWindowStackNode::main))});
     ModAccountRuntime::LoginPartsFactory loginParts =
         m_seams.loginParts ? m_seams.loginParts : ModAccountRuntime::emailLogin(m_supportPresenter->pageStack());
-    QCoro::Task<std::unique_ptr<ModAccountRuntime>> creating =
-        ModAccountRuntime::create(environment, std::move(loginParts), backendEnabled(),
-                                  ModAccountDefaultClient::Handlers::none(), m_seams.accountDependencies());
+    QCoro::Task<std::unique_ptr<ModAccountRuntime>> creating = ModAccountRuntime::create(
+        environment, std::move(loginParts), backendEnabled(), accountRefreshHandlers(), m_seams.accountDependencies());
     std::unique_ptr<ModAccountRuntime> runtime = co_await std::move(creating);
     if (!self)
         co_return ModAccountLoginProviderAvailability::unavailable();

@@ -4,6 +4,7 @@
 #include <ModFeedback/ModFeedbackSurfaceController.h>
 #include <ModFeedback/ModFeedbackWindowConfiguration.h>
 #include <ModSupport/ModSupportSection.h>
+#include <ModUpdateAPI/ModUpdateChecking.h>
 #include <ModUser/ModUserAccountSurfaceController.h>
 #include <ModUser/ModUserAccountWindowConfiguration.h>
 #include <ModUser/ModUserIdentityPresentation.h>
@@ -12,6 +13,7 @@
 
 void BerthixApplicationHost::refreshLocalization(const QZLocalizationSnapshot &)
 {
+    installApplicationMenu();
     if (m_accountSurfaceController)
         m_accountSurfaceController->update(accountConfiguration());
     if (m_feedbackSurfaceController)
@@ -36,6 +38,8 @@ void BerthixApplicationHost::refreshLocalization(const QZLocalizationSnapshot &)
 
 void BerthixApplicationHost::applicationDidBecomeActive()
 {
+    if (m_updateController)
+        m_updateController->applicationDidBecomeActive();
     if (m_accountSurfaceController)
         m_accountSurfaceController->applicationDidBecomeActive();
     if (!m_lifecycle)
