@@ -2,6 +2,8 @@
 
 #include <BerthixApplication/Coordinator/BerthixAppSurfaces.h>
 
+#include <ModUser/ModUserIdentityPresentation.h>
+
 #include <QStringList>
 
 namespace BerthixApplicationTesting {
@@ -15,6 +17,11 @@ class FakeSurfaces final
 {
 public:
     QWidget *window() const override { return nullptr; }
+    void setIntentSink(IntentSink sink) override { intentSink = std::move(sink); }
+    void updateIdentity(const ModUserIdentityPresentation &presentation) override
+    {
+        calls.append(QStringLiteral("window.identity ") + presentation.title);
+    }
     void update(const BerthixMainSnapshot &, const QStringList &profiles, const QString &activeProfile,
                 const BerthixDockPresentationSettings &) override
     {
@@ -48,6 +55,7 @@ public:
     void hideAll() override { calls.append(QStringLiteral("stack.hideAll")); }
 
     QStringList calls;
+    IntentSink intentSink;
     BerthixCommandAvailability availability{true, true, true, true, true, true};
     bool iconSettingsVisible = false;
 };

@@ -25,6 +25,11 @@ protected:
         return result;
     }
 
+    static ModUserIdentityPresentation identity(const QString &title)
+    {
+        return ModUserIdentityPresentation(title, QString(), QZStatusTone::neutral, std::nullopt);
+    }
+
     std::shared_ptr<FakeSurfaces> surfaces = std::make_shared<FakeSurfaces>();
     BerthixLifecycle lifecycle{BerthixSupportActions{.openSettings = [this] { settingsOpened = true; }}, surfaces,
                                QZAnalyticsReporter::disabled(), mainWindowOnly(surfaces)};
@@ -47,6 +52,7 @@ TEST_F(LifecycleTest, WithoutACoordinatorAnswersHarmlesslyAndStillHidesTheWindow
     lifecycle.cancelEditingFromMenu();
     lifecycle.focusSearchFromMenu();
     lifecycle.openIconSettingsFromMenu();
+    lifecycle.updateIdentity(identity(QStringLiteral("Ada")));
     runTask(lifecycle.refreshDockSettings());
     lifecycle.refreshLocalization();
     EXPECT_TRUE(surfaces->calls.isEmpty()) << surfaces->calls.join(u'\n').toStdString();
@@ -70,8 +76,16 @@ TEST_F(LifecycleTest, StartsOverTheHostRootAndThenForwards)
 {
     installMailAndNotes();
     writeDock({mail});
+    lifecycle.updateIdentity(identity(QStringLiteral("Ada")));
 
     runTask(lifecycle.start());
+    const auto firstPicture = std::find_if(surfaces->calls.cbegin(), surfaces->calls.cend(), [](const QString &call) {
+        return call.startsWith(QStringLiteral("window.update"));
+    });
+    ASSERT_NE(firstPicture, surfaces->calls.cbegin());
+    ASSERT_NE(firstPicture, surfaces->calls.cend());
+    EXPECT_EQ(*std::prev(firstPicture), QStringLiteral("window.identity Ada"))
+        << "the identity known before the start is in the window's first picture";
 
     ASSERT_NE(lifecycle.coordinator(), nullptr);
     EXPECT_EQ(lifecycle.coordinator()->adapters().configStore->configDirectory(), host.stateDirectory());
@@ -87,14 +101,18 @@ TEST_F(LifecycleTest, StartsOverTheHostRootAndThenForwards)
                                             QStringLiteral("command.focusSearch")}))
         << "the icon style page is not offered in this build";
     EXPECT_TRUE(settingsOpened);
+    surfaces->calls.clear();
+    lifecycle.updateIdentity(identity(QStringLiteral("Grace")));
+    EXPECT_EQ(surfaces->calls, QStringList{QStringLiteral("window.identity Grace")});
 
     // A language change re-texts the window and draws the state again, so that its statuses are re-texted too.
     surfaces->calls.clear();
     lifecycle.refreshLocalization();
     EXPECT_EQ(surfaces->calls, QStringList{QStringLiteral("refreshLocalization")});
-    EXPECT_TRUE(BerthixTesting::runUntil([&] {
-        return surfaces->calls.size() == 2 && surfaces->calls.last().startsWith(QStringLiteral("window.update"));
-    }));
+    ASSERT_TRUE(
+        BerthixTesting::runUntil([&] { return surfaces->calls.last().startsWith(QStringLiteral("window.update")); }));
+    EXPECT_EQ(surfaces->calls.size(), 3);
+    EXPECT_EQ(surfaces->calls.at(1), QStringLiteral("window.identity Grace")) << "every picture carries the identity";
 
     runTask(lifecycle.stop());
     EXPECT_EQ(surfaces->calls.last(), QStringLiteral("stack.hideAll"));

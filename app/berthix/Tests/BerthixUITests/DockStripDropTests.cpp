@@ -20,10 +20,14 @@ class DropStrip : public BerthixDockStripView
 {
 public:
     using BerthixDockStripView::event;
-    bool dragsComeFromThisProcess = true;
+    // None: the strip's own rule.
+    std::optional<bool> dragsComeFromThisProcess = true;
 
 protected:
-    bool isFromThisProcess(const QDropEvent &) const override { return dragsComeFromThisProcess; }
+    bool isFromThisProcess(const QDropEvent &event) const override
+    {
+        return dragsComeFromThisProcess.value_or(BerthixDockStripView::isFromThisProcess(event));
+    }
 };
 
 struct Insert
@@ -157,6 +161,20 @@ TEST_F(DockStripDropTest, RefusesWhatItMayNotTake)
     }
     EXPECT_TRUE(inserts.isEmpty());
     EXPECT_TRUE(moves.isEmpty());
+}
+
+TEST_F(DockStripDropTest, ASourcelessDropIsTakenOnlyWithDataThisProcessMade)
+{
+    showDraft();
+    strip.dragsComeFromThisProcess = std::nullopt;
+    const std::unique_ptr<QMimeData> ours = gridDrag(QStringLiteral("Photos"));
+    // The same bytes as another program's drag would bring them, in data the platform made.
+    QMimeData theirs;
+    theirs.setData(BerthixDockDragSupport::pasteboardType(), ours->data(BerthixDockDragSupport::pasteboardType()));
+
+    EXPECT_FALSE(dropAt(theirs, leftOfEverything()));
+    EXPECT_TRUE(dropAt(*ours, leftOfEverything()));
+    EXPECT_EQ(inserts, (QList<Insert>{{QStringLiteral("com.example.photos"), 0}}));
 }
 
 TEST_F(DockStripDropTest, ADropWithoutAHookStillSucceeds)

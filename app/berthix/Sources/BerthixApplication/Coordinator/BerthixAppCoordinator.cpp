@@ -62,6 +62,14 @@ void BerthixAppCoordinator::refreshLocalization()
     m_adapters.configStore->invalidateSnapshot();
 }
 
+void BerthixAppCoordinator::updateIdentity(const ModUserIdentityPresentation &presentation)
+{
+    assertOnOwnerThread();
+    m_identityPresentation = presentation;
+    if (m_adapters.surfaces.mainWindow)
+        m_adapters.surfaces.mainWindow->updateIdentity(presentation);
+}
+
 QCoro::Task<void> BerthixAppCoordinator::stop()
 {
     const auto self = shared_from_this();

@@ -12,6 +12,7 @@
 #include <BerthixDomain/DockState.h>
 #include <BerthixDomain/Status.h>
 #include <BerthixSystem/DockSync/BerthixDockManagementSession.h>
+#include <ModUser/ModUserIdentityPresentation.h>
 #include <PlatformAsync/TaskHandle.h>
 
 #include <QCoro/QCoroTask>
@@ -90,6 +91,8 @@ public:
     void update(const BerthixStatus &status);
     // Every open window in the language now in force, and the state derived again so that statuses are re-texted.
     void refreshLocalization();
+    // Kept, shown now and with every picture of the main window after it.
+    void updateIdentity(const ModUserIdentityPresentation &presentation);
 
     // --- App intents ---
     // The one entry of every user action of the main window: a fresh operation identifier that every event of the
@@ -254,6 +257,7 @@ private:
     static QCoro::Task<void> runPresentationSettingsRead(std::weak_ptr<BerthixAppCoordinator> weakSelf,
                                                          std::stop_token token);
     static QCoro::Task<void> runIconSettingsRefresh(std::weak_ptr<BerthixAppCoordinator> weakSelf);
+    static QCoro::Task<void> runIntent(std::weak_ptr<BerthixAppCoordinator> weakSelf, BerthixAppIntent intent);
     static QCoro::Task<void> runRunningAppsChange(std::weak_ptr<BerthixAppCoordinator> weakSelf,
                                                   QList<BerthixDockApp> apps);
     static QCoro::Task<void> runHueWarmUp(std::weak_ptr<BerthixAppCoordinator> weakSelf, QList<BerthixDockApp> apps,
@@ -271,6 +275,7 @@ private:
     std::shared_ptr<BerthixIconSettingsCoordinator> m_iconSettingsCoordinator;
     qint64 m_hueWarmGeneration = 0;
     BerthixDockPresentationSettings m_dockPresentationSettings = BerthixDockPresentationSettings::systemDefault();
+    std::optional<ModUserIdentityPresentation> m_identityPresentation;
     std::optional<std::uint64_t> m_renderedGeneration;
     bool m_terminating = false;
     // What a failed quit undid, for the way back into the application.

@@ -75,6 +75,16 @@ QCoro::Task<void> BerthixAppCoordinator::handle(BerthixAppIntent intent)
     BerthixDiagnostics::record(BerthixAppEvent::intentCompleted, context.operationID, fields);
 }
 
+QCoro::Task<void> BerthixAppCoordinator::runIntent(std::weak_ptr<BerthixAppCoordinator> weakSelf,
+                                                   BerthixAppIntent intent)
+{
+    const std::shared_ptr<BerthixAppCoordinator> self = weakSelf.lock();
+    if (!self)
+        co_return;
+    QCoro::Task<void> handling = self->handle(std::move(intent));
+    co_await std::move(handling);
+}
+
 QCoro::Task<void> BerthixAppCoordinator::dispatch(BerthixOperationContext context, BerthixAppIntent intent)
 {
     const auto self = shared_from_this();

@@ -43,6 +43,8 @@ void BerthixAppCoordinator::render(const BerthixDockStateSnapshot &emission)
 
     const BerthixAppSurfaces &surfaces = m_adapters.surfaces;
     if (surfaces.mainWindow) {
+        if (m_identityPresentation)
+            surfaces.mainWindow->updateIdentity(*m_identityPresentation);
         surfaces.mainWindow->update(emission.mainSnapshot, emission.state.config.profileOrder,
                                     emission.state.config.activeProfile, m_dockPresentationSettings);
     }

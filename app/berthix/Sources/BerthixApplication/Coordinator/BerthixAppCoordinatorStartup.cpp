@@ -41,8 +41,15 @@ QCoro::Task<void> BerthixAppCoordinator::start()
     update(keyed("coordinator.scanning_apps"));
 
     const BerthixAppSurfaces &surfaces = m_adapters.surfaces;
-    if (surfaces.mainWindow)
+    if (surfaces.mainWindow) {
+        // Each action of the window is handled in a task of its own: the window never waits for a use case.
+        surfaces.mainWindow->setIntentSink([weakSelf = weak_from_this()](const BerthixAppIntent &intent) {
+            if (weakSelf.expired())
+                return;
+            PlatformAsync::spawn([weakSelf, intent](std::stop_token) { return runIntent(weakSelf, intent); });
+        });
         surfaces.mainWindow->prepareForStackPresentation();
+    }
     if (surfaces.windowStack)
         surfaces.windowStack->reopenRoot(false);
     if (const std::optional<BerthixConfigStoreWarning> warning = runtime.loadWarning(); warning && surfaces.dialogs) {

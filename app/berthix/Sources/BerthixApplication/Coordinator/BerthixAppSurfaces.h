@@ -1,9 +1,12 @@
 #pragma once
 
+#include <BerthixDomain/AppIntent.h>
 #include <BerthixDomain/DockPresentationSettings.h>
 #include <BerthixDomain/MainSnapshot.h>
 #include <BerthixDomain/RuntimeProgressStates.h>
 #include <BerthixDomain/Status.h>
+#include <BerthixUI/MainWindow/RestorationProgressWindowController.h>
+#include <BerthixUI/MainWindow/UnsavedChangesResolution.h>
 
 #include <QCoro/QCoroTask>
 
@@ -45,9 +48,13 @@ inline constexpr QLatin1String debug{"berthix.debug"};
 class BerthixMainWindowSurface
 {
 public:
+    using IntentSink = std::function<void(const BerthixAppIntent &)>;
+
     virtual ~BerthixMainWindowSurface() = default;
 
     virtual QWidget *window() const = 0;
+    // Where every user action of the window goes; dropped while none is set.
+    virtual void setIntentSink(IntentSink sink) = 0;
     virtual void update(const BerthixMainSnapshot &snapshot, const QStringList &profiles, const QString &activeProfile,
                         const BerthixDockPresentationSettings &dockPresentationSettings) = 0;
     virtual void prepareForStackPresentation() = 0;
@@ -63,14 +70,8 @@ public:
     // Every text again in the language now in force.
     virtual void refreshLocalization() = 0;
     // The identity bar's content, as the host resolves it from the account.
-    virtual void updateIdentity(const ModUserIdentityPresentation &) {}
+    virtual void updateIdentity(const ModUserIdentityPresentation &presentation) = 0;
 };
-
-// The user's answer to unsaved layout edits before a quit.
-enum class BerthixUnsavedChangesResolution { save, discard, returnToEditing };
-
-// The steps of putting the user's own icons and Dock back at quit, as the restoration window shows them.
-enum class BerthixRestorationStage { icons, dock, verification };
 
 // The sheets and windows the coordinator raises over the main window; none waits for the user.
 class BerthixAppDialogs

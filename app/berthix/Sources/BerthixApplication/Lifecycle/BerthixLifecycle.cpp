@@ -2,21 +2,30 @@
 
 #include <BerthixApplication/Coordinator/BerthixAppCoordinator.h>
 #include <BerthixApplication/Runtime/BerthixRuntime.h>
+#include <BerthixApplication/Windows/BerthixMainWindowBridge.h>
+#include <BerthixApplication/Windows/BerthixWindowStackBridge.h>
+
+#include <CoreUI/WindowStack/WindowStackController.h>
 
 #include <BaseConcurrencyImpl/QZDefaultAppSchedulers.h>
 #include <BaseInject/QZAppEnvironment.h>
+#include <BerthixSystem/Icons/BerthixAsyncIconLoader.h>
+#include <BerthixUI/IconStyleSettings/IconSettingsAvailability.h>
 #include <BerthixUI/Localization/BerthixL10n.h>
 #include <HostPaths/HostPaths.h>
 #include <PlatformAsync/Clock.h>
 
-#include <QPointer>
+#include <QCoreApplication>
 
-namespace {
-
-// The icon style page is not offered in this build.
-constexpr bool iconSettingsEnabled = false;
-
-} // namespace
+BerthixLifecycle::BerthixLifecycle(BerthixSupportActions supportActions, QZWindowStackController &windowStack,
+                                   QZAnalyticsReporter analyticsReporter, ModUserAvatarLoader avatarLoader)
+    : BerthixLifecycle(std::move(supportActions), std::make_shared<BerthixWindowStackBridge>(windowStack),
+                       std::move(analyticsReporter))
+{
+    m_windowStackController = &windowStack;
+    m_avatarLoader = std::move(avatarLoader);
+    m_surfaces.requestTermination = [] { QCoreApplication::quit(); };
+}
 
 BerthixLifecycle::BerthixLifecycle(BerthixSupportActions supportActions,
                                    std::shared_ptr<BerthixWindowStackSurface> windowStack,
@@ -48,11 +57,26 @@ QCoro::Task<void> BerthixLifecycle::start(std::stop_token token)
     adapters.analyticsReporter = m_analyticsReporter;
     adapters.surfaces = m_surfaces;
     adapters.supportActions = m_supportActions;
+    if (m_avatarLoader) {
+        // The window asks the icon loader, which it holds alone, for the applications' pictures.
+        auto window = std::make_shared<BerthixMainWindowBridge>(
+            m_windowStackController.data(),
+            [loader = adapters.iconLoader](BerthixDockApp app) { return loader->data(std::move(app)); },
+            *m_avatarLoader);
+        adapters.surfaces.mainWindow = window;
+        adapters.surfaces.dialogs = window;
+    }
     const std::shared_ptr<BerthixAppCoordinator> coordinator = BerthixAppCoordinator::make(std::move(adapters));
+    if (m_identity)
+        coordinator->updateIdentity(*m_identity);
     QCoro::Task<void> starting = coordinator->start();
     co_await std::move(starting);
-    if (self)
-        self->m_coordinator = coordinator;
+    if (!self)
+        co_return;
+    self->m_coordinator = coordinator;
+    // An identity that arrived while the coordinator started.
+    if (self->m_identity)
+        coordinator->updateIdentity(*self->m_identity);
 }
 
 QCoro::Task<void> BerthixLifecycle::stop()
@@ -113,8 +137,8 @@ void BerthixLifecycle::returnToRoot(bool force)
 void BerthixLifecycle::updateIdentity(const ModUserIdentityPresentation &presentation)
 {
     m_identity = presentation;
-    if (BerthixMainWindowSurface *main = window())
-        main->updateIdentity(presentation);
+    if (m_coordinator)
+        m_coordinator->updateIdentity(presentation);
 }
 
 void BerthixLifecycle::reopen()
@@ -183,6 +207,6 @@ void BerthixLifecycle::focusSearchFromMenu()
 
 void BerthixLifecycle::openIconSettingsFromMenu()
 {
-    if (BerthixMainWindowSurface *main = window(); main && iconSettingsEnabled)
+    if (BerthixMainWindowSurface *main = window(); main && BerthixIconSettingsAvailability::isEnabled)
         main->openIconSettingsCommand();
 }

@@ -4,11 +4,13 @@
 #include <BerthixApplication/Coordinator/BerthixSupportActions.h>
 
 #include <BaseAnalytics/QZAnalyticsReporter.h>
+#include <ModUser/ModUserAvatarLoader.h>
 #include <ModUser/ModUserIdentityPresentation.h>
 
 #include <QCoro/QCoroTask>
 
 #include <QObject>
+#include <QPointer>
 
 #include <memory>
 #include <optional>
@@ -16,6 +18,7 @@
 
 class BerthixAppCoordinator;
 class QWidget;
+class QZWindowStackController;
 
 // The one object through which the host drives the application layer. Until start() has succeeded it holds no
 // coordinator, and every operation then has a fixed, harmless answer: termination is allowed, commands are off and
@@ -23,7 +26,12 @@ class QWidget;
 class BerthixLifecycle final : public QObject
 {
 public:
-    // `surfaces` are the windows the coordinator presents through; the window stack is the host's own.
+    // The product's own windows over the host's window stack: at start the main window becomes the stack's root
+    // (account pictures fetched through `avatarLoader`), and a quit the user asks for in it is the application's own
+    // quit, which the host answers through prepareForTermination().
+    BerthixLifecycle(BerthixSupportActions supportActions, QZWindowStackController &windowStack,
+                     QZAnalyticsReporter analyticsReporter, ModUserAvatarLoader avatarLoader);
+    // `surfaces` are the windows the coordinator presents through, as given; no window of its own is built.
     BerthixLifecycle(BerthixSupportActions supportActions, std::shared_ptr<BerthixWindowStackSurface> windowStack,
                      QZAnalyticsReporter analyticsReporter, BerthixAppSurfaces surfaces = {});
     ~BerthixLifecycle() override;
@@ -40,7 +48,7 @@ public:
     void refreshLocalization();
     bool isUpdateInstallationReady() const;
 
-    // The identity bar's content, handed to the main window when there is one; the latest is kept.
+    // The identity bar's content; the latest is kept and shown in the main window from its first picture on.
     void updateIdentity(const ModUserIdentityPresentation &presentation);
     const std::optional<ModUserIdentityPresentation> &identity() const { return m_identity; }
 
@@ -69,5 +77,8 @@ private:
     std::shared_ptr<BerthixWindowStackSurface> m_windowStack;
     QZAnalyticsReporter m_analyticsReporter;
     BerthixAppSurfaces m_surfaces;
+    // Set by the constructor over the host's window stack: the main window is built at start.
+    QPointer<QZWindowStackController> m_windowStackController;
+    std::optional<ModUserAvatarLoader> m_avatarLoader;
     std::optional<ModUserIdentityPresentation> m_identity;
 };

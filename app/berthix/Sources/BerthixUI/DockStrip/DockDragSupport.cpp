@@ -22,11 +22,23 @@ bool BerthixDockDragSupport::exceedsDragThreshold(QPointF pressPoint, QPointF cu
     return QLineF(pressPoint, currentPoint).length() >= dragThreshold;
 }
 
+namespace {
+
+const char *const madeByThisProcess = "berthix.madeByThisProcess";
+
+} // namespace
+
 std::unique_ptr<QMimeData> BerthixDockDragSupport::pasteboardItem(const BerthixDockDragPayload &payload)
 {
     auto mimeData = std::make_unique<QMimeData>();
     mimeData->setData(pasteboardType(), payload.toJsonData());
+    mimeData->setProperty(madeByThisProcess, true);
     return mimeData;
+}
+
+bool BerthixDockDragSupport::isMadeByThisProcess(const QMimeData *mimeData)
+{
+    return mimeData && mimeData->property(madeByThisProcess).toBool();
 }
 
 std::optional<BerthixDockDragPayload> BerthixDockDragSupport::payload(const QMimeData *mimeData)

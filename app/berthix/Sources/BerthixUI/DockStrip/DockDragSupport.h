@@ -24,8 +24,13 @@ inline constexpr double dragThreshold = 4;
 
 bool exceedsDragThreshold(QPointF pressPoint, QPointF currentPoint);
 
-// The payload's JSON text under the private type.
+// The payload's JSON text under the private type, on data marked as made by this process.
 std::unique_ptr<QMimeData> pasteboardItem(const BerthixDockDragPayload &payload);
+
+// Whether the data is an object that pasteboardItem() made. A drag inside the process delivers its own data
+// object, while another program's drag always arrives as data the platform made; so this tells a drag of this
+// process also where the drop names no source (a platform without drag sessions of its own, such as offscreen).
+bool isMadeByThisProcess(const QMimeData *mimeData);
 
 // The decoded payload; none when the data is absent, not UTF-8 or not a complete payload.
 std::optional<BerthixDockDragPayload> payload(const QMimeData *mimeData);

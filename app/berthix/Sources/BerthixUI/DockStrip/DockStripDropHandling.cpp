@@ -7,7 +7,7 @@
 
 bool BerthixDockStripView::isFromThisProcess(const QDropEvent &event) const
 {
-    return event.source() != nullptr;
+    return event.source() != nullptr || BerthixDockDragSupport::isMadeByThisProcess(event.mimeData());
 }
 
 void BerthixDockStripView::dragEnterEvent(QDragEnterEvent *event)

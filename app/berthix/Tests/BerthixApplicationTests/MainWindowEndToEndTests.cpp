@@ -1,0 +1,138 @@
+#include <BerthixApplication/Coordinator/BerthixAppCoordinator.h>
+#include <BerthixApplication/Coordinator/BerthixDockSyncPolicies.h>
+#include <BerthixApplication/Lifecycle/BerthixLifecycle.h>
+#include <BerthixApplication/Runtime/BerthixRuntime.h>
+
+#include <BerthixUI/AppGrid/AppGridCollectionItem.h>
+#include <BerthixUI/AppGrid/AppGridView.h>
+#include <BerthixUI/DockStrip/DockPreviewView.h>
+#include <BerthixUI/DockStrip/DockStripView.h>
+#include <BerthixUI/DockStrip/IconItemTileView.h>
+#include <CoreUI/Components/Button.h>
+#include <CoreUI/WindowStack/WindowStackController.h>
+#include <HostPlatform/Workspace/StandInLocations.h>
+#include <TestSupport/EventLoop.h>
+#include <TestSupport/RunTask.h>
+
+#include <QApplication>
+#include <QDropEvent>
+#include <QFile>
+#include <QMimeData>
+#include <QTest>
+
+#include "AppCoordinatorFixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace BerthixApplicationTesting;
+using BerthixTesting::runTask;
+using BerthixTesting::runUntil;
+
+namespace {
+
+// The application as the program assembles it, over a generated host root with the stand-in Dock: the lifecycle
+// builds the real main window on a window stack of its own.
+class MainWindowEndToEndTest : public AppCoordinatorTest
+{
+protected:
+    static QStringList identities(const QList<BerthixDockLayoutItem> &items)
+    {
+        return BerthixDockVerification::identities(items);
+    }
+
+    template<typename T>
+    T *child(const char *name) const
+    {
+        T *found = lifecycle.mainWindow()->findChild<T *>(QString::fromLatin1(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+
+    bool isEditing() const
+    {
+        return lifecycle.coordinator()->adapters().configStore->runtimeState().editingState.isEditing();
+    }
+
+    // The grid's cell that shows the application, once it is in view.
+    BerthixAppGridCollectionItem *gridCell(const QString &bundleID) const
+    {
+        const auto *grid = child<BerthixAppGridView>("Berthix.Applications.Grid");
+        for (auto cell = grid->visibleItems().cbegin(); cell != grid->visibleItems().cend(); ++cell) {
+            const std::optional<BerthixDockApp> app = grid->entries().at(cell.key()).item.app();
+            if (app && app->bundleID() == bundleID)
+                return cell.value();
+        }
+        return nullptr;
+    }
+
+    QZWindowStackController windowStack{QZWindowLayoutMetrics(QSizeF(0.8, 0.8), QSizeF(1200, 760), QSizeF(880, 560))};
+    BerthixLifecycle lifecycle{BerthixSupportActions{}, windowStack, QZAnalyticsReporter::disabled(),
+                               ModUserAvatarLoader(nullptr)};
+};
+
+} // namespace
+
+TEST_F(MainWindowEndToEndTest, AnApplicationDraggedFromTheGridIntoTheDockIsInTheDockAfterSaving)
+{
+    installMailAndNotes();
+    const BerthixDockLayoutItem maps = application(QStringLiteral("Maps"), QStringLiteral("com.apple.Maps"));
+    writeDock({mail, notes});
+
+    runTask(lifecycle.start());
+    QWidget *window = lifecycle.mainWindow();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(runUntil([&] { return window->isVisible(); }));
+    QApplication::setActiveWindow(window);
+    ASSERT_TRUE(runUntil([&] { return gridCell(QStringLiteral("com.apple.Maps")) != nullptr; }))
+        << "the catalog's scan reaches the grid";
+
+    QTest::mouseClick(child<QZButton>("Berthix.DockEditor.Edit"), Qt::LeftButton);
+    ASSERT_TRUE(runUntil([&] { return isEditing() && lifecycle.commandAvailability().canCancelEditing; }))
+        << "the window draws the editing state";
+
+    // Offscreen, Qt runs no drag session of its own: the tile's session hands the drag's own data to the strip as
+    // the window system would, moving over the strip and dropping left of every tile.
+    BerthixDockStripView &strip = child<BerthixDockPreviewView>("Berthix.DockEditor.Preview")->stripView();
+    ASSERT_TRUE(runUntil([&] { return !strip.renderedViewFrames().isEmpty(); }));
+    Qt::DropAction dropped = Qt::IgnoreAction;
+    BerthixAppGridCollectionItem *cell = gridCell(QStringLiteral("com.apple.Maps"));
+    cell->tileView()->setDragSessionRunner(
+        [&](BerthixIconItemTileView &, std::unique_ptr<QMimeData> data, const QImage &) {
+            const QPointF point(strip.renderedViewFrames().first().left() - 5,
+                                strip.renderedViewFrames().first().center().y());
+            QDragEnterEvent enter(point.toPoint(), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(&strip, &enter);
+            QDragMoveEvent move(point.toPoint(), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(&strip, &move);
+            QDropEvent drop(point, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(&strip, &drop);
+            dropped = drop.isAccepted() ? drop.dropAction() : Qt::IgnoreAction;
+            return dropped;
+        });
+    const QPoint pressed = cell->rect().center();
+    QTest::mousePress(cell, Qt::LeftButton, Qt::NoModifier, pressed);
+    QTest::mouseMove(cell, pressed + QPoint(12, 0));
+    QTest::mouseMove(cell, pressed + QPoint(30, -20));
+    ASSERT_TRUE(runUntil([&] { return dropped != Qt::IgnoreAction; }));
+    QTest::mouseRelease(cell, Qt::LeftButton, Qt::NoModifier, pressed + QPoint(30, -20));
+    ASSERT_TRUE(runUntil([&] {
+        const std::optional<QList<BerthixDockLayoutItem>> draft =
+            lifecycle.coordinator()->adapters().configStore->runtimeState().editingState.draftItems();
+        return draft && identities(*draft) == identities({maps, mail, notes});
+    }));
+
+    const int restartsBefore = dockRestarts();
+    QTest::mouseClick(child<QZButton>("Berthix.DockEditor.Edit"), Qt::LeftButton);
+    ASSERT_TRUE(runUntil([&] { return !isEditing() && dockRestarts() > restartsBefore; }));
+    ASSERT_TRUE(runUntil([&] {
+        return lifecycle.coordinator()->adapters().configStore->runtimeState().status
+               == BerthixStatus::localized(QStringLiteral("coordinator.layout_saved_synced"));
+    }));
+    EXPECT_EQ(identities(pinnedDock()), identities({maps, mail, notes}));
+    EXPECT_EQ(dockRestarts(), restartsBefore + 1);
+    QFile shown(HostPlatform::StandInLocations::dockShownFile(host));
+    ASSERT_TRUE(shown.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(shown.readAll().contains("com.apple.Maps")) << "the restarted Dock shows it";
+
+    runTask(lifecycle.stop());
+}
