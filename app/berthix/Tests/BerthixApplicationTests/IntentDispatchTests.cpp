@@ -1,9 +1,11 @@
 #include <BerthixApplication/Coordinator/BerthixAppCoordinator.h>
 #include <BerthixApplication/Coordinator/BerthixDockSyncPolicies.h>
+#include <BerthixApplication/IconManagement/BerthixIconSettingsCoordinator.h>
 #include <BerthixApplication/Runtime/BerthixRuntime.h>
 
 #include <BaseAnalytics/QZAnalyticsSink.h>
 #include <BerthixDomain/AppIntent.h>
+#include <BerthixDomain/IconSettingsIntent.h>
 #include <HostPlatform/Workspace/CustomIcons.h>
 #include <TestSupport/EventLoop.h>
 #include <TestSupport/RunTask.h>
@@ -139,6 +141,31 @@ TEST_F(IntentDispatchTest, TheIconIntentsOfTheSwitchedOffStylePageChangeNothing)
     settle();
     EXPECT_EQ(runtime->globalIconConfig(), before);
     EXPECT_FALSE(HostPlatform::CustomIcons::hasCustomIcon(mail.asDockApp()->path()));
+}
+
+TEST_F(IntentDispatchTest, StyleBatchesOfThePageRunOneAtATimeUnderTheirAnalyticsOperation)
+{
+    const std::shared_ptr<BerthixIconSettingsCoordinator> page = coordinator->makeIconSettingsCoordinator();
+    const std::optional<PlatformAsync::TaskHandle<void>> first =
+        coordinator->startIconSettingsBatch(BerthixIconSettingsIntent::applySelectedStyle(), page);
+    ASSERT_TRUE(first);
+    EXPECT_FALSE(coordinator->startIconSettingsBatch(BerthixIconSettingsIntent::restoreAllSystemIcons(), page))
+        << "a second batch while one runs";
+    EXPECT_FALSE(coordinator->isUpdateInstallationReady());
+    ASSERT_TRUE(runUntil([&] { return first->isFinished(); }));
+
+    ASSERT_EQ(analytics->records().size(), 1) << "the refused batch began no operation";
+    const QZAnalyticsRecord record = analytics->records().constFirst();
+    EXPECT_EQ(record.name, QStringLiteral("icon_style_apply_result"));
+    EXPECT_EQ(record.attributes, (QZAnalyticsAttributes{{QStringLiteral("action"), QStringLiteral("apply")}}));
+    EXPECT_EQ(outcomes(), QStringList{QStringLiteral("icon_settings_action_not_started")}) << "no style was selected";
+    EXPECT_FALSE(coordinator->styleMutationTask());
+
+    const std::optional<PlatformAsync::TaskHandle<void>> next =
+        coordinator->startIconSettingsBatch(BerthixIconSettingsIntent::restoreAllSystemIcons(), page);
+    ASSERT_TRUE(next) << "the next batch may start once the first has ended";
+    ASSERT_TRUE(runUntil([&] { return next->isFinished(); }));
+    EXPECT_EQ(analytics->records().last().attributes.value(QStringLiteral("action")), QStringLiteral("restore_all"));
 }
 
 TEST_F(IntentDispatchTest, ASwitchReportsItsOutcomeAndItsSyncCarriesTheIntentsIdentifier)

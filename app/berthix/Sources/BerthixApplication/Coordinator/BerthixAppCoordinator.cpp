@@ -83,6 +83,10 @@ QCoro::Task<void> BerthixAppCoordinator::stop()
     m_styleCoordinator->stop();
     QCoro::Task<void> endingBatch = m_styleCoordinator->cancelRunningBatch();
     co_await std::move(endingBatch);
+    if (const std::optional<PlatformAsync::TaskHandle<void>> batch = std::exchange(m_styleMutationTask, std::nullopt)) {
+        QCoro::Task<void> ending = batch->value();
+        co_await std::move(ending);
+    }
     QCoro::Task<void> stoppingCatalog = m_adapters.catalog->stop();
     co_await std::move(stoppingCatalog);
     for (std::optional<PlatformAsync::TaskHandle<void>> *slot :
@@ -103,7 +107,7 @@ QCoro::Task<void> BerthixAppCoordinator::stop()
 bool BerthixAppCoordinator::isUpdateInstallationReady() const
 {
     assertOnOwnerThread();
-    if (m_profileSyncTask || m_styleCoordinator->isBatchRunning())
+    if (m_profileSyncTask || m_styleMutationTask || m_styleCoordinator->isBatchRunning())
         return false;
     const BerthixRuntimeState &runtime = m_adapters.configStore->runtimeState();
     const bool settled = std::visit(

@@ -28,6 +28,7 @@ class BerthixAppCatalogCoordinatorState;
 class BerthixAppIntent;
 class BerthixDraftEditIntent;
 class BerthixIconCoordinator;
+class BerthixIconSettingsIntent;
 class BerthixProfileCoordinator;
 struct BerthixProfileOperationResult;
 enum class BerthixSortMode;
@@ -100,6 +101,19 @@ public:
     QCoro::Task<void> handle(BerthixAppIntent intent);
     // The intent's snake_case name, as diagnostics record it.
     static QString intentName(const BerthixAppIntent &intent);
+
+    // --- The icon style page ---
+    // The window's set (with a path) or reset of an application's icon, which goes the page's way: nothing while the
+    // page is switched off or a style batch runs, the page refreshed afterwards.
+    QCoro::Task<void> changeIconFromWindow(BerthixOperationContext context, QString bundleID,
+                                           std::optional<QString> iconPath);
+    // The page's intents: a style batch starts under an analytics operation, anything else runs in a task of its own.
+    void handleIconSettingsIntent(const BerthixIconSettingsIntent &intent,
+                                  std::shared_ptr<BerthixIconSettingsCoordinator> page);
+    // One style batch at a time: none while one runs or the page processes, and no analytics operation for it.
+    std::optional<PlatformAsync::TaskHandle<void>> startIconSettingsBatch(
+        const BerthixIconSettingsIntent &intent, std::shared_ptr<BerthixIconSettingsCoordinator> page);
+    const std::optional<PlatformAsync::TaskHandle<void>> &styleMutationTask() const { return m_styleMutationTask; }
 
     // --- Layout editing ---
     // Opens an edit session on the active profile's resolved tiles; no scheduled profile sync runs while it lasts.
@@ -257,6 +271,10 @@ private:
     static QCoro::Task<void> runPresentationSettingsRead(std::weak_ptr<BerthixAppCoordinator> weakSelf,
                                                          std::stop_token token);
     static QCoro::Task<void> runIconSettingsRefresh(std::weak_ptr<BerthixAppCoordinator> weakSelf);
+    static QCoro::Task<void> runIconSettingsBatch(std::weak_ptr<BerthixAppCoordinator> weakSelf,
+                                                  QZAnalyticsOperation analytics,
+                                                  std::shared_ptr<BerthixIconSettingsCoordinator> page,
+                                                  BerthixIconSettingsIntent intent);
     static QCoro::Task<void> runIntent(std::weak_ptr<BerthixAppCoordinator> weakSelf, BerthixAppIntent intent);
     static QCoro::Task<void> runRunningAppsChange(std::weak_ptr<BerthixAppCoordinator> weakSelf,
                                                   QList<BerthixDockApp> apps);
@@ -285,5 +303,6 @@ private:
     std::optional<PlatformAsync::TaskHandle<void>> m_profileSyncTask;
     std::optional<PlatformAsync::TaskHandle<void>> m_dockObservationTask;
     std::optional<PlatformAsync::TaskHandle<void>> m_snapshotTask;
+    std::optional<PlatformAsync::TaskHandle<void>> m_styleMutationTask;
     QList<PlatformAsync::TaskHandle<void>> m_startupTasks;
 };

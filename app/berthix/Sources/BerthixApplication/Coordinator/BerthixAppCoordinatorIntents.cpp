@@ -122,9 +122,12 @@ QCoro::Task<void> BerthixAppCoordinator::dispatch(BerthixOperationContext contex
                 editDockDraft(BerthixDraftEditIntent::moveToIndex(value.from, value.to));
                 return finished();
             },
-            // The icon style page is switched off in this build: its per-application intents change nothing.
-            [&](const Intent::SetCustomIcon &) { return finished(); },
-            [&](const Intent::ResetCustomIcon &) { return finished(); },
+            [&](const Intent::SetCustomIcon &value) {
+                return changeIconFromWindow(context, value.bundleID, value.iconPath);
+            },
+            [&](const Intent::ResetCustomIcon &value) {
+                return changeIconFromWindow(context, value.bundleID, std::nullopt);
+            },
             [&](const Intent::CreateProfile &value) { return createProfile(context, value.name); },
             [&](const Intent::DeleteProfile &value) { return deleteProfile(context, value.name); },
             [&](const Intent::SwitchProfile &value) { return switchProfile(context, value.name); },

@@ -107,11 +107,10 @@ QCoro::Task<void> BerthixAppCoordinator::sortDockDraft(BerthixSortMode mode)
     BerthixDomain::TextSet bundleIDs;
     for (const BerthixDockApp &app : BerthixDockLayoutEditor::apps(*draft))
         bundleIDs.insert(app.bundleID());
-    QList<BerthixDockApp> apps;
-    for (const BerthixDockApp &app : m_adapters.configStore->runtimeState().installedApps) {
-        if (bundleIDs.contains(app.bundleID()))
-            apps.append(app);
-    }
+    QCoro::Task<QList<BerthixDockApp>> presenting = presentationApps(
+        m_adapters.configStore->globalCustomIcons(), mode == BerthixSortMode::color, true, std::move(bundleIDs));
+    const QList<BerthixDockApp> apps = co_await std::move(presenting);
+    // The draft read before the hues were computed, in sorted order, replaces the draft whole.
     m_adapters.configStore->applyRuntime(BerthixAppStateIntent::editDraft(
         BerthixDraftEditIntent::replace(BerthixAppListPresenter::sortedDockItems(*draft, apps, mode))));
     update(BerthixUI::localized(Key::coordinatorDockSorted, BerthixUI::displayStatus(mode)));
@@ -159,7 +158,10 @@ QCoro::Task<void> BerthixAppCoordinator::saveEditedLayout(BerthixOperationContex
     if (m_terminating)
         co_return;
 
-    QCoro::Task<bool> syncing = syncNow(context, BerthixUI::localized(Key::coordinatorLayoutSavedSynced), false, false);
+    QCoro::Task<bool> styling = applyActiveStyleToMissingIcons();
+    const bool iconsNeedRestart = co_await std::move(styling);
+    QCoro::Task<bool> syncing =
+        syncNow(context, BerthixUI::localized(Key::coordinatorLayoutSavedSynced), false, iconsNeedRestart);
     co_await std::move(syncing);
 }
 
@@ -184,5 +186,7 @@ void BerthixAppCoordinator::setGridSortMode(BerthixSortMode mode)
 {
     assertOnOwnerThread();
     m_adapters.configStore->setGridSortMode(mode);
+    if (mode == BerthixSortMode::color)
+        warmHueCacheForGrid();
     update(BerthixUI::localized(Key::coordinatorGridSorted, BerthixUI::displayStatus(mode)));
 }
