@@ -1,3 +1,4 @@
+#include <BaseLocalization/LocalizedTexts.h>
 #include <BaseLocalization/QZLocalizationCenter.h>
 #include <BaseLocalization/QZLocalizationTable.h>
 
@@ -44,6 +45,15 @@ TEST(LocalizationTable, AnswersTheLanguageThenEnglishThenTheKey)
         const QZLocalizationTable localization(localizable, tables, centerSpeaking(row.language));
         EXPECT_EQ(localization.resolve(QString::fromLatin1(row.key)), row.expected);
     }
+}
+
+TEST(LocalizationTable, ALanguagesOwnTextIsOnlyWhatItsTableHolds)
+{
+    const BaseLocalization::LocalizedTexts texts(tables, localizable);
+    EXPECT_EQ(texts.ownText(QStringLiteral("greeting"), Language::german), QStringLiteral("Hallo"));
+    EXPECT_EQ(texts.ownText(QStringLiteral("farewell"), Language::german), std::nullopt) << "not English's";
+    EXPECT_EQ(texts.ownText(QStringLiteral("greeting"), Language::french), std::nullopt) << "no table";
+    EXPECT_EQ(texts.ownText(QStringLiteral("not.a.text"), Language::english), std::nullopt);
 }
 
 TEST(LocalizationTable, FollowsItsCentreAtEveryLookup)

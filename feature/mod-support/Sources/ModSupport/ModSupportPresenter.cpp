@@ -40,6 +40,10 @@ void ModSupportPresenter::configure(const QString &productName, ModSupportPageFa
 void ModSupportPresenter::present(ModSupportSection section)
 {
     if (!m_isConfigured) {
+        // The host skipped the pages for a reason it has logged; every later request would only repeat it.
+        if (m_reportedUnconfigured)
+            return;
+        m_reportedUnconfigured = true;
         QZDiagnosticEvent event;
         event.level = QZDiagnosticLevel::failure;
         event.category = QStringLiteral("mod.support");

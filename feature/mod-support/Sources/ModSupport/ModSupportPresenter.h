@@ -35,7 +35,7 @@ public:
     // Once; a second call stops the program. The window opens on the account section.
     void configure(const QString &productName, ModSupportPageFactories pages, std::function<void()> onQuit);
     // Shows the section once the current pages agree to leave. Before `configure` (the host skipped its pages) it
-    // records an error and does nothing.
+    // does nothing, and records an error the first time.
     void present(ModSupportSection section);
 
     bool isConfigured() const { return m_isConfigured; }
@@ -45,4 +45,5 @@ public:
 private:
     std::unique_ptr<QZPageStackWindowController> m_pageStackController;
     bool m_isConfigured = false;
+    bool m_reportedUnconfigured = false;
 };

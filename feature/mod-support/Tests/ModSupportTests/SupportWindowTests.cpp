@@ -78,11 +78,13 @@ TEST_F(SupportWindowTest, ConfiguredWindowListsTheSectionsAndOpensOnAccount)
     EXPECT_EQ(presenter.pageStack().pageIDs(), QStringList{u"feedback.root"_s});
 }
 
-TEST_F(SupportWindowTest, PresentingBeforeConfiguringRecordsAnErrorAndDoesNothing)
+TEST_F(SupportWindowTest, PresentingBeforeConfiguringRecordsAnErrorOnceAndDoesNothing)
 {
     auto sink = std::make_shared<QZRecordingDiagnosticSink>();
     const QZScopedDiagnosticSink scoped(sink);
-    presenter.present(ModSupportSection::feedback);
+    for (ModSupportSection section :
+         {ModSupportSection::feedback, ModSupportSection::about, ModSupportSection::feedback})
+        presenter.present(section);
     turns();
     EXPECT_EQ(presenter.pageStack().pageCount(), 0);
     EXPECT_EQ(sink->events(QStringLiteral("mod.support"), QStringLiteral("present.unconfigured")).size(), 1);

@@ -65,6 +65,16 @@ QString LocalizedTexts::text(const QString &key, QZResolvedAppLanguage language)
     return texts(QZResolvedAppLanguage::english).value(key, key);
 }
 
+std::optional<QString> LocalizedTexts::ownText(const QString &key, QZResolvedAppLanguage language) const
+{
+    const std::lock_guard guard(m_lock);
+    const Texts &inLanguage = texts(language);
+    const auto found = inLanguage.constFind(key);
+    if (found == inLanguage.cend())
+        return std::nullopt;
+    return *found;
+}
+
 const LocalizedTexts::Texts &LocalizedTexts::texts(QZResolvedAppLanguage language) const
 {
     std::optional<Texts> &loaded = m_loaded[std::size_t(language)];

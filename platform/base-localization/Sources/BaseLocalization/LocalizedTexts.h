@@ -21,6 +21,8 @@ public:
 
     // The key's text in `language`, else in English, else the key itself.
     QString text(const QString &key, QZResolvedAppLanguage language) const;
+    // The key's text in the table of `language` itself; none when that table or the key is missing.
+    std::optional<QString> ownText(const QString &key, QZResolvedAppLanguage language) const;
 
 private:
     using Texts = QHash<QString, QString>;

@@ -2,6 +2,7 @@
 
 #include <BerthixApp/Host/BerthixApplicationHost.h>
 #include <BerthixApplication/Lifecycle/BerthixLifecycle.h>
+#include <ModProductGuide/ModProductGuidePresenter.h>
 #include <ModSupport/ModSupportPresenter.h>
 #include <ModUpdateAPI/ModUpdateChecking.h>
 

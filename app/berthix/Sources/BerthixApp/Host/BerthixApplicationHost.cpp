@@ -18,8 +18,10 @@
 #include <HostPlatform/PreferenceDomainUserDefaults.h>
 #include <HostPlatform/PropertyListCodec.h>
 #include <HostPlatform/PropertyListError.h>
+#include <ModAbout/ModAboutSurfaceController.h>
 #include <ModFeedback/ModFeedbackSurfaceController.h>
 #include <ModProductGuide/ModProductGuidePresenter.h>
+#include <ModSettings/ModSettingsSurfaceController.h>
 #include <ModSupport/ModSupportPresenter.h>
 #include <ModUpdateAPI/ModUpdateChecking.h>
 #include <ModUser/ModUserAccountSurfaceController.h>
@@ -137,6 +139,7 @@ QCoro::Task<void> BerthixApplicationHost::startUp(QZAppEnvironment environment, 
     const ModAccountLoginProviderAvailability providerAvailability = co_await std::move(assembling);
     if (!self)
         co_return;
+    configureSecondaryPages();
 
     m_lifecycle = std::make_unique<BerthixLifecycle>(
         supportActions(), std::make_shared<BerthixWindowStackAdapter>(windowStack()), m_analyticsRuntime->reporter());

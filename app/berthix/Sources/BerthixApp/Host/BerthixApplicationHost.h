@@ -17,7 +17,9 @@ class BerthixApplicationMenu;
 class BerthixCommandCenter;
 class BerthixCommandTarget;
 class BerthixLifecycle;
+class ModAboutSurfaceController;
 class ModProductGuidePresenter;
+class ModSettingsSurfaceController;
 class ModUpdateChecking;
 class QAction;
 class ModFeedbackSurfaceController;
@@ -55,6 +57,8 @@ public:
         // The sign-in; none: the e-mail login on the support window's pages.
         ModAccountRuntime::LoginPartsFactory loginParts;
         std::function<bool()> isApplicationActive;
+        // The application's own bundle resources: the about page's information and legal links.
+        QString applicationResources = QStringLiteral(":/Berthix");
 
         static Seams live();
     };
@@ -90,6 +94,8 @@ public:
     QZDiagnosticService *diagnosticService() const { return m_diagnosticService.get(); }
     ModUpdateChecking *updateController() const { return m_updateController.get(); }
     ModProductGuidePresenter *productGuidePresenter() const { return m_productGuidePresenter.get(); }
+    ModSettingsSurfaceController *settingsSurfaceController() const { return m_settingsSurfaceController.get(); }
+    ModAboutSurfaceController *aboutSurfaceController() const { return m_aboutSurfaceController.get(); }
 
     // The application menu and the command catalog, made anew in the current language: at launch and after every
     // language change.
@@ -127,6 +133,10 @@ private:
     void startIdentityObservation(ModAccountLoginProviderAvailability providerAvailability);
     BerthixSupportActions supportActions();
     void configureUpdateController(const QZAppEnvironment &environment);
+    // The settings, about and guide pages, then the support window's sections; nothing of it when the about
+    // information is invalid.
+    void configureSecondaryPages();
+    void configureSupportNavigation();
     // What an account refresh brings besides the account: the app-update configuration goes to the update checker.
     ModAccountDefaultClient::Handlers accountRefreshHandlers();
 
@@ -149,6 +159,9 @@ private:
     std::unique_ptr<ModFeedbackSurfaceController> m_feedbackSurfaceController;
     std::unique_ptr<ModSupportPresenter> m_supportPresenter;
     std::unique_ptr<ModProductGuidePresenter> m_productGuidePresenter;
+    // Shared with the support window's page factories, which hold them.
+    std::shared_ptr<ModSettingsSurfaceController> m_settingsSurfaceController;
+    std::shared_ptr<ModAboutSurfaceController> m_aboutSurfaceController;
     std::unique_ptr<ModUpdateChecking> m_updateController;
     std::shared_ptr<BerthixCommandTarget> m_commandTarget;
     std::unique_ptr<BerthixCommandCenter> m_commandCenter;

@@ -1,6 +1,7 @@
 #include "BerthixApplicationHost.h"
 
 #include <BerthixApplication/Lifecycle/BerthixLifecycle.h>
+#include <ModAbout/ModAboutSurfaceController.h>
 #include <ModFeedback/ModFeedbackSurfaceController.h>
 #include <ModFeedback/ModFeedbackWindowConfiguration.h>
 #include <ModSupport/ModSupportSection.h>
@@ -19,6 +20,8 @@ void BerthixApplicationHost::refreshLocalization(const QZLocalizationSnapshot &)
     if (m_feedbackSurfaceController)
         m_feedbackSurfaceController->update(ModFeedbackWindowConfiguration::standard(
             ModSupportSections::title(ModSupportSection::feedback), m_feedbackIncludesDiagnostics));
+    if (m_aboutSurfaceController)
+        m_aboutSurfaceController->refreshLocalization();
 
     QPointer<BerthixApplicationHost> self(this);
     PlatformAsync::spawn([self](std::stop_token) -> QCoro::Task<void> {
