@@ -75,6 +75,24 @@ TEST(DiagnosticsExportTest, WithoutADiagnosticServiceTheUserSeesAnAlertAndNoPane
     EXPECT_EQ(savePanel(), nullptr);
 }
 
+TEST(DiagnosticsExportTest, ALogStoreThatCannotBeMadeLeavesStartUpGoingWithoutDiagnostics)
+{
+    HostTesting::HostHarness harness;
+    const QString state = harness.backend.environment().stateDirectory();
+    ASSERT_TRUE(QDir().mkpath(state));
+    QFile inTheWay(state + QStringLiteral("/Diagnostics"));
+    ASSERT_TRUE(inTheWay.open(QIODevice::WriteOnly)) << "a file where the log folder would go";
+    inTheWay.close();
+    BerthixApplicationHost host(HostTesting::crashRuntime(), harness.seams());
+    runTask(host.bootstrap({}));
+
+    EXPECT_NE(host.lifecycle(), nullptr);
+    EXPECT_EQ(host.diagnosticService(), nullptr);
+    EXPECT_FALSE(host.feedbackIncludesDiagnostics());
+    host.exportDiagnostics();
+    EXPECT_EQ(harness.alerts, QList<Alert>{unavailable});
+}
+
 TEST(DiagnosticsExportTest, ACancelledPanelWritesNothingAndShowsNothing)
 {
     StartedHost started;

@@ -1,9 +1,40 @@
 #include <BerthixApp/Host/BerthixApplicationHost.h>
 
+#include <BaseLogging/QZDiagnosticLogStore.h>
 #include <BerthixApp/Diagnostics/BerthixDiagnosticsExport.h>
+#include <BerthixApp/Host/BerthixDiagnosticsFolders.h>
+#include <BerthixApp/Host/BerthixFallbackLog.h>
 #include <BerthixApplication/Lifecycle/BerthixLifecycle.h>
 
 #include <QApplication>
+#include <QCoro/QCoroFuture>
+#include <QPointer>
+#include <QtConcurrent/QtConcurrentRun>
+
+QCoro::Task<void> BerthixApplicationHost::installDiagnostics(QZAppEnvironment environment)
+{
+    QPointer<BerthixApplicationHost> self(this);
+    // Three days, at most 20 MiB: the store's own defaults.
+    const QZDiagnosticLogConfiguration configuration{BerthixDiagnosticsFolders::logs(environment.stateDirectory())};
+    QFuture<std::shared_ptr<QZDiagnosticLogStore>> making =
+        QtConcurrent::run([configuration]() -> std::shared_ptr<QZDiagnosticLogStore> {
+            try {
+                return std::make_shared<QZDiagnosticLogStore>(configuration);
+            } catch (const QZDiagnosticLogStoreError &) {
+                return nullptr;
+            }
+        });
+    std::shared_ptr<QZDiagnosticLogStore> store = co_await std::move(making);
+    if (!self)
+        co_return;
+    if (!store) {
+        // The reason could name the user's folders; the system log gets the fact alone.
+        BerthixFallbackLog::error(QStringLiteral("Berthix diagnostics initialization failed"));
+        co_return;
+    }
+    m_logStore = std::move(store);
+    m_previousDiagnosticSink = QZDiagnosticRuntime::installSink(m_logStore);
+}
 
 void BerthixApplicationHost::exportDiagnostics()
 {

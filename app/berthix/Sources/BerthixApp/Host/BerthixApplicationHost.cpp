@@ -1,6 +1,5 @@
 #include "BerthixApplicationHost.h"
 
-#include "BerthixFallbackLog.h"
 #include "BerthixWindowStackAdapter.h"
 
 #include <BaseAnalytics/QZAnalyticsApplicationRuntime.h>
@@ -9,7 +8,6 @@
 #include <BaseDiagnostics/QZDiagnosticService.h>
 #include <BaseLogging/QZDiagnosticLogStore.h>
 #include <BerthixApp/Commands/BerthixCommandCenter.h>
-#include <BerthixApp/Host/BerthixDiagnosticsFolders.h>
 #include <BerthixApp/Localization/BerthixAppL10n.h>
 #include <BerthixApp/Menu/BerthixApplicationMenu.h>
 #include <BerthixApplication/Lifecycle/BerthixLifecycle.h>
@@ -123,14 +121,9 @@ QCoro::Task<void> BerthixApplicationHost::startUp(QZAppEnvironment environment, 
 {
     QPointer<BerthixApplicationHost> self(this);
     m_identityProductName = environment.identity().productName;
-    try {
-        m_logStore = std::make_shared<QZDiagnosticLogStore>(
-            QZDiagnosticLogConfiguration{BerthixDiagnosticsFolders::logs(environment.stateDirectory())});
-        m_previousDiagnosticSink = QZDiagnosticRuntime::installSink(m_logStore);
-    } catch (const QZDiagnosticLogStoreError &error) {
-        BerthixFallbackLog::error(QStringLiteral("no diagnostic log store: ") + QString::fromUtf8(error.what()));
-    }
-    if (token.stop_requested())
+    QCoro::Task<void> installing = installDiagnostics(environment);
+    co_await std::move(installing);
+    if (!self || token.stop_requested())
         co_return;
 
     m_analyticsRuntime->install(environment.stateDirectory());

@@ -126,6 +126,8 @@ public:
 
 private:
     QCoro::Task<void> startUp(QZAppEnvironment environment, std::stop_token token);
+    // The log store, made off the main thread; without one (its folder cannot be made) start-up goes on.
+    QCoro::Task<void> installDiagnostics(QZAppEnvironment environment);
     QCoro::Task<ModAccountLoginProviderAvailability> assembleBackendSupport(QZAppEnvironment environment);
     QCoro::Task<void> installCrashReporting(std::shared_ptr<ModAccountClient> accountClient,
                                             std::shared_ptr<ModAccountStateObserving> accountStateObserver);
