@@ -1,6 +1,7 @@
 #include <BerthixApplication/Coordinator/BerthixAppCoordinator.h>
 #include <BerthixApplication/Coordinator/BerthixDockSyncPolicies.h>
 #include <BerthixApplication/IconManagement/BerthixIconCoordinator.h>
+#include <BerthixApplication/IconManagement/BerthixStyleCoordinator.h>
 #include <BerthixApplication/Runtime/BerthixRuntime.h>
 
 #include <HostPlatform/Workspace/CustomIcons.h>
@@ -60,6 +61,30 @@ TEST_F(QuitTest, PutsTheUsersDockBackEvenWhenAWriterRacesTheQuit)
     const QStringList restoreEvents = eventNames(QStringLiteral("berthix.restore"));
     EXPECT_EQ(restoreEvents,
               (QStringList{QStringLiteral("termination.started"), QStringLiteral("termination.completed")}));
+}
+
+TEST_F(QuitTest, AStyleBatchRunningAtQuitRollsBackBeforeTheIconsGoBack)
+{
+    // The quit begins while the batch is between its first and its second application.
+    std::optional<QCoro::Task<bool>> quitting;
+    const auto quitAtSecond = [&](const BerthixIconBatchEvent &event) {
+        if (!quitting
+            && event
+                   == BerthixIconBatchEvent::stateChanged(
+                       BerthixIconBatchState::processing(1, 2, notes.asDockApp()->name())))
+            quitting = coordinator->prepareForTermination();
+    };
+    const BerthixStyleBatchResult batch = runTask(coordinator->styleCoordinator()->apply(
+        BerthixIconStyleID::sakura, {*mail.asDockApp(), *notes.asDockApp()}, false, {}, quitAtSecond));
+    ASSERT_TRUE(quitting);
+    EXPECT_TRUE(runTask(std::move(*quitting)));
+
+    EXPECT_TRUE(batch.rolledBack);
+    EXPECT_FALSE(HostPlatform::CustomIcons::hasCustomIcon(mail.asDockApp()->path()));
+    EXPECT_FALSE(HostPlatform::CustomIcons::hasCustomIcon(notes.asDockApp()->path()));
+    EXPECT_EQ(runtime->globalIconConfig().activeStyle, std::nullopt);
+    EXPECT_EQ(identities(pinnedDock()), identities({mail, notes}));
+    EXPECT_FALSE(QFile::exists(journal()));
 }
 
 TEST_F(QuitTest, AFailedRestoreOffersARetryThatRunsEveryStageAgainOrTheWayBack)

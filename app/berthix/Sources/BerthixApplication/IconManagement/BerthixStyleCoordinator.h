@@ -48,7 +48,8 @@ struct BerthixIconStylePreflight
 // the active style. Before a batch changes anything it writes a transaction file holding the configuration as it
 // was; it removes the file only once the configuration on disk is consistent again, so a batch cut short by a crash
 // is rolled back at the next start. A failing application or a cancellation puts every changed application back in
-// reverse order. Confined to the main thread; one instance per run.
+// reverse order. Applications are changed strictly one after another, while their renders run ahead of them, several
+// at once on the cpu lane. Confined to the main thread; one instance per run.
 class BerthixStyleCoordinator final : public std::enable_shared_from_this<BerthixStyleCoordinator>
 {
     struct Passkey
