@@ -2,6 +2,7 @@
 
 #include <BerthixApp/Commands/BerthixCommandCenter.h>
 #include <BerthixApp/Localization/BerthixAppL10n.h>
+#include <BerthixApp/Menu/BerthixApplicationMenu.h>
 #include <BerthixApp/Support/BerthixSecondaryPageInputFactory.h>
 
 #include <BaseLogging/QZDiagnosticRecorder.h>
@@ -9,6 +10,7 @@
 #include <CoreUI/PageStack/PageStackWindowController.h>
 #include <CoreUI/WindowStack/WindowStackController.h>
 #include <ModProductGuide/ModProductGuideModels.h>
+#include <ModProductGuide/ModProductGuidePresenter.h>
 #include <ModSettings/ModSettingsModels.h>
 #include <ModSupport/ModSupportPresenter.h>
 
@@ -17,6 +19,8 @@
 #include <TestSupport/RunTask.h>
 
 #include <QDir>
+#include <QLayout>
+#include <QMenuBar>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -55,6 +59,11 @@ TEST(SupportNavigationTest, AStartedHostOpensEachSectionOfTheSupportWindowOnItsP
     ASSERT_NE(host.productGuidePresenter(), nullptr);
     EXPECT_TRUE(host.windowStack().contains(QZWindowStackNodeID(QStringLiteral("berthix.product-guide"))))
         << "the guide window is in the host's one window stack";
+    host.installApplicationMenu();
+    for (QWidget *window : {host.supportPresenter()->window(), host.productGuidePresenter()->window()}) {
+        ASSERT_NE(BerthixApplicationMenu::menuBar(window), nullptr) << window->objectName().toStdString();
+        EXPECT_EQ(window->layout()->menuBar(), BerthixApplicationMenu::menuBar(window)) << "above the content";
+    }
 
     const struct
     {

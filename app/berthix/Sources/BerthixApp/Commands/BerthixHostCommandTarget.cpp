@@ -73,8 +73,9 @@ QList<QWidget *> BerthixHostCommandTarget::menuWindows() const
     QList<QWidget *> windows;
     if (!m_host)
         return windows;
-    for (QWidget *window :
-         {mainWindow(), m_host->supportPresenter() ? m_host->supportPresenter()->window() : nullptr}) {
+    const ModSupportPresenter *support = m_host->supportPresenter();
+    const ModProductGuidePresenter *guide = m_host->productGuidePresenter();
+    for (QWidget *window : {mainWindow(), support ? support->window() : nullptr, guide ? guide->window() : nullptr}) {
         if (window)
             windows.append(window);
     }
