@@ -3,13 +3,17 @@
 #include <BerthixApplication/Lifecycle/BerthixLifecycle.h>
 #include <BerthixApplication/Runtime/BerthixRuntime.h>
 
+#include <BerthixDomain/AppIntent.h>
+
 #include <BerthixUI/AppGrid/AppGridCollectionItem.h>
 #include <BerthixUI/AppGrid/AppGridView.h>
 #include <BerthixUI/DockStrip/DockPreviewView.h>
 #include <BerthixUI/DockStrip/DockStripView.h>
 #include <BerthixUI/DockStrip/IconItemTileView.h>
 #include <CoreUI/Components/Button.h>
+#include <CoreUI/PageStack/PageStackWindowController.h>
 #include <CoreUI/WindowStack/WindowStackController.h>
+#include <CoreUI/WindowStack/WindowStackNode.h>
 #include <HostPlatform/Workspace/StandInLocations.h>
 #include <TestSupport/EventLoop.h>
 #include <TestSupport/RunTask.h>
@@ -134,5 +138,27 @@ TEST_F(MainWindowEndToEndTest, AnApplicationDraggedFromTheGridIntoTheDockIsInThe
     ASSERT_TRUE(shown.open(QIODevice::ReadOnly));
     EXPECT_TRUE(shown.readAll().contains("com.apple.Maps")) << "the restarted Dock shows it";
 
+    runTask(lifecycle.stop());
+}
+
+TEST_F(MainWindowEndToEndTest, TheScanFolderPageOpensInItsOwnWindowOverTheMainWindow)
+{
+    installMailAndNotes();
+    writeDock({mail, notes});
+    runTask(lifecycle.start());
+    ASSERT_TRUE(runUntil([&] { return lifecycle.mainWindow()->isVisible(); }));
+
+    for (int opening = 0; opening < 2; ++opening) {
+        SCOPED_TRACE(opening);
+        runTask(lifecycle.coordinator()->handle(BerthixAppIntent::openScanPaths()));
+        const std::shared_ptr<QZPageStackWindowController> pageStack =
+            lifecycle.coordinator()->adapters().surfaces.scanPathsPageStack;
+        ASSERT_NE(pageStack, nullptr);
+        ASSERT_TRUE(runUntil([&] { return pageStack->window()->isVisible(); }));
+        EXPECT_EQ(pageStack->nodeID(), QZWindowStackNodeID("berthix.scan-paths"));
+        EXPECT_EQ(pageStack->pageCount(), 1) << "one page, made on the first opening";
+        windowStack.reopenRoot(true);
+        ASSERT_TRUE(runUntil([&] { return !pageStack->window()->isVisible(); }));
+    }
     runTask(lifecycle.stop());
 }

@@ -6,6 +6,9 @@
 #include <BerthixApplication/IconManagement/BerthixStyleCoordinator.h>
 #include <BerthixApplication/Reporting/BerthixAppEvent.h>
 #include <BerthixApplication/Runtime/BerthixRuntime.h>
+#include <BerthixUI/ScanPaths/ScanPathsSurfaceController.h>
+
+#include <QWidget>
 
 #include <BerthixCatalog/AppCatalogCoordinator.h>
 #include <BerthixCatalog/WorkspaceMonitor.h>
@@ -59,6 +62,8 @@ void BerthixAppCoordinator::refreshLocalization()
         surfaces.menuBar->refreshLocalization();
     if (surfaces.iconSettings)
         surfaces.iconSettings->refreshLocalization();
+    if (m_scanPathsPage)
+        m_scanPathsPage->refreshLocalization();
     m_adapters.configStore->invalidateSnapshot();
 }
 

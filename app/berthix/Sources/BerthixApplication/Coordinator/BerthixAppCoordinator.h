@@ -25,6 +25,7 @@
 #include <optional>
 
 class BerthixAppCatalogCoordinatorState;
+class BerthixScanPathsSurfaceController;
 class BerthixAppIntent;
 class BerthixDraftEditIntent;
 class BerthixIconCoordinator;
@@ -179,6 +180,8 @@ public:
     QCoro::Task<void> addScanPath(QString path);
     // Removes every stored form of a scan folder and re-points the catalog; a default folder is refused.
     QCoro::Task<void> removeScanPath(QString path);
+    // The scan-folder page in its window, built on first use; its changes go the way of the window's intents.
+    void openScanPaths();
 
     // --- Icons ---
     // Every application the icon features know of: installed, in the Dock or in a profile, once each, by name.
@@ -304,5 +307,6 @@ private:
     std::optional<PlatformAsync::TaskHandle<void>> m_dockObservationTask;
     std::optional<PlatformAsync::TaskHandle<void>> m_snapshotTask;
     std::optional<PlatformAsync::TaskHandle<void>> m_styleMutationTask;
+    std::unique_ptr<BerthixScanPathsSurfaceController> m_scanPathsPage;
     QList<PlatformAsync::TaskHandle<void>> m_startupTasks;
 };

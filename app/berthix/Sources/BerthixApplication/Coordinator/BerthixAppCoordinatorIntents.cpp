@@ -167,7 +167,10 @@ QCoro::Task<void> BerthixAppCoordinator::dispatch(BerthixOperationContext contex
                 return finished();
             },
             [&](const Intent::OpenIconSettings &) { return finished(); },
-            [&](const Intent::OpenScanPaths &) { return finished(); },
+            [&](const Intent::OpenScanPaths &) {
+                openScanPaths();
+                return finished();
+            },
             [&](const Intent::DeleteActiveProfile &) { return deleteProfile(context, runtime.activeProfileName()); },
             [&](const Intent::UndoDeleteProfile &) { return undoDeleteProfile(context); },
         },

@@ -18,6 +18,7 @@
 #include <memory>
 
 class QWidget;
+class QZPageStackWindowController;
 struct ModUserIdentityPresentation;
 
 // The menu commands the host validates, as the main window answers them.
@@ -132,6 +133,8 @@ struct BerthixAppSurfaces
     std::shared_ptr<BerthixMenuBarSurface> menuBar;
     std::shared_ptr<BerthixIconSettingsSurface> iconSettings;
     std::shared_ptr<BerthixWindowStackSurface> windowStack;
+    // The windows of the secondary pages, registered under the main window's node of the window stack.
+    std::shared_ptr<QZPageStackWindowController> scanPathsPageStack;
     // Asks the application to terminate; the host then asks the lifecycle whether it may.
     std::function<void()> requestTermination;
 };

@@ -5,7 +5,9 @@
 #include <BerthixApplication/Windows/BerthixMainWindowBridge.h>
 #include <BerthixApplication/Windows/BerthixWindowStackBridge.h>
 
+#include <CoreUI/PageStack/PageStackWindowController.h>
 #include <CoreUI/WindowStack/WindowStackController.h>
+#include <CoreUI/WindowStack/WindowStackNode.h>
 
 #include <BaseConcurrencyImpl/QZDefaultAppSchedulers.h>
 #include <BaseInject/QZAppEnvironment.h>
@@ -65,6 +67,10 @@ QCoro::Task<void> BerthixLifecycle::start(std::stop_token token)
             *m_avatarLoader);
         adapters.surfaces.mainWindow = window;
         adapters.surfaces.dialogs = window;
+        adapters.surfaces.scanPathsPageStack = std::make_shared<QZPageStackWindowController>(
+            QString(BerthixWindowStackNode::scanPaths), QString(), *m_windowStackController,
+            QZWindowStackNodeID(QString(BerthixWindowStackNode::scanPaths)),
+            QZWindowStackNodeID(QString(BerthixWindowStackNode::main)));
     }
     const std::shared_ptr<BerthixAppCoordinator> coordinator = BerthixAppCoordinator::make(std::move(adapters));
     if (m_identity)
