@@ -3,6 +3,8 @@
 
 #include <BerthixDomain/Config.h>
 
+#include <TestSupport/RunTask.h>
+
 #include "RuntimeFixture.h"
 
 #include <gtest/gtest.h>
@@ -38,6 +40,7 @@ protected:
     void makeProfiles(const QList<BerthixDockLayoutItem> &oneItems, const QList<BerthixDockLayoutItem> &twoItems,
                       const QList<BerthixDockLayoutItem> &threeItems, const QString &active)
     {
+        settleSaves();
         // Each set of profiles in a store of its own, as a table builds several in one test.
         runtime = makeRuntime(openStore(QStringLiteral("state-") + QString::number(++stores)));
         ASSERT_TRUE(runtime->renameProfile(runtime->activeProfileName(), one));
@@ -46,6 +49,19 @@ protected:
         ASSERT_TRUE(runtime->createProfile(three, threeItems, date));
         ASSERT_TRUE(runtime->switchProfile(active));
         profiles = std::make_unique<BerthixProfileCoordinator>(runtime, [this] { return date; });
+    }
+
+    void TearDown() override
+    {
+        settleSaves();
+        RuntimeTest::TearDown();
+    }
+
+    // The save a change scheduled sleeps on the manual clock; saving now ends it, so no task outlives the test.
+    void settleSaves()
+    {
+        if (runtime)
+            BerthixTesting::runTask(runtime->persistNow());
     }
 
     std::shared_ptr<BerthixRuntime> runtime;
