@@ -2,6 +2,7 @@
 #include <BerthixApplication/Coordinator/BerthixDockSyncPolicies.h>
 #include <BerthixApplication/Lifecycle/BerthixLifecycle.h>
 #include <BerthixApplication/Runtime/BerthixRuntime.h>
+#include <BerthixApplication/Windows/BerthixMenuBarBridge.h>
 
 #include <BerthixDomain/AppIntent.h>
 
@@ -10,6 +11,7 @@
 #include <BerthixUI/DockStrip/DockPreviewView.h>
 #include <BerthixUI/DockStrip/DockStripView.h>
 #include <BerthixUI/DockStrip/IconItemTileView.h>
+#include <BerthixUI/MainWindow/MenuBarController.h>
 #include <CoreUI/Components/Button.h>
 #include <CoreUI/PageStack/PageStackWindowController.h>
 #include <CoreUI/WindowStack/WindowStackController.h>
@@ -160,5 +162,22 @@ TEST_F(MainWindowEndToEndTest, TheScanFolderPageOpensInItsOwnWindowOverTheMainWi
         windowStack.reopenRoot(true);
         ASSERT_TRUE(runUntil([&] { return !pageStack->window()->isVisible(); }));
     }
+    runTask(lifecycle.stop());
+}
+
+TEST_F(MainWindowEndToEndTest, TheMenuBarItemFollowsTheDockAndBringsTheWindowBack)
+{
+    installMailAndNotes();
+    writeDock({mail, notes});
+    runTask(lifecycle.start());
+    BerthixMenuBarController &item =
+        static_cast<const BerthixMenuBarBridge &>(*lifecycle.coordinator()->adapters().surfaces.menuBar).controller();
+    ASSERT_TRUE(runUntil(
+        [&] { return std::holds_alternative<BerthixDockSyncState::Applied>(item.lastDockSyncState().value()); }));
+
+    windowStack.hideAll();
+    ASSERT_TRUE(runUntil([&] { return !lifecycle.mainWindow()->isVisible(); }));
+    item.performPrimaryAction();
+    EXPECT_TRUE(runUntil([&] { return lifecycle.mainWindow()->isVisible(); }));
     runTask(lifecycle.stop());
 }

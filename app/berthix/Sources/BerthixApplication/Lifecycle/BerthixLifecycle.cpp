@@ -3,6 +3,7 @@
 #include <BerthixApplication/Coordinator/BerthixAppCoordinator.h>
 #include <BerthixApplication/Runtime/BerthixRuntime.h>
 #include <BerthixApplication/Windows/BerthixMainWindowBridge.h>
+#include <BerthixApplication/Windows/BerthixMenuBarBridge.h>
 #include <BerthixApplication/Windows/BerthixWindowStackBridge.h>
 
 #include <CoreUI/PageStack/PageStackWindowController.h>
@@ -67,6 +68,13 @@ QCoro::Task<void> BerthixLifecycle::start(std::stop_token token)
             *m_avatarLoader);
         adapters.surfaces.mainWindow = window;
         adapters.surfaces.dialogs = window;
+        // A click on the item brings the main window back as a reopen does; its quit item is the application's quit.
+        adapters.surfaces.menuBar = std::make_shared<BerthixMenuBarBridge>(
+            [self] {
+                if (self)
+                    self->reopen();
+            },
+            m_surfaces.requestTermination);
         adapters.surfaces.scanPathsPageStack = std::make_shared<QZPageStackWindowController>(
             QString(BerthixWindowStackNode::scanPaths), QString(), *m_windowStackController,
             QZWindowStackNodeID(QString(BerthixWindowStackNode::scanPaths)),

@@ -27,8 +27,9 @@ class BerthixLifecycle final : public QObject
 {
 public:
     // The product's own windows over the host's window stack: at start the main window becomes the stack's root
-    // (account pictures fetched through `avatarLoader`), and a quit the user asks for in it is the application's own
-    // quit, which the host answers through prepareForTermination().
+    // (account pictures fetched through `avatarLoader`), beside the menu-bar item and the scan-folder window; a quit
+    // the user asks for in them is the application's own quit, which the host answers through
+    // prepareForTermination().
     BerthixLifecycle(BerthixSupportActions supportActions, QZWindowStackController &windowStack,
                      QZAnalyticsReporter analyticsReporter, ModUserAvatarLoader avatarLoader);
     // `surfaces` are the windows the coordinator presents through, as given; no window of its own is built.
