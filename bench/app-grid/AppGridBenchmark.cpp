@@ -3,9 +3,7 @@
 // says how many repainted), and one in which its name changes (a rebuild); and scrolling from top to bottom one
 // viewport per step, beside the same scroll of an empty canvas of equal height (the counter says how many cells
 // were ever made, against the rows in view plus one).
-#include <QBuffer>
 #include <QCoreApplication>
-#include <QImage>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <cmath>
@@ -16,27 +14,15 @@
 
 #include <benchmark/benchmark.h>
 
+#include <support/BenchmarkIcon.h>
+
 namespace {
 
 constexpr int appCount = 2000;
 
-QByteArray iconData()
-{
-    static const QByteArray data = [] {
-        QImage image(128, 128, QImage::Format_ARGB32);
-        image.fill(QColor(80, 140, 220));
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        image.save(&buffer, "PNG");
-        return bytes;
-    }();
-    return data;
-}
-
 QCoro::Task<std::optional<QByteArray>> answer(BerthixDockApp)
 {
-    co_return iconData();
+    co_return benchmarkIconPng();
 }
 
 QList<BerthixDockApp> apps(const QString &firstName = QStringLiteral("App 0"))

@@ -2,9 +2,7 @@
 // provider: the first render of the page beside that of the page with an empty list, and an update in which one
 // application's status changes beside an update with an equal state (built apart, so it is compared item by item).
 // The counter says how many rows the change reconfigured per update.
-#include <QBuffer>
 #include <QCoreApplication>
-#include <QImage>
 #include <QVBoxLayout>
 
 #include <CoreUI/Design/LiveDesign.h>
@@ -16,28 +14,16 @@
 
 #include <benchmark/benchmark.h>
 
+#include <support/BenchmarkIcon.h>
+
 namespace {
 
 constexpr int appCount = 2000;
 constexpr int changedIndex = 3;
 
-QByteArray iconData()
-{
-    static const QByteArray data = [] {
-        QImage image(128, 128, QImage::Format_ARGB32);
-        image.fill(QColor(80, 140, 220));
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        image.save(&buffer, "PNG");
-        return bytes;
-    }();
-    return data;
-}
-
 QCoro::Task<std::optional<QByteArray>> answer(BerthixDockApp)
 {
-    co_return iconData();
+    co_return benchmarkIconPng();
 }
 
 QCoro::Task<std::shared_ptr<const BerthixStylePreviewImageAsset>> noStyle(BerthixIconStyleID, BerthixDockApp)

@@ -88,4 +88,13 @@ bool textMapsEqual(const TextMap<QString> &lhs, const TextMap<QString> &rhs)
     return true;
 }
 
+QSet<QString> plainTexts(const TextSet &texts)
+{
+    QSet<QString> plain;
+    plain.reserve(texts.size());
+    for (const CanonicalText &text : texts)
+        plain.insert(text.text());
+    return plain;
+}
+
 } // namespace BerthixDomain

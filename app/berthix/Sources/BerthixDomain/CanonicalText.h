@@ -69,6 +69,8 @@ inline size_t qHash(const CanonicalText &key, size_t seed = 0)
 }
 
 using TextSet = QSet<CanonicalText>;
+// The texts as they were given, for views that key plain strings.
+QSet<QString> plainTexts(const TextSet &texts);
 template<typename Value>
 using TextMap = QHash<CanonicalText, Value>;
 

@@ -37,15 +37,6 @@ QList<QZSelectionOption> previewOptions()
         {toRaw(BerthixIconSettingsPreviewMode::selectedStyle), BerthixL10n::text(Key::iconSettingsPreviewSelected)}};
 }
 
-QSet<QString> plainTexts(const BerthixDomain::TextSet &texts)
-{
-    QSet<QString> plain;
-    plain.reserve(texts.size());
-    for (const BerthixDomain::CanonicalText &text : texts)
-        plain.insert(text.text());
-    return plain;
-}
-
 } // namespace
 
 struct BerthixIconSettingsSurfaceController::PreviewJob
@@ -207,8 +198,8 @@ void BerthixIconSettingsSurfaceController::showPreview(const QList<BerthixDockPr
 {
     m_previewStrip->dockStrip()->update(
         BerthixDockPreviewItemComposer::items(tiles, preview.presentationSettings),
-        plainTexts(preview.runningBundleIDs), plainTexts(preview.customIconBundleIDs), iconRevision,
-        BerthixDockStripConfiguration::stylePreview(preview.presentationSettings.tileSize));
+        BerthixDomain::plainTexts(preview.runningBundleIDs), BerthixDomain::plainTexts(preview.customIconBundleIDs),
+        iconRevision, BerthixDockStripConfiguration::stylePreview(preview.presentationSettings.tileSize));
 }
 
 QCoro::Task<void> BerthixIconSettingsSurfaceController::renderPreview(PreviewJob job, std::stop_token token)

@@ -29,15 +29,6 @@ using BerthixL10n::Key;
 
 using BerthixL10n::text;
 
-QSet<QString> plainTexts(const BerthixDomain::TextSet &texts)
-{
-    QSet<QString> plain;
-    plain.reserve(texts.size());
-    for (const BerthixDomain::CanonicalText &text : texts)
-        plain.insert(text.text());
-    return plain;
-}
-
 QSet<QString> bundleIDsOf(const QList<BerthixDockApp> &apps)
 {
     QSet<QString> bundleIDs;
@@ -77,13 +68,13 @@ void BerthixMainWindowController::update(const BerthixMainSnapshot &snapshot, co
             cards.append({preview.name, preview.configuredItems, preview.createdAt, snapshot.iconRevision,
                           dockPresentationSettings});
         m_profileSidebar->update(cards, activeProfile, true, !isEditing, !isEditing,
-                                 plainTexts(snapshot.customIconBundleIDs));
+                                 BerthixDomain::plainTexts(snapshot.customIconBundleIDs));
     }
 
     if (!previous || previous->dockSlice() != snapshot.dockSlice() || !settingsEqual) {
-        const QSet<QString> running = plainTexts(snapshot.runningBundleIDs);
+        const QSet<QString> running = BerthixDomain::plainTexts(snapshot.runningBundleIDs);
         m_dockPreview->update(snapshot.dockPreviewItems, snapshot.configuredItems.size(), running,
-                              plainTexts(snapshot.customIconBundleIDs), snapshot.iconRevision, isEditing,
+                              BerthixDomain::plainTexts(snapshot.customIconBundleIDs), snapshot.iconRevision, isEditing,
                               dockPresentationSettings);
         m_hiddenDockItems->update(snapshot.hiddenDockItems, snapshot.configuredItems.size(), running);
         // A hidden tray takes no room in the column.
@@ -91,7 +82,7 @@ void BerthixMainWindowController::update(const BerthixMainSnapshot &snapshot, co
     }
 
     if (!previous || previous->gridSlice() != snapshot.gridSlice())
-        m_appGrid->update(snapshot.installedApps, plainTexts(snapshot.runningBundleIDs),
+        m_appGrid->update(snapshot.installedApps, BerthixDomain::plainTexts(snapshot.runningBundleIDs),
                           bundleIDsOf(snapshot.configuredApps), snapshot.iconRevision, isEditing,
                           snapshot.gridSlice().hasCatalogContent);
 
