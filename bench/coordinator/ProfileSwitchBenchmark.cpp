@@ -20,6 +20,7 @@
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
+#include <support/BenchmarkEventLoop.h>
 
 #include <unistd.h>
 
@@ -27,35 +28,10 @@
 
 namespace {
 
+using BerthixBenchmark::await;
+using BerthixBenchmark::runUntil;
+
 constexpr int applicationCount = 12;
-
-bool runUntil(const std::function<bool()> &done)
-{
-    QTimer failSafe;
-    failSafe.setSingleShot(true);
-    failSafe.start(60000);
-    while (!done()) {
-        if (!failSafe.isActive())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    }
-    return true;
-}
-
-// Runs a coroutine to its end on the event loop; none when it failed.
-template<typename T>
-std::optional<T> await(const std::function<QCoro::Task<T>()> &start)
-{
-    std::optional<T> value;
-    const PlatformAsync::TaskHandle<void> running =
-        PlatformAsync::spawn([&start, &value](std::stop_token) -> QCoro::Task<void> {
-            QCoro::Task<T> task = start();
-            value = co_await std::move(task);
-        });
-    if (!runUntil([&] { return running.isFinished(); }) || running.error())
-        return std::nullopt;
-    return value;
-}
 
 // A host root with the stand-ins, twelve applications pinned in the Dock, and a coordinator over it whose active
 // profile is the Dock's layout.

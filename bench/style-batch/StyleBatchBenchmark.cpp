@@ -23,40 +23,19 @@
 #include <QUuid>
 
 #include <benchmark/benchmark.h>
+#include <support/BenchmarkEventLoop.h>
 
 #include <algorithm>
 #include <functional>
 
 namespace {
 
+using BerthixBenchmark::await;
+using BerthixBenchmark::runUntil;
+
 constexpr int applicationCount = 200;
-
-bool runUntil(const std::function<bool()> &done)
-{
-    QTimer failSafe;
-    failSafe.setSingleShot(true);
-    failSafe.start(600000);
-    while (!done()) {
-        if (!failSafe.isActive())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    }
-    return true;
-}
-
-template<typename T>
-std::optional<T> await(const std::function<QCoro::Task<T>()> &start)
-{
-    std::optional<T> value;
-    const PlatformAsync::TaskHandle<void> running =
-        PlatformAsync::spawn([&start, &value](std::stop_token) -> QCoro::Task<void> {
-            QCoro::Task<T> task = start();
-            value = co_await std::move(task);
-        });
-    if (!runUntil([&] { return running.isFinished(); }) || running.error())
-        return std::nullopt;
-    return value;
-}
+// A batch of 200 takes over a minute in a build with sanitizers.
+constexpr std::chrono::minutes failSafe{10};
 
 // The live lanes, except a cpu lane of its own width.
 QZAppSchedulers schedulersWithCPUWidth(const std::shared_ptr<QThreadPool> &pool)
@@ -140,8 +119,8 @@ void styleBatch(benchmark::State &state)
         fixture.emptyStyleCache();
         state.ResumeTiming();
         const BerthixIconStyleID style = styles[round++ % 2];
-        const std::optional<BerthixStyleBatchResult> result =
-            await<BerthixStyleBatchResult>([&fixture, style] { return fixture.styles->apply(style, fixture.apps); });
+        const std::optional<BerthixStyleBatchResult> result = await<BerthixStyleBatchResult>(
+            [&fixture, style] { return fixture.styles->apply(style, fixture.apps); }, failSafe);
         if (!result || result->changedCount != applicationCount) {
             state.SkipWithError("the batch did not style every application");
             return;
@@ -160,11 +139,7 @@ BENCHMARK(styleBatch)
 void rendersAlone(benchmark::State &state)
 {
     Fixture &fixture = Fixture::shared(static_cast<int>(state.range(0)));
-    QList<std::optional<QByteArray>> sources;
-    for (const BerthixDockApp &app : std::as_const(fixture.apps))
-        sources.append(await<std::optional<QByteArray>>([&] {
-                           return fixture.icons->styleSourceIconData(app, {});
-                       }).value_or(std::nullopt));
+    const QList<std::optional<QByteArray>> &sources = fixture.sources;
     const std::shared_ptr<BerthixIconStyleEngine> engine = fixture.engine;
     const QZAppWorkLane cpu = schedulersWithCPUWidth(fixture.m_pool).cpu();
     int round = 0;
@@ -187,10 +162,12 @@ void rendersAlone(benchmark::State &state)
                     ++rendered;
             }));
         }
-        runUntil([&] {
-            return std::all_of(renders.cbegin(), renders.cend(),
-                               [](const auto &render) { return render.isFinished(); });
-        });
+        runUntil(
+            [&] {
+                return std::all_of(renders.cbegin(), renders.cend(),
+                                   [](const auto &render) { return render.isFinished(); });
+            },
+            failSafe);
         if (rendered != applicationCount) {
             state.SkipWithError("a render failed");
             return;
@@ -210,23 +187,25 @@ void bundleChangesAlone(benchmark::State &state)
 {
     Fixture &fixture = Fixture::shared(QZDefaultAppSchedulers::maximumCPUConcurrency());
     const std::optional<BerthixStyleBatchResult> first = await<BerthixStyleBatchResult>(
-        [&fixture] { return fixture.styles->apply(BerthixIconStyleID::sakura, fixture.apps); });
+        [&fixture] { return fixture.styles->apply(BerthixIconStyleID::sakura, fixture.apps); }, failSafe);
     if (!first || first->changedCount != applicationCount) {
         state.SkipWithError("the first batch failed");
         return;
     }
     const BerthixDomain::TextMap<QString> rendered = fixture.runtime->globalCustomIcons();
     for (auto _ : state) {
-        const std::optional<bool> done = await<bool>([&]() -> QCoro::Task<bool> {
-            for (const BerthixDockApp &app : std::as_const(fixture.apps)) {
-                co_await fixture.icons->preparePhysicalMutation(app, {});
-                const BerthixIconApplyResult result =
-                    co_await fixture.icons->applyIconFile(rendered.value(app.bundleID()), app, {});
-                if (result.isFailed())
-                    co_return false;
-            }
-            co_return true;
-        });
+        const std::optional<bool> done = await<bool>(
+            [&]() -> QCoro::Task<bool> {
+                for (const BerthixDockApp &app : std::as_const(fixture.apps)) {
+                    co_await fixture.icons->preparePhysicalMutation(app, {});
+                    const BerthixIconApplyResult result =
+                        co_await fixture.icons->applyIconFile(rendered.value(app.bundleID()), app, {});
+                    if (result.isFailed())
+                        co_return false;
+                }
+                co_return true;
+            },
+            failSafe);
         if (!done.value_or(false)) {
             state.SkipWithError("a bundle change failed");
             return;
