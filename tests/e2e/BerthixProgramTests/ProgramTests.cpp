@@ -1,4 +1,5 @@
 #include <HostPaths/HostPaths.h>
+#include <HostRoots/HostRootGenerator.h>
 
 #include <gtest/gtest.h>
 
@@ -62,6 +63,8 @@ QByteArray runUntilStartedThenTerminate(const QString &program)
     EXPECT_TRUE(application.waitForFinished(60000));
     EXPECT_EQ(application.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(application.exitCode(), 0) << application.readAllStandardError().toStdString();
+    // The stand-in Dock the program restarted outlives it, as the real one does; it goes with the root.
+    HostRoots::stopRootProcesses(HostPaths(root, HostPaths::currentUserName()));
     return loggedLines(root);
 }
 

@@ -1,16 +1,16 @@
 #include "BerthixApplicationHost.h"
 
-#include "BerthixWindowStackAdapter.h"
-
 #include <BaseAnalytics/QZAnalyticsApplicationRuntime.h>
 #include <BaseAnalytics/QZAnalyticsPreferenceStore.h>
 #include <BaseCrash/QZCrashService.h>
 #include <BaseDiagnostics/QZDiagnosticService.h>
 #include <BaseLogging/QZDiagnosticLogStore.h>
+#include <BaseNetwork/QZURLSessionHTTPClient.h>
 #include <BerthixApp/Commands/BerthixCommandCenter.h>
 #include <BerthixApp/Localization/BerthixAppL10n.h>
 #include <BerthixApp/Menu/BerthixApplicationMenu.h>
 #include <BerthixApplication/Lifecycle/BerthixLifecycle.h>
+#include <BerthixUI/MainWindow/MainWindowLayoutPolicy.h>
 #include <CoreUI/WindowStack/WindowStackController.h>
 #include <HostPaths/HostPaths.h>
 #include <HostPlatform/PreferenceDomainUserDefaults.h>
@@ -23,6 +23,7 @@
 #include <ModSupport/ModSupportPresenter.h>
 #include <ModUpdateAPI/ModUpdateChecking.h>
 #include <ModUser/ModUserAccountSurfaceController.h>
+#include <ModUser/ModUserAvatarLoader.h>
 #include <ModUser/ModUserIdentityPresentation.h>
 
 #include <QFile>
@@ -31,12 +32,6 @@
 #include <QPointer>
 
 namespace {
-
-// Until the main window states its own, the stack opens windows at most of the screen and never below a usable size.
-QZWindowLayoutMetrics mainWindowMetrics()
-{
-    return QZWindowLayoutMetrics(QSizeF(0.8, 0.8), QSizeF(1200, 760), QSizeF(880, 560));
-}
 
 QByteArray bundledInformationPropertyList()
 {
@@ -104,7 +99,7 @@ bool BerthixApplicationHost::backendEnabled() const
 QZWindowStackController &BerthixApplicationHost::windowStack()
 {
     if (!m_windowStack)
-        m_windowStack = std::make_unique<QZWindowStackController>(mainWindowMetrics());
+        m_windowStack = std::make_unique<QZWindowStackController>(BerthixMainWindowLayoutPolicy::windowMetrics());
     return *m_windowStack;
 }
 
@@ -134,8 +129,8 @@ QCoro::Task<void> BerthixApplicationHost::startUp(QZAppEnvironment environment, 
         co_return;
     configureSecondaryPages();
 
-    m_lifecycle = std::make_unique<BerthixLifecycle>(
-        supportActions(), std::make_shared<BerthixWindowStackAdapter>(windowStack()), m_analyticsRuntime->reporter());
+    m_lifecycle = std::make_unique<BerthixLifecycle>(supportActions(), windowStack(), m_analyticsRuntime->reporter(),
+                                                     ModUserAvatarLoader(std::make_shared<QZURLSessionHTTPClient>()));
     bool started = false;
     try {
         co_await m_seams.startLifecycle(*m_lifecycle, token);
