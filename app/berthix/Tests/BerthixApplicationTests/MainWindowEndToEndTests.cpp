@@ -162,6 +162,15 @@ TEST_F(MainWindowEndToEndTest, TheScanFolderPageOpensInItsOwnWindowOverTheMainWi
         windowStack.reopenRoot(true);
         ASSERT_TRUE(runUntil([&] { return !pageStack->window()->isVisible(); }));
     }
+
+    // The icon style page is switched off in this build: its window stays closed.
+    runTask(lifecycle.coordinator()->handle(BerthixAppIntent::openIconSettings()));
+    settle();
+    const std::shared_ptr<QZPageStackWindowController> iconSettings =
+        lifecycle.coordinator()->adapters().surfaces.iconSettingsPageStack;
+    ASSERT_NE(iconSettings, nullptr);
+    EXPECT_FALSE(iconSettings->window()->isVisible());
+    EXPECT_EQ(iconSettings->pageCount(), 0);
     runTask(lifecycle.stop());
 }
 

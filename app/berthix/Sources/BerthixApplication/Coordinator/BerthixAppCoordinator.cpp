@@ -6,6 +6,7 @@
 #include <BerthixApplication/IconManagement/BerthixStyleCoordinator.h>
 #include <BerthixApplication/Reporting/BerthixAppEvent.h>
 #include <BerthixApplication/Runtime/BerthixRuntime.h>
+#include <BerthixUI/IconStyleSettings/IconSettingsSurfaceController.h>
 #include <BerthixUI/ScanPaths/ScanPathsSurfaceController.h>
 
 #include <QWidget>
@@ -64,6 +65,8 @@ void BerthixAppCoordinator::refreshLocalization()
         surfaces.iconSettings->refreshLocalization();
     if (m_scanPathsPage)
         m_scanPathsPage->refreshLocalization();
+    if (m_iconSettingsPage)
+        m_iconSettingsPage->refreshLocalization();
     m_adapters.configStore->invalidateSnapshot();
 }
 

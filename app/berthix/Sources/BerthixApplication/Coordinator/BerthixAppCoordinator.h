@@ -25,6 +25,7 @@
 #include <optional>
 
 class BerthixAppCatalogCoordinatorState;
+class BerthixIconSettingsSurfaceController;
 class BerthixScanPathsSurfaceController;
 class BerthixAppIntent;
 class BerthixDraftEditIntent;
@@ -108,6 +109,9 @@ public:
     // page is switched off or a style batch runs, the page refreshed afterwards.
     QCoro::Task<void> changeIconFromWindow(BerthixOperationContext context, QString bundleID,
                                            std::optional<QString> iconPath);
+    // The icon style page in its window, built on first use around the page's logic and refreshed on every
+    // opening; nothing while the page is switched off.
+    QCoro::Task<void> openIconSettings();
     // The page's intents: a style batch starts under an analytics operation, anything else runs in a task of its own.
     void handleIconSettingsIntent(const BerthixIconSettingsIntent &intent,
                                   std::shared_ptr<BerthixIconSettingsCoordinator> page);
@@ -308,5 +312,6 @@ private:
     std::optional<PlatformAsync::TaskHandle<void>> m_snapshotTask;
     std::optional<PlatformAsync::TaskHandle<void>> m_styleMutationTask;
     std::unique_ptr<BerthixScanPathsSurfaceController> m_scanPathsPage;
+    std::unique_ptr<BerthixIconSettingsSurfaceController> m_iconSettingsPage;
     QList<PlatformAsync::TaskHandle<void>> m_startupTasks;
 };

@@ -166,7 +166,7 @@ QCoro::Task<void> BerthixAppCoordinator::dispatch(BerthixOperationContext contex
                 cancelEditing();
                 return finished();
             },
-            [&](const Intent::OpenIconSettings &) { return finished(); },
+            [&](const Intent::OpenIconSettings &) { return openIconSettings(); },
             [&](const Intent::OpenScanPaths &) {
                 openScanPaths();
                 return finished();

@@ -135,6 +135,7 @@ struct BerthixAppSurfaces
     std::shared_ptr<BerthixWindowStackSurface> windowStack;
     // The windows of the secondary pages, registered under the main window's node of the window stack.
     std::shared_ptr<QZPageStackWindowController> scanPathsPageStack;
+    std::shared_ptr<QZPageStackWindowController> iconSettingsPageStack;
     // Asks the application to terminate; the host then asks the lifecycle whether it may.
     std::function<void()> requestTermination;
 };

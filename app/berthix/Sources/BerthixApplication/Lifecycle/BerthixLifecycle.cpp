@@ -75,6 +75,10 @@ QCoro::Task<void> BerthixLifecycle::start(std::stop_token token)
                     self->reopen();
             },
             m_surfaces.requestTermination);
+        adapters.surfaces.iconSettingsPageStack = std::make_shared<QZPageStackWindowController>(
+            QString(BerthixWindowStackNode::iconSettings), QString(), *m_windowStackController,
+            QZWindowStackNodeID(QString(BerthixWindowStackNode::iconSettings)),
+            QZWindowStackNodeID(QString(BerthixWindowStackNode::main)));
         adapters.surfaces.scanPathsPageStack = std::make_shared<QZPageStackWindowController>(
             QString(BerthixWindowStackNode::scanPaths), QString(), *m_windowStackController,
             QZWindowStackNodeID(QString(BerthixWindowStackNode::scanPaths)),
