@@ -17,6 +17,8 @@ packages=(
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     # running widgets and the keychain headless
     xvfb xauth dbus dbus-x11 gnome-keyring
+    # driving and photographing the program under a virtual X server
+    xdotool imagemagick
     # fonts for offscreen rendering
     fonts-inter fonts-dejavu-core
     # the symbols of the UI kit
