@@ -82,6 +82,20 @@ for _ in $(seq 200); do
     [ -n "$window" ] && break
     sleep 0.1
 done
+dock_written() { ! cmp -s "$work/users-dock.plist" "$users_dock"; }
+if [ -n "$window" ]; then
+    # A new profile becomes the active one and is applied to the Dock. Without a window manager the window sits at
+    # the screen's origin, so the sidebar's "New Profile" card is at a fixed place; Return accepts the offered name.
+    xdotool mousemove 115 222 click 1
+    sleep 2
+    xdotool key Return
+    for _ in $(seq 600); do
+        dock_written && break
+        sleep 0.1
+    done
+    dock_written || fail "the new profile was not applied to the Dock"
+    echo "A new profile was applied to the Dock."
+fi
 import -window root "$shot" || fail "the screen could not be photographed"
 echo "Screenshot: $shot"
 
@@ -116,5 +130,3 @@ if [ -z "$window" ]; then
     echo "SKIPPED: the program showed no window, so no profile could be applied through it."
     exit 77
 fi
-echo "SKIPPED: the window showed, but applying a profile through it is not driven yet."
-exit 77
