@@ -1,6 +1,7 @@
-// The state runtime over the large catalog (2,000 installed applications, 5 profiles): one write with the derivation
-// of its main-window snapshot on the cpu lane and its publication, and a burst of 100 configuration changes that
-// ends in one save of the whole configuration one second (on a manual clock) after the last change.
+// The state runtime over the large catalog (2,000 installed applications, 20 profiles of 60 tiles): one write with
+// the derivation of its main-window snapshot on the cpu lane and its publication (a typed search query), and a burst
+// of 100 configuration changes that ends in one save of the whole configuration one second (on a manual clock) after
+// the last change.
 #include <BerthixApplication/Runtime/BerthixRuntime.h>
 
 #include <BaseConcurrencyImpl/QZDefaultAppSchedulers.h>

@@ -31,9 +31,10 @@ namespace {
 using BerthixBenchmark::await;
 using BerthixBenchmark::runUntil;
 
-constexpr int applicationCount = 12;
+// A profile as large as users keep them.
+constexpr int applicationCount = 60;
 
-// A host root with the stand-ins, twelve applications pinned in the Dock, and a coordinator over it whose active
+// A host root with the stand-ins, sixty applications pinned in the Dock, and a coordinator over it whose active
 // profile is the Dock's layout.
 class Fixture
 {

@@ -7,9 +7,9 @@
 #include <BerthixDomain/DockApp.h>
 #include <BerthixDomain/RuntimeState.h>
 
-// A large catalog and configuration: 2,000 installed applications with dates, use counts and hues, 5 profiles of 40
-// tiles (a few of applications that are no longer installed), 30 running applications and a custom icon for every
-// tenth application.
+// A large catalog and configuration, the scale real users reach: 2,000 installed applications with dates, use counts
+// and hues, 20 profiles of 60 tiles (a few of applications that are no longer installed), 30 running applications and
+// 200 custom icons (one for every tenth application).
 namespace DomainBenchmarkData {
 
 inline QString bundleIDOf(int index)
@@ -39,16 +39,16 @@ inline BerthixConfig largeConfig(const QString &gridSortMode)
 {
     BerthixConfig config = BerthixConfig::defaults(QStringLiteral("Profile 0"));
     config.gridSortMode = gridSortMode;
-    for (int p = 0; p < 5; ++p) {
+    for (int p = 0; p < 20; ++p) {
         BerthixProfile profile;
         profile.hideNonRunning = p % 2 == 1;
-        for (int t = 0; t < 40; ++t) {
+        for (int t = 0; t < 60; ++t) {
             if (t % 10 == 9) {
                 profile.dockLayout.append(BerthixDockLayoutItem::separator(QStringLiteral("spacer")));
                 continue;
             }
             // The last tiles of each profile name applications that are not installed.
-            const int index = t < 36 ? p * 300 + t * 7 : 5000 + p * 10 + t;
+            const int index = t < 54 ? (p * 97 + t * 31) % 2000 : 5000 + p * 100 + t;
             profile.dockLayout.append(BerthixDockLayoutItem::fromApp(
                 index < 2000 ? installedApp(index)
                              : BerthixDockApp(bundleIDOf(index), QStringLiteral("/Old/App %1.app").arg(index),

@@ -1,7 +1,7 @@
 // The main window's first paint, warm (after one window was built, shown and painted in the run): making the
-// controller, pushing a state of 2,000 installed applications and 5 profiles, showing the window and rendering it
-// once; beside it, an empty top-level window of the same size shown and rendered the same way. The live design is
-// installed as the program installs it at start-up (views read it all the time).
+// controller, pushing a state of 2,000 installed applications and 20 profiles of 60 tiles, showing the window and
+// rendering it once; beside it, an empty top-level window of the same size shown and rendered the same way. The live
+// design is installed as the program installs it at start-up (views read it all the time).
 #include <QCoreApplication>
 #include <QPixmap>
 #include <QWidget>
@@ -17,8 +17,8 @@
 namespace {
 
 constexpr int appCount = 2000;
-constexpr int profileCount = 5;
-constexpr int tilesPerProfile = 12;
+constexpr int profileCount = 20;
+constexpr int tilesPerProfile = 60;
 const QSize windowSize(1280, 760);
 
 // Icons arrive only after the first paint, so what the provider answers is not part of the figure.
