@@ -2,7 +2,11 @@
 // run until it has done what its second argument names and then held there, printing "ready", for a test that kills
 // it at that moment:
 //   icon <icon file>   applies the reversed profile to the Dock, then the icon file to the profile's first application;
-//   batch              applies a style to the profile's applications and stops after the second one.
+//   batch              applies a style to the profile's applications and stops after the second one;
+//   profile            says "started" and waits for the test, then applies the reversed profile to the Dock;
+//   quit <icon file>   does what "icon" does, says "started" and waits for the test, then quits;
+//   recover            starts as the next run after a kill does, quits through the restore road and ends, saying
+//                      "restored" or "not restored".
 // Only the saves the product makes at once reach the disk: the debounced ones wait on a clock that never moves.
 
 #include <BerthixApplication/Coordinator/BerthixAppAdapters.h>
@@ -22,6 +26,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <memory>
 
@@ -38,18 +43,50 @@ namespace {
         ::pause();
 }
 
+// Says "started" and waits for a line on standard input: the test arranges its kill point from outside meanwhile.
+void awaitTheTest()
+{
+    std::fputs("started\n", stdout);
+    std::fflush(stdout);
+    std::array<char, 16> line{};
+    if (!std::fgets(line.data(), static_cast<int>(line.size()), stdin))
+        std::fputs("the test went away\n", stderr);
+}
+
+QCoro::Task<void> applyReversedProfile(BerthixAppCoordinator &coordinator)
+{
+    BerthixRuntime &runtime = *coordinator.adapters().configStore;
+    QList<BerthixDockLayoutItem> items = runtime.activeProfile().dockLayout;
+    std::reverse(items.begin(), items.end());
+    runtime.setActiveDockItems(items);
+    co_await runtime.persistNow();
+    co_await coordinator.syncNow(BerthixOperationContext{}, std::nullopt, false, false);
+}
+
 QCoro::Task<void> run(std::shared_ptr<BerthixAppCoordinator> coordinator, QStringList arguments)
 {
     co_await coordinator->start();
-    BerthixRuntime &runtime = *coordinator->adapters().configStore;
-    QList<BerthixDockLayoutItem> items = runtime.activeProfile().dockLayout;
     const QList<BerthixDockApp> apps = BerthixDockLayoutEditor::apps(coordinator->configuredDockItems());
-    if (arguments.value(0) == QStringLiteral("icon") && !apps.isEmpty()) {
-        std::reverse(items.begin(), items.end());
-        runtime.setActiveDockItems(items);
-        co_await runtime.persistNow();
-        co_await coordinator->syncNow(BerthixOperationContext{}, std::nullopt, false, false);
+    const QString scenario = arguments.value(0);
+    if (scenario == QStringLiteral("recover")) {
+        const bool restored = co_await coordinator->prepareForTermination();
+        std::fputs(restored ? "restored\n" : "not restored\n", stdout);
+        std::fflush(stdout);
+        QCoreApplication::exit(0);
+        co_return;
+    }
+    if (scenario == QStringLiteral("profile")) {
+        awaitTheTest();
+        co_await applyReversedProfile(*coordinator);
+        holdForTheKill();
+    }
+    if ((scenario == QStringLiteral("icon") || scenario == QStringLiteral("quit")) && !apps.isEmpty()) {
+        co_await applyReversedProfile(*coordinator);
         co_await coordinator->setCustomIcon(apps.first().bundleID(), arguments.value(1));
+        if (scenario == QStringLiteral("quit")) {
+            awaitTheTest();
+            co_await coordinator->prepareForTermination();
+        }
         holdForTheKill();
     }
     if (arguments.value(0) == QStringLiteral("batch")) {

@@ -1,0 +1,225 @@
+// The application killed outright at each step of its Dock and icon work, then started afresh: the next run must
+// give the user back their own Dock and icons and leave nothing behind that blocks a start. The kill points are
+// watched from outside, through the stand-ins' call logs and hangs that a fault file puts in a stand-in's way.
+
+#include <HostPlatform/PreferenceDomain.h>
+#include <HostPlatform/PreferenceDomainError.h>
+#include <HostPlatform/Workspace/CustomIcons.h>
+#include <HostRoots/HostRootGenerator.h>
+#include <HostTools/FaultInjection.h>
+
+#include <QDeadlineTimer>
+#include <QDirIterator>
+#include <QFile>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMap>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdio>
+#include <functional>
+#include <optional>
+
+namespace {
+
+QString iconFile()
+{
+    static QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("green.png"));
+    QImage image(64, 64, QImage::Format_ARGB32);
+    image.fill(Qt::green);
+    image.save(path);
+    return path;
+}
+
+// A fail-safe against a hang, not a time the work must keep.
+constexpr std::chrono::minutes failSafe(3);
+
+// Where the killed run is stopped: the scenario the child runs and the scope of the stand-in hang it meets, killed
+// once the stand-in has logged that call; with no hang, once the child says "ready", or as soon as the Dock's
+// preferences are the user's own again when `whenTheDockIsBack` is set.
+struct KillPoint
+{
+    const char *step;
+    QStringList scenario;
+    QString hang;
+    bool whenTheDockIsBack = false;
+};
+
+class CrashMatrixTest : public ::testing::TestWithParam<KillPoint>
+{
+protected:
+    void SetUp() override
+    {
+        HostRoots::HostRootGenerator(paths).createDemo();
+        usersDock = dockTiles();
+        iconsBefore = customIcons();
+    }
+
+    void TearDown() override
+    {
+        HostRoots::stopRootProcesses(paths);
+        matrix().append(QString::fromLatin1(GetParam().step).leftJustified(43) + QStringLiteral(" | ")
+                        + (HasFailure() ? QStringLiteral("NOT restored") : QStringLiteral("restored")));
+    }
+
+    // The matrix, step by outcome, in the test output.
+    static void TearDownTestSuite()
+    {
+        std::puts("\nKilled at                                   | Next run");
+        for (const QString &row : matrix())
+            std::puts(qPrintable(row));
+        std::fflush(stdout);
+    }
+
+    static QStringList &matrix()
+    {
+        static QStringList rows;
+        return rows;
+    }
+
+    QProcess *startChild(const QStringList &scenario)
+    {
+        auto *child = new QProcess;
+        children.emplace_back(child);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("BERTHIX_HOST_ROOT"), paths.root());
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        // The child ends with its observers still waiting, by design: their frames are no leak of the product.
+        environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                           environment.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":detect_leaks=0"));
+        child->setProcessEnvironment(environment);
+        child->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child->start(QStringLiteral(BERTHIX_CRASH_CHILD), QStringList{stateDirectory()} + scenario);
+        EXPECT_TRUE(child->waitForStarted());
+        return child;
+    }
+
+    // Waits until the condition holds or the child has ended; false on either fail-safe.
+    static bool waitFor(QProcess &child, const std::function<bool()> &condition)
+    {
+        const QDeadlineTimer deadline(failSafe);
+        while (!condition()) {
+            if (child.state() != QProcess::Running || deadline.hasExpired())
+                return false;
+            child.waitForReadyRead(100);
+        }
+        return true;
+    }
+
+    static bool saidLine(QProcess &child, QByteArray &said, const QByteArray &line)
+    {
+        said += child.readAllStandardOutput();
+        return said.contains(QByteArray(line + '\n'));
+    }
+
+    // The logged calls of a fault's scope: its program's, of its verb only when it names one.
+    QList<QJsonObject> calls(const QString &scope) const
+    {
+        QFile log(paths.logDirectory() + QLatin1Char('/') + scope.section(QLatin1Char('-'), 0, 0)
+                  + QStringLiteral(".log"));
+        const QString verb = scope.section(QLatin1Char('-'), 1);
+        QList<QJsonObject> entries;
+        if (log.open(QIODevice::ReadOnly))
+            for (const QByteArray &line : log.readAll().split('\n')) {
+                const QJsonObject entry = QJsonDocument::fromJson(line).object();
+                if (!line.isEmpty()
+                    && (verb.isEmpty() || entry.value(QStringLiteral("arguments")).toArray().first() == verb))
+                    entries.append(entry);
+            }
+        return entries;
+    }
+
+    QString stateDirectory() const { return temp.filePath(QStringLiteral("state")); }
+
+    // None while the domain cannot be read.
+    std::optional<HostPlatform::PropertyList> dockTiles() const
+    {
+        try {
+            const HostPlatform::PropertyListDictionary domain =
+                HostPlatform::PreferenceDomain(paths, QStringLiteral("com.apple.dock")).read();
+            const HostPlatform::PropertyList *tiles = domain.value(QStringLiteral("persistent-apps"));
+            return tiles ? *tiles : HostPlatform::PropertyList();
+        } catch (const HostPlatform::PreferenceDomainError &) {
+            return std::nullopt;
+        }
+    }
+
+    // Every bundle in the root, with whether it carries a custom icon: a bundle that appears is an orphan.
+    QMap<QString, bool> customIcons() const
+    {
+        QMap<QString, bool> bundles;
+        QDirIterator found(paths.root(), {QStringLiteral("*.app")}, QDir::Dirs | QDir::NoDotAndDotDot,
+                           QDirIterator::Subdirectories);
+        while (found.hasNext()) {
+            const QString bundle = found.next();
+            bundles.insert(bundle, HostPlatform::CustomIcons::hasCustomIcon(bundle));
+        }
+        return bundles;
+    }
+
+    QTemporaryDir temp;
+    HostPaths paths{temp.filePath(QStringLiteral("root")), HostPaths::currentUserName()};
+    std::optional<HostPlatform::PropertyList> usersDock;
+    QMap<QString, bool> iconsBefore;
+    std::vector<std::unique_ptr<QProcess>> children;
+};
+
+TEST_P(CrashMatrixTest, TheNextRunRestoresTheUsersDockAndIcons)
+{
+    const KillPoint &point = GetParam();
+    QStringList scenario = point.scenario;
+    if (scenario.value(0) == QStringLiteral("icon") || scenario.value(0) == QStringLiteral("quit"))
+        scenario.append(iconFile());
+    QProcess &killed = *startChild(scenario);
+    QByteArray said;
+    const qsizetype callsBefore = calls(point.hang).size();
+    if (scenario.value(0) == QStringLiteral("profile") || scenario.value(0) == QStringLiteral("quit")) {
+        ASSERT_TRUE(waitFor(killed, [&] { return saidLine(killed, said, "started"); }));
+        if (!point.hang.isEmpty())
+            HostTools::FaultInjection::inject(paths.controlDirectory(), point.hang, QStringLiteral("delay"), "600");
+        killed.write("go\n");
+    }
+    ASSERT_TRUE(waitFor(killed, [&] {
+        if (point.whenTheDockIsBack)
+            return dockTiles() == usersDock;
+        return point.hang.isEmpty() ? saidLine(killed, said, "ready") : calls(point.hang).size() > callsBefore;
+    })) << said.toStdString();
+    ::kill(static_cast<pid_t>(killed.processId()), SIGKILL);
+    ASSERT_TRUE(killed.waitForFinished());
+    if (!point.hang.isEmpty()) {
+        // The stand-in the killed run left hanging is ended too, or it would do its work behind the next run.
+        ::kill(static_cast<pid_t>(calls(point.hang).last().value(QStringLiteral("pid")).toInteger()), SIGKILL);
+        QFile::remove(paths.controlDirectory() + QLatin1Char('/') + point.hang + QStringLiteral(".delay"));
+    }
+
+    QProcess &next = *startChild({QStringLiteral("recover")});
+    ASSERT_TRUE(next.waitForFinished(static_cast<int>(std::chrono::milliseconds(failSafe).count())));
+    said = next.readAllStandardOutput();
+    EXPECT_EQ(next.exitCode(), 0);
+    EXPECT_EQ(said, QByteArray("restored\n")) << "the next run started and quit through the restore road";
+    EXPECT_TRUE(dockTiles() == usersDock) << "the user's own Dock is back";
+    EXPECT_EQ(customIcons(), iconsBefore) << "every bundle has its icon back, and no bundle was left behind";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryStep, CrashMatrixTest,
+    ::testing::Values(
+        KillPoint{"profile: before the write", {QStringLiteral("profile")}, QStringLiteral("defaults-export")},
+        KillPoint{"profile: after the write", {QStringLiteral("profile")}, QStringLiteral("launchctl-kickstart")},
+        KillPoint{"profile: waiting for the new Dock", {QStringLiteral("profile")}, QStringLiteral("Dock")},
+        KillPoint{"profile: after verification", {QStringLiteral("profile")}},
+        KillPoint{"custom icon, direct route", {QStringLiteral("icon")}},
+        KillPoint{"quit: after the icons stage", {QStringLiteral("quit")}, QStringLiteral("launchctl-kickstart")},
+        KillPoint{"quit: after the Dock stage", {QStringLiteral("quit")}, {}, true},
+        KillPoint{"quit: after verification", {QStringLiteral("quit")}},
+        KillPoint{"style batch: after the second application", {QStringLiteral("batch")}}),
+    [](const ::testing::TestParamInfo<KillPoint> &info) { return std::to_string(info.index); });
+
+} // namespace
