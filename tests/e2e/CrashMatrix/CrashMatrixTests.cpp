@@ -214,12 +214,12 @@ INSTANTIATE_TEST_SUITE_P(
         KillPoint{"profile: before the write", {QStringLiteral("profile")}, QStringLiteral("defaults-export")},
         KillPoint{"profile: after the write", {QStringLiteral("profile")}, QStringLiteral("launchctl-kickstart")},
         KillPoint{"profile: waiting for the new Dock", {QStringLiteral("profile")}, QStringLiteral("Dock")},
-        KillPoint{"profile: after verification", {QStringLiteral("profile")}},
-        KillPoint{"custom icon, direct route", {QStringLiteral("icon")}},
+        KillPoint{"profile: after verification", {QStringLiteral("profile")}, {}},
+        KillPoint{"custom icon, direct route", {QStringLiteral("icon")}, {}},
         KillPoint{"quit: after the icons stage", {QStringLiteral("quit")}, QStringLiteral("launchctl-kickstart")},
         KillPoint{"quit: after the Dock stage", {QStringLiteral("quit")}, {}, true},
-        KillPoint{"quit: after verification", {QStringLiteral("quit")}},
-        KillPoint{"style batch: after the second application", {QStringLiteral("batch")}}),
+        KillPoint{"quit: after verification", {QStringLiteral("quit")}, {}},
+        KillPoint{"style batch: after the second application", {QStringLiteral("batch")}, {}}),
     [](const ::testing::TestParamInfo<KillPoint> &info) { return std::to_string(info.index); });
 
 } // namespace
