@@ -25,6 +25,7 @@
 #include <cstdio>
 #include <functional>
 #include <optional>
+#include <ostream>
 
 namespace {
 
@@ -51,6 +52,12 @@ struct KillPoint
     QString hang;
     bool whenTheDockIsBack = false;
 };
+
+// Names the cell in the test's name.
+void PrintTo(const KillPoint &point, std::ostream *out)
+{
+    *out << point.step;
+}
 
 class CrashMatrixTest : public ::testing::TestWithParam<KillPoint>
 {
