@@ -120,3 +120,13 @@ function(berthix_link_screenshot_scenes program)
     get_property(scene_targets GLOBAL PROPERTY BERTHIX_SCREENSHOT_SCENES)
     target_link_libraries(${program} PRIVATE ${scene_targets})
 endfunction()
+
+# berthix_add_fuzz_target(<name> <source> LINKS <libs...>)
+# A libFuzzer program over the libraries it links, which the fuzz build instruments (see BerthixToolchain).
+function(berthix_add_fuzz_target name source)
+    cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
+    add_executable(${name} ${source})
+    target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+    target_link_libraries(${name} PRIVATE berthix_compile_options ${ARG_LINKS})
+endfunction()

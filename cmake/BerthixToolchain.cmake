@@ -27,3 +27,15 @@ if(BERTHIX_SANITIZE)
         -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
     target_link_options(berthix_compile_options INTERFACE -fsanitize=address,undefined)
 endif()
+if(BERTHIX_BUILD_FUZZ)
+    if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+        message(FATAL_ERROR "BERTHIX_BUILD_FUZZ needs clang (configure with CC=clang CXX=clang++)")
+    endif()
+    # Every library a fuzz target reaches is instrumented for coverage and checked by the sanitizers; the targets
+    # themselves add the fuzzer's own main. With fuzzer coverage, clang 14's function check cannot place its prologue
+    # data in a coroutine's split-off parts ("Cannot represent a difference across sections"), so that one check is
+    # left out.
+    target_compile_options(berthix_compile_options INTERFACE
+        -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize=function -fno-omit-frame-pointer)
+    target_link_options(berthix_compile_options INTERFACE -fsanitize=address,undefined)
+endif()
