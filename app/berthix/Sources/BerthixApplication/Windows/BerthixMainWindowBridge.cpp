@@ -15,7 +15,7 @@ BerthixMainWindowBridge::BerthixMainWindowBridge(QZWindowStackController *window
     QWidget *main = m_controller->window();
     if (!windowStack || !main)
         return;
-    const QZWindowStackNodeID node(QString(BerthixWindowStackNode::main));
+    const QZWindowStackNodeID node{QString(BerthixWindowStackNode::main)};
     windowStack->installRoot(node, main);
     // Holds the stack, not this bridge: a close request after the application layer has gone still closes.
     m_controller->onCloseRequested = [stack = QPointer<QZWindowStackController>(windowStack), node] {
