@@ -39,6 +39,8 @@ TEST(HostStartupTest, RuntimesAppearInTheirOrderAndTheIdentityIsFollowedOnlyOnce
     BerthixApplicationHost host(HostTesting::crashRuntime(), harness.seams());
     harness.onStep = [&host](const QString &step) {
         if (step == QStringLiteral("account runtime")) {
+            EXPECT_NE(host.updateController(), nullptr);
+            EXPECT_NE(host.featureConfigRuntime(), nullptr);
             EXPECT_NE(host.supportPresenter(), nullptr);
             EXPECT_EQ(host.crashService(), nullptr);
             EXPECT_EQ(host.lifecycle(), nullptr);

@@ -2,6 +2,7 @@
 
 #include <BaseAnalytics/QZAnalyticsApplicationRuntime.h>
 #include <BaseAnalytics/QZAnalyticsPreferenceStore.h>
+#include <BaseConfig/QZFeatureConfigRuntime.h>
 #include <BaseCrash/QZCrashService.h>
 #include <BaseDiagnostics/QZDiagnosticService.h>
 #include <BaseLogging/QZDiagnosticLogStore.h>
@@ -123,6 +124,10 @@ QCoro::Task<void> BerthixApplicationHost::startUp(QZAppEnvironment environment, 
 
     m_analyticsRuntime->install(environment.stateDirectory());
     configureUpdateController(environment);
+    QCoro::Task<void> configuring = installFeatureConfiguration(environment);
+    co_await std::move(configuring);
+    if (!self)
+        co_return;
     QCoro::Task<ModAccountLoginProviderAvailability> assembling = assembleBackendSupport(environment);
     const ModAccountLoginProviderAvailability providerAvailability = co_await std::move(assembling);
     if (!self)

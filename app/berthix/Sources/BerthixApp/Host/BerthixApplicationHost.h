@@ -31,6 +31,7 @@ class QZCrashService;
 class QZDiagnosticLogStore;
 class QZDiagnosticService;
 class QZDiagnosticSink;
+class QZFeatureConfigRuntime;
 class QZWindowStackController;
 struct ModUserAccountWindowConfiguration;
 
@@ -93,6 +94,7 @@ public:
     bool feedbackIncludesDiagnostics() const { return m_feedbackIncludesDiagnostics; }
     QZDiagnosticService *diagnosticService() const { return m_diagnosticService.get(); }
     ModUpdateChecking *updateController() const { return m_updateController.get(); }
+    QZFeatureConfigRuntime *featureConfigRuntime() const { return m_featureConfigRuntime.get(); }
     ModProductGuidePresenter *productGuidePresenter() const { return m_productGuidePresenter.get(); }
     ModSettingsSurfaceController *settingsSurfaceController() const { return m_settingsSurfaceController.get(); }
     ModAboutSurfaceController *aboutSurfaceController() const { return m_aboutSurfaceController.get(); }
@@ -139,7 +141,11 @@ private:
     // information is invalid.
     void configureSecondaryPages();
     void configureSupportNavigation();
-    // What an account refresh brings besides the account: the app-update configuration goes to the update checker.
+    // The host registers no feature keys: the runtime keeps what the backend sends for the libraries that read it.
+    QCoro::Task<void> installFeatureConfiguration(const QZAppEnvironment &environment);
+    void addFeatureConfigurationHandlers(ModAccountDefaultClient::Handlers &handlers) const;
+    // What an account refresh brings besides the account: the app-update configuration goes to the update checker,
+    // the feature configuration and a failure to fetch it to the feature-configuration runtime.
     ModAccountDefaultClient::Handlers accountRefreshHandlers();
 
     Seams m_seams;
@@ -165,6 +171,7 @@ private:
     std::shared_ptr<ModSettingsSurfaceController> m_settingsSurfaceController;
     std::shared_ptr<ModAboutSurfaceController> m_aboutSurfaceController;
     std::unique_ptr<ModUpdateChecking> m_updateController;
+    std::shared_ptr<QZFeatureConfigRuntime> m_featureConfigRuntime;
     std::shared_ptr<BerthixCommandTarget> m_commandTarget;
     std::unique_ptr<BerthixCommandCenter> m_commandCenter;
     std::unique_ptr<BerthixApplicationMenu> m_applicationMenu;

@@ -45,5 +45,6 @@ ModAccountDefaultClient::Handlers BerthixApplicationHost::accountRefreshHandlers
     handlers.appUpdateConfiguration = [self](std::optional<ModAccountServerAppUpdateConfiguration> configuration) {
         return forwardUpdateConfiguration(self, std::move(configuration));
     };
+    addFeatureConfigurationHandlers(handlers);
     return handlers;
 }
