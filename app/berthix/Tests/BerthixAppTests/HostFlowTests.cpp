@@ -5,6 +5,7 @@
 #include <BerthixApplication/Lifecycle/BerthixLifecycle.h>
 #include <ModFeedback/ModFeedbackSurfaceController.h>
 #include <ModSupport/ModSupportPresenter.h>
+#include <ModSupport/ModSupportSection.h>
 #include <ModUser/ModUserAccountSurfaceController.h>
 #include <ModUser/ModUserIdentityPresentation.h>
 
@@ -98,6 +99,40 @@ TEST(HostStartupTest, WithTheBackendSwitchedOffEverythingIsBuiltAndTheProviderIs
     ASSERT_TRUE(runUntil([&] { return host.lifecycle()->identity().has_value(); }));
     EXPECT_EQ(host.lifecycle()->identity(), identity(ModAccountState::signedOut(), false));
     EXPECT_TRUE(harness.backend.server().seenRequests().isEmpty());
+}
+
+QStringList uncaughtTaskErrors;
+
+void keepUncaughtTaskErrors(QtMsgType, const QMessageLogContext &, const QString &message)
+{
+    if (message.contains(QStringLiteral("uncaught exception")))
+        uncaughtTaskErrors.append(message);
+}
+
+TEST(HostStartupTest, WithoutABackendAddressTheFirstRefreshesEndQuietly)
+{
+    HostTesting::HostHarness harness;
+    BerthixApplicationHost::Seams seams = harness.seams();
+    // The application's switch is on, but no backend address was found: the environment's backend is off.
+    seams.environment = [&harness] {
+        const QZAppEnvironment live = harness.backend.environment();
+        return QZAppEnvironment(live.stateDirectory(), live.identity());
+    };
+    uncaughtTaskErrors.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(keepUncaughtTaskErrors);
+    {
+        BerthixApplicationHost host(HostTesting::crashRuntime(), seams);
+        runTask(host.bootstrap({}));
+        ASSERT_TRUE(runUntil([&] { return host.lifecycle()->identity().has_value(); }));
+        host.applicationDidBecomeActive();
+        host.supportPresenter()->present(ModSupportSection::account);
+        // Every refresh the launch, the activation and the account section start is settled within a few turns.
+        for (int turn = 0; turn < 20; ++turn)
+            QCoreApplication::processEvents();
+        EXPECT_EQ(host.lifecycle()->identity(), identity(ModAccountState::signedOut(), false));
+    }
+    qInstallMessageHandler(previous);
+    EXPECT_TRUE(uncaughtTaskErrors.isEmpty()) << uncaughtTaskErrors.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST(HostStartupTest, WithoutALogStoreThereIsNoDiagnosticServiceAndFeedbackOffersNoDiagnostics)

@@ -44,8 +44,10 @@ QCoro::Task<ModAccountLoginProviderAvailability> BerthixApplicationHost::assembl
                                        QZWindowStackNodeID(QString(BerthixWindowStackNode::main))});
     ModAccountRuntime::LoginPartsFactory loginParts =
         m_seams.loginParts ? m_seams.loginParts : ModAccountRuntime::emailLogin(m_supportPresenter->pageStack());
+    // The environment's switch, not the application's alone: without a backend address a refresh is not even tried.
+    const bool backendOn = environment.backend().isEnabled;
     QCoro::Task<std::unique_ptr<ModAccountRuntime>> creating = ModAccountRuntime::create(
-        environment, std::move(loginParts), backendEnabled(), accountRefreshHandlers(), m_seams.accountDependencies());
+        environment, std::move(loginParts), backendOn, accountRefreshHandlers(), m_seams.accountDependencies());
     std::unique_ptr<ModAccountRuntime> runtime = co_await std::move(creating);
     if (!self)
         co_return ModAccountLoginProviderAvailability::unavailable();
