@@ -5,6 +5,7 @@
 #include <BerthixDomain/MainSnapshot.h>
 #include <BerthixDomain/RuntimeProgressStates.h>
 #include <BerthixDomain/Status.h>
+#include <BerthixUI/MainWindow/MainWindowCommandAvailability.h>
 #include <BerthixUI/MainWindow/RestorationProgressWindowController.h>
 #include <BerthixUI/MainWindow/UnsavedChangesResolution.h>
 
@@ -21,18 +22,8 @@ class QWidget;
 class QZPageStackWindowController;
 struct ModUserIdentityPresentation;
 
-// The menu commands the host validates, as the main window answers them.
-struct BerthixCommandAvailability
-{
-    bool canCreateProfile = false;
-    bool canDeleteProfile = false;
-    bool canRenameProfile = false;
-    bool canEditLayout = false;
-    bool canCancelEditing = false;
-    bool canOpenIconStyle = false;
-
-    bool operator==(const BerthixCommandAvailability &) const = default;
-};
+// The menu commands the host validates: the main window answers them.
+using BerthixCommandAvailability = BerthixMainWindowCommandAvailability;
 
 // The window-stack nodes of the product's windows.
 namespace BerthixWindowStackNode {

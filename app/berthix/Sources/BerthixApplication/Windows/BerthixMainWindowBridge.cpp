@@ -55,9 +55,7 @@ void BerthixMainWindowBridge::prepareForStackPresentation()
 
 BerthixCommandAvailability BerthixMainWindowBridge::commandAvailability() const
 {
-    const BerthixMainWindowCommandAvailability flags = m_controller->commandAvailability();
-    return {flags.canCreateProfile, flags.canDeleteProfile, flags.canRenameProfile,
-            flags.canEditLayout,    flags.canCancelEditing, flags.canOpenIconStyle};
+    return m_controller->commandAvailability();
 }
 
 void BerthixMainWindowBridge::createProfileCommand()
