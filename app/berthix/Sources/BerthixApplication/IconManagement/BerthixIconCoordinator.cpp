@@ -104,7 +104,7 @@ QCoro::Task<BerthixIconApplyResult> BerthixIconCoordinator::applyNewIcon(QString
     QCoro::Task<BerthixIconApplyResult> applying = applyIconFile(iconPath, app, token);
     BerthixIconApplyResult result = co_await std::move(applying);
     if (result.isFailed()) {
-        QCoro::Task<BerthixIconPhysicalMutationResult> restoring = restorePhysicalState(app, previous, token);
+        QCoro::Task<BerthixIconPhysicalMutationResult> restoring = restorePhysicalState(app, previous, {});
         co_await std::move(restoring);
         m_configStore->restoreGlobalIconConfig(previous);
     }

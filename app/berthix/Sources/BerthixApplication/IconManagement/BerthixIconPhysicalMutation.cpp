@@ -51,7 +51,8 @@ QCoro::Task<BerthixIconApplyResult> BerthixIconCoordinator::applyIconFile(QStrin
             journalFailure = std::current_exception();
         }
         if (journalFailure) {
-            QCoro::Task<void> rollingBack = rollbackJournalFailure(app, std::nullopt, token);
+            // The icon is written already: undoing it must not stop at the cancellation that cut the journal off.
+            QCoro::Task<void> rollingBack = rollbackJournalFailure(app, std::nullopt, {});
             co_await std::move(rollingBack);
             co_return BerthixIconApplyResult::failed(localizedStatusFor(journalFailure));
         }
@@ -84,7 +85,7 @@ QCoro::Task<BerthixIconApplyResult> BerthixIconCoordinator::applyIconFile(QStrin
         journalFailure = std::current_exception();
     }
     if (journalFailure) {
-        QCoro::Task<void> rollingBack = rollbackJournalFailure(app, aliasPath, token);
+        QCoro::Task<void> rollingBack = rollbackJournalFailure(app, aliasPath, {});
         co_await std::move(rollingBack);
         co_return BerthixIconApplyResult::failed(localizedStatusFor(journalFailure));
     }

@@ -266,8 +266,9 @@ QCoro::Task<BerthixStyleBatchResult> BerthixStyleCoordinator::apply(BerthixIconS
         QCoro::Task<BerthixIconApplyResult> applying = m_iconCoordinator->applyIconFile(*path, app, token);
         const BerthixIconApplyResult outcome = co_await std::move(applying);
         if (const auto *failed = std::get_if<BerthixIconApplyResult::Failed>(&outcome.value())) {
+            // A cancellation can fail the apply after the icon was written: putting it back runs to its end.
             QCoro::Task<BerthixIconPhysicalMutationResult> restoring =
-                m_iconCoordinator->restorePhysicalState(app, snapshot, token);
+                m_iconCoordinator->restorePhysicalState(app, snapshot, {});
             co_await std::move(restoring);
             m_configStore->restoreGlobalIconConfig(snapshot);
             emitItem(onEvent, app.bundleID(), BerthixIconBatchItemOutcome::failed(failed->status));

@@ -82,7 +82,7 @@ QCoro::Task<BerthixStyleBatchResult> BerthixStyleCoordinator::applyActiveStyleTo
         const BerthixIconApplyResult outcome = co_await std::move(applying);
         if (outcome.isFailed()) {
             QCoro::Task<BerthixIconPhysicalMutationResult> restoring =
-                m_iconCoordinator->restorePhysicalState(app, snapshot, token);
+                m_iconCoordinator->restorePhysicalState(app, snapshot, {});
             co_await std::move(restoring);
             m_configStore->restoreGlobalIconConfig(snapshot);
             ++filled.failedCount;
