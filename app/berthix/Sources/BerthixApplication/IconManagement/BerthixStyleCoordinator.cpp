@@ -219,11 +219,8 @@ QCoro::Task<BerthixStyleBatchResult> BerthixStyleCoordinator::apply(BerthixIconS
     record.bundleIDs = bundleIDsOf(targets);
     QCoro::Task<std::optional<PlatformAsync::AsyncLock::Guard>> beginning = beginTransaction(record);
     const std::optional<PlatformAsync::AsyncLock::Guard> batch = co_await std::move(beginning);
-    if (!batch) {
-        BerthixStatus refused = status("style_batch.transaction_active");
-        emitState(onEvent, BerthixIconBatchState::failed(refused));
-        co_return result(refused, 1);
-    }
+    if (!batch)
+        co_return refusedForActiveTransaction(onEvent);
     m_configStore->setGlobalStyle(toRaw(style));
 
     const std::stop_token token = batchToken();

@@ -86,11 +86,8 @@ QCoro::Task<BerthixStyleBatchResult> BerthixStyleCoordinator::reset(QList<Berthi
     record.bundleIDs = affected;
     QCoro::Task<std::optional<PlatformAsync::AsyncLock::Guard>> beginning = beginTransaction(record);
     const std::optional<PlatformAsync::AsyncLock::Guard> batch = co_await std::move(beginning);
-    if (!batch) {
-        BerthixStatus refused = status("style_batch.transaction_active");
-        emitState(onEvent, BerthixIconBatchState::failed(refused));
-        co_return result(refused, 1);
-    }
+    if (!batch)
+        co_return refusedForActiveTransaction(onEvent);
 
     const qint64 total = affected.size();
     const std::stop_token token = batchToken();
@@ -211,11 +208,8 @@ QCoro::Task<BerthixStyleBatchResult> BerthixStyleCoordinator::undoLastReset(OnEv
     record.bundleIDs = journal.affectedBundleIDs;
     QCoro::Task<std::optional<PlatformAsync::AsyncLock::Guard>> beginning = beginTransaction(record);
     const std::optional<PlatformAsync::AsyncLock::Guard> batch = co_await std::move(beginning);
-    if (!batch) {
-        BerthixStatus refused = status("style_batch.transaction_active");
-        emitState(onEvent, BerthixIconBatchState::failed(refused));
-        co_return result(refused, 1);
-    }
+    if (!batch)
+        co_return refusedForActiveTransaction(onEvent);
 
     const qint64 total = journal.affectedBundleIDs.size();
     QStringList restored;

@@ -42,6 +42,15 @@ void emitItem(const OnEvent &onEvent, const QString &bundleID, BerthixIconBatchI
         onEvent(BerthixIconBatchEvent::itemFinished(bundleID, std::move(outcome)));
 }
 
+// The answer of every batch that could not begin: another batch runs or its transaction file is still there.
+template<typename OnEvent>
+BerthixStyleBatchResult refusedForActiveTransaction(const OnEvent &onEvent)
+{
+    BerthixStatus refused = status("style_batch.transaction_active");
+    emitState(onEvent, BerthixIconBatchState::failed(refused));
+    return result(std::move(refused), 1);
+}
+
 // A stale check is due only for an icon put on the bundle itself.
 inline bool isDirectCustomIcon(const BerthixGlobalIconConfig &config, const QString &bundleID)
 {
