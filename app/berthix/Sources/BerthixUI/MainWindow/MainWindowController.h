@@ -29,7 +29,7 @@ class BerthixHiddenDockItemsView;
 class BerthixMainPageHostView;
 class BerthixProfileSidebarView;
 class ModUserIdentityBarView;
-class ModUserIdentityPresentation;
+struct ModUserIdentityPresentation;
 class QVariant;
 class QMenu;
 class QWidget;
