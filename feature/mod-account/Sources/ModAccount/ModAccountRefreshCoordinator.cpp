@@ -37,6 +37,21 @@ QCoro::Task<Outcome> outcomeOf(PlatformAsync::TaskHandle<ModAccountState> task)
     co_return outcome;
 }
 
+// The client ends a refresh whose token was stopped with its own `cancelled` failure, once it has recorded and
+// published it. For the refresh task and everyone awaiting it that is the kit's cancellation, which ends a task
+// quietly; a `cancelled` the client gives for another reason (another operation took the account over) stays its own.
+QCoro::Task<ModAccountState> refreshOnce(std::shared_ptr<ModAccountClient> client,
+                                         ModAccountRefreshPresentation presentation, std::stop_token token)
+{
+    try {
+        co_return co_await client->refreshEntitlement(presentation, token);
+    } catch (const ModAccountClientError &error) {
+        if (error.kind() != ModAccountClientError::Kind::cancelled || !token.stop_requested())
+            throw;
+    }
+    throw PlatformAsync::CancellationError();
+}
+
 } // namespace
 
 std::shared_ptr<ModAccountRefreshCoordinator> ModAccountRefreshCoordinator::create(
@@ -141,9 +156,8 @@ QCoro::Task<ModAccountState> ModAccountRefreshCoordinator::startRefresh(ModAccou
     const QUuid id = QUuid::createUuid();
     const std::shared_ptr<ModAccountClient> client = m_accountClient;
     // The task holds the client, not the coordinator; it starts on the next turn, after the field is set.
-    RefreshTask task = PlatformAsync::spawn([client, presentation](std::stop_token token) {
-        return client->refreshEntitlement(presentation, std::move(token));
-    });
+    RefreshTask task = PlatformAsync::spawn(
+        [client, presentation](std::stop_token token) { return refreshOnce(client, presentation, std::move(token)); });
     m_activeRefresh = ActiveRefresh{id, task};
     Outcome outcome = co_await outcomeOf(task);
     complete(id);

@@ -35,7 +35,8 @@ public:
     void cancel();
 
     // Fails with ModAccountClientError::backendDisabled while the backend is disabled, with the account client's
-    // error, or with PlatformAsync::CancellationError for a follow-up refresh that was cancelled or superseded.
+    // error, or with PlatformAsync::CancellationError for a refresh that was cancelled or a follow-up that was
+    // superseded.
     QCoro::Task<ModAccountState> refreshAccount(ModAccountRefreshReason reason) override;
 
 private:

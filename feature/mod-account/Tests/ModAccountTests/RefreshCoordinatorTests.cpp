@@ -34,8 +34,14 @@ public:
         presentations.append(presentation);
         if (gate) {
             const PlatformAsync::SharedResult<void> opened = *gate;
-            co_await opened.wait(token);
+            try {
+                co_await opened.wait(token);
+            } catch (const PlatformAsync::CancellationError &) {
+                // As the real client does: a request its token stopped fails with the client's own cancellation.
+            }
         }
+        if (failure || token.stop_requested())
+            throw failure.value_or(ModAccountClientError(ModAccountClientError::Kind::cancelled));
         ModAccountState refreshed = state;
         refreshed.lastRefreshedAt = start;
         co_return refreshed;
@@ -48,6 +54,7 @@ public:
     ModAccountState state;
     QList<ModAccountRefreshPresentation> presentations;
     std::optional<PlatformAsync::SharedResult<void>> gate;
+    std::optional<ModAccountClientError> failure;
 };
 
 class RefreshCoordinatorTest : public ::testing::Test
@@ -149,6 +156,38 @@ TEST_F(RefreshCoordinatorTest, CancelWhileTheFollowUpWaitsEndsItWithoutASecondRe
     EXPECT_THROW(runTask(followUp.value()), PlatformAsync::CancellationError);
     EXPECT_THROW(runTask(running.value()), PlatformAsync::CancellationError);
     EXPECT_EQ(client->presentations.size(), 1);
+}
+
+QStringList uncaughtTaskErrors;
+
+void keepUncaughtTaskErrors(QtMsgType, const QMessageLogContext &, const QString &message)
+{
+    if (message.contains(QStringLiteral("uncaught exception")))
+        uncaughtTaskErrors.append(message);
+}
+
+// The client's own `cancelled` is the kit's cancellation only when the coordinator cancelled the refresh; the
+// cancelled refresh then ends quietly, and every waiter learns that it was cancelled.
+TEST_F(RefreshCoordinatorTest, ACancelledRefreshEndsQuietlyWithTheKitsCancellation)
+{
+    uncaughtTaskErrors.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(keepUncaughtTaskErrors);
+    client->gate.emplace();
+    const auto target = coordinator();
+    const auto running = refresh(target, ModAccountRefreshReason::manualRefresh);
+    const auto joined = refresh(target, ModAccountRefreshReason::manualRefresh);
+    ASSERT_TRUE(BerthixTesting::runUntil([&] { return client->presentations.size() == 1; }));
+    QCoreApplication::processEvents();
+    target->cancel();
+    EXPECT_THROW(runTask(running.value()), PlatformAsync::CancellationError);
+    EXPECT_THROW(runTask(joined.value()), PlatformAsync::CancellationError);
+    EXPECT_TRUE(uncaughtTaskErrors.isEmpty()) << uncaughtTaskErrors.join(QLatin1Char('\n')).toStdString();
+
+    // Taken over by another operation, not cancelled here: the client's error as it is (and reported by the task).
+    client->gate.reset();
+    client->failure = ModAccountClientError(ModAccountClientError::Kind::cancelled);
+    EXPECT_THROW(runTask(target->refreshAccount(ModAccountRefreshReason::manualRefresh)), ModAccountClientError);
+    qInstallMessageHandler(previous);
 }
 
 TEST_F(RefreshCoordinatorTest, ADisabledBackendRefusesEveryReasonWithoutAskingTheClient)

@@ -44,6 +44,18 @@ std::optional<QString> accountAvatarInitial(const ModAccountState &state)
     return initial.isEmpty() ? std::nullopt : std::optional<QString>(initial);
 }
 
+// A refresh the section starts on its own: its outcome, a failure or a cancellation included, reaches the section
+// through the state stream, so the task that asked only needs to know that it ended.
+QCoro::Task<void> refreshIgnoringOutcome(std::shared_ptr<ModAccountRefreshCoordinating> coordinator,
+                                         ModAccountRefreshReason reason)
+{
+    try {
+        co_await coordinator->refreshAccount(reason);
+    } catch (const ModAccountClientError &) {
+    } catch (const PlatformAsync::CancellationError &) {
+    }
+}
+
 } // namespace
 
 ModUserAccountSurfaceController::ModUserAccountSurfaceController(
@@ -270,11 +282,7 @@ void ModUserAccountSurfaceController::refreshAccountOnFirstSurfaceEntryIfNeeded(
     m_accountSurfaceRefreshTasks.emplace(
         id, PlatformAsync::spawn([self = QPointer<ModUserAccountSurfaceController>(this),
                                   coordinator = m_accountRefreshCoordinator, id](std::stop_token) -> QCoro::Task<void> {
-            try {
-                co_await coordinator->refreshAccount(ModAccountRefreshReason::accountSurfaceEntry);
-            } catch (const ModAccountClientError &) {
-                // Its outcome reaches the section through the state stream.
-            }
+            co_await refreshIgnoringOutcome(coordinator, ModAccountRefreshReason::accountSurfaceEntry);
             if (self)
                 self->m_accountSurfaceRefreshTasks.erase(id);
         }));
@@ -287,13 +295,8 @@ void ModUserAccountSurfaceController::applicationDidBecomeActive()
     m_activationReconciliationTask =
         PlatformAsync::spawn([self = QPointer<ModUserAccountSurfaceController>(this),
                               coordinator = m_accountRefreshCoordinator](std::stop_token token) -> QCoro::Task<void> {
-            if (coordinator && !token.stop_requested()) {
-                try {
-                    co_await coordinator->refreshAccount(ModAccountRefreshReason::appActivation);
-                } catch (const ModAccountClientError &) {
-                    // Its outcome reaches the section through the state stream.
-                }
-            }
+            if (coordinator && !token.stop_requested())
+                co_await refreshIgnoringOutcome(coordinator, ModAccountRefreshReason::appActivation);
             if (self)
                 self->m_activationReconciliationTask.reset();
         });

@@ -13,6 +13,7 @@
 #include <CoreUI/PageStack/PageStackWindowController.h>
 #include <CoreUI/Presentation/ModalPresenter.h>
 #include <ModUser/ModUserAccountSurfaceController.h>
+#include <PlatformAsync/CancellationError.h>
 #include <PlatformAsync/SharedResult.h>
 
 #include <TestSupport/EventLoop.h>
@@ -84,6 +85,8 @@ public:
     {
         calls.append(QStringLiteral("refreshAccount %1").arg(ModAccountRefreshReasonRaw::toRaw(reason)));
         co_await hold();
+        if (refreshFailure)
+            std::rethrow_exception(refreshFailure);
         co_return snapshot();
     }
 
@@ -111,6 +114,7 @@ public:
 
     ModAccountState state;
     std::optional<ModAccountClientError> loginFailure;
+    std::exception_ptr refreshFailure;
     // What the coroutines return: QCoro moves from a co_returned member, which would empty the state.
     ModAccountState snapshot() const { return state; }
     QStringList calls;
@@ -250,6 +254,29 @@ TEST_F(AccountSectionTest, FirstEntryRefreshesOncePerPresentationAndActivationsJ
     account->release();
     turns();
     EXPECT_EQ(refreshes().filter(QStringLiteral("refreshAccount 1")).size(), 1);
+}
+
+TEST_F(AccountSectionTest, AnActivationRefreshThatFailsOrIsCancelledLetsTheNextActivationRefresh)
+{
+    const auto controller = makeController();
+    const struct
+    {
+        const char *name;
+        std::exception_ptr failure;
+    } endings[] = {
+        {"failed", std::make_exception_ptr(ModAccountClientError(ModAccountClientError::Kind::networkUnavailable))},
+        {"cancelled", std::make_exception_ptr(PlatformAsync::CancellationError())},
+    };
+    for (const auto &ending : endings) {
+        SCOPED_TRACE(ending.name);
+        account->calls.clear();
+        account->refreshFailure = ending.failure;
+        controller->applicationDidBecomeActive();
+        turns();
+        controller->applicationDidBecomeActive();
+        turns();
+        EXPECT_EQ(refreshes(), QStringList(2, QStringLiteral("refreshAccount 1")));
+    }
 }
 
 TEST_F(AccountSectionTest, TheSectionFollowsTheStateItIsSent)
