@@ -10,12 +10,11 @@
 #include <CoreUI/Components/RootSurfaceView.h>
 #include <CoreUI/Design/AppAppearance.h>
 #include <CoreUI/Design/TextSize.h>
-#include <CoreUI/Pages/FormPageHeaderView.h>
-#include <CoreUI/Pages/SecondaryPageView.h>
 #include <ModAbout/ModAboutSurfaceController.h>
 #include <ModAbout/ModAboutURLOpening.h>
 #include <ModSettings/ModSettingsSurfaceController.h>
 #include <ModSupport/ModSupportPresenter.h>
+#include <ModSupportScenes/SectionPlaceholder.h>
 
 namespace {
 
@@ -44,17 +43,6 @@ ModAboutLegalContent sampleLegalContent()
                                     document(ModAboutLegalDocumentID::userAgreement, QStringLiteral("terms"))});
 }
 
-// A section the scene does not show: a titled page with a line of what it would hold.
-ModSupportPageFactories::Factory placeholder(ModSupportSection section)
-{
-    return [section](QZPageStackWindowController &, const QZFormPageMetrics &metrics) -> std::shared_ptr<QZPage> {
-        auto *header = new QZFormPageHeaderView(ModSupportSections::title(section), QString());
-        return QZSecondaryPage::make(ModSupportSections::id(section) + QStringLiteral(".root"),
-                                     ModSupportSections::title(section), std::nullopt,
-                                     new QZSecondaryPageView(nullptr, {header}, nullptr, metrics));
-    };
-}
-
 ModSettingsConfiguration sampleSettings()
 {
     return ModSettingsConfiguration(
@@ -73,11 +61,11 @@ public:
     SupportWindowScene(ModSupportSection section, std::optional<ModAboutLegalContent> legalContent)
         : m_about(sampleInformation(), nullptr, QIcon(), legalContent, std::make_shared<ModAboutWorkspaceURLOpener>())
     {
-        ModSupportPageFactories pages{placeholder(ModSupportSection::account),
+        ModSupportPageFactories pages{ModSupportScenes::placeholder(ModSupportSection::account),
                                       [this](QZPageStackWindowController &, const QZFormPageMetrics &metrics) {
                                           return m_settings.makeRootPage(metrics);
                                       },
-                                      placeholder(ModSupportSection::feedback),
+                                      ModSupportScenes::placeholder(ModSupportSection::feedback),
                                       [this](QZPageStackWindowController &, const QZFormPageMetrics &metrics) {
                                           return m_about.makeRootPage(metrics);
                                       }};

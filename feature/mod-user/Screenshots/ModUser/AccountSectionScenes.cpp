@@ -1,4 +1,5 @@
-// Scenes of the account section for the screenshot program: signed out, and signed in.
+// Scenes of the account section for the screenshot program, in the support window as the host shows it: signed out,
+// and signed in.
 
 #include <QtCore/QCoreApplication>
 #include <QtWidgets/QVBoxLayout>
@@ -7,7 +8,8 @@
 #include <CoreUIScreenshots/ScreenshotScenes.h>
 
 #include <CoreUI/PageStack/Page.h>
-#include <CoreUI/PageStack/PageStackWindowController.h>
+#include <ModSupport/ModSupportPresenter.h>
+#include <ModSupportScenes/SectionPlaceholder.h>
 #include <ModUser/ModUserAccountSurfaceController.h>
 
 namespace {
@@ -50,7 +52,8 @@ private:
     std::vector<ModAccountStateStream::Sink> m_sinks;
 };
 
-// The support window's account page, taken into the scene's widget.
+// The support window opened on its account section, taken into the scene's widget. The section is the root of the
+// window's sidebar, where the window shows no header of its own: the page's form header is its only title.
 class AccountSectionScene final : public QWidget
 {
 public:
@@ -64,17 +67,24 @@ public:
                                                                                   QStringLiteral("Profiles stay."))},
                        std::make_shared<ModAccountLoginCoordinator>(m_account, [](bool) {}))
     {
-        m_window.setRoot(m_controller.makePage(&m_window));
-        // What showing the page does in the window: the section learns that sign-in is offered.
-        m_controller.loadCurrentState();
-        QWidget *window = m_window.window();
+        ModSupportPageFactories pages{[this](QZPageStackWindowController &pageStack, const QZFormPageMetrics &) {
+                                          return m_controller.makePage(&pageStack);
+                                      },
+                                      ModSupportScenes::placeholder(ModSupportSection::settings),
+                                      ModSupportScenes::placeholder(ModSupportSection::feedback),
+                                      ModSupportScenes::placeholder(ModSupportSection::about)};
+        m_presenter.configure(QStringLiteral("Berthix"), std::move(pages), [] {});
+        QWidget *window = m_presenter.window();
         window->setParent(this);
         auto *layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(window);
         window->show();
-        // About the width of the account window; the page scrolls inside it, so the scene is tall enough for all of it.
-        setMinimumSize(640, 480);
+        m_presenter.present(ModSupportSection::account);
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        // The support window's size in its other scenes.
+        setMinimumSize(960, 640);
     }
     ~AccountSectionScene() override
     {
@@ -84,9 +94,9 @@ public:
     }
 
 private:
-    QZPageStackWindowController m_window{QStringLiteral("support"), QStringLiteral("Support"), [] { return true; }};
     std::shared_ptr<StillAccount> m_account;
     ModUserAccountSurfaceController m_controller;
+    ModSupportPresenter m_presenter{QStringLiteral("berthix.support"), {}, std::nullopt, [] { return true; }};
 };
 
 const QZScreenshotSceneRegistration scenes{{
