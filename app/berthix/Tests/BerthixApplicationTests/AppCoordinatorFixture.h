@@ -12,7 +12,7 @@
 #include <QStringList>
 
 #include "RuntimeFixture.h"
-#include "ScopedHostRoot.h"
+#include <TestSupport/ScopedHostRoot.h>
 
 namespace BerthixApplicationTesting {
 
@@ -67,7 +67,7 @@ protected:
     QStringList eventNames(const QString &category) const;
 
     // First, so that nothing below ever sees another root.
-    const ScopedHostRoot scopedRoot{temp.filePath(QStringLiteral("root"))};
+    const BerthixTesting::ScopedHostRoot scopedRoot{temp.filePath(QStringLiteral("root"))};
     const HostPaths host = HostPaths::processDefault();
     const HostRoots::HostRootGenerator generator{host};
     const std::shared_ptr<QZRecordingDiagnosticSink> events = std::make_shared<QZRecordingDiagnosticSink>();

@@ -11,7 +11,7 @@
 #include <TestSupport/RunTask.h>
 
 #include "RuntimeFixture.h"
-#include "ScopedHostRoot.h"
+#include <TestSupport/ScopedHostRoot.h>
 
 #include <gtest/gtest.h>
 
@@ -78,7 +78,7 @@ protected:
     }
 
     // First, so that nothing below ever sees another root.
-    const ScopedHostRoot scopedRoot{temp.filePath(QStringLiteral("root"))};
+    const BerthixTesting::ScopedHostRoot scopedRoot{temp.filePath(QStringLiteral("root"))};
     const HostPaths host = HostPaths::processDefault();
     const HostRoots::HostRootGenerator generator{host};
     BerthixIconApplicator applicator;

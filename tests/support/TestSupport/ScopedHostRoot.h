@@ -4,7 +4,7 @@
 #include <QFile>
 #include <QString>
 
-namespace BerthixApplicationTesting {
+namespace BerthixTesting {
 
 // Points the process's host root at a folder while it lives.
 class ScopedHostRoot
@@ -31,4 +31,4 @@ private:
     bool m_hadPrevious;
 };
 
-} // namespace BerthixApplicationTesting
+} // namespace BerthixTesting
