@@ -67,8 +67,8 @@ public:
                                                                                   QStringLiteral("Profiles stay."))},
                        std::make_shared<ModAccountLoginCoordinator>(m_account, [](bool) {}))
     {
-        ModSupportPageFactories pages{[this](QZPageStackWindowController &pageStack, const QZFormPageMetrics &) {
-                                          return m_controller.makePage(&pageStack);
+        ModSupportPageFactories pages{[this](QZPageStackWindowController &pageStack, const QZFormPageMetrics &metrics) {
+                                          return m_controller.makePage(&pageStack, metrics);
                                       },
                                       ModSupportScenes::placeholder(ModSupportSection::settings),
                                       ModSupportScenes::placeholder(ModSupportSection::feedback),

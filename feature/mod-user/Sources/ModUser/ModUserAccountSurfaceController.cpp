@@ -68,7 +68,7 @@ ModUserAccountSurfaceController::ModUserAccountSurfaceController(
     , m_accountStateObserver(std::move(accountStateObserver))
     , m_loginCoordinator(std::move(loginCoordinator))
     , m_configuration(std::move(configuration))
-    , m_accountHeader(nullptr)
+    , m_accountHeader(new QZFormPageHeaderView(QString(), QString()))
     , m_logoutButton(accountButton(QZButtonRole::secondary))
     , m_deleteAccountButton(accountButton(QZButtonRole::destructive))
     , m_accountStatusBanner(
@@ -90,7 +90,6 @@ ModUserAccountSurfaceController::ModUserAccountSurfaceController(
         if (self)
             self->refresh();
     });
-    makeAccountView();
     refreshLocalization();
 }
 
@@ -101,9 +100,12 @@ ModUserAccountSurfaceController::~ModUserAccountSurfaceController()
             (*task)->cancel();
     for (const auto &[id, task] : m_accountSurfaceRefreshTasks)
         task.cancel();
-    // A body no page took is this controller's own.
-    if (m_accountPageView && !m_accountPage && !m_accountPageView->parentWidget())
-        delete m_accountPageView.data();
+    // Until a page holds them, the section's views are this controller's own.
+    if (!m_accountPage)
+        for (QWidget *view : std::initializer_list<QWidget *>{
+                 m_accountHeader, m_accountStatusBanner, m_accountIdentityView, m_accountProgress,
+                 m_accountSignInButton, m_accountRetryButton, m_logoutButton, m_deleteAccountButton})
+            delete view;
 }
 
 QWidget *ModUserAccountSurfaceController::accountPageView() const
@@ -111,12 +113,11 @@ QWidget *ModUserAccountSurfaceController::accountPageView() const
     return m_accountPageView;
 }
 
-QWidget *ModUserAccountSurfaceController::makeAccountView()
+QWidget *ModUserAccountSurfaceController::makeAccountView(const QZFormPageMetrics &metrics)
 {
     if (m_accountPageView)
         return m_accountPageView;
     const QZUIDesignTokens tokens = QZUIDesign::current();
-    m_accountHeader = new QZFormPageHeaderView(QString(), QString());
 
     auto *content = new QWidget;
     content->setObjectName(QStringLiteral("ModUser.AccountSettingsContent"));
@@ -128,12 +129,14 @@ QWidget *ModUserAccountSurfaceController::makeAccountView()
     stack->addWidget(
         new QZActionFooterView({m_accountSignInButton, m_accountRetryButton, m_logoutButton, m_deleteAccountButton}));
 
-    m_accountPageView = new QZSecondaryPageView(nullptr, {m_accountHeader, m_accountStatusBanner, content}, nullptr);
+    m_accountPageView =
+        new QZSecondaryPageView(nullptr, {m_accountHeader, m_accountStatusBanner, content}, nullptr, metrics);
     m_accountPageView->setObjectName(QStringLiteral("ModUser.AccountPage"));
     return m_accountPageView;
 }
 
-std::shared_ptr<QZPage> ModUserAccountSurfaceController::makePage(QZPageStackWindowController *pageStack)
+std::shared_ptr<QZPage> ModUserAccountSurfaceController::makePage(QZPageStackWindowController *pageStack,
+                                                                  const QZFormPageMetrics &metrics)
 {
     if (pageStack)
         m_pageStack = pageStack;
@@ -141,6 +144,7 @@ std::shared_ptr<QZPage> ModUserAccountSurfaceController::makePage(QZPageStackWin
         startStateObservation();
     if (m_accountPage)
         return m_accountPage;
+    makeAccountView(metrics);
     const QPointer<ModUserAccountSurfaceController> self(this);
     QZSecondaryPageOptions options;
     options.onAppear = [self] {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <CoreUI/Pages/PageMetrics.h>
 #include <ModAccountAPI/ModAccountInterfaces.h>
 #include <ModAccountAPI/ModAccountLoginCoordinator.h>
 #include <ModUser/ModUserAccountWindowConfiguration.h>
@@ -48,8 +49,10 @@ public:
                                     std::shared_ptr<ModAccountLoginCoordinator> loginCoordinator);
     ~ModUserAccountSurfaceController() override;
 
-    // The account page, made on the first call; a page stack given replaces the one before.
-    std::shared_ptr<QZPage> makePage(QZPageStackWindowController *pageStack = nullptr);
+    // The account page, made on the first call and laid out with the metrics of that call; a page stack given
+    // replaces the one before.
+    std::shared_ptr<QZPage> makePage(QZPageStackWindowController *pageStack = nullptr,
+                                     const QZFormPageMetrics &metrics = QZFormPageMetrics());
     void update(ModUserAccountWindowConfiguration configuration);
     void refreshLocalization();
     void applicationDidBecomeActive();
@@ -65,6 +68,7 @@ public:
     const ModAccountState &lastAccountState() const { return m_lastAccountState; }
     std::optional<OperationPresentation> activeOperationPresentation() const { return m_activeOperationPresentation; }
     bool isOperationRunning() const { return m_activeOperationID.has_value(); }
+    // None before the first makePage().
     QWidget *accountPageView() const;
     QZInlineStatusBanner *statusBanner() const { return m_accountStatusBanner; }
     QZProgressView *progressView() const { return m_accountProgress; }
@@ -73,7 +77,7 @@ private:
     using Operation = std::function<QCoro::Task<void>(QPointer<ModUserAccountSurfaceController>, std::stop_token)>;
 
     // Building and rendering.
-    QWidget *makeAccountView();
+    QWidget *makeAccountView(const QZFormPageMetrics &metrics);
     void render(const ModAccountState &state, std::optional<ModAccountLoginProviderAvailability> availability);
     void showBanner(QZInlineStatusBannerStyle style, const QString &message);
     void show(const std::exception_ptr &error);

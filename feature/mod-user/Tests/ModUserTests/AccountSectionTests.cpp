@@ -179,6 +179,23 @@ protected:
     QZPageStackWindowController window{QStringLiteral("support"), QStringLiteral("Support"), [] { return true; }};
 };
 
+TEST_F(AccountSectionTest, ThePageIsMadeOnceLaidOutWithTheMetricsOfTheFirstCall)
+{
+    ModUserAccountSurfaceController controller(account, account, account,
+                                               {QStringLiteral("Account"), QString(), std::nullopt, std::nullopt},
+                                               std::make_shared<ModAccountLoginCoordinator>(account, [](bool) {}));
+    const QZFormPageMetrics first(480, 12, 8, 10, QZFormPageAlignment::leading);
+    const std::shared_ptr<QZPage> page = controller.makePage(&window, first);
+    QZPageStackWindowController other{QStringLiteral("other"), QStringLiteral("Other"), [] { return true; }};
+    EXPECT_EQ(controller.makePage(&other, QZFormPageMetrics(900)), page);
+
+    const auto *view = dynamic_cast<const QZPageSurfaceView *>(page->contentView());
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->pageContentLayout(), first.pageContentLayout());
+    EXPECT_EQ(controller.accountPageView(), page->contentView());
+    controller.cancelPendingOperations();
+}
+
 TEST_F(AccountSectionTest, LogoutWithoutConfirmationRunsUnderTheBlockingSheet)
 {
     const auto controller = makeController();

@@ -65,8 +65,8 @@ void BerthixApplicationHost::configureSupportNavigation()
     ModUserAccountSurfaceController *account = m_accountSurfaceController.get();
     ModFeedbackSurfaceController *feedback = m_feedbackSurfaceController.get();
     ModSupportPageFactories pages;
-    pages.account = [account](QZPageStackWindowController &pageStack, const QZFormPageMetrics &) {
-        return account->makePage(&pageStack);
+    pages.account = [account](QZPageStackWindowController &pageStack, const QZFormPageMetrics &metrics) {
+        return account->makePage(&pageStack, metrics);
     };
     pages.settings = [settings = m_settingsSurfaceController](QZPageStackWindowController &,
                                                               const QZFormPageMetrics &metrics) {
