@@ -85,14 +85,22 @@ TEST_F(SignOutTest, ALogoutWhileTheProviderDeletesCancelsTheDeletionWithoutASeco
 {
     const auto client = signedInClient();
     provider->deletionGate.emplace();
-    const auto deletion = PlatformAsync::spawn([client](std::stop_token) { return client->deleteAccount(); });
+    // The deletion's failure is the test's to read, not a failure of the task that runs it.
+    std::optional<ModAccountClientError> deletionFailure;
+    const auto deletion = PlatformAsync::spawn([client, &deletionFailure](std::stop_token) -> QCoro::Task<void> {
+        try {
+            co_await client->deleteAccount();
+        } catch (const ModAccountClientError &error) {
+            deletionFailure = error;
+        }
+    });
     ASSERT_TRUE(BerthixTesting::runUntil([&] { return provider->deleteCalls == 1; }));
     runTask(client->logout());
     const StateRecorder recorder(*client);
     provider->deletionGate->resolve();
     ASSERT_TRUE(BerthixTesting::runUntil([&] { return deletion.isFinished(); }));
 
-    EXPECT_EQ(clientErrorOf(deletion.value()), ModAccountClientError(Kind::cancelled));
+    EXPECT_EQ(deletionFailure, ModAccountClientError(Kind::cancelled));
     EXPECT_EQ(recorder.states(), QList<ModAccountState>{ModAccountState::signedOut()});
     EXPECT_EQ(events(QStringLiteral("delete.failed")).first().fields.value(QStringLiteral("failure")).toText(),
               QStringLiteral("cancelled"));
