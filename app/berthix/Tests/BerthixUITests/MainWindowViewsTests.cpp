@@ -1,17 +1,22 @@
 #include <gtest/gtest.h>
 
 #include <QtGui/QKeyEvent>
+#include <QtGui/QPainter>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QVBoxLayout>
+
+#include <functional>
 
 #include <CoreUI/Design/ApplicationAppearance.h>
 #include <CoreUI/Design/LiveDesign.h>
 #include <CoreUI/Style/DisplayOptions.h>
 #include <TestSupport/EventLoop.h>
 
+#include <BerthixUI/HiddenItems/HiddenDockItemsView.h>
 #include <BerthixUI/MainWindow/DockStageView.h>
 #include <BerthixUI/MainWindow/MainPageHostView.h>
+#include <BerthixUI/ProfileSidebar/ProfileSidebarView.h>
 
 namespace {
 
@@ -92,6 +97,54 @@ TEST(DockStageViewTest, ShowsItsPictureAndAStrongerBorderUnderIncreasedContrast)
     stage.resize(200, 100);
     const QImage plain = stage.grab().toImage();
     EXPECT_EQ(plain.pixelColor(100, 50), surface.primaryBackground.qzResolvedCGColor(appearance));
+}
+
+// A surface that paints itself, as the sidebar panel does, rather than through the palette its children inherit.
+class Backdrop final : public QWidget
+{
+public:
+    explicit Backdrop(QColor color)
+        : m_color(std::move(color))
+    {
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override { QPainter(this).fillRect(rect(), m_color); }
+
+private:
+    QColor m_color;
+};
+
+// The profile list and the hidden-items tray scroll over the surface they sit on: none of their scrolling parts may
+// cover it with a fill of their own.
+TEST(ScrollingViewsTest, ShowTheSurfaceUnderThemWhereTheyHoldNothing)
+{
+    const QColor under(200, 30, 40);
+    const QColor traySurface =
+        QZUIDesign::current().atom().surface.subtleBackground.qzResolvedCGColor(CorvaneCoreUI::effectiveAppearance());
+    struct Case
+    {
+        const char *name;
+        std::function<QWidget *(QWidget *)> make;
+        bool keepsItsHeight;
+        QColor expected;
+    };
+    const Case table[] = {
+        {"profile sidebar", [](QWidget *parent) { return new BerthixProfileSidebarView(parent); }, false, under},
+        {"hidden-items tray", [](QWidget *parent) { return new BerthixHiddenDockItemsView(parent); }, true,
+         traySurface},
+    };
+    for (const Case &view : table) {
+        SCOPED_TRACE(view.name);
+        Backdrop backdrop(under);
+        QWidget *shown = view.make(&backdrop);
+        backdrop.resize(300, 300);
+        // The tray's empty row still spans its width; the list below the sidebar's last row is empty.
+        shown->setGeometry(0, 0, 300, view.keepsItsHeight ? shown->sizeHint().height() : 300);
+        backdrop.show();
+        const QImage picture = backdrop.grab().toImage();
+        EXPECT_EQ(picture.pixelColor(150, shown->height() - 6).rgb(), view.expected.rgb());
+    }
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QVBoxLayout>
 
+#include <CoreUI/Components/ClearScrollArea.h>
 #include <CoreUI/Pages/EmptyStateView.h>
 #include <CoreUI/Symbols/SymbolTable.h>
 
@@ -38,14 +39,11 @@ BerthixAppGridView::BerthixAppGridView(QWidget *parent)
           BerthixL10n::text(Key::mainAppCatalogEmptyDetail), std::nullopt, std::nullopt, QZEmptyStateLayout::compact))
 {
     setObjectName(QStringLiteral("Berthix.Applications.Grid"));
-    setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setWidgetResizable(false);
     setFocusPolicy(Qt::StrongFocus);
-    viewport()->setAutoFillBackground(false);
-    m_canvas->setAutoFillBackground(false);
-    setWidget(m_canvas);
+    CorvaneCoreUI::setClearScrollDocument(this, m_canvas);
     // The empty state covers the whole grid, not the scrolled document.
     auto *cover = new QVBoxLayout(this);
     cover->setContentsMargins(0, 0, 0, 0);

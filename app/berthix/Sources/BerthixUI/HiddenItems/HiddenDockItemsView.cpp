@@ -6,6 +6,7 @@
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QScrollBar>
 
+#include <CoreUI/Components/ClearScrollArea.h>
 #include <CoreUI/Components/TextLabel.h>
 #include <CoreUI/Design/ApplicationAppearance.h>
 #include <CoreUI/Design/LiveDesign.h>
@@ -27,13 +28,10 @@ BerthixHiddenDockItemsView::BerthixHiddenDockItemsView(QWidget *parent)
     , m_scrollArea(new QScrollArea(this))
     , m_document(new QWidget)
 {
-    m_scrollArea->setFrameShape(QFrame::NoFrame);
     m_scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_scrollArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scrollArea->setWidgetResizable(false);
-    m_scrollArea->viewport()->setAutoFillBackground(false);
-    m_document->setAutoFillBackground(false);
-    m_scrollArea->setWidget(m_document);
+    CorvaneCoreUI::setClearScrollDocument(m_scrollArea, m_document);
     setAcceptDrops(true);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }

@@ -2,6 +2,7 @@
 
 #include <QtWidgets/QScrollBar>
 
+#include <CoreUI/Components/ClearScrollArea.h>
 #include <CoreUI/Style/RestyleHook.h>
 
 #include <BerthixDomain/CanonicalText.h>
@@ -14,13 +15,10 @@ BerthixIconSettingsAppListView::BerthixIconSettingsAppListView(BerthixDockImageP
     , m_canvas(new QWidget)
 {
     setObjectName(QStringLiteral("Berthix.IconSettings.AppList"));
-    setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setWidgetResizable(false);
-    viewport()->setAutoFillBackground(false);
-    m_canvas->setAutoFillBackground(false);
-    setWidget(m_canvas);
+    CorvaneCoreUI::setClearScrollDocument(this, m_canvas);
     // A new text size changes every row's height.
     QZUIDesign::onRestyle(this, [this] {
         measureRowHeight();

@@ -6,6 +6,7 @@
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QVBoxLayout>
 
+#include <CoreUI/Components/ClearScrollArea.h>
 #include <CoreUI/Components/SegmentedSelector.h>
 #include <CoreUI/Components/TextLabel.h>
 #include <CoreUI/Content/StatusLineView.h>
@@ -57,13 +58,10 @@ void BerthixIconSettingsSurfaceController::buildGlobalWorkspace()
 
     // The gallery is taller than small windows: the workspace scrolls as a whole.
     auto *scrollArea = new QScrollArea;
-    scrollArea->setFrameShape(QFrame::NoFrame);
     scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scrollArea->setWidgetResizable(true);
-    scrollArea->viewport()->setAutoFillBackground(false);
     auto *column = new QWidget;
-    column->setAutoFillBackground(false);
-    scrollArea->setWidget(column);
+    CorvaneCoreUI::setClearScrollDocument(scrollArea, column);
     auto *outer = new QVBoxLayout(m_globalWorkspace);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(scrollArea);

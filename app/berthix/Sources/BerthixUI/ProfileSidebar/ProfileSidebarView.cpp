@@ -6,6 +6,7 @@
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QVBoxLayout>
 
+#include <CoreUI/Components/ClearScrollArea.h>
 #include <CoreUI/Design/LiveDesign.h>
 
 #include <cmath>
@@ -22,16 +23,13 @@ BerthixProfileSidebarView::BerthixProfileSidebarView(QWidget *parent)
 {
     setObjectName(QStringLiteral("Berthix.ProfileSidebar"));
     setFocusPolicy(Qt::StrongFocus);
-    m_scrollArea->setFrameShape(QFrame::NoFrame);
     m_scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scrollArea->setWidgetResizable(true);
-    m_scrollArea->viewport()->setAutoFillBackground(false);
-    m_table->setAutoFillBackground(false);
     m_rowsLayout->setContentsMargins(0, 0, 0, 0);
     m_rowsLayout->setSpacing(0);
     m_rowsLayout->addWidget(m_addRow);
     m_rowsLayout->addStretch(1);
-    m_scrollArea->setWidget(m_table);
+    CorvaneCoreUI::setClearScrollDocument(m_scrollArea, m_table);
     auto *pinned = new QVBoxLayout(this);
     pinned->setContentsMargins(0, 0, 0, 0);
     pinned->addWidget(m_scrollArea);

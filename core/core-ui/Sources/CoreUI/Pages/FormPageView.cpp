@@ -3,6 +3,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <CoreUI/Components/ClearScrollArea.h>
 #include <CoreUI/Components/StackLayout.h>
 
 using CorvaneCoreUI::StackLayout;
@@ -77,18 +78,14 @@ QZFormPageView::QZFormPageView(const std::vector<QWidget *> &views, const QZForm
 
     m_documentView = new QWidget;
     m_documentView->setObjectName(QStringLiteral("CoreFormDocument"));
-    m_documentView->setAutoFillBackground(false);
     new FormColumnLayout(m_contentStack, metrics, m_documentView);
 
     m_scrollView = new QScrollArea;
-    m_scrollView->setFrameShape(QFrame::NoFrame);
     m_scrollView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scrollView->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_scrollView->setWidgetResizable(true);
     // The page's own background shows through.
-    m_scrollView->setAutoFillBackground(false);
-    m_scrollView->viewport()->setAutoFillBackground(false);
-    m_scrollView->setWidget(m_documentView);
+    CorvaneCoreUI::setClearScrollDocument(m_scrollView, m_documentView);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_scrollView);
