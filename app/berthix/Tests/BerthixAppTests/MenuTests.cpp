@@ -149,6 +149,27 @@ TEST(BerthixApplicationMenuTest, AWindowShownLaterGetsItsBar)
     EXPECT_EQ(BerthixApplicationMenu::menuBar(&stranger), nullptr) << "a window that is not the host's";
 }
 
+TEST(BerthixApplicationMenuTest, AWindowNamedOnlyAfterItWasShownGetsItsBarWhenTheMenuIsAttachedAgain)
+{
+    Menus menus;
+    Window main;
+    main.show();
+    menus.target->main = &main;
+    menus.target->windows = {&main};
+    EXPECT_EQ(BerthixApplicationMenu::menuBar(&main), nullptr);
+    const QMenuBar *supportBar = BerthixApplicationMenu::menuBar(&menus.support);
+
+    menus.menu.attachToWindows();
+    QMenuBar *bar = BerthixApplicationMenu::menuBar(&main);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(main.layout()->menuBar(), bar) << "above the content";
+    EXPECT_EQ(bar->actions().size(), menus.menu.menus().size());
+    ASSERT_TRUE(QTest::qWaitFor([bar] { return bar->isVisible(); }));
+    menus.menu.attachToWindows();
+    EXPECT_EQ(BerthixApplicationMenu::menuBar(&main), bar) << "a window keeps the bar it has";
+    EXPECT_EQ(BerthixApplicationMenu::menuBar(&menus.support), supportBar);
+}
+
 TEST(BerthixApplicationMenuTest, EscapeCancelsEditingInsideTheMainWindowOnly)
 {
     Menus menus;

@@ -150,6 +150,9 @@ QCoro::Task<void> BerthixApplicationHost::startUp(QZAppEnvironment environment, 
                              BerthixAppL10n::resolve(BerthixAppL10n::Key::startupFailed));
         co_return;
     }
+    // The main window was shown while the lifecycle started, before the lifecycle could name it to the menu.
+    if (m_applicationMenu)
+        m_applicationMenu->attachToWindows();
     if (m_accountRuntime) {
         m_lifecycle->updateIdentity(ModUserIdentityPresentation::resolve(
             m_identityProductName, ModAccountState::signedOut(), providerAvailability.isAvailable()));

@@ -146,6 +146,17 @@ void BerthixApplicationMenu::install(QZCommandCatalog &catalog, bool offersIconS
     previous.clear();
 }
 
+void BerthixApplicationMenu::attachToWindows()
+{
+    const std::shared_ptr<BerthixCommandTarget> target = m_target.lock();
+    if (!target || m_menus.empty())
+        return;
+    for (QWidget *window : target->menuWindows()) {
+        if (!menuBar(window))
+            attach(window);
+    }
+}
+
 QList<QMenu *> BerthixApplicationMenu::menus() const
 {
     QList<QMenu *> menus;

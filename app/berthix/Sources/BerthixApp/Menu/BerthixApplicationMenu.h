@@ -30,6 +30,9 @@ public:
     ~BerthixApplicationMenu() override;
 
     void install(QZCommandCatalog &catalog, bool offersIconSettings);
+    // Gives a bar to each of the target's windows that has none: a window the target names only after it was shown
+    // (the main window, shown while the lifecycle starts) missed the moment a bar is put on it.
+    void attachToWindows();
 
     // In menu-bar order.
     QList<QMenu *> menus() const;
