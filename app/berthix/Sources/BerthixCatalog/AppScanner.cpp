@@ -8,9 +8,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
-#include <linux/openat2.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <BaseFingerprint/FileRevision.h>
@@ -161,6 +159,8 @@ struct FileContents
 {
     QByteArray bytes;
     std::optional<FileRevision> attributes;
+    // No part of the path below the open folder is a link, so the bundle's "Contents" is its own folder.
+    bool linkFree = false;
 };
 
 // The attributes of the bundle folder itself, never of what a link in its place points to.
@@ -183,7 +183,8 @@ std::optional<FileContents> readInfoPlist(const BundleLocation &bundle, const QS
             bundle.folder, bundle.name + "/Contents/Info.plist", HostPlatform::SuppliedFileLimits::propertyList);
         return FileContents{std::move(file.bytes),
                             file.throughLink ? FileRevision::of(bundlePath + QStringLiteral("/Contents/Info.plist"))
-                                             : FileRevision::of(file.status)};
+                                             : FileRevision::of(file.status),
+                            file.linkFree};
     } catch (const HostPlatform::SuppliedFileError &) {
         return std::nullopt;
     }
@@ -196,21 +197,37 @@ struct ResolvedItem
     std::optional<FileRevision> attributes;
 };
 
-// Opens the path for its attributes only, refusing a symbolic link anywhere on the way: one walk of the path where
-// checking each component would take one look-up per component. -1 with errno set otherwise (ELOOP for a link,
-// ENOSYS where the kernel has no such open).
-int openRefusingLinks(int folder, const QByteArray &relative)
+enum class LookUp { missing, throughLink, direct };
+
+// Looks the path up part by part without following links, from the first part past `knownBytes` (a prefix already
+// known to hold no link) on. The last part is looked up first: a missing item costs one look-up. `info` holds the
+// last part's attributes when it is direct.
+LookUp lookUpWithoutLinks(int folder, QByteArray path, qsizetype knownBytes, struct stat &info)
 {
-    open_how how{};
-    how.flags = O_PATH | O_NOFOLLOW | O_CLOEXEC;
-    how.resolve = RESOLVE_NO_SYMLINKS;
-    return int(::syscall(SYS_openat2, folder, relative.constData(), &how, sizeof how));
+    if (::fstatat(folder, path.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+        return LookUp::missing;
+    if (S_ISLNK(info.st_mode))
+        return LookUp::throughLink;
+    struct stat part
+    {
+    };
+    for (qsizetype slash = path.indexOf('/', knownBytes + 1); slash > 0; slash = path.indexOf('/', slash + 1)) {
+        // Each folder on the way is looked up as the path cut at its end.
+        path[slash] = '\0';
+        const bool read = ::fstatat(folder, path.constData(), &part, AT_SYMLINK_NOFOLLOW) == 0;
+        path[slash] = '/';
+        if (!read)
+            return LookUp::missing;
+        if (S_ISLNK(part.st_mode))
+            return LookUp::throughLink;
+    }
+    return LookUp::direct;
 }
 
-// An existing item below a canonical folder. While no component below the folder is a link or a "." step, the
-// path is canonical as it is; otherwise the whole path is resolved.
+// An existing item below a canonical folder, `relative` to it, whose first `knownLinkFree` bytes hold no link. While
+// no part of the rest is a link or a "." step, the path is canonical as it is; otherwise the whole path is resolved.
 std::optional<ResolvedItem> existingCanonicalBelow(const BundleLocation &folder, const QString &canonicalFolder,
-                                                   const QString &relative)
+                                                   const QString &relative, qsizetype knownLinkFree)
 {
     const QString path = canonicalFolder + u'/' + relative;
     const auto resolvedWhole = [&path]() -> std::optional<ResolvedItem> {
@@ -223,29 +240,17 @@ std::optional<ResolvedItem> existingCanonicalBelow(const BundleLocation &folder,
     if (hasComponent(relative, QStringView()) || hasComponent(relative, u"."))
         return resolvedWhole();
 
-    const int descriptor = openRefusingLinks(folder.folder, folder.name + '/' + QFile::encodeName(relative));
     struct stat info
     {
     };
-    if (descriptor >= 0) {
-        const bool read = ::fstat(descriptor, &info) == 0;
-        ::close(descriptor);
-        if (!read)
-            return std::nullopt;
-        // With O_PATH and O_NOFOLLOW a link in the last place is opened itself.
-        return S_ISLNK(info.st_mode) ? resolvedWhole() : std::optional(ResolvedItem{path, FileRevision::of(info)});
-    }
-    if (errno == ELOOP)
-        return resolvedWhole();
-    if (errno != ENOSYS)
+    switch (lookUpWithoutLinks(folder.folder, folder.name + '/' + QFile::encodeName(relative),
+                               folder.name.size() + knownLinkFree, info)) {
+    case LookUp::missing:
         return std::nullopt;
-    QByteArray below = QFile::encodeName(canonicalFolder);
-    for (const QString &component : relative.split(u'/')) {
-        below += '/' + QFile::encodeName(component);
-        if (::lstat(below.constData(), &info) != 0)
-            return std::nullopt;
-        if (S_ISLNK(info.st_mode))
-            return resolvedWhole();
+    case LookUp::throughLink:
+        return resolvedWhole();
+    case LookUp::direct:
+        break;
     }
     return ResolvedItem{path, FileRevision::of(info)};
 }
@@ -253,14 +258,15 @@ std::optional<ResolvedItem> existingCanonicalBelow(const BundleLocation &folder,
 // The icon lives in the bundle's resources. A name that climbs out of them with ".." is refused: the property
 // list comes from whoever made the bundle, and must not point the catalog at files elsewhere.
 std::optional<ResolvedItem> resolveIcon(const BundleLocation &bundle, const QString &bundlePath,
-                                        const AppBundleInfo &info)
+                                        const AppBundleInfo &info, bool contentsLinkFree)
 {
     if (!info.iconName || hasComponent(*info.iconName, u".."))
         return std::nullopt;
     QString iconName = *info.iconName;
     if (!hasPathExtension(iconName))
         iconName += QStringLiteral(".icns");
-    return existingCanonicalBelow(bundle, bundlePath, QStringLiteral("Contents/Resources/") + iconName);
+    const qsizetype knownLinkFree = contentsLinkFree ? qsizetype(std::strlen("/Contents")) : 0;
+    return existingCanonicalBelow(bundle, bundlePath, QStringLiteral("Contents/Resources/") + iconName, knownLinkFree);
 }
 
 QString fingerprint(const QString &bundlePath, const AppBundleInfo &info,
@@ -379,7 +385,7 @@ std::optional<BerthixAppCatalogRecord> BerthixAppScanner::appRecord(QString bund
     if (name.isEmpty())
         name =
             info->displayName.value_or(info->bundleName.value_or(withoutExtension(QFileInfo(bundlePath).fileName())));
-    const std::optional<ResolvedItem> icon = resolveIcon(bundle, bundlePath, *info);
+    const std::optional<ResolvedItem> icon = resolveIcon(bundle, bundlePath, *info, infoFile->linkFree);
 
     const std::optional<FileRevision> bundleAttributes = attributesOf(bundle);
     const std::optional<BerthixAppUsageMetadata> usage =

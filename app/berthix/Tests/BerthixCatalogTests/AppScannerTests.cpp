@@ -1,5 +1,6 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QLocale>
 
 #include <gtest/gtest.h>
@@ -223,6 +224,72 @@ TEST_F(AppScannerTest, AnIconReachedThroughALinkIsResolvedAndADanglingOneIsNone)
     ASSERT_TRUE(records && records->size() == 2);
     EXPECT_EQ(records->at(0).app().iconPath(), std::nullopt);
     EXPECT_EQ(records->at(1).app().iconPath(), BerthixAppCatalogPath::canonical(shared));
+}
+
+TEST_F(AppScannerTest, AnIconPathIsCanonicalWhereverALinkSits)
+{
+    struct Link
+    {
+        const char *item; // in the bundle
+        const char *target; // in the folder "Shared" beside the scan folder
+    };
+    struct Case
+    {
+        const char *label;
+        QString iconFile;
+        QList<Link> links;
+        QString icon; // where the icon file really is, below the case's folder
+    };
+    const Case cases[] = {
+        {"no link", QStringLiteral("AppIcon"), {}, QStringLiteral("Apps/App.app/Contents/Resources/AppIcon.icns")},
+        {"the contents folder",
+         QStringLiteral("AppIcon"),
+         {{"Contents", "Contents"}},
+         QStringLiteral("Shared/Contents/Resources/AppIcon.icns")},
+        {"the resources folder",
+         QStringLiteral("AppIcon"),
+         {{"Contents/Resources", "Resources"}},
+         QStringLiteral("Shared/Resources/AppIcon.icns")},
+        {"a folder inside the resources",
+         QStringLiteral("Set/AppIcon"),
+         {{"Contents/Resources/Set", "Set"}},
+         QStringLiteral("Shared/Set/AppIcon.icns")},
+        {"the icon file",
+         QStringLiteral("AppIcon"),
+         {{"Contents/Resources/AppIcon.icns", "Real.icns"}},
+         QStringLiteral("Shared/Real.icns")},
+        {"the property list, and the resources folder",
+         QStringLiteral("AppIcon"),
+         {{"Contents/Info.plist", "Info.plist"}, {"Contents/Resources", "Resources"}},
+         QStringLiteral("Shared/Resources/AppIcon.icns")},
+    };
+    int index = 0;
+    for (const Case &item : cases) {
+        SCOPED_TRACE(item.label);
+        const QString folder = temp.filePath(QStringLiteral("Links%1").arg(index++));
+        PropertyList::Dictionary info = appInfo(QStringLiteral("com.example.link%1").arg(index));
+        info.set(QStringLiteral("CFBundleIconFile"), PropertyList::text(item.iconFile));
+        const QString bundle =
+            makeBundle(temp, QDir(temp.path()).relativeFilePath(folder) + QStringLiteral("/Apps/App.app"), info);
+        for (const Link &link : item.links) {
+            const QString linked = bundle + u'/' + QLatin1String(link.item);
+            const QString target = folder + QStringLiteral("/Shared/") + QLatin1String(link.target);
+            QDir().mkpath(QFileInfo(target).path());
+            QDir().mkpath(QFileInfo(linked).path());
+            if (QFileInfo::exists(linked))
+                ASSERT_TRUE(QDir().rename(linked, target));
+            else if (!target.endsWith(QStringLiteral(".icns")))
+                QDir().mkpath(target);
+            ASSERT_TRUE(QFile::link(target, linked));
+        }
+        const QString icon =
+            temp.createFile(QDir(temp.path()).relativeFilePath(folder + u'/' + item.icon), QByteArrayLiteral("icon"));
+
+        const auto records = scanner.scanRoot(folder + QStringLiteral("/Apps")).records();
+
+        ASSERT_TRUE(records && records->size() == 1);
+        EXPECT_EQ(records->first().app().iconPath(), BerthixAppCatalogPath::canonical(icon));
+    }
 }
 
 TEST_F(AppScannerTest, FingerprintChangesWhenAndOnlyWhenItsInputsChange)

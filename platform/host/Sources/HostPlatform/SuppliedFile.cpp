@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <linux/openat2.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace HostPlatform {
@@ -56,6 +58,21 @@ int openWithoutBlocking(int folder, const QByteArray &name, int extraFlags)
     return descriptor;
 }
 
+// Opens the path only when none of its parts below the folder is a symbolic link: one look-up that tells the caller
+// the path is canonical below the folder. -1 with errno set otherwise (ELOOP for a link, ENOSYS where the kernel has
+// no such open).
+int openWithoutLinks(int folder, const QByteArray &name)
+{
+    open_how how{};
+    how.flags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    how.resolve = RESOLVE_NO_SYMLINKS;
+    int descriptor = -1;
+    do {
+        descriptor = int(::syscall(SYS_openat2, folder, name.constData(), &how, sizeof how));
+    } while (descriptor < 0 && errno == EINTR);
+    return descriptor;
+}
+
 SuppliedFileError::Kind kindOfOpenError(int error)
 {
     return error == ENOENT || error == ENOTDIR ? SuppliedFileError::Kind::missing : SuppliedFileError::Kind::unreadable;
@@ -70,7 +87,7 @@ QString limitText(qsizetype maximumBytes)
 
 SuppliedFile SuppliedFile::read(const QString &path, qsizetype maximumBytes)
 {
-    return readAt(AT_FDCWD, path, maximumBytes);
+    return readOpened(AT_FDCWD, QFile::encodeName(path), maximumBytes, false);
 }
 
 SuppliedFile SuppliedFile::readAt(int folderDescriptor, const QString &relativePath, qsizetype maximumBytes)
@@ -80,10 +97,21 @@ SuppliedFile SuppliedFile::readAt(int folderDescriptor, const QString &relativeP
 
 SuppliedFile SuppliedFile::readAt(int folderDescriptor, const QByteArray &name, qsizetype maximumBytes)
 {
+    return readOpened(folderDescriptor, name, maximumBytes, true);
+}
+
+SuppliedFile SuppliedFile::readOpened(int folderDescriptor, const QByteArray &name, qsizetype maximumBytes,
+                                      bool tellLinks)
+{
     const auto path = [&name] { return QFile::decodeName(name); };
     SuppliedFile file{};
+    int opened = tellLinks ? openWithoutLinks(folderDescriptor, name) : -1;
+    file.linkFree = opened >= 0;
+    // A part that is missing is missing whichever way the path is looked up.
+    const bool missing = tellLinks && !file.linkFree && (errno == ENOENT || errno == ENOTDIR);
     // Opened without following a link first, so that the caller learns whether the path was one.
-    int opened = openWithoutBlocking(folderDescriptor, name, O_NOFOLLOW);
+    if (!file.linkFree && !missing)
+        opened = openWithoutBlocking(folderDescriptor, name, O_NOFOLLOW);
     if (opened < 0 && errno == ELOOP) {
         file.throughLink = true;
         opened = openWithoutBlocking(folderDescriptor, name, 0);
@@ -117,6 +145,10 @@ SuppliedFile SuppliedFile::readAt(int folderDescriptor, const QByteArray &name, 
         if (count == 0)
             break;
         filled += count;
+        // A regular file that answers with less than was asked for, after exactly the size it had when it was
+        // opened, is at its end: no second read to hear so.
+        if (filled < file.bytes.size() && filled == qsizetype(file.status.st_size))
+            break;
     }
     if (filled > maximumBytes)
         throw SuppliedFileError(SuppliedFileError::Kind::tooLarge, path(), limitText(maximumBytes));

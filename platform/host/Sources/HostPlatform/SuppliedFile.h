@@ -50,13 +50,20 @@ struct SuppliedFile
     struct stat status;
     // The path named a symbolic link, which was followed to a regular file.
     bool throughLink = false;
+    // No part of the path below the open folder was a symbolic link (read through readAt only).
+    bool linkFree = false;
 
     // Throws SuppliedFileError.
     static SuppliedFile read(const QString &path, qsizetype maximumBytes);
-    // The same for a path relative to an open folder, which spares the look-up of the folder's own path.
+    // The same for a path relative to an open folder, which spares the look-up of the folder's own path, and tells
+    // whether any part of that path is a link.
     static SuppliedFile readAt(int folderDescriptor, const QString &relativePath, qsizetype maximumBytes);
     // The same with the path already in the file system's encoding.
     static SuppliedFile readAt(int folderDescriptor, const QByteArray &relativePath, qsizetype maximumBytes);
+
+private:
+    static SuppliedFile readOpened(int folderDescriptor, const QByteArray &name, qsizetype maximumBytes,
+                                   bool tellLinks);
 };
 
 } // namespace HostPlatform
