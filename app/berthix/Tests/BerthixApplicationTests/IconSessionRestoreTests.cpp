@@ -75,6 +75,18 @@ TEST_F(IconSessionRestoreTest, LeavesIconsThatSomebodyElseChangedAndSkipsRecords
     EXPECT_EQ(aliases->aliasPath(b.bundleID()), QStringLiteral("/aliases/replaced.app"));
 }
 
+TEST_F(IconSessionRestoreTest, RemovesTheAliasApplicationOfAChangeThatWasNeverRecorded)
+{
+    journal->bind(QUuid::createUuid());
+    systemApps.insert(a.path());
+    run(coordinator->preparePhysicalMutation(a, {}));
+    // The run ended once the alias application was made, before the journal recorded the change.
+    aliases->place(a.bundleID(), FakeAliasManager::pathFor(a.bundleID()));
+
+    EXPECT_EQ(restore(), BerthixIconSessionRestoreResult());
+    EXPECT_EQ(aliases->aliasPath(a.bundleID()), std::nullopt);
+}
+
 TEST_F(IconSessionRestoreTest, RemovesUnchangedAliasApplicationsAndFailsOnOneThatSurvives)
 {
     journal->bind(QUuid::createUuid());

@@ -30,8 +30,13 @@ QCoro::Task<BerthixIconSessionRestoreResult> BerthixIconCoordinator::restoreMana
     const QList<BerthixManagedIconRecord> records = m_managementSessionStore->records();
     BerthixIconSessionRestoreResult result;
     for (const BerthixManagedIconRecord &record : records) {
-        if (!record.route)
+        if (!record.route) {
+            // A change begun and never recorded: a run that ended while it made an alias application left one that
+            // nothing else names.
+            QCoro::Task<void> removing = removeAliasApp(record.bundleID, token);
+            co_await std::move(removing);
             continue;
+        }
         QCoro::Task<ManagedRecordRestoreOutcome> restoring = m_iconLane.perform(
             [tools = m_tools, record, route = *record.route] { return tools->restoreManagedRecordSync(record, route); },
             token);

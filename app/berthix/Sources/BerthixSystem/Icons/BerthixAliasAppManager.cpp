@@ -208,14 +208,19 @@ std::optional<QString> BerthixAliasAppManager::createAliasApp(const QString &ori
         return std::nullopt;
     }
     QString bundle;
+    QString staging;
     try {
         for (const QString &earlier : aliasesOf(originalBundleID)) {
             if (!removeEntry(earlier))
                 throw AliasCreationFailure(QStringLiteral("file_write_failed"));
         }
         bundle = unusedBundlePath(safeFileName(displayName));
-        if (!QDir().mkpath(bundle + QStringLiteral("/Contents/MacOS"))
-            || !QDir().mkpath(bundle + QStringLiteral("/Contents/Resources")))
+        // Made under a name that no listing takes for a bundle and moved into place whole: a run that ends halfway
+        // leaves no alias bundle without the original it stands for, only this folder for the next creation to clear.
+        staging = m_aliasDirectory + QStringLiteral("/.") + QFileInfo(bundle).fileName() + QStringLiteral(".partial");
+        removeEntry(staging);
+        if (!QDir().mkpath(staging + QStringLiteral("/Contents/MacOS"))
+            || !QDir().mkpath(staging + QStringLiteral("/Contents/Resources")))
             throw AliasCreationFailure(QStringLiteral("file_write_failed"));
 
         const PropertyList::Dictionary original = readInfo(originalAppPath).value_or(PropertyList::Dictionary());
@@ -226,15 +231,15 @@ std::optional<QString> BerthixAliasAppManager::createAliasApp(const QString &ori
         } catch (const HostPlatform::PropertyListError &) {
             throw AliasCreationFailure(QStringLiteral("file_write_failed"));
         }
-        writeFile(bundle + infoPlistPath, infoBytes);
-        writeFile(bundle + launcherPath, launcherScript(originalBundleID));
+        writeFile(staging + infoPlistPath, infoBytes);
+        writeFile(staging + launcherPath, launcherScript(originalBundleID));
         const QFile::Permissions executable = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
                                               | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
-        if (!QFile::setPermissions(bundle + launcherPath, executable))
+        if (!QFile::setPermissions(staging + launcherPath, executable) || !QDir().rename(staging, bundle))
             throw AliasCreationFailure(QStringLiteral("file_write_failed"));
     } catch (const AliasCreationFailure &failure) {
-        if (!bundle.isEmpty())
-            removeEntry(bundle);
+        if (!staging.isEmpty())
+            removeEntry(staging);
         recordCreationFailure(failure.kind());
         return std::nullopt;
     }

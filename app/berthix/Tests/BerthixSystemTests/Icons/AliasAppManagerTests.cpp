@@ -339,6 +339,19 @@ TEST_F(AliasAppManagerTest, RemovalNeverFollowsLinksOutOfTheAliasDirectory)
     EXPECT_TRUE(QFileInfo::exists(outside));
 }
 
+TEST_F(AliasAppManagerTest, WhatACreationEndedHalfwayLeftIsNoAliasAndGivesWayToTheNextCreation)
+{
+    const BerthixAliasAppManager manager(configDirectory());
+    const QString maps = systemApp(QStringLiteral("Maps"), QStringLiteral("com.apple.Maps"), false);
+    temp.createFile(QStringLiteral("config/alias_apps/.Maps.app.partial/Contents/MacOS/launcher"), "#!/bin/bash\n");
+
+    EXPECT_EQ(manager.aliasPath(QStringLiteral("com.apple.Maps")), std::nullopt);
+    EXPECT_EQ(manager.removeAllAliasApps(), (BerthixAliasAppRemovalCounts{0, 0}));
+    EXPECT_EQ(manager.createAliasApp(QStringLiteral("com.apple.Maps"), maps, QStringLiteral("Maps")),
+              manager.aliasDirectory() + QStringLiteral("/Maps.app"));
+    EXPECT_EQ(aliasEntries(), QStringList({QStringLiteral(".metadata_never_index"), QStringLiteral("Maps.app")}));
+}
+
 TEST_F(AliasAppManagerTest, AMissingAliasDirectoryFailsListingsAndCreationIsReported)
 {
     auto sink = std::make_shared<QZRecordingDiagnosticSink>();
