@@ -68,10 +68,11 @@ function(berthix_add_library name)
     endif()
 endfunction()
 
-# berthix_add_test(<name> [WIDGETS] [DIR <dir>] LINKS <libs...>)
-# One executable per test folder; the shared main provides the Qt application object.
+# berthix_add_test(<name> [WIDGETS] [DIR <dir>] LINKS <libs...> [PROPERTIES <test properties...>])
+# One executable per test folder; the shared main provides the Qt application object. PROPERTIES are set on every
+# test the executable holds.
 function(berthix_add_test name)
-    cmake_parse_arguments(ARG "WIDGETS" "DIR" "LINKS" ${ARGN})
+    cmake_parse_arguments(ARG "WIDGETS" "DIR" "LINKS;PROPERTIES" ${ARGN})
     if(NOT ARG_DIR)
         set(ARG_DIR ${CMAKE_CURRENT_SOURCE_DIR})
     endif()
@@ -87,7 +88,7 @@ function(berthix_add_test name)
     gtest_discover_tests(${name}
         DISCOVERY_MODE PRE_TEST
         DISCOVERY_TIMEOUT 60
-        PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen)
+        PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen ${ARG_PROPERTIES})
 endfunction()
 
 # berthix_add_benchmark(<name> [WIDGETS] SOURCES <files...> LINKS <libs...>)

@@ -9,6 +9,7 @@
 #include <HostTools/FaultInjection.h>
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QImage>
@@ -26,6 +27,8 @@
 #include <functional>
 #include <optional>
 #include <ostream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -42,15 +45,25 @@ QString iconFile()
 // A fail-safe against a hang, not a time the work must keep.
 constexpr std::chrono::minutes failSafe(3);
 
-// Where the killed run is stopped: the scenario the child runs and the scope of the stand-in hang it meets, killed
-// once the stand-in has logged that call; with no hang, once the child says "ready", or as soon as the Dock's
-// preferences are the user's own again when `whenTheDockIsBack` is set.
+// When the killed run is stopped, seen from outside.
+enum class Moment {
+    saidReady,
+    // The stand-in of the point's hang has logged its call.
+    hangReached,
+    // The Dock's preferences are the user's own again.
+    dockIsBack,
+    // An alias bundle has appeared, complete or not.
+    aliasBundleAppears,
+};
+
+// Where the killed run is stopped: the scenario the child runs, the scope of the stand-in hang it meets, if any, and
+// the moment of the kill.
 struct KillPoint
 {
-    const char *step;
+    std::string step;
     QStringList scenario;
-    QString hang;
-    bool whenTheDockIsBack = false;
+    QString hang = {};
+    Moment moment = Moment::saidReady;
 };
 
 // Names the cell in the test's name.
@@ -72,14 +85,14 @@ protected:
     void TearDown() override
     {
         HostRoots::stopRootProcesses(paths);
-        matrix().append(QString::fromLatin1(GetParam().step).leftJustified(43) + QStringLiteral(" | ")
+        matrix().append(QString::fromStdString(GetParam().step).leftJustified(56) + QStringLiteral(" | ")
                         + (HasFailure() ? QStringLiteral("NOT restored") : QStringLiteral("restored")));
     }
 
     // The matrix, step by outcome, in the test output.
     static void TearDownTestSuite()
     {
-        std::puts("\nKilled at                                   | Next run");
+        std::puts("\nKilled at                                                | Next run");
         for (const QString &row : matrix())
             std::puts(qPrintable(row));
         std::fflush(stdout);
@@ -115,7 +128,8 @@ protected:
         while (!condition()) {
             if (child.state() != QProcess::Running || deadline.hasExpired())
                 return false;
-            child.waitForReadyRead(100);
+            // Short enough to catch the moment an alias bundle appears before its icon and journal entry follow.
+            child.waitForReadyRead(2);
         }
         return true;
     }
@@ -144,6 +158,12 @@ protected:
     }
 
     QString stateDirectory() const { return temp.filePath(QStringLiteral("state")); }
+
+    QStringList aliasBundles() const
+    {
+        return QDir(stateDirectory() + QStringLiteral("/alias_apps"))
+            .entryList({QStringLiteral("*.app")}, QDir::Dirs | QDir::NoDotAndDotDot);
+    }
 
     // None while the domain cannot be read.
     std::optional<HostPlatform::PropertyList> dockTiles() const
@@ -182,21 +202,33 @@ TEST_P(CrashMatrixTest, TheNextRunRestoresTheUsersDockAndIcons)
 {
     const KillPoint &point = GetParam();
     QStringList scenario = point.scenario;
-    if (scenario.value(0) == QStringLiteral("icon") || scenario.value(0) == QStringLiteral("quit"))
+    if (QStringList{QStringLiteral("icon"), QStringLiteral("alias"), QStringLiteral("quit")}.contains(
+            scenario.value(0)))
         scenario.append(iconFile());
     QProcess &killed = *startChild(scenario);
     QByteArray said;
     const qsizetype callsBefore = calls(point.hang).size();
-    if (scenario.value(0) == QStringLiteral("profile") || scenario.value(0) == QStringLiteral("quit")) {
+    // These scenarios say "started" and wait, so that a hang reaches only the step it is meant for.
+    const QStringList waiting{QStringLiteral("profile"), QStringLiteral("quit"), QStringLiteral("alias"),
+                              QStringLiteral("restore-all"), QStringLiteral("undo")};
+    if (waiting.contains(scenario.value(0))) {
         ASSERT_TRUE(waitFor(killed, [&] { return saidLine(killed, said, "started"); }));
         if (!point.hang.isEmpty())
             HostTools::FaultInjection::inject(paths.controlDirectory(), point.hang, QStringLiteral("delay"), "600");
         killed.write("go\n");
     }
     ASSERT_TRUE(waitFor(killed, [&] {
-        if (point.whenTheDockIsBack)
+        switch (point.moment) {
+        case Moment::saidReady:
+            return saidLine(killed, said, "ready");
+        case Moment::hangReached:
+            return calls(point.hang).size() > callsBefore;
+        case Moment::dockIsBack:
             return dockTiles() == usersDock;
-        return point.hang.isEmpty() ? saidLine(killed, said, "ready") : calls(point.hang).size() > callsBefore;
+        case Moment::aliasBundleAppears:
+            return !aliasBundles().isEmpty();
+        }
+        return false;
     })) << said.toStdString();
     ::kill(static_cast<pid_t>(killed.processId()), SIGKILL);
     ASSERT_TRUE(killed.waitForFinished());
@@ -210,23 +242,68 @@ TEST_P(CrashMatrixTest, TheNextRunRestoresTheUsersDockAndIcons)
     ASSERT_TRUE(next.waitForFinished(static_cast<int>(std::chrono::milliseconds(failSafe).count())));
     said = next.readAllStandardOutput();
     EXPECT_EQ(next.exitCode(), 0);
-    EXPECT_EQ(said, QByteArray("restored\n")) << "the next run started and quit through the restore road";
+    EXPECT_EQ(said.toStdString(), "synced\nrestored\n")
+        << "the next run put the active profile on the Dock and every configured icon on its application, kept no "
+           "alias bundle it does not configure, and quit through the restore road";
     EXPECT_TRUE(dockTiles() == usersDock) << "the user's own Dock is back";
     EXPECT_EQ(customIcons(), iconsBefore) << "every bundle has its icon back, and no bundle was left behind";
+    EXPECT_EQ(aliasBundles().join(QLatin1Char(' ')).toStdString(), "")
+        << "with the user's own icons back, no alias bundle stands in";
+}
+
+// A style batch killed after each of the profile's seven applications.
+std::vector<KillPoint> afterEachApplication()
+{
+    std::vector<KillPoint> points;
+    for (int application = 1; application <= 7; ++application)
+        points.push_back(KillPoint{"style batch: after application " + std::to_string(application),
+                                   {QStringLiteral("batch"), QString::number(application)}});
+    return points;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     EveryStep, CrashMatrixTest,
     ::testing::Values(
-        KillPoint{"profile: before the write", {QStringLiteral("profile")}, QStringLiteral("defaults-export")},
-        KillPoint{"profile: after the write", {QStringLiteral("profile")}, QStringLiteral("launchctl-kickstart")},
-        KillPoint{"profile: waiting for the new Dock", {QStringLiteral("profile")}, QStringLiteral("Dock")},
-        KillPoint{"profile: after verification", {QStringLiteral("profile")}, {}},
-        KillPoint{"custom icon, direct route", {QStringLiteral("icon")}, {}},
-        KillPoint{"quit: after the icons stage", {QStringLiteral("quit")}, QStringLiteral("launchctl-kickstart")},
-        KillPoint{"quit: after the Dock stage", {QStringLiteral("quit")}, {}, true},
-        KillPoint{"quit: after verification", {QStringLiteral("quit")}, {}},
-        KillPoint{"style batch: after the second application", {QStringLiteral("batch")}, {}}),
+        KillPoint{"profile: before the write",
+                  {QStringLiteral("profile")},
+                  QStringLiteral("defaults-export"),
+                  Moment::hangReached},
+        KillPoint{"profile: after the write",
+                  {QStringLiteral("profile")},
+                  QStringLiteral("launchctl-kickstart"),
+                  Moment::hangReached},
+        KillPoint{"profile: waiting for the new Dock",
+                  {QStringLiteral("profile")},
+                  QStringLiteral("Dock"),
+                  Moment::hangReached},
+        KillPoint{"profile: after verification", {QStringLiteral("profile")}},
+        KillPoint{"custom icon, direct route", {QStringLiteral("icon")}},
+        KillPoint{"custom icon, alias route: as the alias bundle appears",
+                  {QStringLiteral("alias")},
+                  {},
+                  Moment::aliasBundleAppears},
+        KillPoint{"custom icon, alias route: waiting for the Dock restart",
+                  {QStringLiteral("alias")},
+                  QStringLiteral("launchctl-kickstart"),
+                  Moment::hangReached},
+        KillPoint{"custom icon, alias route: after it ended", {QStringLiteral("alias")}},
+        KillPoint{"quit: after the icons stage",
+                  {QStringLiteral("quit")},
+                  QStringLiteral("launchctl-kickstart"),
+                  Moment::hangReached},
+        KillPoint{"quit: after the Dock stage", {QStringLiteral("quit")}, {}, Moment::dockIsBack},
+        KillPoint{"quit: after verification", {QStringLiteral("quit")}},
+        KillPoint{"restore-all: after its first application", {QStringLiteral("restore-all"), QStringLiteral("1")}},
+        KillPoint{"restore-all: refreshing the icon registration",
+                  {QStringLiteral("restore-all")},
+                  QStringLiteral("lsregister"),
+                  Moment::hangReached},
+        KillPoint{"restore-all: after it ended", {QStringLiteral("restore-all")}},
+        KillPoint{"undo of restore-all: after its first application", {QStringLiteral("undo"), QStringLiteral("1")}},
+        KillPoint{"undo of restore-all: after it ended", {QStringLiteral("undo")}}),
     [](const ::testing::TestParamInfo<KillPoint> &info) { return std::to_string(info.index); });
+
+INSTANTIATE_TEST_SUITE_P(StyleBatch, CrashMatrixTest, ::testing::ValuesIn(afterEachApplication()),
+                         [](const ::testing::TestParamInfo<KillPoint> &info) { return std::to_string(info.index); });
 
 } // namespace

@@ -1,18 +1,29 @@
 // The application's coordinator over the host root of BERTHIX_HOST_ROOT and the state folder of its first argument,
 // run until it has done what its second argument names and then held there, printing "ready", for a test that kills
-// it at that moment:
-//   icon <icon file>   applies the reversed profile to the Dock, then the icon file to the profile's first application;
-//   batch              applies a style to the profile's applications and stops after the second one;
-//   profile            says "started" and waits for the test, then applies the reversed profile to the Dock;
-//   quit <icon file>   does what "icon" does, says "started" and waits for the test, then quits;
-//   recover            starts as the next run after a kill does, quits through the restore road and ends, saying
-//                      "restored" or "not restored".
+// it at that moment. Where a scenario says "started", it waits for a line from the test before it goes on.
+//   icon <icon file>   applies the reversed profile to the Dock, then the icon file to the profile's first
+//                      application;
+//   alias <icon file>  says "started", then applies the icon file to the profile's first system application, which
+//                      takes an alias bundle;
+//   batch [n]          applies a style to the profile's applications and stops after the n-th one (the second when
+//                      not given);
+//   restore-all [n]    says "started", styles the profile's applications, then restores every system icon, stopping
+//                      after the n-th application or, without n, once the restore has ended;
+//   undo [n]           does what "restore-all" does to its end, then undoes it, stopping as "restore-all" does;
+//   profile            says "started", then applies the reversed profile to the Dock;
+//   quit <icon file>   does what "icon" does, says "started", then quits;
+//   recover            starts as the next run after a kill does, says "synced" once the active profile is on the
+//                      Dock, names every configured icon missing from its application and every alias bundle no
+//                      configuration holds, then quits through the restore road and ends, saying "restored" or
+//                      "not restored".
 // Only the saves the product makes at once reach the disk: the debounced ones wait on a clock that never moves.
 
 #include <BerthixApplication/Coordinator/BerthixAppAdapters.h>
 #include <BerthixApplication/Coordinator/BerthixAppCoordinator.h>
 #include <BerthixApplication/IconManagement/BerthixStyleCoordinator.h>
 #include <BerthixApplication/Runtime/BerthixRuntime.h>
+#include <BerthixSystem/Icons/BerthixAliasAppManager.h>
+#include <HostPlatform/Workspace/CustomIcons.h>
 
 #include <BaseConcurrencyImpl/QZDefaultAppSchedulers.h>
 #include <BaseInject/QZAppEnvironment.h>
@@ -23,12 +34,17 @@
 #include <PlatformAsync/TaskHandle.h>
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QSet>
 #include <QStringList>
 
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <functional>
 #include <memory>
+#include <optional>
 
 #include <unistd.h>
 
@@ -63,15 +79,90 @@ QCoro::Task<void> applyReversedProfile(BerthixAppCoordinator &coordinator)
     co_await coordinator.syncNow(BerthixOperationContext{}, std::nullopt, false, false);
 }
 
+// Holds for the kill once a batch has changed its n-th application; without n the batch runs to its end.
+BerthixStyleCoordinator::OnEvent killedAfter(std::optional<int> applications)
+{
+    return [applications, changed = 0](const BerthixIconBatchEvent &event) mutable {
+        const auto *finished = std::get_if<BerthixIconBatchEvent::ItemFinished>(&event.value());
+        if (finished && !std::holds_alternative<BerthixIconBatchItemOutcome::Failed>(finished->outcome.value())
+            && ++changed == applications)
+            holdForTheKill();
+    };
+}
+
+std::optional<int> count(const QString &argument)
+{
+    bool valid = false;
+    const int value = argument.toInt(&valid);
+    return valid ? std::optional<int>(value) : std::nullopt;
+}
+
+// A batch as the icon style page runs it: the management session first, the application-wide follow-up after. Each
+// task is held in a variable of its own while it is awaited, as everywhere in the application.
+QCoro::Task<void> runBatch(BerthixAppCoordinator &coordinator,
+                           std::function<QCoro::Task<BerthixStyleBatchResult>()> batch)
+{
+    QCoro::Task<bool> opening = coordinator.ensureManagementSessionOrShowError();
+    if (!co_await std::move(opening))
+        std::fputs("the management session could not be opened\n", stderr);
+    QCoro::Task<BerthixStyleBatchResult> running = batch();
+    BerthixStyleBatchResult result = co_await std::move(running);
+    if (result.failedCount > 0) {
+        // The kill the test waits for would come at another step than the one it names.
+        std::fputs("the batch failed\n", stderr);
+        ::_exit(3);
+    }
+    QCoro::Task<void> finishing = coordinator.finalizeStyleBatch(std::move(result));
+    co_await std::move(finishing);
+}
+
+// What the fresh start left that it should not have, one line each: a configured icon neither on its application nor
+// on its alias bundle, and an alias bundle that no configuration holds.
+QStringList leftovers(const BerthixAppCoordinator &coordinator)
+{
+    const BerthixRuntime &runtime = *coordinator.adapters().configStore;
+    const BerthixGlobalIconConfig icons = runtime.globalIconConfig();
+    QStringList found;
+    QSet<QString> aliases;
+    for (auto it = icons.customIcons.cbegin(); it != icons.customIcons.cend(); ++it) {
+        if (icons.pendingIconApplications.contains(it.key()))
+            continue;
+        const QString alias = icons.aliasAppMappings.value(it.key());
+        aliases.insert(QFileInfo(alias).canonicalFilePath());
+        const std::optional<BerthixDockApp> app = coordinator.findApp(it.key().text());
+        const QString carrier = !alias.isEmpty() ? alias : app ? app->path() : QString();
+        if (carrier.isEmpty() || !HostPlatform::CustomIcons::hasCustomIcon(carrier))
+            found.append(QStringLiteral("configured icon missing: ") + it.key().text());
+    }
+    const QDir aliasFolder(BerthixAliasAppManager(runtime.configDirectory()).aliasDirectory());
+    for (const QFileInfo &bundle :
+         aliasFolder.entryInfoList({QStringLiteral("*.app")}, QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (!aliases.contains(bundle.canonicalFilePath()))
+            found.append(QStringLiteral("orphaned alias bundle: ") + bundle.fileName());
+    }
+    return found;
+}
+
+QCoro::Task<void> recover(BerthixAppCoordinator &coordinator)
+{
+    const BerthixRuntime &runtime = *coordinator.adapters().configStore;
+    if (std::holds_alternative<BerthixDockSyncState::Applied>(runtime.runtimeState().dockSyncState.value()))
+        std::fputs("synced\n", stdout);
+    for (const QString &line : leftovers(coordinator))
+        std::puts(qPrintable(line));
+    const bool restored = co_await coordinator.prepareForTermination();
+    std::fputs(restored ? "restored\n" : "not restored\n", stdout);
+    std::fflush(stdout);
+}
+
 QCoro::Task<void> run(std::shared_ptr<BerthixAppCoordinator> coordinator, QStringList arguments)
 {
     co_await coordinator->start();
     const QList<BerthixDockApp> apps = BerthixDockLayoutEditor::apps(coordinator->configuredDockItems());
     const QString scenario = arguments.value(0);
+    const std::shared_ptr<BerthixStyleCoordinator> styles = coordinator->styleCoordinator();
     if (scenario == QStringLiteral("recover")) {
-        const bool restored = co_await coordinator->prepareForTermination();
-        std::fputs(restored ? "restored\n" : "not restored\n", stdout);
-        std::fflush(stdout);
+        co_await recover(*coordinator);
         QCoreApplication::exit(0);
         co_return;
     }
@@ -89,13 +180,36 @@ QCoro::Task<void> run(std::shared_ptr<BerthixAppCoordinator> coordinator, QStrin
         }
         holdForTheKill();
     }
-    if (arguments.value(0) == QStringLiteral("batch")) {
-        int finished = 0;
-        co_await coordinator->styleCoordinator()->apply(
-            BerthixIconStyleID::sakura, apps, false, {}, [&finished](const BerthixIconBatchEvent &event) {
-                if (std::holds_alternative<BerthixIconBatchEvent::ItemFinished>(event.value()) && ++finished == 2)
-                    holdForTheKill();
-            });
+    const auto system = std::find_if(apps.cbegin(), apps.cend(), [](const BerthixDockApp &app) {
+        return BerthixAliasAppManager::isSystemApp(app.path());
+    });
+    if (scenario == QStringLiteral("alias") && system != apps.cend()) {
+        awaitTheTest();
+        co_await coordinator->setCustomIcon(system->bundleID(), arguments.value(1));
+        holdForTheKill();
+    }
+    const std::optional<int> stop = count(arguments.value(1));
+    if (scenario == QStringLiteral("batch")) {
+        QCoro::Task<void> styling = runBatch(*coordinator, [&] {
+            return styles->apply(BerthixIconStyleID::sakura, apps, false, {}, killedAfter(stop.value_or(2)));
+        });
+        co_await std::move(styling);
+    }
+    if (scenario == QStringLiteral("restore-all") || scenario == QStringLiteral("undo")) {
+        const bool undo = scenario == QStringLiteral("undo");
+        awaitTheTest();
+        QCoro::Task<void> styling =
+            runBatch(*coordinator, [&] { return styles->apply(BerthixIconStyleID::sakura, apps); });
+        co_await std::move(styling);
+        QCoro::Task<void> restoring =
+            runBatch(*coordinator, [&] { return styles->reset(apps, {}, killedAfter(undo ? std::nullopt : stop)); });
+        co_await std::move(restoring);
+        if (undo) {
+            QCoro::Task<void> undoing =
+                runBatch(*coordinator, [&] { return styles->undoLastReset(killedAfter(stop)); });
+            co_await std::move(undoing);
+        }
+        holdForTheKill();
     }
     std::fputs("nothing to do\n", stderr);
     QCoreApplication::exit(2);
