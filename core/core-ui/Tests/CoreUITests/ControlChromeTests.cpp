@@ -5,6 +5,8 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QStyleOptionSlider>
 
 #include "KitWidgetFixture.h"
 
@@ -13,6 +15,18 @@ using CorvaneCoreUI::Appearance;
 using Look = QZControlChromeView::Look;
 
 namespace {
+
+class ProbedScrollBar final : public QScrollBar
+{
+public:
+    using QScrollBar::QScrollBar;
+    QRect part(QStyle::SubControl part) const
+    {
+        QStyleOptionSlider option;
+        initStyleOption(&option);
+        return style()->subControlRect(QStyle::CC_ScrollBar, &option, part, this);
+    }
+};
 
 class ControlChromeTest : public KitWidgetTest
 {
@@ -192,6 +206,30 @@ TEST_F(ControlChromeTest, ApplicationFontFollowsTheTextSize)
     EXPECT_EQ(QApplication::font().pixelSize(), 17);
     textSize.setTextSize(QZTextSize::standard);
     EXPECT_EQ(QApplication::font().pixelSize(), 13);
+}
+
+// A scroll bar is a slim track without step buttons whose thumb is as long as the share in view and stands out from
+// the track in both appearances (Fusion's white thumb on a white track could not be seen).
+TEST_F(ControlChromeTest, ScrollBarThumbIsAsLongAsTheShareInViewAndStandsOutFromItsTrack)
+{
+    for (Appearance appearance : {Appearance::light, Appearance::dark}) {
+        SCOPED_TRACE(int(appearance));
+        CorvaneCoreUI::setApplicationAppearance(*qApp, appearance);
+        ProbedScrollBar bar(Qt::Vertical);
+        bar.setRange(0, 100);
+        bar.setPageStep(300);
+        bar.resize(bar.sizeHint().width(), 400);
+        EXPECT_TRUE(bar.part(QStyle::SC_ScrollBarAddLine).isEmpty());
+        EXPECT_TRUE(bar.part(QStyle::SC_ScrollBarSubLine).isEmpty());
+        EXPECT_EQ(bar.part(QStyle::SC_ScrollBarSlider), QRect(0, 0, bar.width(), 300));
+        bar.setValue(100);
+        EXPECT_EQ(bar.part(QStyle::SC_ScrollBarSlider), QRect(0, 100, bar.width(), 300));
+
+        const QImage picture = bar.grab().toImage();
+        const int thumb = picture.pixelColor(bar.width() / 2, 250).lightness();
+        const int track = picture.pixelColor(bar.width() / 2, 50).lightness();
+        EXPECT_GE(std::abs(thumb - track), 40) << "thumb " << thumb << ", track " << track;
+    }
 }
 
 } // namespace

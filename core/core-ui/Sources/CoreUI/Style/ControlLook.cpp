@@ -17,6 +17,7 @@ QZControlLook QZControlLook::current()
         .onPrimaryAction = resolved(atom.interaction.onPrimaryAction),
         .destructive = resolved(atom.interaction.destructive),
         .text = resolved(atom.text.primary),
+        .scrollerThumb = resolved(atom.text.secondary),
         .cornerRadius = atom.control.cornerRadius,
         .borderWidth = atom.control.borderWidth,
         .focusedBorderWidth = atom.control.focusedBorderWidth,

@@ -14,6 +14,8 @@ struct QZControlLook
     QColor onPrimaryAction;
     QColor destructive;
     QColor text;
+    // The thumb of a scroll bar, over a track that draws nothing.
+    QColor scrollerThumb;
     qreal cornerRadius = 0;
     qreal borderWidth = 0;
     qreal focusedBorderWidth = 0;

@@ -12,6 +12,20 @@
 #include <CoreUI/Components/ButtonStyle.h>
 #include <CoreUI/Components/StateAwareButton.h>
 
+#include <algorithm>
+
+namespace {
+
+// A slim scroller as the platform draws it: a track that shows nothing, no step buttons, and a rounded thumb inset
+// from the track's edges.
+constexpr int scrollerExtent = 11;
+constexpr int scrollerThumbInset = 2;
+constexpr int scrollerMinimumThumb = 24;
+constexpr qreal scrollerThumbOpacity = 0.55;
+constexpr qreal scrollerActiveThumbOpacity = 0.85;
+
+} // namespace
+
 QZKitStyle::QZKitStyle()
     : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion")))
 {
@@ -155,6 +169,10 @@ QSize QZKitStyle::sizeFromContents(ContentsType type, const QStyleOption *option
 int QZKitStyle::pixelMetric(PixelMetric metric, const QStyleOption *option, const QWidget *widget) const
 {
     switch (metric) {
+    case PM_ScrollBarExtent:
+        return scrollerExtent;
+    case PM_ScrollBarSliderMin:
+        return scrollerMinimumThumb;
     case PM_DefaultFrameWidth:
         if (qobject_cast<const QLineEdit *>(widget))
             return int(m_look.focusedBorderWidth);
@@ -166,4 +184,64 @@ int QZKitStyle::pixelMetric(PixelMetric metric, const QStyleOption *option, cons
         break;
     }
     return QProxyStyle::pixelMetric(metric, option, widget);
+}
+
+QRect QZKitStyle::subControlRect(ComplexControl control, const QStyleOptionComplex *option, SubControl subControl,
+                                 const QWidget *widget) const
+{
+    const auto *bar = control == CC_ScrollBar ? qstyleoption_cast<const QStyleOptionSlider *>(option) : nullptr;
+    if (!bar)
+        return QProxyStyle::subControlRect(control, option, subControl, widget);
+    const bool horizontal = bar->orientation == Qt::Horizontal;
+    const QRect track = bar->rect;
+    const int length = horizontal ? track.width() : track.height();
+    const qint64 range = qint64(bar->maximum) - bar->minimum;
+    int thumbLength = length;
+    if (range > 0)
+        thumbLength = int(qint64(length) * bar->pageStep / (range + bar->pageStep));
+    thumbLength = qBound(qMin(scrollerMinimumThumb, length), thumbLength, length);
+    const int thumbStart =
+        sliderPositionFromValue(bar->minimum, bar->maximum, bar->sliderPosition, length - thumbLength, bar->upsideDown);
+    const auto along = [&](int start, int extent) {
+        return horizontal ? QRect(track.left() + start, track.top(), extent, track.height())
+                          : QRect(track.left(), track.top() + start, track.width(), extent);
+    };
+    switch (subControl) {
+    case SC_ScrollBarGroove:
+        return track;
+    case SC_ScrollBarSlider:
+        return along(thumbStart, thumbLength);
+    case SC_ScrollBarSubPage:
+        return along(0, thumbStart);
+    case SC_ScrollBarAddPage:
+        return along(thumbStart + thumbLength, length - thumbStart - thumbLength);
+    default:
+        return {};
+    }
+}
+
+void QZKitStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex *option, QPainter *painter,
+                                    const QWidget *widget) const
+{
+    if (control != CC_ScrollBar || !qstyleoption_cast<const QStyleOptionSlider *>(option)) {
+        QProxyStyle::drawComplexControl(control, option, painter, widget);
+        return;
+    }
+    if (!(option->state & State_Enabled))
+        return;
+    const QRectF thumb =
+        QRectF(subControlRect(control, option, SC_ScrollBarSlider, widget))
+            .adjusted(scrollerThumbInset, scrollerThumbInset, -scrollerThumbInset, -scrollerThumbInset);
+    if (thumb.isEmpty())
+        return;
+    const bool active =
+        (option->activeSubControls & SC_ScrollBarSlider) && (option->state & (State_MouseOver | State_Sunken));
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setOpacity(active ? scrollerActiveThumbOpacity : scrollerThumbOpacity);
+    const qreal radius = std::min(thumb.width(), thumb.height()) / 2;
+    QPainterPath path;
+    path.addRoundedRect(thumb, radius, radius);
+    painter->fillPath(path, m_look.scrollerThumb);
+    painter->restore();
 }
