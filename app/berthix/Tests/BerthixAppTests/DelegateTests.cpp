@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QGuiApplication>
+#include <QIcon>
 
 namespace {
 
@@ -29,6 +31,17 @@ TEST(BerthixAppDelegateTest, TheHooksReachTheCrashServiceOnlyWhileItExistsAndQui
     EXPECT_EQ(delegate.host().accountRuntime(), nullptr);
     EXPECT_EQ(delegate.host().crashService(), nullptr);
     EXPECT_EQ(delegate.host().diagnosticService(), nullptr);
+}
+
+TEST(BerthixAppDelegateTest, TheApplicationCarriesItsOwnIconForItsWindowsAndTheAboutPage)
+{
+    QApplication::setWindowIcon(QIcon());
+    HostTesting::HostHarness harness;
+    const BerthixAppDelegate delegate(HostTesting::crashRuntime(), harness.seams());
+    const QImage icon = QApplication::windowIcon().pixmap(64, 64).toImage();
+    ASSERT_FALSE(icon.isNull());
+    // The blue tile under the picture, left of the mark.
+    EXPECT_EQ(icon.pixelColor(10, 20).rgb(), QColor(0x08, 0x67, 0xE8).rgb());
 }
 
 } // namespace

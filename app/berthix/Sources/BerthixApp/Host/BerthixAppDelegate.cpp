@@ -4,6 +4,9 @@
 #include <BaseCrash/QZCrashService.h>
 #include <BaseLocalization/QZLocalizationCenter.h>
 
+#include <QApplication>
+#include <QIcon>
+
 BerthixAppDelegateDetail::HostHolder::HostHolder(std::shared_ptr<QZCrashCaptureRuntime> crashRuntime,
                                                  BerthixApplicationHost::Seams seams)
     : applicationHost(std::make_unique<BerthixApplicationHost>(std::move(crashRuntime), std::move(seams)))
@@ -37,4 +40,6 @@ BerthixAppDelegate::BerthixAppDelegate(std::shared_ptr<QZCrashCaptureRuntime> cr
     : HostHolder(std::move(crashRuntime), std::move(seams))
     , QZApplicationDelegateBase(*applicationHost, coreDependencies(*applicationHost), false)
 {
+    // What a bundle's icon is elsewhere: the picture the About page shows and the desktop puts on every window.
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/Berthix/AppIcon.svg")));
 }

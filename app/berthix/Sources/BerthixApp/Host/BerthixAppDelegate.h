@@ -15,7 +15,8 @@ struct HostHolder
 } // namespace BerthixAppDelegateDetail
 
 // The application's delegate: builds the host for the life of the process and hands the delegate base the hooks
-// that reach the host's crash service and analytics. Closing the last window leaves the application running.
+// that reach the host's crash service and analytics, and gives the application its icon. Closing the last window
+// leaves the application running.
 class BerthixAppDelegate final
     : private BerthixAppDelegateDetail::HostHolder
     , public QZApplicationDelegateBase
