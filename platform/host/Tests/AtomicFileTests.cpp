@@ -47,22 +47,26 @@ TEST_F(AtomicFile, FolderInTheWayIsAnErrorAndStaysAsItWas)
 
 TEST_F(AtomicFile, ATemporaryFileLeftByAKilledWriteIsRemovedByTheNextWrite)
 {
-    const QString path = temp.createFile(QStringLiteral("journal.plist"), "old");
-    temp.createFile(QStringLiteral("journal.plist.tmp-killed"), "half of a write");
-    // One that a writer still holds is not abandoned.
-    const QString held = temp.createFile(QStringLiteral("journal.plist.tmp-running"), "being written");
-    const int holder = ::open(QFile::encodeName(held).constData(), O_RDONLY | O_CLOEXEC);
-    ASSERT_GE(holder, 0);
-    ASSERT_EQ(::flock(holder, LOCK_EX), 0);
-    const QString other = temp.createFile(QStringLiteral("other.plist.tmp-killed"), "another file's");
+    // A name is matched as it is, even where it reads like a pattern.
+    for (const QString &name : {QStringLiteral("journal.plist"), QStringLiteral("App [1]*?.plist")}) {
+        SCOPED_TRACE(name.toStdString());
+        const QString folder = name + QStringLiteral(" folder/");
+        const QString path = temp.createFile(folder + name, "old");
+        temp.createFile(folder + name + QStringLiteral(".tmp-killed"), "half of a write");
+        // One that a writer still holds is not abandoned.
+        const QString held = temp.createFile(folder + name + QStringLiteral(".tmp-running"), "being written");
+        const int holder = ::open(QFile::encodeName(held).constData(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(holder, 0);
+        ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+        temp.createFile(folder + QStringLiteral("other.plist.tmp-killed"), "another file's");
 
-    writeFileAtomically(path, "new");
-    ::close(holder);
+        writeFileAtomically(path, "new");
+        ::close(holder);
 
-    EXPECT_EQ(contents(path), QByteArray("new"));
-    EXPECT_EQ(QDir(temp.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
-              (QStringList{QStringLiteral("journal.plist"), QStringLiteral("journal.plist.tmp-running"),
-                           QStringLiteral("other.plist.tmp-killed")}));
+        EXPECT_EQ(contents(path), QByteArray("new"));
+        EXPECT_EQ(QDir(temp.filePath(folder)).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+                  (QStringList{name, name + QStringLiteral(".tmp-running"), QStringLiteral("other.plist.tmp-killed")}));
+    }
 }
 
 TEST(AtomicFileOnAFullDisk, SaysSoAndKeepsTheOldFile)

@@ -7,7 +7,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <memory>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -62,15 +64,21 @@ QString temporaryPrefix(const QString &target)
     return QFileInfo(target).fileName() + QStringLiteral(".tmp-");
 }
 
+// Runs before every write, so it reads the folder once, by name prefix, without sorting or pattern matching.
 void removeAbandonedTemporaries(const QString &target)
 {
-    const QDir folder = QFileInfo(target).absoluteDir();
-    const QString prefix = temporaryPrefix(target);
-    for (const QString &name : folder.entryList({prefix + u'*'}, QDir::Files | QDir::Hidden | QDir::System)) {
-        const QByteArray path = QFile::encodeName(folder.filePath(name));
-        const Descriptor leftover(::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    const std::unique_ptr<DIR, int (*)(DIR *)> folder(
+        ::opendir(QFile::encodeName(QFileInfo(target).absolutePath()).constData()), &::closedir);
+    if (!folder)
+        return;
+    const QByteArray prefix = QFile::encodeName(temporaryPrefix(target));
+    while (const dirent *entry = ::readdir(folder.get())) {
+        if (std::strncmp(entry->d_name, prefix.constData(), size_t(prefix.size())) != 0)
+            continue;
+        const Descriptor leftover(
+            ::openat(::dirfd(folder.get()), entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
         if (leftover.get() >= 0 && ::flock(leftover.get(), LOCK_EX | LOCK_NB) == 0)
-            ::unlink(path.constData());
+            ::unlinkat(::dirfd(folder.get()), entry->d_name, 0);
     }
 }
 
