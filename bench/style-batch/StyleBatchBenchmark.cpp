@@ -1,10 +1,11 @@
 // A style batch over 200 generated applications in a host root: each icon rendered in the style, journalled and put
 // on its bundle, under the batch's transaction file. The renders run on a cpu lane of the given width (1, and the
 // machine's width) while the bundle changes stay on the serial icon lane, so the two widths in one run show what the
-// parallel renders gain. Beside them, the renders alone at the machine's width and the bundle changes alone, which
-// tell where the time goes. Every round starts from an empty style cache, so each one renders again.
+// parallel renders gain. Beside them, the renders alone at both widths, the bundle changes alone and the journal's
+// share of those, which tell where the time goes.
 #include <BerthixApplication/Coordinator/BerthixAppAdapters.h>
 #include <BerthixApplication/IconManagement/BerthixIconCoordinator.h>
+#include <BerthixApplication/IconManagement/BerthixIconManagementSessionStore.h>
 #include <BerthixApplication/IconManagement/BerthixStyleCoordinator.h>
 #include <BerthixApplication/Runtime/BerthixRuntime.h>
 
@@ -17,6 +18,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QThreadPool>
 #include <QTimer>
@@ -108,55 +110,51 @@ public:
     QList<std::optional<QByteArray>> sources;
 };
 
-const BerthixIconStyleID styles[] = {BerthixIconStyleID::sakura, BerthixIconStyleID::obsidian};
-
-void styleBatch(benchmark::State &state)
+// Each round starts from an empty style cache, in the other style than the round before, so that it renders again.
+// `round` answers an error that ends the benchmark, or none.
+void eachRound(benchmark::State &state, Fixture &fixture,
+               const std::function<std::optional<const char *>(BerthixIconStyleID)> &round)
 {
-    Fixture &fixture = Fixture::shared(static_cast<int>(state.range(0)));
-    int round = 0;
+    const BerthixIconStyleID styles[] = {BerthixIconStyleID::sakura, BerthixIconStyleID::obsidian};
+    int index = 0;
     for (auto _ : state) {
         state.PauseTiming();
         fixture.emptyStyleCache();
         state.ResumeTiming();
-        const BerthixIconStyleID style = styles[round++ % 2];
-        const std::optional<BerthixStyleBatchResult> result = await<BerthixStyleBatchResult>(
-            [&fixture, style] { return fixture.styles->apply(style, fixture.apps); }, failSafe);
-        if (!result || result->changedCount != applicationCount) {
-            state.SkipWithError("the batch did not style every application");
+        if (const std::optional<const char *> error = round(styles[index++ % 2])) {
+            state.SkipWithError(*error);
             return;
         }
     }
-    state.counters["cpu_width"] = double(state.range(0));
+    state.counters["cpu_width"] = double(fixture.m_pool->maxThreadCount());
 }
-BENCHMARK(styleBatch)
-    ->Arg(1)
-    ->Arg(QZDefaultAppSchedulers::maximumCPUConcurrency())
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(2);
+
+void styleBatch(benchmark::State &state)
+{
+    Fixture &fixture = Fixture::shared(static_cast<int>(state.range(0)));
+    eachRound(state, fixture, [&fixture](BerthixIconStyleID style) -> std::optional<const char *> {
+        const std::optional<BerthixStyleBatchResult> result = await<BerthixStyleBatchResult>(
+            [&fixture, style] { return fixture.styles->apply(style, fixture.apps); }, failSafe);
+        if (!result || result->changedCount != applicationCount)
+            return "the batch did not style every application";
+        return std::nullopt;
+    });
+}
 
 // The renders of a batch alone, all at once on the lane, from source images captured beforehand.
 void rendersAlone(benchmark::State &state)
 {
     Fixture &fixture = Fixture::shared(static_cast<int>(state.range(0)));
-    const QList<std::optional<QByteArray>> &sources = fixture.sources;
     const std::shared_ptr<BerthixIconStyleEngine> engine = fixture.engine;
     const QZAppWorkLane cpu = schedulersWithCPUWidth(fixture.m_pool).cpu();
-    int round = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        fixture.emptyStyleCache();
-        state.ResumeTiming();
-        const BerthixIconStyleID style = styles[round++ % 2];
+    eachRound(state, fixture, [&](BerthixIconStyleID style) -> std::optional<const char *> {
         int rendered = 0;
         QList<PlatformAsync::TaskHandle<void>> renders;
         for (qsizetype index = 0; index < fixture.apps.size(); ++index) {
             renders.append(PlatformAsync::spawn([&, index](std::stop_token) -> QCoro::Task<void> {
-                const BerthixDockApp app = fixture.apps.at(index);
-                const std::optional<QByteArray> source = sources.at(index);
-                const QString directory = fixture.cacheDirectory;
                 QCoro::Task<std::optional<QString>> rendering = cpu.perform(
-                    [engine, style, app, source, directory] { return engine->render(style, app, source, directory); },
+                    [engine, style, app = fixture.apps.at(index), source = fixture.sources.at(index),
+                     directory = fixture.cacheDirectory] { return engine->render(style, app, source, directory); },
                     {});
                 if (co_await std::move(rendering))
                     ++rendered;
@@ -168,19 +166,11 @@ void rendersAlone(benchmark::State &state)
                                    [](const auto &render) { return render.isFinished(); });
             },
             failSafe);
-        if (rendered != applicationCount) {
-            state.SkipWithError("a render failed");
-            return;
-        }
-    }
-    state.counters["cpu_width"] = double(state.range(0));
+        if (rendered != applicationCount)
+            return "a render failed";
+        return std::nullopt;
+    });
 }
-BENCHMARK(rendersAlone)
-    ->Arg(1)
-    ->Arg(QZDefaultAppSchedulers::maximumCPUConcurrency())
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(2);
 
 // The bundle changes of a batch alone: each rendered icon journalled and put on its bundle, one after another.
 void bundleChangesAlone(benchmark::State &state)
@@ -212,6 +202,48 @@ void bundleChangesAlone(benchmark::State &state)
         }
     }
 }
-BENCHMARK(bundleChangesAlone)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+
+// The journal's share of the bundle changes: the two whole rewrites each application costs (its original kept,
+// then its change marked), against a journal that already holds every original, as in every batch of a session
+// after its first.
+void journalAlone(benchmark::State &state)
+{
+    const Fixture &fixture = Fixture::shared(QZDefaultAppSchedulers::maximumCPUConcurrency());
+    const QTemporaryDir folder;
+    BerthixIconManagementSessionStore journal(folder.filePath(BerthixIconManagementSessionStore::fileName()));
+    journal.bind(QUuid::createUuid());
+    const auto originalOf = [&fixture](qsizetype index) {
+        const std::optional<QByteArray> &picture = fixture.sources.at(index);
+        return BerthixIconPhysicalSnapshot{false, picture,
+                                           picture ? std::optional<QString>(QString::number(index)) : std::nullopt};
+    };
+    for (qsizetype index = 0; index < fixture.apps.size(); ++index)
+        journal.prepare(fixture.apps.at(index), originalOf(index));
+    for (auto _ : state) {
+        for (qsizetype index = 0; index < fixture.apps.size(); ++index) {
+            const BerthixDockApp &app = fixture.apps.at(index);
+            journal.prepare(app, originalOf(index));
+            journal.markApplied(app.bundleID(), BerthixManagedIconMutationRoute::direct, QStringLiteral("applied"),
+                                std::nullopt);
+        }
+    }
+    state.counters["journal_bytes"] = double(QFileInfo(journal.recordURL()).size());
+}
+
+void measuredTwice(benchmark::internal::Benchmark *benchmark)
+{
+    benchmark->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+}
+
+// The cpu lane at a width of 1 and at its own width, in the same run.
+void atBothWidths(benchmark::internal::Benchmark *benchmark)
+{
+    benchmark->Arg(1)->Arg(QZDefaultAppSchedulers::maximumCPUConcurrency())->Apply(measuredTwice);
+}
+
+BENCHMARK(styleBatch)->Apply(atBothWidths);
+BENCHMARK(rendersAlone)->Apply(atBothWidths);
+BENCHMARK(bundleChangesAlone)->Apply(measuredTwice);
+BENCHMARK(journalAlone)->Apply(measuredTwice);
 
 } // namespace
