@@ -221,22 +221,34 @@ void ModFeedbackSurfaceController::configureUI()
     // The page: the header over the body in the form's column, which scrolls as the history grows.
     m_pageHeader = new QZFormPageHeaderView(QString(), QString());
     m_pageHeader->setObjectName(QStringLiteral("ModFeedback.Header"));
-    auto *column = new QWidget;
-    QVBoxLayout *rootContent =
-        ModFeedbackThreadPanels::verticalStack(column, QStringLiteral("ModFeedback.RootContent"), layout.standard);
+    m_pageColumn = new QWidget;
+    QVBoxLayout *rootContent = ModFeedbackThreadPanels::verticalStack(
+        m_pageColumn, QStringLiteral("ModFeedback.RootContent"), layout.standard);
     rootContent->addWidget(m_pageHeader);
     rootContent->addWidget(m_contentView);
-    m_ownedPageView = std::make_unique<QZSecondaryPageView>(nullptr, std::vector<QWidget *>{column}, nullptr);
-    m_pageView = m_ownedPageView.get();
+    layOutPage(QZFormPageMetrics());
     detachConversation();
 
     m_progressOverlay = new QZBlockingProgressOverlay(QZBlockingProgressOverlay::Content{});
 }
 
-std::shared_ptr<QZPage> ModFeedbackSurfaceController::makeRootPage()
+void ModFeedbackSurfaceController::layOutPage(const QZFormPageMetrics &metrics)
+{
+    std::unique_ptr<QZSecondaryPageView> previous = std::move(m_ownedPageView);
+    m_ownedPageView =
+        std::make_unique<QZSecondaryPageView>(nullptr, std::vector<QWidget *>{m_pageColumn}, nullptr, metrics);
+    m_pageView = m_ownedPageView.get();
+    // A collapsed conversation waits in the page view, outside the column, and moves with it.
+    if (previous && m_expandedConversation->parentWidget() == previous.get())
+        m_expandedConversation->setParent(m_pageView);
+}
+
+std::shared_ptr<QZPage> ModFeedbackSurfaceController::makeRootPage(const QZFormPageMetrics &metrics)
 {
     if (m_rootPage)
         return m_rootPage;
+    // Until now the page view had the kit's default metrics; the window that shows the page decides.
+    layOutPage(metrics);
     m_toastPresenter = std::make_unique<QZToastPresenter>(m_pageView);
     std::weak_ptr<ModFeedbackSurfaceModel> model = m_model;
     QZSecondaryPageOptions options;

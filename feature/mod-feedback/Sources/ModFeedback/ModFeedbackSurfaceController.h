@@ -1,5 +1,6 @@
 #pragma once
 
+#include <CoreUI/Pages/PageMetrics.h>
 #include <ModFeedback/ModFeedbackSurfaceModel.h>
 #include <ModFeedback/ModFeedbackWindowConfiguration.h>
 
@@ -45,8 +46,8 @@ public:
     ModFeedbackSurfaceController(const ModFeedbackSurfaceController &) = delete;
     ModFeedbackSurfaceController &operator=(const ModFeedbackSurfaceController &) = delete;
 
-    // The page "feedback.root"; the same page on every call.
-    std::shared_ptr<QZPage> makeRootPage();
+    // The page "feedback.root", laid out with the metrics of the first call; the same page on every call.
+    std::shared_ptr<QZPage> makeRootPage(const QZFormPageMetrics &metrics = QZFormPageMetrics());
     // A new configuration on a language change: every text of the page again.
     void update(const ModFeedbackWindowConfiguration &configuration);
     void refreshLocalization();
@@ -68,6 +69,8 @@ private:
     void rebuildHistoryThreads();
     QWidget *makeThreadPanel(const ModFeedbackDetail &thread, bool isSelected);
     void detachConversation();
+    // Moves the page's column into a new page view laid out with `metrics`.
+    void layOutPage(const QZFormPageMetrics &metrics);
     static QCoro::Task<bool> confirmingDiscard(std::weak_ptr<ModFeedbackSurfaceModel> model, QCoro::Task<bool> asking);
 
     // The model's view.
@@ -88,6 +91,8 @@ private:
     // Owned here until the page takes it.
     std::unique_ptr<QZSecondaryPageView> m_ownedPageView;
     QZSecondaryPageView *m_pageView = nullptr;
+    // The header over the body: what the page view lays out.
+    QWidget *m_pageColumn = nullptr;
     std::unique_ptr<QZToastPresenter> m_toastPresenter;
     QWidget *m_contentView;
     QZFormPageHeaderView *m_pageHeader;

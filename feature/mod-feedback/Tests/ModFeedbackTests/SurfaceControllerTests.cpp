@@ -50,7 +50,7 @@ protected:
         FeedbackTesting::addSignedInAccount(backend, accountNo, QStringLiteral("fresh"));
         account->token = QStringLiteral("fresh");
         QZCMSResponseCache::removeAll();
-        page = controller.makeRootPage();
+        page = controller.makeRootPage(pageMetrics);
         auto *layout = new QVBoxLayout(&window);
         layout->addWidget(page->contentView());
         window.resize(720, 900);
@@ -101,10 +101,24 @@ protected:
             co_return answer;
         }};
     QWidget window;
+    // As the support window asks for its sections: a column at the leading side.
+    const QZFormPageMetrics pageMetrics{480, 24, 12, 16, QZFormPageAlignment::leading};
     std::shared_ptr<QZPage> page;
 };
 
 } // namespace
+
+TEST_F(SurfaceControllerTest, ThePageIsLaidOutWithTheMetricsItsWindowAsksFor)
+{
+    const auto *surface = dynamic_cast<const QZPageSurfaceView *>(page->contentView());
+    ASSERT_NE(surface, nullptr);
+    EXPECT_EQ(surface->pageContentLayout(), pageMetrics.pageContentLayout());
+    EXPECT_EQ(controller.pageView(), surface);
+    QCoreApplication::processEvents();
+    const QWidget *header = viewNamed<QWidget>(pageView(), "ModFeedback.Header");
+    EXPECT_EQ(header->mapTo(page->contentView(), QPoint(0, 0)).x(), 24) << "at the leading inset, not centred";
+    EXPECT_EQ(controller.makeRootPage(QZFormPageMetrics()), page);
+}
 
 TEST_F(SurfaceControllerTest, TheCounterAndTheSendButtonsFollowTheText)
 {

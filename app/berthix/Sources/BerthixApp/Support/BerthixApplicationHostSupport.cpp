@@ -72,8 +72,8 @@ void BerthixApplicationHost::configureSupportNavigation()
                                                               const QZFormPageMetrics &metrics) {
         return settings->makeRootPage(metrics);
     };
-    pages.feedback = [feedback](QZPageStackWindowController &, const QZFormPageMetrics &) {
-        return feedback->makeRootPage();
+    pages.feedback = [feedback](QZPageStackWindowController &, const QZFormPageMetrics &metrics) {
+        return feedback->makeRootPage(metrics);
     };
     pages.about = [about = m_aboutSurfaceController](QZPageStackWindowController &, const QZFormPageMetrics &metrics) {
         return about->makeRootPage(metrics);
