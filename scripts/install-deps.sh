@@ -19,8 +19,9 @@ packages=(
     xvfb xauth dbus dbus-x11 gnome-keyring
     # driving and photographing the program under a virtual X server
     xdotool imagemagick
-    # fonts for offscreen rendering
-    fonts-inter fonts-dejavu-core
+    # fonts for offscreen rendering; the CJK face draws the languages Inter has no glyphs for (Japanese, Chinese,
+    # Korean), which the language picker names in their own script
+    fonts-inter fonts-dejavu-core fonts-wqy-microhei
     # the symbols of the UI kit
     breeze-icon-theme
 )

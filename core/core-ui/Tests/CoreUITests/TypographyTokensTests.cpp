@@ -52,6 +52,17 @@ TEST(TypographyTokens, FixedPitchFamilyIsDejaVuSansMonoWhateverElseIsInstalled)
     EXPECT_EQ(QFontInfo(font).family(), QStringLiteral("DejaVu Sans Mono"));
 }
 
+// Inter has no glyphs for the languages of East Asia that the language picker names in their own script; without a
+// face that has them those names, and the whole interface in those languages, would be drawn as empty boxes.
+TEST(TypographyTokens, TheScriptsInterLacksHaveAFaceToFallBackOn)
+{
+    for (QFontDatabase::WritingSystem script : {QFontDatabase::Japanese, QFontDatabase::SimplifiedChinese,
+                                                QFontDatabase::TraditionalChinese, QFontDatabase::Korean}) {
+        SCOPED_TRACE(QFontDatabase::writingSystemName(script).toStdString());
+        EXPECT_FALSE(QFontDatabase::families(script).isEmpty());
+    }
+}
+
 TEST(TypographyTokens, StandardEmphasisAndVariantGiveTheRoleFontItself)
 {
     const QZTypographyTokens system = QZTypographyTokens::system();
