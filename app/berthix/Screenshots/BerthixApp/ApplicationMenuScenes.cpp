@@ -24,7 +24,7 @@ public:
     std::optional<BerthixCommandAvailability> commandAvailability() const override
     {
         BerthixCommandAvailability availability;
-        availability.canCreateProfile = availability.canEditLayout = availability.canCancelEditing = true;
+        availability.canEditLayout = availability.canCancelEditing = true;
         return availability;
     }
     std::optional<BerthixUpdateFlags> updateFlags() const override { return BerthixUpdateFlags{true, false}; }
