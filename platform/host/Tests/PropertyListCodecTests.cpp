@@ -223,6 +223,12 @@ std::vector<MalformedCase> malformedCases()
                                      4),
                           QByteArray("\x09", 1)),
          Kind::Malformed},
+        {"binary UTF-16 dictionary key holding U+0000",
+         binaryDictionary(QByteArray("\x62\x00"
+                                     "a\x00\x00",
+                                     5),
+                          QByteArray("\x09", 1)),
+         Kind::Malformed},
         {"XML not well-formed", xmlList("<dict><key>a</key><string>x</dict>"), Kind::Malformed},
         {"XML template with bare placeholders", xmlList("<dict><key>n</key><string><AppName></string></dict>"),
          Kind::Malformed},
@@ -262,6 +268,13 @@ TEST(PropertyListCodec, DecodesOnlyTheNamedEntriesOfADictionaryAndChecksTheWhole
     // The same entries as a whole decode gives them, binary or XML.
     const QByteArray binary = PropertyListCodec::encode(PropertyListCodec::decode(info), PropertyListFormat::Binary);
     EXPECT_EQ(PropertyListCodec::decodeEntries(binary, wanted), entries);
+    // Only texts, by the names' places; a value of another type counts as none.
+    const char *const names[] = {"Other", "CFBundleIdentifier", "CFBundleVersion", "CFBundleName"};
+    for (const QByteArray &form : {info, binary}) {
+        EXPECT_EQ(PropertyListCodec::decodeTexts(form, names),
+                  (std::vector<std::optional<QString>>{std::nullopt, QStringLiteral("com.apple.mail"), std::nullopt,
+                                                       QStringLiteral("Mail")}));
+    }
 
     struct Case
     {
@@ -273,16 +286,33 @@ TEST(PropertyListCodec, DecodesOnlyTheNamedEntriesOfADictionaryAndChecksTheWhole
         {"an array at the top", xmlList("<array><string>CFBundleIdentifier</string></array>"), Kind::Malformed},
         {"damaged input", info.left(info.size() / 2), Kind::Malformed},
         {"nested too deeply elsewhere", deepXml(300), Kind::TooDeep},
+        {"a named value that cannot be read",
+         xmlList("<dict><key>CFBundleName</key><integer>18446744073709551615</integer></dict>"),
+         Kind::UnsupportedValue},
     };
     for (const Case &c : refused) {
         SCOPED_TRACE(c.name);
-        try {
-            PropertyListCodec::decodeEntries(c.bytes, wanted);
-            ADD_FAILURE() << "accepted";
-        } catch (const PropertyListError &error) {
-            EXPECT_EQ(error.kind(), c.kind) << error.what();
+        for (const bool textsOnly : {false, true}) {
+            try {
+                if (textsOnly)
+                    PropertyListCodec::decodeTexts(c.bytes, names);
+                else
+                    PropertyListCodec::decodeEntries(c.bytes, wanted);
+                ADD_FAILURE() << "accepted";
+            } catch (const PropertyListError &error) {
+                EXPECT_EQ(error.kind(), c.kind) << error.what();
+            }
         }
     }
+}
+
+TEST(PropertyListCodec, BinaryKeysInUtf16MayHoldZeroBytes)
+{
+    const PropertyList decoded = PropertyListCodec::decode(binaryDictionary(QByteArray("\x62\x00"
+                                                                                       "a\x00\xe9",
+                                                                                       5),
+                                                                            QByteArray("\x09", 1)));
+    EXPECT_EQ(decoded.asDictionary()->keys(), QStringList{QString::fromUtf8("a\u00e9")});
 }
 
 TEST(PropertyListCodec, AcceptsWhatLenientWritersProduce)

@@ -1,5 +1,9 @@
 #include "AppBundleInfo.h"
 
+#include <array>
+#include <span>
+#include <vector>
+
 #include <HostPlatform/PropertyListCodec.h>
 #include <HostPlatform/SuppliedFile.h>
 
@@ -9,10 +13,24 @@ namespace BerthixCatalog {
 
 namespace {
 
-std::optional<QString> textValue(const PropertyList::Dictionary &dictionary, const QString &key)
+// The keys read, at the places of their values in fromTexts().
+enum Key : std::size_t { identifier, displayName, bundleName, iconFile, iconName, shortVersion, version, keyCount };
+constexpr std::array<const char *, keyCount> keys = {
+    "CFBundleIdentifier", "CFBundleDisplayName",        "CFBundleName",   "CFBundleIconFile",
+    "CFBundleIconName",   "CFBundleShortVersionString", "CFBundleVersion"};
+
+std::optional<AppBundleInfo> fromTexts(std::span<std::optional<QString>, keyCount> texts)
 {
-    const PropertyList *value = dictionary.value(key);
-    return value ? value->asText() : std::nullopt;
+    if (!texts[identifier] || texts[identifier]->isEmpty())
+        return std::nullopt;
+    AppBundleInfo info;
+    info.bundleIdentifier = std::move(*texts[identifier]);
+    info.displayName = std::move(texts[displayName]);
+    info.bundleName = std::move(texts[bundleName]);
+    info.iconName = texts[iconFile] ? std::move(texts[iconFile]) : std::move(texts[iconName]);
+    info.shortVersion = texts[shortVersion].value_or(QString());
+    info.version = texts[version].value_or(QString());
+    return info;
 }
 
 } // namespace
@@ -30,12 +48,9 @@ std::optional<AppBundleInfo> AppBundleInfo::read(const QString &infoPlistPath)
 std::optional<AppBundleInfo> AppBundleInfo::fromBytes(const QByteArray &infoPlist)
 {
     // Real Info.plists carry dozens of keys; only these few are converted.
-    static const QStringList keys = {QStringLiteral("CFBundleIdentifier"), QStringLiteral("CFBundleDisplayName"),
-                                     QStringLiteral("CFBundleName"),       QStringLiteral("CFBundleIconFile"),
-                                     QStringLiteral("CFBundleIconName"),   QStringLiteral("CFBundleShortVersionString"),
-                                     QStringLiteral("CFBundleVersion")};
     try {
-        return fromPropertyList(PropertyList(HostPlatform::PropertyListCodec::decodeEntries(infoPlist, keys)));
+        std::vector<std::optional<QString>> texts = HostPlatform::PropertyListCodec::decodeTexts(infoPlist, keys);
+        return fromTexts(std::span<std::optional<QString>, keyCount>(texts.data(), keyCount));
     } catch (const HostPlatform::PropertyListError &) {
         return std::nullopt;
     }
@@ -46,20 +61,12 @@ std::optional<AppBundleInfo> AppBundleInfo::fromPropertyList(const PropertyList 
     const PropertyList::Dictionary *dictionary = plist.asDictionary();
     if (!dictionary)
         return std::nullopt;
-    std::optional<QString> identifier = textValue(*dictionary, QStringLiteral("CFBundleIdentifier"));
-    if (!identifier || identifier->isEmpty())
-        return std::nullopt;
-
-    AppBundleInfo info;
-    info.bundleIdentifier = std::move(*identifier);
-    info.displayName = textValue(*dictionary, QStringLiteral("CFBundleDisplayName"));
-    info.bundleName = textValue(*dictionary, QStringLiteral("CFBundleName"));
-    info.iconName = textValue(*dictionary, QStringLiteral("CFBundleIconFile"));
-    if (!info.iconName)
-        info.iconName = textValue(*dictionary, QStringLiteral("CFBundleIconName"));
-    info.shortVersion = textValue(*dictionary, QStringLiteral("CFBundleShortVersionString")).value_or(QString());
-    info.version = textValue(*dictionary, QStringLiteral("CFBundleVersion")).value_or(QString());
-    return info;
+    std::array<std::optional<QString>, keyCount> texts;
+    for (std::size_t index = 0; index < keyCount; ++index) {
+        const PropertyList *value = dictionary->value(QString::fromLatin1(keys[index]));
+        texts[index] = value ? value->asText() : std::nullopt;
+    }
+    return fromTexts(texts);
 }
 
 } // namespace BerthixCatalog

@@ -2,45 +2,37 @@
 
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QVarLengthArray>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <numeric>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 #include <BaseFingerprint/FileRevision.h>
 #include <BaseFingerprint/StableHash.h>
 
+#include <BerthixCatalog/AppBundleFiles.h>
 #include <BerthixCatalog/AppBundleInfo.h>
 #include <BerthixCatalog/AppCatalogPath.h>
 #include <BerthixCatalog/AppNameOrder.h>
 #include <BerthixCatalog/AppUsageMetadata.h>
 #include <BerthixDomain/CanonicalText.h>
-#include <HostPlatform/SuppliedFile.h>
 
 using namespace BerthixCatalog;
 
-namespace BerthixCatalog {
-
-// A bundle folder as its name below an open folder, so that what is read inside it is looked up from there without
-// walking the whole path again; or, with AT_FDCWD, as its whole path.
-struct BundleLocation
-{
-    int folder = AT_FDCWD;
-    QByteArray name;
-};
-
-} // namespace BerthixCatalog
 using BerthixDomain::TextSet;
 using BerthixDomain::textEquals;
 using BaseFingerprint::FileRevision;
 
 namespace {
 
-const QChar fingerprintSeparator(0x1f);
+constexpr char fingerprintSeparator = 0x1f;
 
 bool hasExtension(const char *name, const char *extension)
 {
@@ -133,152 +125,55 @@ QString withoutExtension(const QString &fileName)
 // The name under which the user sees a bundle: its folder name, with the ".app" that the platform hides.
 QString shownName(const QString &bundlePath)
 {
-    const QString fileName = bundlePath.mid(bundlePath.lastIndexOf(u'/') + 1);
-    return fileName.endsWith(QStringLiteral(".app"), Qt::CaseInsensitive) ? fileName.chopped(4) : fileName;
+    QStringView fileName = QStringView(bundlePath).mid(bundlePath.lastIndexOf(u'/') + 1);
+    if (fileName.endsWith(u".app", Qt::CaseInsensitive))
+        fileName.chop(4);
+    return fileName.toString();
 }
 
-// Whether the relative path has a component equal to `step`, or an empty one when `step` is empty.
-bool hasComponent(QStringView relative, QStringView step)
+// The fingerprint's text, written as UTF-8 into one buffer as it is made: the bytes that the whole text converted at
+// once would give, since a separator stands between any two parts.
+class FingerprintText
 {
-    for (const QStringView component : relative.tokenize(u'/')) {
-        if (component == step)
-            return true;
+public:
+    void add(QStringView text)
+    {
+        const qsizetype at = m_bytes.size();
+        m_bytes.resize(at + 3 * text.size());
+        m_bytes.resize(writeUtf8(text, m_bytes.data() + at) - m_bytes.data());
     }
-    return false;
-}
+    void add(const std::optional<FileRevision> &revision)
+    {
+        const qsizetype at = m_bytes.size();
+        m_bytes.resize(at + qsizetype(FileRevision::textCapacity));
+        m_bytes.resize(FileRevision::writeText(revision, '|', m_bytes.data() + at) - m_bytes.data());
+    }
+    void separate() { m_bytes.append(fingerprintSeparator); }
 
-bool hasPathExtension(const QString &name)
-{
-    const QStringView last = QStringView(name).mid(name.lastIndexOf(u'/') + 1);
-    const qsizetype dot = last.lastIndexOf(u'.');
-    return dot > 0 && dot < last.size() - 1;
-}
+    QByteArrayView bytes() const { return QByteArrayView(m_bytes.data(), m_bytes.size()); }
 
-// A file's bytes with the file's own attributes.
-struct FileContents
-{
-    QByteArray bytes;
-    std::optional<FileRevision> attributes;
-    // No part of the path below the open folder is a link, so the bundle's "Contents" is its own folder.
-    bool linkFree = false;
+private:
+    QVarLengthArray<char, 2048> m_bytes;
 };
-
-// The attributes of the bundle folder itself, never of what a link in its place points to.
-std::optional<FileRevision> attributesOf(const BundleLocation &bundle)
-{
-    struct stat info
-    {
-    };
-    if (::fstatat(bundle.folder, bundle.name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0)
-        return std::nullopt;
-    return FileRevision::of(info);
-}
-
-// Reads an Info.plist through one descriptor, whose attributes are the item's own, so no second look-up by path is
-// needed; a linked file is read through its link and keeps the link's attributes.
-std::optional<FileContents> readInfoPlist(const BundleLocation &bundle, const QString &bundlePath)
-{
-    try {
-        HostPlatform::SuppliedFile file = HostPlatform::SuppliedFile::readAt(
-            bundle.folder, bundle.name + "/Contents/Info.plist", HostPlatform::SuppliedFileLimits::propertyList);
-        return FileContents{std::move(file.bytes),
-                            file.throughLink ? FileRevision::of(bundlePath + QStringLiteral("/Contents/Info.plist"))
-                                             : FileRevision::of(file.status),
-                            file.linkFree};
-    } catch (const HostPlatform::SuppliedFileError &) {
-        return std::nullopt;
-    }
-}
-
-// An existing item by its canonical path, with its own attributes when they could be read.
-struct ResolvedItem
-{
-    QString path;
-    std::optional<FileRevision> attributes;
-};
-
-enum class LookUp { missing, throughLink, direct };
-
-// Looks the path up part by part without following links, from the first part past `knownBytes` (a prefix already
-// known to hold no link) on. The last part is looked up first: a missing item costs one look-up. `info` holds the
-// last part's attributes when it is direct.
-LookUp lookUpWithoutLinks(int folder, QByteArray path, qsizetype knownBytes, struct stat &info)
-{
-    if (::fstatat(folder, path.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0)
-        return LookUp::missing;
-    if (S_ISLNK(info.st_mode))
-        return LookUp::throughLink;
-    struct stat part
-    {
-    };
-    for (qsizetype slash = path.indexOf('/', knownBytes + 1); slash > 0; slash = path.indexOf('/', slash + 1)) {
-        // Each folder on the way is looked up as the path cut at its end.
-        path[slash] = '\0';
-        const bool read = ::fstatat(folder, path.constData(), &part, AT_SYMLINK_NOFOLLOW) == 0;
-        path[slash] = '/';
-        if (!read)
-            return LookUp::missing;
-        if (S_ISLNK(part.st_mode))
-            return LookUp::throughLink;
-    }
-    return LookUp::direct;
-}
-
-// An existing item below a canonical folder, `relative` to it, whose first `knownLinkFree` bytes hold no link. While
-// no part of the rest is a link or a "." step, the path is canonical as it is; otherwise the whole path is resolved.
-std::optional<ResolvedItem> existingCanonicalBelow(const BundleLocation &folder, const QString &canonicalFolder,
-                                                   const QString &relative, qsizetype knownLinkFree)
-{
-    const QString path = canonicalFolder + u'/' + relative;
-    const auto resolvedWhole = [&path]() -> std::optional<ResolvedItem> {
-        if (!QFileInfo::exists(path))
-            return std::nullopt;
-        QString canonical = BerthixAppCatalogPath::canonical(path);
-        std::optional<FileRevision> attributes = FileRevision::of(canonical);
-        return ResolvedItem{std::move(canonical), attributes};
-    };
-    if (hasComponent(relative, QStringView()) || hasComponent(relative, u"."))
-        return resolvedWhole();
-
-    struct stat info
-    {
-    };
-    switch (lookUpWithoutLinks(folder.folder, folder.name + '/' + QFile::encodeName(relative),
-                               folder.name.size() + knownLinkFree, info)) {
-    case LookUp::missing:
-        return std::nullopt;
-    case LookUp::throughLink:
-        return resolvedWhole();
-    case LookUp::direct:
-        break;
-    }
-    return ResolvedItem{path, FileRevision::of(info)};
-}
-
-// The icon lives in the bundle's resources. A name that climbs out of them with ".." is refused: the property
-// list comes from whoever made the bundle, and must not point the catalog at files elsewhere.
-std::optional<ResolvedItem> resolveIcon(const BundleLocation &bundle, const QString &bundlePath,
-                                        const AppBundleInfo &info, bool contentsLinkFree)
-{
-    if (!info.iconName || hasComponent(*info.iconName, u".."))
-        return std::nullopt;
-    QString iconName = *info.iconName;
-    if (!hasPathExtension(iconName))
-        iconName += QStringLiteral(".icns");
-    const qsizetype knownLinkFree = contentsLinkFree ? qsizetype(std::strlen("/Contents")) : 0;
-    return existingCanonicalBelow(bundle, bundlePath, QStringLiteral("Contents/Resources/") + iconName, knownLinkFree);
-}
 
 QString fingerprint(const QString &bundlePath, const AppBundleInfo &info,
                     const std::optional<FileRevision> &bundleAttributes,
                     const std::optional<FileRevision> &infoAttributes, const std::optional<ResolvedItem> &icon)
 {
-    const QChar separator = fingerprintSeparator;
-    const QString text = bundlePath % separator % info.bundleIdentifier % separator % info.shortVersion % separator
-                         % info.version % separator % FileRevision::text(bundleAttributes) % separator
-                         % FileRevision::text(infoAttributes) % separator % (icon ? icon->path : QString()) % separator
-                         % FileRevision::text(icon ? icon->attributes : std::nullopt);
-    return BaseFingerprint::stableHashText(text.toUtf8());
+    FingerprintText text;
+    for (const QString *part : {&bundlePath, &info.bundleIdentifier, &info.shortVersion, &info.version}) {
+        text.add(*part);
+        text.separate();
+    }
+    text.add(bundleAttributes);
+    text.separate();
+    text.add(infoAttributes);
+    text.separate();
+    if (icon)
+        text.add(icon->path);
+    text.separate();
+    text.add(icon ? icon->attributes : std::nullopt);
+    return BaseFingerprint::stableHashText(text.bytes());
 }
 
 // One record per path, where the first of the path stood, holding the last one read for it.
@@ -296,6 +191,27 @@ QList<BerthixAppCatalogRecord> lastOfEachPath(QList<BerthixAppCatalogRecord> rec
         }
     }
     return distinct;
+}
+
+// By name, and by path where names are the same text. The records move once, into their places: a sort that
+// moved them would move each many times.
+QList<BerthixAppCatalogRecord> inNameOrder(QList<BerthixAppCatalogRecord> records)
+{
+    const NameOrder order;
+    std::vector<qsizetype> positions(std::size_t(records.size()));
+    std::iota(positions.begin(), positions.end(), 0);
+    std::stable_sort(positions.begin(), positions.end(), [&](qsizetype lhs, qsizetype rhs) {
+        const BerthixDockApp &left = std::as_const(records)[lhs].app();
+        const BerthixDockApp &right = std::as_const(records)[rhs].app();
+        if (!textEquals(left.name(), right.name()))
+            return order.less(left.name(), right.name());
+        return order.less(left.path(), right.path());
+    });
+    QList<BerthixAppCatalogRecord> sorted;
+    sorted.reserve(records.size());
+    for (const qsizetype position : positions)
+        sorted.append(std::move(records[position]));
+    return sorted;
 }
 
 } // namespace
@@ -342,12 +258,12 @@ BerthixAppRootScanResult BerthixAppScanner::scanRoot(const QString &root, const 
         const QString itemPath = QFile::decodeName(item.path);
         std::optional<BerthixAppCatalogRecord> record;
         if (item.isCanonical) {
-            record = appRecord(itemPath, BundleLocation{item.folder, QByteArray(item.name)}, canonicalRoot, metadata);
+            record = appRecord(itemPath, BundleLocation{item.folder, item.name}, canonicalRoot, metadata);
         } else {
             anyResolved = true;
             QString bundlePath = BerthixAppCatalogPath::canonical(itemPath);
-            BundleLocation bundle{AT_FDCWD, QFile::encodeName(bundlePath)};
-            record = appRecord(std::move(bundlePath), bundle, canonicalRoot, metadata);
+            const QByteArray encoded = QFile::encodeName(bundlePath);
+            record = appRecord(std::move(bundlePath), BundleLocation{AT_FDCWD, encoded}, canonicalRoot, metadata);
         }
         if (record)
             records.append(std::move(*record));
@@ -360,21 +276,14 @@ BerthixAppRootScanResult BerthixAppScanner::scanRoot(const QString &root, const 
     if (anyResolved)
         records = lastOfEachPath(std::move(records));
 
-    const NameOrder order;
-    std::stable_sort(records.begin(), records.end(),
-                     [&order](const BerthixAppCatalogRecord &lhs, const BerthixAppCatalogRecord &rhs) {
-                         if (!textEquals(lhs.app().name(), rhs.app().name()))
-                             return order.less(lhs.app().name(), rhs.app().name());
-                         return order.less(lhs.app().path(), rhs.app().path());
-                     });
-    return BerthixAppRootScanResult::success(canonicalRoot, std::move(records));
+    return BerthixAppRootScanResult::success(canonicalRoot, inNameOrder(std::move(records)));
 }
 
 std::optional<BerthixAppCatalogRecord> BerthixAppScanner::appRecord(QString bundlePath, const BundleLocation &bundle,
                                                                     const QString &scanRoot,
                                                                     const MetadataLookup &metadata)
 {
-    const std::optional<FileContents> infoFile = readInfoPlist(bundle, bundlePath);
+    const std::optional<InfoPlistFile> infoFile = readInfoPlist(bundle, bundlePath);
     if (!infoFile)
         return std::nullopt;
     const std::optional<AppBundleInfo> info = AppBundleInfo::fromBytes(infoFile->bytes);
@@ -385,7 +294,7 @@ std::optional<BerthixAppCatalogRecord> BerthixAppScanner::appRecord(QString bund
     if (name.isEmpty())
         name =
             info->displayName.value_or(info->bundleName.value_or(withoutExtension(QFileInfo(bundlePath).fileName())));
-    const std::optional<ResolvedItem> icon = resolveIcon(bundle, bundlePath, *info, infoFile->linkFree);
+    const std::optional<ResolvedItem> icon = resolveIcon(bundle, bundlePath, info->iconName, infoFile->linkFree);
 
     const std::optional<FileRevision> bundleAttributes = attributesOf(bundle);
     const std::optional<BerthixAppUsageMetadata> usage =

@@ -5,7 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <BaseFingerprint/FileRevision.h>
+#include <BaseFingerprint/StableHash.h>
 #include <BerthixCatalog/AppCatalogPath.h>
 #include <BerthixCatalog/AppScanner.h>
 #include <BerthixCatalog/AppUsageMetadata.h>
@@ -320,6 +324,42 @@ TEST_F(AppScannerTest, FingerprintChangesWhenAndOnlyWhenItsInputsChange)
 
     touchLater(bundle, 5);
     EXPECT_NE(fingerprintOf(root), afterIcon) << "the bundle folder changed";
+}
+
+// Stored fingerprints are compared with those of later scans, so the text they hash must stay as it is: the
+// bundle's path, identifier, short version and version, then modification time and size of the bundle folder, the
+// property list and the icon, with the icon's path, as UTF-8 with U+001F between the parts.
+TEST_F(AppScannerTest, TheFingerprintHashesTheSameTextAsEver)
+{
+    PropertyList::Dictionary info = appInfo(QStringLiteral("com.example.\u017c\u00f3\u0142w"), QStringLiteral("2.1"));
+    info.set(QStringLiteral("CFBundleVersion"), PropertyList::text(QStringLiteral("210")));
+    info.set(QStringLiteral("CFBundleIconFile"), PropertyList::text(QStringLiteral("Icon")));
+    const QString bundle =
+        makeBundle(temp, QStringLiteral("Apps/\u017b\u00f3\u0142w.app"), info, QStringLiteral("Icon.icns"));
+    const QString plist = bundle + QStringLiteral("/Contents/Info.plist");
+    const QString icon = bundle + QStringLiteral("/Contents/Resources/Icon.icns");
+    const struct
+    {
+        QString path;
+        timespec modified;
+    } times[] = {{plist, {1700000000, 250000000}}, {icon, {1600000000, 0}}, {bundle, {1500000000, 500000000}}};
+    for (const auto &item : times) {
+        const timespec both[2] = {item.modified, item.modified};
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(item.path).constData(), both, AT_SYMLINK_NOFOLLOW), 0);
+    }
+    const auto sizeOf = [](const QString &path) { return QByteArray::number(qint64(QFileInfo(path).size())); };
+    struct stat folder
+    {
+    };
+    ASSERT_EQ(::lstat(QFile::encodeName(bundle).constData(), &folder), 0);
+
+    const QByteArray separator("\x1f");
+    const QByteArray text =
+        BerthixAppCatalogPath::canonical(bundle).toUtf8() + separator
+        + QStringLiteral("com.example.\u017c\u00f3\u0142w").toUtf8() + separator + "2.1" + separator + "210" + separator
+        + "1500000000.5|" + QByteArray::number(qint64(folder.st_size)) + separator + "1700000000.25|" + sizeOf(plist)
+        + separator + BerthixAppCatalogPath::canonical(icon).toUtf8() + separator + "1600000000.0|" + sizeOf(icon);
+    EXPECT_EQ(fingerprintOf(temp.filePath(QStringLiteral("Apps"))), BaseFingerprint::stableHashText(text));
 }
 
 TEST_F(AppScannerTest, RootsAreCanonicalAndScannedOnce)

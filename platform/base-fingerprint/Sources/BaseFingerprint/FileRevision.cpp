@@ -51,15 +51,20 @@ FileRevision FileRevision::of(const struct stat &info)
 QString FileRevision::text(const std::optional<FileRevision> &revision, QChar separator)
 {
     // Written into one buffer and converted once: fingerprints of many files call this several times per file.
-    const FileRevision value = revision.value_or(FileRevision{});
-    char buffer[decimalCapacity + 32];
-    char *end = writeShortestDecimal(buffer, buffer + decimalCapacity - 2, value.modifiedSecondsSince1970);
-    const qsizetype separatorAt = end - buffer;
-    *end++ = ' ';
-    end = std::to_chars(end, buffer + sizeof buffer, value.size).ptr;
+    char buffer[textCapacity];
+    const char *end = writeText(revision, ' ', buffer);
     QString text = QString::fromLatin1(buffer, end - buffer);
-    text[separatorAt] = separator;
+    text[text.indexOf(u' ')] = separator;
     return text;
+}
+
+char *FileRevision::writeText(const std::optional<FileRevision> &revision, char separator, char *out)
+{
+    static_assert(textCapacity >= decimalCapacity + 32);
+    const FileRevision value = revision.value_or(FileRevision{});
+    char *end = writeShortestDecimal(out, out + decimalCapacity - 2, value.modifiedSecondsSince1970);
+    *end++ = separator;
+    return std::to_chars(end, out + textCapacity, value.size).ptr;
 }
 
 } // namespace BaseFingerprint

@@ -3,6 +3,7 @@
 #include <QChar>
 #include <QString>
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 
@@ -28,6 +29,10 @@ struct FileRevision
     // "<modification seconds>|<size>" with the seconds as `shortestDecimal`; a file that cannot be read counts
     // as "0.0|0".
     static QString text(const std::optional<FileRevision> &revision, QChar separator = u'|');
+    // The same text in ASCII, written at `out`, which has room for `textCapacity` characters; answers where it ends.
+    // For a fingerprint of many files that is built as bytes.
+    static constexpr std::size_t textCapacity = 432;
+    static char *writeText(const std::optional<FileRevision> &revision, char separator, char *out);
 };
 
 } // namespace BaseFingerprint

@@ -2,10 +2,11 @@
 
 #include <HostPlatform/PropertyListError.h>
 
+#include <QVarLengthArray>
+
 #include <algorithm>
 #include <cstdint>
 #include <utility>
-#include <vector>
 
 namespace HostPlatform {
 
@@ -14,10 +15,13 @@ namespace {
 constexpr qsizetype headerSize = 8;
 constexpr qsizetype trailerSize = 32;
 
-struct Container
+// Where a container's references are: `count` of them (keys and values alike) from `at` on; none for every other
+// object.
+struct References
 {
+    std::uint64_t at = 0;
+    std::uint64_t count = 0;
     bool isContainer = false;
-    std::vector<std::uint64_t> references;
 };
 
 [[noreturn]] void tooDeep()
@@ -47,35 +51,36 @@ public:
         struct Frame
         {
             std::uint64_t object;
-            Container container;
-            std::size_t next = 0;
+            References references;
+            std::uint64_t next = 0;
             int deepestChild = 0;
             std::int64_t values = 1;
         };
-        // One record per object, in one allocation: small lists are checked by the thousand in a catalog scan.
         struct Visit
         {
             State state = State::Unvisited;
             int depth = 0;
             std::int64_t values = 0;
         };
-        std::vector<Visit> visits(m_objectCount);
+        // Small lists, checked by the thousand in a catalog scan, fit in place: no allocation for them.
+        const auto objectCount = qsizetype(m_objectCount);
+        QVarLengthArray<Visit, 64> visits(objectCount);
         const auto valueCap = std::int64_t(m_limits.maximumValues) + 1;
 
         // Depth-first with an explicit stack; each object is walked once and shared objects reuse their totals.
-        std::vector<Frame> stack;
+        QVarLengthArray<Frame, 16> stack;
         const auto open = [&](std::uint64_t object) {
-            if (int(stack.size()) > m_limits.maximumDepth)
+            if (stack.size() > m_limits.maximumDepth)
                 tooDeep();
-            visits[object].state = State::Open;
-            stack.push_back(Frame{object, container(object)});
+            visits[qsizetype(object)].state = State::Open;
+            stack.append(Frame{object, references(object)});
         };
         open(m_topObject);
         while (!stack.empty()) {
             Frame &frame = stack.back();
-            if (frame.next < frame.container.references.size()) {
-                const std::uint64_t child = frame.container.references[frame.next++];
-                const Visit &visit = visits[child];
+            if (frame.next < frame.references.count) {
+                const std::uint64_t child = reference(frame.references, frame.next++);
+                const Visit &visit = visits[qsizetype(child)];
                 if (visit.state == State::Open)
                     malformed("an object contains itself");
                 if (visit.state == State::Unvisited) {
@@ -87,15 +92,15 @@ public:
                 continue;
             }
             const std::uint64_t object = frame.object;
-            const int depth = frame.container.isContainer ? frame.deepestChild + 1 : 0;
+            const int depth = frame.references.isContainer ? frame.deepestChild + 1 : 0;
             const std::int64_t total = frame.values;
-            stack.pop_back();
+            stack.removeLast();
             if (depth > m_limits.maximumDepth)
                 tooDeep();
             if (total >= valueCap)
                 throw PropertyListError(PropertyListError::Kind::TooLarge,
                                         QStringLiteral("property list holds too many values"));
-            visits[object] = Visit{State::Done, depth, total};
+            visits[qsizetype(object)] = Visit{State::Done, depth, total};
             if (!stack.empty()) {
                 Frame &parent = stack.back();
                 parent.deepestChild = std::max(parent.deepestChild, depth);
@@ -169,14 +174,21 @@ private:
         const auto [count, at] = lengthAt(offset);
         if (count > (m_offsetTable - at) / std::uint64_t(unit))
             malformed("dictionary key outside the object area");
-        for (std::uint64_t i = 0; i < count; ++i) {
-            if (readBigEndian(at + i * std::uint64_t(unit), unit) == 0)
-                malformed("dictionary key holds U+0000");
+        const QByteArrayView text(m_bytes.constData() + at, qsizetype(count) * unit);
+        bool holdsZero = false;
+        if (unit == 1) {
+            holdsZero = text.contains('\0');
+        } else {
+            for (qsizetype i = 0; i < text.size() && !holdsZero; i += 2)
+                holdsZero = text[i] == '\0' && text[i + 1] == '\0';
         }
+        if (holdsZero)
+            malformed("dictionary key holds U+0000");
     }
 
-    // The references a container holds (keys and values alike); none for every other object.
-    Container container(std::uint64_t object) const
+    // The references a container holds, each checked to name an object (and a key to be text); none for every
+    // other object.
+    References references(std::uint64_t object) const
     {
         const std::uint64_t offset = objectOffset(object);
         const std::uint8_t marker = std::uint8_t(m_bytes[qsizetype(offset)]);
@@ -186,22 +198,25 @@ private:
                                     QStringLiteral("keyed-archive identifiers are not supported"));
         const bool isContainer = kind == 0xA || kind == 0xB || kind == 0xC || kind == 0xD;
         if (!isContainer)
-            return Container{};
+            return References{};
         const auto [count, at] = lengthAt(offset);
-        const std::uint64_t references = kind == 0xD ? 2 : 1;
-        if (count > (m_offsetTable - at) / (references * m_referenceWidth))
+        const std::uint64_t perEntry = kind == 0xD ? 2 : 1;
+        if (count > (m_offsetTable - at) / (perEntry * m_referenceWidth))
             malformed("container references outside the object area");
-        Container result{true, {}};
-        result.references.reserve(count * references);
-        for (std::uint64_t i = 0; i < count * references; ++i) {
-            const std::uint64_t child = readBigEndian(at + i * m_referenceWidth, m_referenceWidth);
+        const References result{at, count * perEntry, true};
+        for (std::uint64_t i = 0; i < result.count; ++i) {
+            const std::uint64_t child = reference(result, i);
             if (child >= m_objectCount)
                 malformed("reference to a missing object");
             if (kind == 0xD && i < count)
                 checkKey(child);
-            result.references.push_back(child);
         }
         return result;
+    }
+
+    std::uint64_t reference(const References &references, std::uint64_t index) const
+    {
+        return readBigEndian(references.at + index * std::uint64_t(m_referenceWidth), m_referenceWidth);
     }
 
     const QByteArray &m_bytes;

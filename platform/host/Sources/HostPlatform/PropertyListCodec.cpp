@@ -97,6 +97,13 @@ QString utf8Text(const char *bytes, std::uint64_t length)
     return text;
 }
 
+QString stringValue(plist_t node)
+{
+    uint64_t length = 0;
+    const char *text = plist_get_string_ptr(node, &length);
+    return utf8Text(text ? text : "", text ? length : 0);
+}
+
 QZDate dateValue(plist_t node)
 {
     const double seconds = exactDateSeconds(node);
@@ -144,11 +151,8 @@ PropertyList fromNode(plist_t node, int depth, const PropertyListLimits &limits)
             array.push_back(fromNode(plist_array_get_item(node, i), depth + 1, limits));
         return array;
     }
-    case PLIST_STRING: {
-        uint64_t length = 0;
-        const char *text = plist_get_string_ptr(node, &length);
-        return PropertyList::text(utf8Text(text ? text : "", text ? length : 0));
-    }
+    case PLIST_STRING:
+        return PropertyList::text(stringValue(node));
     case PLIST_BOOLEAN: {
         uint8_t value = 0;
         plist_get_bool_val(node, &value);
@@ -273,6 +277,16 @@ PlistHandle parse(const QByteArray &bytes, const PropertyListLimits &limits)
     return root;
 }
 
+// The dictionary at the top of a property list, checked as decode() checks it.
+PlistHandle topDictionary(const QByteArray &bytes, const PropertyListLimits &limits)
+{
+    PlistHandle root = parse(bytes, limits);
+    if (plist_get_node_type(root.get()) != PLIST_DICT)
+        fail(PropertyListError::Kind::Malformed, QStringLiteral("not a dictionary"));
+    checkContainerDepth(0, limits);
+    return root;
+}
+
 } // namespace
 
 PropertyList PropertyListCodec::decode(const QByteArray &bytes, const PropertyListLimits &limits)
@@ -284,10 +298,7 @@ PropertyList PropertyListCodec::decode(const QByteArray &bytes, const PropertyLi
 PropertyListDictionary PropertyListCodec::decodeEntries(const QByteArray &bytes, const QStringList &keys,
                                                         const PropertyListLimits &limits)
 {
-    const PlistHandle root = parse(bytes, limits);
-    if (plist_get_node_type(root.get()) != PLIST_DICT)
-        fail(PropertyListError::Kind::Malformed, QStringLiteral("not a dictionary"));
-    checkContainerDepth(0, limits);
+    const PlistHandle root = topDictionary(bytes, limits);
     PropertyListDictionary::Entries entries;
     // The names are short: encoded on the stack, they cost no allocation per name and file.
     QVarLengthArray<char, 128> name;
@@ -299,6 +310,22 @@ PropertyListDictionary PropertyListCodec::decodeEntries(const QByteArray &bytes,
             entries.push_back(PropertyListEntry{key, fromNode(value, 1, limits)});
     }
     return PropertyListDictionary::fromEntries(std::move(entries));
+}
+
+std::vector<std::optional<QString>> PropertyListCodec::decodeTexts(const QByteArray &bytes,
+                                                                   std::span<const char *const> keys,
+                                                                   const PropertyListLimits &limits)
+{
+    const PlistHandle root = topDictionary(bytes, limits);
+    std::vector<std::optional<QString>> texts(keys.size());
+    for (std::size_t index = 0; index < keys.size(); ++index) {
+        const plist_t value = plist_dict_get_item(root.get(), keys[index]);
+        if (value && plist_get_node_type(value) == PLIST_STRING)
+            texts[index] = stringValue(value);
+        else if (value)
+            fromNode(value, 1, limits);
+    }
+    return texts;
 }
 
 QByteArray PropertyListCodec::encode(const PropertyList &value, PropertyListFormat format,

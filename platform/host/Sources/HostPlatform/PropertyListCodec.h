@@ -7,6 +7,10 @@
 #include <QByteArray>
 #include <QStringList>
 
+#include <optional>
+#include <span>
+#include <vector>
+
 namespace HostPlatform {
 
 enum class PropertyListFormat { Binary, Xml };
@@ -24,6 +28,11 @@ public:
     // top is not a dictionary; a key that is absent is left out.
     static PropertyListDictionary decodeEntries(const QByteArray &bytes, const QStringList &keys,
                                                 const PropertyListLimits &limits = {});
+    // The text values of the named entries (UTF-8 names) of a dictionary at the top, in the order of `keys`: none
+    // where a key is absent or its value is not text. Accepts and fails exactly as decodeEntries(): the named values
+    // that are not text are converted all the same, to be checked.
+    static std::vector<std::optional<QString>> decodeTexts(const QByteArray &bytes, std::span<const char *const> keys,
+                                                           const PropertyListLimits &limits = {});
 
     // Throws UnsupportedValue for text holding U+0000 (either form), text holding a character XML 1.0 cannot carry
     // (XML form), a date more than about 68 years from 2001 (the range the encoder can represent), and TooDeep for

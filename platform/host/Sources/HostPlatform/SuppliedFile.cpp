@@ -48,12 +48,12 @@ private:
     int m_descriptor;
 };
 
-int openWithoutBlocking(int folder, const QByteArray &name, int extraFlags)
+int openWithoutBlocking(int folder, const char *name, int extraFlags)
 {
     int descriptor = -1;
     do {
         // O_NONBLOCK: opening a named pipe for reading would otherwise wait for a writer.
-        descriptor = ::openat(folder, name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | extraFlags);
+        descriptor = ::openat(folder, name, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | extraFlags);
     } while (descriptor < 0 && errno == EINTR);
     return descriptor;
 }
@@ -61,14 +61,14 @@ int openWithoutBlocking(int folder, const QByteArray &name, int extraFlags)
 // Opens the path only when none of its parts below the folder is a symbolic link: one look-up that tells the caller
 // the path is canonical below the folder. -1 with errno set otherwise (ELOOP for a link, ENOSYS where the kernel has
 // no such open).
-int openWithoutLinks(int folder, const QByteArray &name)
+int openWithoutLinks(int folder, const char *name)
 {
     open_how how{};
     how.flags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
     how.resolve = RESOLVE_NO_SYMLINKS;
     int descriptor = -1;
     do {
-        descriptor = int(::syscall(SYS_openat2, folder, name.constData(), &how, sizeof how));
+        descriptor = int(::syscall(SYS_openat2, folder, name, &how, sizeof how));
     } while (descriptor < 0 && errno == EINTR);
     return descriptor;
 }
@@ -87,23 +87,22 @@ QString limitText(qsizetype maximumBytes)
 
 SuppliedFile SuppliedFile::read(const QString &path, qsizetype maximumBytes)
 {
-    return readOpened(AT_FDCWD, QFile::encodeName(path), maximumBytes, false);
+    return readOpened(AT_FDCWD, QFile::encodeName(path).constData(), maximumBytes, false);
 }
 
 SuppliedFile SuppliedFile::readAt(int folderDescriptor, const QString &relativePath, qsizetype maximumBytes)
 {
-    return readAt(folderDescriptor, QFile::encodeName(relativePath), maximumBytes);
+    return readAt(folderDescriptor, QFile::encodeName(relativePath).constData(), maximumBytes);
 }
 
-SuppliedFile SuppliedFile::readAt(int folderDescriptor, const QByteArray &name, qsizetype maximumBytes)
+SuppliedFile SuppliedFile::readAt(int folderDescriptor, const char *name, qsizetype maximumBytes)
 {
     return readOpened(folderDescriptor, name, maximumBytes, true);
 }
 
-SuppliedFile SuppliedFile::readOpened(int folderDescriptor, const QByteArray &name, qsizetype maximumBytes,
-                                      bool tellLinks)
+SuppliedFile SuppliedFile::readOpened(int folderDescriptor, const char *name, qsizetype maximumBytes, bool tellLinks)
 {
-    const auto path = [&name] { return QFile::decodeName(name); };
+    const auto path = [name] { return QFile::decodeName(QByteArray(name)); };
     SuppliedFile file{};
     int opened = tellLinks ? openWithoutLinks(folderDescriptor, name) : -1;
     file.linkFree = opened >= 0;

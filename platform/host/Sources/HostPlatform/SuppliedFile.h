@@ -58,12 +58,11 @@ struct SuppliedFile
     // The same for a path relative to an open folder, which spares the look-up of the folder's own path, and tells
     // whether any part of that path is a link.
     static SuppliedFile readAt(int folderDescriptor, const QString &relativePath, qsizetype maximumBytes);
-    // The same with the path already in the file system's encoding.
-    static SuppliedFile readAt(int folderDescriptor, const QByteArray &relativePath, qsizetype maximumBytes);
+    // The same with the path already in the file system's encoding and terminated.
+    static SuppliedFile readAt(int folderDescriptor, const char *relativePath, qsizetype maximumBytes);
 
 private:
-    static SuppliedFile readOpened(int folderDescriptor, const QByteArray &name, qsizetype maximumBytes,
-                                   bool tellLinks);
+    static SuppliedFile readOpened(int folderDescriptor, const char *name, qsizetype maximumBytes, bool tellLinks);
 };
 
 } // namespace HostPlatform
