@@ -1,12 +1,14 @@
 #include <CoreUI/Components/EditableTextArea.h>
 #include <CoreUI/Components/SearchInputView.h>
 
+#include <QAction>
 #include <QLineEdit>
 #include <QTest>
 
 #include "KitWidgetFixture.h"
 
 using CoreUITesting::KitWidgetTest;
+using CorvaneCoreUI::Appearance;
 
 namespace {
 
@@ -58,6 +60,26 @@ TEST_F(SearchAndTextAreaTest, FocusBorderWhileFocusedDependsOnEnabledOnlyForTheS
         EXPECT_TRUE(area.chrome()->isFocused());
         area.textView()->clearFocus();
         EXPECT_FALSE(area.chrome()->isFocused());
+    }
+}
+
+// The clear button of a search field stays visible on a dark field: it is drawn in the muted symbol colour of the
+// appearance in force, also after the appearance changes under a field made before.
+TEST_F(SearchAndTextAreaTest, ClearButtonTakesTheMutedSymbolColourOfEachAppearance)
+{
+    QZSearchInputView search(QString(), QStringLiteral("Safari"), std::nullopt, std::nullopt);
+    const auto *clear = search.searchField()->findChild<QAction *>(QStringLiteral("_q_qlineeditclearaction"));
+    ASSERT_NE(clear, nullptr);
+    for (Appearance appearance : {Appearance::light, Appearance::dark}) {
+        SCOPED_TRACE(int(appearance));
+        CorvaneCoreUI::setApplicationAppearance(*qApp, appearance);
+        const QImage picture = clear->icon().pixmap(32, 32).toImage();
+        QColor strongest(Qt::transparent);
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                if (picture.pixelColor(x, y).alpha() > strongest.alpha())
+                    strongest = picture.pixelColor(x, y);
+        EXPECT_EQ(strongest.rgb(), resolved(QZUIDesignTokens::system().atom().symbol.muted.color, appearance).rgb());
     }
 }
 

@@ -11,6 +11,8 @@
 
 #include <CoreUI/Components/ButtonStyle.h>
 #include <CoreUI/Components/StateAwareButton.h>
+#include <CoreUI/Design/ApplicationAppearance.h>
+#include <CoreUI/Symbols/SymbolTable.h>
 
 #include <algorithm>
 
@@ -244,4 +246,19 @@ void QZKitStyle::drawComplexControl(ComplexControl control, const QStyleOptionCo
     path.addRoundedRect(thumb, radius, radius);
     painter->fillPath(path, m_look.scrollerThumb);
     painter->restore();
+}
+
+QIcon QZKitStyle::standardIcon(StandardPixmap standardIcon, const QStyleOption *option, const QWidget *widget) const
+{
+    // A field keeps its clear button's icon for good: the theme's own is drawn dark, which cannot be seen on a dark
+    // field, so the kit's symbol takes the muted symbol colour of whichever appearance is in force when drawn.
+    if (standardIcon == SP_LineEditClearButton)
+        return QZSymbols::icon(
+            QZSymbolName(u"xmark"),
+            [] {
+                return QZUIDesign::current().atom().symbol.muted.color.qzResolvedCGColor(
+                    CorvaneCoreUI::effectiveAppearance());
+            },
+            m_look.disabledOpacity);
+    return QProxyStyle::standardIcon(standardIcon, option, widget);
 }

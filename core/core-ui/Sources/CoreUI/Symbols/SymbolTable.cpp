@@ -132,7 +132,7 @@ QPixmap tinted(const QIcon &source, int size, const QColor &color, qreal deviceP
 class TintedSymbolEngine final : public QIconEngine
 {
 public:
-    TintedSymbolEngine(QIcon source, QColor color, qreal disabledOpacity)
+    TintedSymbolEngine(QIcon source, std::function<QColor()> color, qreal disabledOpacity)
         : m_source(std::move(source))
         , m_color(std::move(color))
         , m_disabledOpacity(disabledOpacity)
@@ -158,14 +158,14 @@ private:
     QColor colorFor(QIcon::Mode mode) const
     {
         if (mode != QIcon::Disabled)
-            return m_color;
-        QColor dimmed = m_color;
+            return m_color();
+        QColor dimmed = m_color();
         dimmed.setAlphaF(float(dimmed.alphaF() * m_disabledOpacity));
         return dimmed;
     }
 
     QIcon m_source;
-    QColor m_color;
+    std::function<QColor()> m_color;
     qreal m_disabledOpacity;
 };
 
@@ -202,10 +202,16 @@ QPixmap pixmap(QStringView symbolName, int size, const QColor &color, qreal devi
 
 QIcon icon(QStringView symbolName, const QColor &color, qreal disabledOpacity)
 {
+    return icon(
+        symbolName, [color] { return color; }, disabledOpacity);
+}
+
+QIcon icon(QStringView symbolName, std::function<QColor()> color, qreal disabledOpacity)
+{
     const std::optional<QString> name = themeIconName(symbolName);
     if (!name)
         return {};
-    return QIcon(new TintedSymbolEngine(themeIcon(*name), color, disabledOpacity));
+    return QIcon(new TintedSymbolEngine(themeIcon(*name), std::move(color), disabledOpacity));
 }
 
 } // namespace QZSymbols

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 class QColor;
@@ -35,5 +36,8 @@ QPixmap pixmap(QStringView symbolName, int size, const QColor &color, qreal devi
 // The symbol in `color` at whatever size a control asks for, dimmed by `disabledOpacity` in the disabled mode; a null
 // icon for a name without a mapping.
 QIcon icon(QStringView symbolName, const QColor &color, qreal disabledOpacity);
+// The same with the colour asked for each time the icon is drawn, for an icon that a control keeps across appearance
+// changes.
+QIcon icon(QStringView symbolName, std::function<QColor()> color, qreal disabledOpacity);
 
 } // namespace QZSymbols
