@@ -1,6 +1,8 @@
 // The application killed outright at each step of its Dock and icon work, then started afresh: the next run must
 // give the user back their own Dock and icons and leave nothing behind that blocks a start. The kill points are
-// watched from outside, through the stand-ins' call logs and hangs that a fault file puts in a stand-in's way.
+// watched from outside, through the stand-ins' call logs and hangs that a fault file puts in a stand-in's way. The
+// same matrix runs again with the state folder on a small disk that fills up just before the step: the killed run
+// must stop on a clear error, and once there is space again the next run must restore everything as before.
 
 #include <HostPlatform/PreferenceDomain.h>
 #include <HostPlatform/PreferenceDomainError.h>
@@ -22,8 +24,14 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/mount.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <ostream>
@@ -64,6 +72,8 @@ struct KillPoint
     QStringList scenario;
     QString hang = {};
     Moment moment = Moment::saidReady;
+    // The state folder's disk is full from the step on.
+    bool fullDisk = false;
 };
 
 // Names the cell in the test's name.
@@ -80,28 +90,63 @@ protected:
         HostRoots::HostRootGenerator(paths).createDemo();
         usersDock = dockTiles();
         iconsBefore = customIcons();
+        if (GetParam().fullDisk)
+            mountASmallStateDisk();
     }
 
     void TearDown() override
     {
         HostRoots::stopRootProcesses(paths);
+        if (mounted)
+            ::umount2(qPrintable(stateDirectory()), MNT_DETACH);
+        if (IsSkipped())
+            return;
         matrix().append(QString::fromStdString(GetParam().step).leftJustified(56) + QStringLiteral(" | ")
-                        + (HasFailure() ? QStringLiteral("NOT restored") : QStringLiteral("restored")));
+                        + QString::fromLatin1(GetParam().fullDisk ? "full" : "free").leftJustified(10)
+                        + QStringLiteral(" | ")
+                        + (HasFailure() ? QStringLiteral("NOT restored") : QStringLiteral("restored")).leftJustified(12)
+                        + QStringLiteral(" | ") + killedRunError);
     }
 
     // The matrix, step by outcome, in the test output.
     static void TearDownTestSuite()
     {
-        std::puts("\nKilled at                                                | Next run");
+        std::puts("\nKilled at                                                | State disk | Next run     | "
+                  "The killed run's error");
         for (const QString &row : matrix())
             std::puts(qPrintable(row));
         std::fflush(stdout);
+        // Each suite prints its own rows.
+        matrix().clear();
     }
 
     static QStringList &matrix()
     {
         static QStringList rows;
         return rows;
+    }
+
+    // A size-limited file system for the state folder, where this machine lets the test mount one.
+    void mountASmallStateDisk()
+    {
+        ASSERT_TRUE(QDir().mkpath(stateDirectory()));
+        if (::mount("tmpfs", qPrintable(stateDirectory()), "tmpfs", 0, "size=32m") != 0)
+            GTEST_SKIP() << "no small file system can be mounted here: " << std::strerror(errno);
+        mounted = true;
+    }
+
+    QString fillerFile() const { return stateDirectory() + QStringLiteral("/filler"); }
+
+    // Takes every block the state folder's disk has left.
+    void fillTheStateDisk() const
+    {
+        const int file = ::open(qPrintable(fillerFile()), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ASSERT_GE(file, 0);
+        const std::vector<char> block(64 * 1024, 'x');
+        while (::write(file, block.data(), block.size()) > 0) {
+        }
+        EXPECT_EQ(errno, ENOSPC);
+        ::close(file);
     }
 
     QProcess *startChild(const QStringList &scenario)
@@ -196,6 +241,9 @@ protected:
     std::optional<HostPlatform::PropertyList> usersDock;
     QMap<QString, bool> iconsBefore;
     std::vector<std::unique_ptr<QProcess>> children;
+    bool mounted = false;
+    // The error the killed run stopped on, as the user was shown it; empty when it reached its kill point.
+    QString killedRunError;
 };
 
 TEST_P(CrashMatrixTest, TheNextRunRestoresTheUsersDockAndIcons)
@@ -207,36 +255,53 @@ TEST_P(CrashMatrixTest, TheNextRunRestoresTheUsersDockAndIcons)
         scenario.append(iconFile());
     QProcess &killed = *startChild(scenario);
     QByteArray said;
+    ASSERT_TRUE(waitFor(killed, [&] { return saidLine(killed, said, "started"); })) << said.toStdString();
     const qsizetype callsBefore = calls(point.hang).size();
-    // These scenarios say "started" and wait, so that a hang reaches only the step it is meant for.
-    const QStringList waiting{QStringLiteral("profile"), QStringLiteral("quit"), QStringLiteral("alias"),
-                              QStringLiteral("restore-all"), QStringLiteral("undo")};
-    if (waiting.contains(scenario.value(0))) {
-        ASSERT_TRUE(waitFor(killed, [&] { return saidLine(killed, said, "started"); }));
-        if (!point.hang.isEmpty())
-            HostTools::FaultInjection::inject(paths.controlDirectory(), point.hang, QStringLiteral("delay"), "600");
-        killed.write("go\n");
+    if (!point.hang.isEmpty())
+        HostTools::FaultInjection::inject(paths.controlDirectory(), point.hang, QStringLiteral("delay"), "600");
+    if (point.fullDisk) {
+        ASSERT_NO_FATAL_FAILURE(fillTheStateDisk());
     }
+    killed.write("go\n");
+    bool reached = false;
     ASSERT_TRUE(waitFor(killed, [&] {
         switch (point.moment) {
         case Moment::saidReady:
-            return saidLine(killed, said, "ready");
+            reached = saidLine(killed, said, "ready");
+            break;
         case Moment::hangReached:
-            return calls(point.hang).size() > callsBefore;
+            reached = calls(point.hang).size() > callsBefore;
+            break;
         case Moment::dockIsBack:
-            return dockTiles() == usersDock;
+            reached = dockTiles() == usersDock;
+            break;
         case Moment::aliasBundleAppears:
-            return !aliasBundles().isEmpty();
+            reached = !aliasBundles().isEmpty();
+            break;
         }
-        return false;
+        // A step that failed holds the run where it stopped.
+        return reached || saidLine(killed, said, "ready");
     })) << said.toStdString();
+    const qsizetype error = said.indexOf("failed: ");
+    if (error >= 0)
+        killedRunError = QString::fromUtf8(said.mid(error + 8).split('\n').first());
+    if (point.fullDisk) {
+        EXPECT_TRUE(reached || !killedRunError.isEmpty())
+            << "the killed run stopped without an error: " << said.toStdString();
+    } else {
+        EXPECT_TRUE(reached && killedRunError.isEmpty())
+            << "the killed run stopped before its step: " << said.toStdString();
+    }
     ::kill(static_cast<pid_t>(killed.processId()), SIGKILL);
     ASSERT_TRUE(killed.waitForFinished());
     if (!point.hang.isEmpty()) {
         // The stand-in the killed run left hanging is ended too, or it would do its work behind the next run.
-        ::kill(static_cast<pid_t>(calls(point.hang).last().value(QStringLiteral("pid")).toInteger()), SIGKILL);
+        if (reached)
+            ::kill(static_cast<pid_t>(calls(point.hang).last().value(QStringLiteral("pid")).toInteger()), SIGKILL);
         QFile::remove(paths.controlDirectory() + QLatin1Char('/') + point.hang + QStringLiteral(".delay"));
     }
+    // Space again for the next run.
+    QFile::remove(fillerFile());
 
     QProcess &next = *startChild({QStringLiteral("recover")});
     ASSERT_TRUE(next.waitForFinished(static_cast<int>(std::chrono::milliseconds(failSafe).count())));
@@ -251,19 +316,9 @@ TEST_P(CrashMatrixTest, TheNextRunRestoresTheUsersDockAndIcons)
         << "with the user's own icons back, no alias bundle stands in";
 }
 
-// A style batch killed after each of the profile's seven applications.
-std::vector<KillPoint> afterEachApplication()
+std::vector<KillPoint> everyStep()
 {
-    std::vector<KillPoint> points;
-    for (int application = 1; application <= 7; ++application)
-        points.push_back(KillPoint{"style batch: after application " + std::to_string(application),
-                                   {QStringLiteral("batch"), QString::number(application)}});
-    return points;
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    EveryStep, CrashMatrixTest,
-    ::testing::Values(
+    return {
         KillPoint{"profile: before the write",
                   {QStringLiteral("profile")},
                   QStringLiteral("defaults-export"),
@@ -300,10 +355,37 @@ INSTANTIATE_TEST_SUITE_P(
                   Moment::hangReached},
         KillPoint{"restore-all: after it ended", {QStringLiteral("restore-all")}},
         KillPoint{"undo of restore-all: after its first application", {QStringLiteral("undo"), QStringLiteral("1")}},
-        KillPoint{"undo of restore-all: after it ended", {QStringLiteral("undo")}}),
-    [](const ::testing::TestParamInfo<KillPoint> &info) { return std::to_string(info.index); });
+        KillPoint{"undo of restore-all: after it ended", {QStringLiteral("undo")}},
+    };
+}
 
-INSTANTIATE_TEST_SUITE_P(StyleBatch, CrashMatrixTest, ::testing::ValuesIn(afterEachApplication()),
-                         [](const ::testing::TestParamInfo<KillPoint> &info) { return std::to_string(info.index); });
+// A style batch killed after each of the profile's seven applications.
+std::vector<KillPoint> afterEachApplication()
+{
+    std::vector<KillPoint> points;
+    for (int application = 1; application <= 7; ++application)
+        points.push_back(KillPoint{"style batch: after application " + std::to_string(application),
+                                   {QStringLiteral("batch"), QString::number(application)}});
+    return points;
+}
+
+std::vector<KillPoint> onAFullDisk(std::vector<KillPoint> points)
+{
+    for (KillPoint &point : points)
+        point.fullDisk = true;
+    return points;
+}
+
+std::string cellName(const ::testing::TestParamInfo<KillPoint> &info)
+{
+    return std::to_string(info.index);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryStep, CrashMatrixTest, ::testing::ValuesIn(everyStep()), cellName);
+INSTANTIATE_TEST_SUITE_P(StyleBatch, CrashMatrixTest, ::testing::ValuesIn(afterEachApplication()), cellName);
+INSTANTIATE_TEST_SUITE_P(EveryStepOnAFullDisk, CrashMatrixTest, ::testing::ValuesIn(onAFullDisk(everyStep())),
+                         cellName);
+INSTANTIATE_TEST_SUITE_P(StyleBatchOnAFullDisk, CrashMatrixTest,
+                         ::testing::ValuesIn(onAFullDisk(afterEachApplication())), cellName);
 
 } // namespace

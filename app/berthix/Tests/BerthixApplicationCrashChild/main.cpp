@@ -1,17 +1,19 @@
 // The application's coordinator over the host root of BERTHIX_HOST_ROOT and the state folder of its first argument,
 // run until it has done what its second argument names and then held there, printing "ready", for a test that kills
-// it at that moment. Where a scenario says "started", it waits for a line from the test before it goes on.
+// it at that moment. Every scenario but "recover" says "started" before its step and waits for a line from the test,
+// which arranges its kill point (or fills the state folder's disk) meanwhile. A step that fails says "failed: " and
+// the error the user was shown, and the child holds there.
 //   icon <icon file>   applies the reversed profile to the Dock, then the icon file to the profile's first
 //                      application;
-//   alias <icon file>  says "started", then applies the icon file to the profile's first system application, which
-//                      takes an alias bundle;
+//   alias <icon file>  applies the icon file to the profile's first system application, which takes an alias bundle;
 //   batch [n]          applies a style to the profile's applications and stops after the n-th one (the second when
 //                      not given);
-//   restore-all [n]    says "started", styles the profile's applications, then restores every system icon, stopping
+//   restore-all [n]    styles the profile's applications, then, as its step, restores every system icon, stopping
 //                      after the n-th application or, without n, once the restore has ended;
-//   undo [n]           does what "restore-all" does to its end, then undoes it, stopping as "restore-all" does;
-//   profile            says "started", then applies the reversed profile to the Dock;
-//   quit <icon file>   does what "icon" does, says "started", then quits;
+//   undo [n]           does what "restore-all" does to its end, then, as its step, undoes it, stopping as
+//                      "restore-all" does;
+//   profile            applies the reversed profile to the Dock;
+//   quit <icon file>   does what "icon" does, then, as its step, quits;
 //   recover            starts as the next run after a kill does, says "synced" once the active profile is on the
 //                      Dock, names every configured icon missing from its application and every alias bundle no
 //                      configuration holds, then quits through the restore road and ends, saying "restored" or
@@ -23,6 +25,8 @@
 #include <BerthixApplication/IconManagement/BerthixStyleCoordinator.h>
 #include <BerthixApplication/Runtime/BerthixRuntime.h>
 #include <BerthixSystem/Icons/BerthixAliasAppManager.h>
+#include <BerthixUI/Localization/DomainPresentation.h>
+#include <BerthixUI/MainWindow/UnsavedChangesResolution.h>
 #include <HostPlatform/Workspace/CustomIcons.h>
 
 #include <BaseConcurrencyImpl/QZDefaultAppSchedulers.h>
@@ -42,6 +46,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -69,14 +74,72 @@ void awaitTheTest()
         std::fputs("the test went away\n", stderr);
 }
 
+// The sheets the coordinator raises, reduced to the last error the user was shown.
+class ShownErrors final : public BerthixAppDialogs
+{
+public:
+    void showError(const BerthixStatus &status) override { last = BerthixUI::localizedText(status); }
+    void showMessage(const QString &title, const QString &message) override
+    {
+        last = title + QStringLiteral(": ") + message;
+    }
+    QCoro::Task<BerthixUnsavedChangesResolution> resolveUnsavedChanges() override
+    {
+        co_return BerthixUnsavedChangesResolution::discard;
+    }
+    void showRestorationProgress(BerthixRestorationStage) override {}
+    void showRestorationFailure(const BerthixStatus &status, std::function<void()>, std::function<void()>) override
+    {
+        last = BerthixUI::localizedText(status);
+    }
+    void dismissRestorationProgress() override {}
+
+    QString last;
+};
+
+// Tells the test the error a step ended with, and waits for the kill.
+[[noreturn]] void failed(const QString &error)
+{
+    std::puts(qPrintable(QStringLiteral("failed: ") + error));
+    holdForTheKill();
+}
+
+// The error the user was shown: the last sheet's, else the status line's.
+QString shownError(const BerthixAppCoordinator &coordinator)
+{
+    const auto *sheets = static_cast<const ShownErrors *>(coordinator.adapters().surfaces.dialogs.get());
+    return !sheets->last.isEmpty()
+               ? sheets->last
+               : BerthixUI::localizedText(coordinator.adapters().configStore->runtimeState().status);
+}
+
 QCoro::Task<void> applyReversedProfile(BerthixAppCoordinator &coordinator)
 {
     BerthixRuntime &runtime = *coordinator.adapters().configStore;
     QList<BerthixDockLayoutItem> items = runtime.activeProfile().dockLayout;
     std::reverse(items.begin(), items.end());
     runtime.setActiveDockItems(items);
-    co_await runtime.persistNow();
-    co_await coordinator.syncNow(BerthixOperationContext{}, std::nullopt, false, false);
+    std::optional<QString> unsaved;
+    try {
+        QCoro::Task<void> saving = runtime.persistNow();
+        co_await std::move(saving);
+    } catch (const std::exception &error) {
+        unsaved = QString::fromUtf8(error.what());
+    }
+    if (unsaved)
+        failed(*unsaved);
+    QCoro::Task<bool> syncing = coordinator.syncNow(BerthixOperationContext{}, std::nullopt, false, false);
+    if (!co_await std::move(syncing))
+        failed(shownError(coordinator));
+}
+
+QCoro::Task<void> setIcon(BerthixAppCoordinator &coordinator, const QString &bundleID, const QString &iconFile)
+{
+    QCoro::Task<void> setting = coordinator.setCustomIcon(bundleID, iconFile);
+    co_await std::move(setting);
+    const BerthixGlobalIconConfig icons = coordinator.adapters().configStore->globalIconConfig();
+    if (!icons.customIcons.contains(bundleID) || icons.pendingIconApplications.contains(bundleID))
+        failed(shownError(coordinator));
 }
 
 // Holds for the kill once a batch has changed its n-th application; without n the batch runs to its end.
@@ -107,11 +170,8 @@ QCoro::Task<void> runBatch(BerthixAppCoordinator &coordinator,
         std::fputs("the management session could not be opened\n", stderr);
     QCoro::Task<BerthixStyleBatchResult> running = batch();
     BerthixStyleBatchResult result = co_await std::move(running);
-    if (result.failedCount > 0) {
-        // The kill the test waits for would come at another step than the one it names.
-        std::fputs("the batch failed\n", stderr);
-        ::_exit(3);
-    }
+    if (result.failedCount > 0)
+        failed(BerthixUI::localizedText(result.status));
     QCoro::Task<void> finishing = coordinator.finalizeStyleBatch(std::move(result));
     co_await std::move(finishing);
 }
@@ -172,11 +232,15 @@ QCoro::Task<void> run(std::shared_ptr<BerthixAppCoordinator> coordinator, QStrin
         holdForTheKill();
     }
     if ((scenario == QStringLiteral("icon") || scenario == QStringLiteral("quit")) && !apps.isEmpty()) {
+        if (scenario == QStringLiteral("icon"))
+            awaitTheTest();
         co_await applyReversedProfile(*coordinator);
-        co_await coordinator->setCustomIcon(apps.first().bundleID(), arguments.value(1));
+        co_await setIcon(*coordinator, apps.first().bundleID(), arguments.value(1));
         if (scenario == QStringLiteral("quit")) {
             awaitTheTest();
-            co_await coordinator->prepareForTermination();
+            QCoro::Task<bool> quitting = coordinator->prepareForTermination();
+            if (!co_await std::move(quitting))
+                failed(shownError(*coordinator));
         }
         holdForTheKill();
     }
@@ -185,11 +249,12 @@ QCoro::Task<void> run(std::shared_ptr<BerthixAppCoordinator> coordinator, QStrin
     });
     if (scenario == QStringLiteral("alias") && system != apps.cend()) {
         awaitTheTest();
-        co_await coordinator->setCustomIcon(system->bundleID(), arguments.value(1));
+        co_await setIcon(*coordinator, system->bundleID(), arguments.value(1));
         holdForTheKill();
     }
     const std::optional<int> stop = count(arguments.value(1));
     if (scenario == QStringLiteral("batch")) {
+        awaitTheTest();
         QCoro::Task<void> styling = runBatch(*coordinator, [&] {
             return styles->apply(BerthixIconStyleID::sakura, apps, false, {}, killedAfter(stop.value_or(2)));
         });
@@ -197,14 +262,16 @@ QCoro::Task<void> run(std::shared_ptr<BerthixAppCoordinator> coordinator, QStrin
     }
     if (scenario == QStringLiteral("restore-all") || scenario == QStringLiteral("undo")) {
         const bool undo = scenario == QStringLiteral("undo");
-        awaitTheTest();
         QCoro::Task<void> styling =
             runBatch(*coordinator, [&] { return styles->apply(BerthixIconStyleID::sakura, apps); });
         co_await std::move(styling);
+        if (!undo)
+            awaitTheTest();
         QCoro::Task<void> restoring =
             runBatch(*coordinator, [&] { return styles->reset(apps, {}, killedAfter(undo ? std::nullopt : stop)); });
         co_await std::move(restoring);
         if (undo) {
+            awaitTheTest();
             QCoro::Task<void> undoing =
                 runBatch(*coordinator, [&] { return styles->undoLastReset(killedAfter(stop)); });
             co_await std::move(undoing);
@@ -229,7 +296,9 @@ int main(int argc, char *argv[])
     auto store =
         std::make_shared<BerthixConfigStore>(std::nullopt, QZAppEnvironment(arguments.at(0)), QStringLiteral("Studio"));
     const auto runtime = BerthixRuntime::make(store, schedulers, clock);
-    const auto coordinator = BerthixAppCoordinator::make(BerthixAppAdapters::live(runtime, schedulers, clock, host));
+    BerthixAppAdapters adapters = BerthixAppAdapters::live(runtime, schedulers, clock, host);
+    adapters.surfaces.dialogs = std::make_shared<ShownErrors>();
+    const auto coordinator = BerthixAppCoordinator::make(std::move(adapters));
     PlatformAsync::spawn([coordinator, arguments](std::stop_token) { return run(coordinator, arguments.mid(1)); });
     return application.exec();
 }

@@ -43,12 +43,14 @@ protected:
         child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         child.start();
         ASSERT_TRUE(child.waitForStarted());
+        // The child says "started" and waits for this line before its step.
+        child.write("go\n");
         QByteArray said;
         ASSERT_TRUE(BerthixTesting::runUntil([&] {
             said += child.readAllStandardOutput();
             return said.contains("ready\n") || child.state() == QProcess::NotRunning;
         }));
-        ASSERT_EQ(said, QByteArray("ready\n"));
+        ASSERT_EQ(said, QByteArray("started\nready\n"));
         ::kill(static_cast<pid_t>(child.processId()), SIGKILL);
         ASSERT_TRUE(child.waitForFinished());
         EXPECT_EQ(child.exitStatus(), QProcess::CrashExit);
