@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <HostPaths/HostPaths.h>
+
+namespace BerthixBenchmark {
+
+// A host root at the scale real users reach, generated once per benchmark program: 2,000 installed applications
+// (each with its icon, a fifth of them in "Utilities", one in eight in the user's own Applications folder), a user's
+// own Dock of twelve of them, and a configuration of 20 profiles of 60 tiles, the first one active, with 200 custom
+// icons (one for every tenth application) whose pictures lie in the home folder. The grid sorts by name.
+class ScaleHostRoot
+{
+public:
+    static constexpr int applicationCount = 2000;
+    static constexpr int profileCount = 20;
+    static constexpr int tilesPerProfile = 60;
+    static constexpr int customIconEvery = 10;
+
+    static const ScaleHostRoot &shared();
+
+    const HostPaths &paths() const { return m_paths; }
+    // Every generated application's display name, in the order of their numbers.
+    const QStringList &names() const { return m_names; }
+    QString bundlePath(int number) const;
+    static QString bundleIdentifier(int number);
+    static QString name(int number);
+
+    // Ends the stand-in Dock and whatever else runs from inside the root.
+    ~ScaleHostRoot();
+
+private:
+    ScaleHostRoot();
+
+    void writeApplications();
+    void writeConfiguration() const;
+
+    QTemporaryDir m_folder;
+    HostPaths m_paths;
+    QStringList m_names;
+};
+
+} // namespace BerthixBenchmark

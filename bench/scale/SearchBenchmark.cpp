@@ -1,0 +1,94 @@
+// Typing a search in the main window over the scale root, one key per step: "1", "9", "9", "9" typed into the search
+// field and taken back again with four backspaces, so that every key changes what the grid holds. A step runs from
+// the key press to the grid holding exactly the applications whose names contain the query. Beside it, a plain
+// case-insensitive substring filter over the same 2,000 names, for the same queries.
+#include "ScaleApplication.h"
+#include "ScaleHostRoot.h"
+
+#include <BerthixUI/AppGrid/AppGridView.h>
+
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QTest>
+
+#include <array>
+
+#include <benchmark/benchmark.h>
+#include <support/BenchmarkEventLoop.h>
+
+namespace {
+
+using BerthixBenchmark::ScaleApplication;
+using BerthixBenchmark::ScaleHostRoot;
+
+struct Step
+{
+    Qt::Key key;
+    QString query;
+};
+
+const std::array<Step, 8> steps{{
+    {Qt::Key_1, QStringLiteral("1")},
+    {Qt::Key_9, QStringLiteral("19")},
+    {Qt::Key_9, QStringLiteral("199")},
+    {Qt::Key_9, QStringLiteral("1999")},
+    {Qt::Key_Backspace, QStringLiteral("199")},
+    {Qt::Key_Backspace, QStringLiteral("19")},
+    {Qt::Key_Backspace, QStringLiteral("1")},
+    {Qt::Key_Backspace, QString()},
+}};
+
+QStringList plainFilter(const QStringList &names, const QString &query)
+{
+    QStringList found;
+    for (const QString &name : names) {
+        if (name.contains(query, Qt::CaseInsensitive))
+            found.append(name);
+    }
+    return found;
+}
+
+void typingASearch(benchmark::State &state)
+{
+    const ScaleHostRoot &root = ScaleHostRoot::shared();
+    const ScaleApplication application(root);
+    QLineEdit *field = application.isReady() ? application.searchField() : nullptr;
+    if (!field) {
+        state.SkipWithError("the main window did not show the catalog and its search field");
+        return;
+    }
+    std::array<qsizetype, steps.size()> expected{};
+    for (std::size_t step = 0; step < steps.size(); ++step)
+        expected[step] = plainFilter(root.names(), steps[step].query).size();
+    field->setFocus();
+    std::size_t step = 0;
+    QScrollBar *scroll = application.grid()->verticalScrollBar();
+    for (auto _ : state) {
+        // Each key is typed over a grid at its top. A grid scrolled down that a search shrinks lays its cells out by
+        // the layout it had before and reads past its entries (reflow() resizes the canvas, whose scroll bar then
+        // moves, before it records the new layout); the process aborts or reads freed memory.
+        state.PauseTiming();
+        scroll->setValue(0);
+        state.ResumeTiming();
+        QTest::keyClick(field, steps[step].key, Qt::NoModifier);
+        if (!BerthixBenchmark::runUntil([&] { return application.gridApplicationCount() == expected[step]; })) {
+            state.SkipWithError("the grid did not follow the search");
+            return;
+        }
+        step = (step + 1) % steps.size();
+    }
+}
+BENCHMARK(typingASearch)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(80);
+
+void plainSubstringFilter(benchmark::State &state)
+{
+    const QStringList &names = ScaleHostRoot::shared().names();
+    std::size_t step = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(plainFilter(names, steps[step].query));
+        step = (step + 1) % steps.size();
+    }
+}
+BENCHMARK(plainSubstringFilter)->Unit(benchmark::kMillisecond);
+
+} // namespace
