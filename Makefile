@@ -3,7 +3,8 @@ BUILD_DIR ?= build
 BENCH_DIR ?= build-bench
 JOBS ?= $(shell nproc)
 
-CMAKE_FLAGS := -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBERTHIX_SANITIZE=ON
+# The benchmarks are compiled here too, so that they keep building; only `make bench` runs them, in Release.
+CMAKE_FLAGS := -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBERTHIX_SANITIZE=ON -DBERTHIX_BUILD_BENCH=ON
 
 .PHONY: deps configure build test run bench clean
 

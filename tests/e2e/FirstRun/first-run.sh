@@ -35,6 +35,8 @@ root="$work/demo-host-root"
 fail() {
     echo "FAILED: $*" >&2
     [ -f "$work/run.log" ] && sed 's/^/  run: /' "$work/run.log" >&2
+    # A failure before the photograph leaves the screen as it was then, for CI to keep.
+    [ -f "$shot" ] || import -window root "$shot" 2> /dev/null || true
     exit 1
 }
 
