@@ -6,6 +6,8 @@
 
 #include <QStringList>
 
+#include <functional>
+
 namespace BerthixApplicationTesting {
 
 // Every surface the coordinator and the lifecycle reach, each logging its calls into one shared list in order.
@@ -16,7 +18,7 @@ class FakeSurfaces final
     , public BerthixWindowStackSurface
 {
 public:
-    QWidget *window() const override { return nullptr; }
+    QWidget *window() const override { return widget; }
     void setIntentSink(IntentSink sink) override { intentSink = std::move(sink); }
     void updateIdentity(const ModUserIdentityPresentation &presentation) override
     {
@@ -26,6 +28,8 @@ public:
                 const BerthixDockPresentationSettings &) override
     {
         calls.append(QStringLiteral("window.update ") + activeProfile + QLatin1Char(' ') + profiles.join(u','));
+        if (onUpdate)
+            onUpdate();
     }
     void prepareForStackPresentation() override { calls.append(QStringLiteral("window.prepare")); }
     BerthixCommandAvailability commandAvailability() const override { return availability; }
@@ -55,6 +59,9 @@ public:
     void hideAll() override { calls.append(QStringLiteral("stack.hideAll")); }
 
     QStringList calls;
+    // The main window's widget, and what runs after each picture is drawn.
+    QWidget *widget = nullptr;
+    std::function<void()> onUpdate;
     IntentSink intentSink;
     BerthixCommandAvailability availability{true, true, true, true, true, true};
     bool iconSettingsVisible = false;

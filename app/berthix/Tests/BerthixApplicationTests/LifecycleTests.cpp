@@ -2,6 +2,7 @@
 #include <BerthixApplication/Lifecycle/BerthixLifecycle.h>
 
 #include <PlatformAsync/CancellationError.h>
+#include <QWidget>
 #include <TestSupport/EventLoop.h>
 #include <TestSupport/RunTask.h>
 
@@ -116,6 +117,24 @@ TEST_F(LifecycleTest, StartsOverTheHostRootAndThenForwards)
 
     runTask(lifecycle.stop());
     EXPECT_EQ(surfaces->calls.last(), QStringLiteral("stack.hideAll"));
+}
+
+TEST_F(LifecycleTest, NamesItsMainWindowWhileTheStartStillRuns)
+{
+    installMailAndNotes();
+    writeDock({mail});
+    QWidget main;
+    surfaces->widget = &main;
+    QList<QWidget *> named;
+    surfaces->onUpdate = [&] { named.append(lifecycle.mainWindow()); };
+
+    runTask(lifecycle.start());
+    surfaces->onUpdate = nullptr;
+    EXPECT_EQ(lifecycle.mainWindow(), &main);
+    runTask(lifecycle.stop());
+    surfaces->widget = nullptr;
+    ASSERT_FALSE(named.isEmpty());
+    EXPECT_EQ(named.first(), &main) << "the window shown during the start gets the menu as it is shown";
 }
 
 } // namespace

@@ -87,6 +87,7 @@ QCoro::Task<void> BerthixLifecycle::start(std::stop_token token)
     const std::shared_ptr<BerthixAppCoordinator> coordinator = BerthixAppCoordinator::make(std::move(adapters));
     if (m_identity)
         coordinator->updateIdentity(*m_identity);
+    m_startingCoordinator = coordinator;
     QCoro::Task<void> starting = coordinator->start();
     co_await std::move(starting);
     if (!self)
@@ -171,7 +172,9 @@ void BerthixLifecycle::prepareForRequiredUpdate()
 
 QWidget *BerthixLifecycle::mainWindow() const
 {
-    const BerthixMainWindowSurface *main = window();
+    const std::shared_ptr<BerthixAppCoordinator> coordinator =
+        m_coordinator ? m_coordinator : m_startingCoordinator.lock();
+    const BerthixMainWindowSurface *main = coordinator ? coordinator->adapters().surfaces.mainWindow.get() : nullptr;
     return main ? main->window() : nullptr;
 }
 

@@ -55,6 +55,7 @@ public:
 
     void reopen();
     void prepareForRequiredUpdate();
+    // The main window from the moment the start builds it, so that the host's menu is on it when it is first shown.
     QWidget *mainWindow() const;
     BerthixCommandAvailability commandAvailability() const;
     void openSettings();
@@ -74,6 +75,8 @@ private:
     void returnToRoot(bool force);
 
     std::shared_ptr<BerthixAppCoordinator> m_coordinator;
+    // The coordinator while it starts, before it becomes `m_coordinator`.
+    std::weak_ptr<BerthixAppCoordinator> m_startingCoordinator;
     BerthixSupportActions m_supportActions;
     std::shared_ptr<BerthixWindowStackSurface> m_windowStack;
     QZAnalyticsReporter m_analyticsReporter;
