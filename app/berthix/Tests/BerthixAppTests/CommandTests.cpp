@@ -57,18 +57,12 @@ TEST(BerthixCommandCenterTest, TheCatalogHoldsTheCommandsInOrderWithTheirShortcu
             row += QStringLiteral(" destructive");
         shortcuts.append(row);
     }
-    const QStringList expected{QStringLiteral("settings ⌘,"),
-                               QStringLiteral("profile.new ⌘N"),
-                               QStringLiteral("profile.rename"),
-                               QStringLiteral("profile.delete destructive"),
-                               QStringLiteral("layout.edit ⌘E"),
-                               QStringLiteral("layout.save ⌘S"),
-                               QStringLiteral("layout.cancel ") + QChar(0x1b),
-                               QStringLiteral("search.focus ⌘F"),
-                               QStringLiteral("commands.search ⌘K"),
-                               QStringLiteral("guide.show ⌘?"),
-                               QStringLiteral("commands.reference ⌘/"),
-                               QStringLiteral("feedback.send"),
+    const QStringList expected{QStringLiteral("settings ⌘,"),           QStringLiteral("profile.new ⌘N"),
+                               QStringLiteral("profile.rename"),        QStringLiteral("profile.delete destructive"),
+                               QStringLiteral("layout.edit ⌘E"),        QStringLiteral("layout.save ⌘S"),
+                               QStringLiteral("layout.cancel ⎋"),       QStringLiteral("search.focus ⌘F"),
+                               QStringLiteral("commands.search ⌘K"),    QStringLiteral("guide.show ⌘?"),
+                               QStringLiteral("commands.reference ⌘/"), QStringLiteral("feedback.send"),
                                QStringLiteral("diagnostics.export")};
     EXPECT_EQ(shortcuts, expected);
     EXPECT_TRUE(commands.center.catalog().shortcutConflicts().isEmpty());

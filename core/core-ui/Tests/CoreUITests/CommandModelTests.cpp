@@ -28,6 +28,10 @@ TEST(KeyboardShortcutTest, DisplayTextShowsModifiersInFixedOrderThenTheKeyUpperC
         {"caps lock, function, keypad and help add nothing", QStringLiteral("x"),
          Flag::option | Flag::capsLock | Flag::function | Flag::numericPad | Flag::help, QStringLiteral("⌥X")},
         {"upper-case key", QStringLiteral("K"), Flag::command, QStringLiteral("⌘K")},
+        {"escape", QString(QChar(0x1b)), {}, QStringLiteral("⎋")},
+        {"return", QStringLiteral("\r"), Flag::command, QStringLiteral("⌘↩")},
+        {"tab", QStringLiteral("\t"), Flag::control, QStringLiteral("⌃⇥")},
+        {"delete", QString(QChar(0x7f)), Flag::command, QStringLiteral("⌘⌫")},
     };
     for (const DisplayCase &c : cases) {
         SCOPED_TRACE(c.name);

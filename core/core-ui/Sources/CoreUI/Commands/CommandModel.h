@@ -62,7 +62,8 @@ public:
     // Device-independent bits only: which Command key was held never tells two shortcuts apart.
     QZModifierFlags modifiers() const { return m_modifiers; }
 
-    // Control, Option, Shift and Command glyphs in that order, then the key upper-cased: "⌃⌥⇧⌘K".
+    // Control, Option, Shift and Command glyphs in that order, then the key upper-cased: "⌃⌥⇧⌘K"; Tab, Return, Escape
+    // and Delete by their glyphs ("⎋").
     QString displayText() const;
 
     bool operator==(const QZKeyboardShortcut &) const = default;
