@@ -23,6 +23,9 @@ class PathBelow
 {
 public:
     explicit PathBelow(QByteArrayView start) { append(start); }
+    // Built in place, never copied.
+    PathBelow(const PathBelow &) = delete;
+    PathBelow &operator=(const PathBelow &) = delete;
 
     PathBelow &operator<<(QByteArrayView part)
     {
@@ -114,7 +117,8 @@ char *writeUtf8(QStringView text, char *out)
 
 std::optional<InfoPlistFile> readInfoPlist(const BundleLocation &bundle, const QString &bundlePath)
 {
-    const PathBelow path = PathBelow(bundle.name) << "/Contents/Info.plist";
+    PathBelow path(bundle.name);
+    path << "/Contents/Info.plist";
     try {
         HostPlatform::SuppliedFile file = HostPlatform::SuppliedFile::readAt(
             bundle.folder, path.terminated(), HostPlatform::SuppliedFileLimits::propertyList);
@@ -158,7 +162,8 @@ std::optional<ResolvedItem> resolveIcon(const BundleLocation &bundle, const QStr
     if (hasComponent(*iconName, QStringView()) || hasComponent(*iconName, u"."))
         return resolvedWhole();
 
-    PathBelow below = PathBelow(bundle.name) << "/Contents/Resources/" << QStringView(*iconName) << extension;
+    PathBelow below(bundle.name);
+    below << "/Contents/Resources/" << QStringView(*iconName) << extension;
     // The folders from "Contents" on, or from "Resources" on when "Contents" is known to be the bundle's own.
     const qsizetype known = bundle.name.size() + (contentsLinkFree ? QByteArrayView("/Contents/").size() : 1);
     struct stat info
