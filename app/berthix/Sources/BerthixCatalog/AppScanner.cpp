@@ -27,7 +27,6 @@
 using namespace BerthixCatalog;
 
 using BerthixDomain::TextSet;
-using BerthixDomain::textEquals;
 using BaseFingerprint::FileRevision;
 
 namespace {
@@ -193,17 +192,21 @@ QList<BerthixAppCatalogRecord> lastOfEachPath(QList<BerthixAppCatalogRecord> rec
     return distinct;
 }
 
-// By name, and by path where names are the same text. The records move once, into their places: a sort that
-// moved them would move each many times.
+// By name, and by path where names are the same text. Each name's canonical form is made once, not once per
+// comparison, and the records move once, into their places: a sort that moved them would move each many times.
 QList<BerthixAppCatalogRecord> inNameOrder(QList<BerthixAppCatalogRecord> records)
 {
     const NameOrder order;
+    std::vector<QString> canonicalNames;
+    canonicalNames.reserve(std::size_t(records.size()));
+    for (const BerthixAppCatalogRecord &record : std::as_const(records))
+        canonicalNames.push_back(BerthixDomain::canonicalForm(record.app().name()));
     std::vector<qsizetype> positions(std::size_t(records.size()));
     std::iota(positions.begin(), positions.end(), 0);
     std::stable_sort(positions.begin(), positions.end(), [&](qsizetype lhs, qsizetype rhs) {
         const BerthixDockApp &left = std::as_const(records)[lhs].app();
         const BerthixDockApp &right = std::as_const(records)[rhs].app();
-        if (!textEquals(left.name(), right.name()))
+        if (canonicalNames[std::size_t(lhs)] != canonicalNames[std::size_t(rhs)])
             return order.less(left.name(), right.name());
         return order.less(left.path(), right.path());
     });

@@ -421,6 +421,18 @@ TEST_F(AppScannerTest, BatchAppsKeepTheFirstOfEachIdentifierInNameOrder)
     EXPECT_TRUE(scanner.scan({}).rootResults.isEmpty());
 }
 
+TEST_F(AppScannerTest, TheSameNameInEitherCompositionSortsByPath)
+{
+    makeBundle(temp, QStringLiteral("Apps/Caf\u00e9.app"), appInfo(QStringLiteral("com.example.top")));
+    makeBundle(temp, QStringLiteral("Apps/b/Cafe\u0301.app"), appInfo(QStringLiteral("com.example.b")));
+    makeBundle(temp, QStringLiteral("Apps/a/Caf\u00e9.app"), appInfo(QStringLiteral("com.example.a")));
+    makeBundle(temp, QStringLiteral("Apps/Bistro.app"), appInfo(QStringLiteral("com.example.bistro")));
+
+    EXPECT_EQ(paths(scanner.scanRoot(temp.filePath(QStringLiteral("Apps")))),
+              (QStringList{QStringLiteral("Apps/Bistro.app"), QStringLiteral("Apps/a/Caf\u00e9.app"),
+                           QStringLiteral("Apps/b/Cafe\u0301.app"), QStringLiteral("Apps/Caf\u00e9.app")}));
+}
+
 // A process started with LANG=C.UTF-8 or an empty environment runs in the C locale, which has no collation rules.
 TEST_F(AppScannerTest, NamesSortCaseInsensitivelyAndByLanguageEvenInTheCLocale)
 {
