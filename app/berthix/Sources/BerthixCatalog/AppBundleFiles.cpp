@@ -59,14 +59,19 @@ private:
     QVarLengthArray<char, 512> m_bytes;
 };
 
-// Whether the relative path has a component equal to `step`, or an empty one when `step` is empty.
-bool hasComponent(QStringView relative, QStringView step)
+// What the steps of a relative path hold: only names, a "." or empty step somewhere, or a ".." that climbs.
+enum class Steps { names, dotOrEmpty, climbing };
+
+Steps stepsOf(QStringView relative)
 {
-    for (const QStringView component : relative.tokenize(u'/')) {
-        if (component == step)
-            return true;
+    Steps steps = Steps::names;
+    for (const QStringView step : relative.tokenize(u'/')) {
+        if (step == u"..")
+            return Steps::climbing;
+        if (step.isEmpty() || step == u".")
+            steps = Steps::dotOrEmpty;
     }
-    return false;
+    return steps;
 }
 
 bool hasPathExtension(QStringView name)
@@ -144,7 +149,10 @@ std::optional<FileRevision> attributesOf(const BundleLocation &bundle)
 std::optional<ResolvedItem> resolveIcon(const BundleLocation &bundle, const QString &bundlePath,
                                         const std::optional<QString> &iconName, bool contentsLinkFree)
 {
-    if (!iconName || hasComponent(*iconName, u".."))
+    if (!iconName)
+        return std::nullopt;
+    const Steps steps = stepsOf(*iconName);
+    if (steps == Steps::climbing)
         return std::nullopt;
     const QStringView extension = hasPathExtension(*iconName) ? QStringView() : QStringView(u".icns");
     // While no part below the bundle is a link or a "." step, the path is canonical as it is.
@@ -159,7 +167,7 @@ std::optional<ResolvedItem> resolveIcon(const BundleLocation &bundle, const QStr
         std::optional<FileRevision> attributes = FileRevision::of(canonical);
         return ResolvedItem{std::move(canonical), attributes};
     };
-    if (hasComponent(*iconName, QStringView()) || hasComponent(*iconName, u"."))
+    if (steps == Steps::dotOrEmpty)
         return resolvedWhole();
 
     PathBelow below(bundle.name);

@@ -69,13 +69,13 @@ public:
 
         // Depth-first with an explicit stack; each object is walked once and shared objects reuse their totals.
         QVarLengthArray<Frame, 16> stack;
-        const auto open = [&](std::uint64_t object) {
+        const auto open = [&](std::uint64_t object, References held) {
             if (stack.size() > m_limits.maximumDepth)
                 tooDeep();
             visits[qsizetype(object)].state = State::Open;
-            stack.append(Frame{object, references(object)});
+            stack.append(Frame{object, held});
         };
-        open(m_topObject);
+        open(m_topObject, references(m_topObject));
         while (!stack.empty()) {
             Frame &frame = stack.back();
             if (frame.next < frame.references.count) {
@@ -84,7 +84,14 @@ public:
                 if (visit.state == State::Open)
                     malformed("an object contains itself");
                 if (visit.state == State::Unvisited) {
-                    open(child);
+                    const References held = references(child);
+                    if (held.isContainer) {
+                        open(child, held);
+                    } else {
+                        // A value that holds nothing is done at once, without a frame of its own.
+                        visits[qsizetype(child)] = Visit{State::Done, 0, 1};
+                        frame.values = std::min(valueCap, frame.values + 1);
+                    }
                 } else {
                     frame.deepestChild = std::max(frame.deepestChild, visit.depth);
                     frame.values = std::min(valueCap, frame.values + visit.values);
