@@ -142,6 +142,49 @@ TEST(PropertyListCodec, XmlCannotCarryControlCharactersButBinaryCan)
     EXPECT_EQ(PropertyListCodec::decode(PropertyListCodec::encode(value, PropertyListFormat::Binary)), value);
 }
 
+PropertyList integers(std::int64_t count)
+{
+    PropertyList::Array array;
+    for (std::int64_t i = 0; i < count; ++i)
+        array.push_back(PropertyList::integer(i * 7919));
+    return array;
+}
+
+// Where the binary form changes how it writes a value: an integer's width, a length that no longer fits its marker,
+// references and offsets that outgrow one and two bytes, and texts shared between places.
+TEST(PropertyListCodec, BinaryKeepsValuesAcrossEveryWidthAndLength)
+{
+    PropertyListDictionary keys;
+    for (int i = 0; i < 20; ++i)
+        keys.set(QStringLiteral("key %1").arg(i), PropertyList::text(QStringLiteral("key %1").arg(19 - i)));
+    const struct
+    {
+        const char *name;
+        PropertyList value;
+    } cases[] = {
+        {"integer widths",
+         PropertyList::Array{PropertyList::integer(255), PropertyList::integer(256), PropertyList::integer(65535),
+                             PropertyList::integer(65536), PropertyList::integer(0xFFFFFFFFLL),
+                             PropertyList::integer(0x100000000LL), PropertyList::integer(-1),
+                             PropertyList::integer(std::numeric_limits<std::int64_t>::min())}},
+        {"text lengths",
+         PropertyList::Array{PropertyList::text(QString(14, u'a')), PropertyList::text(QString(15, u'b')),
+                             PropertyList::text(QString(300, u'c')),
+                             PropertyList::text(QString::fromUtf8("ü🚀").repeated(8))}},
+        {"data lengths",
+         PropertyList::Array{PropertyList::data(QByteArray(14, '\x01')), PropertyList::data(QByteArray(15, '\x02')),
+                             PropertyList::data(QByteArray(70000, '\xff'))}},
+        {"two-byte references", integers(300)},
+        {"four-byte references and offsets", integers(70000)},
+        {"texts shared between keys and values", keys},
+    };
+    for (const auto &entry : cases) {
+        EXPECT_EQ(PropertyListCodec::decode(PropertyListCodec::encode(entry.value, PropertyListFormat::Binary)),
+                  entry.value)
+            << entry.name;
+    }
+}
+
 QByteArray xmlList(const QByteArray &body)
 {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">" + body + "</plist>";

@@ -1,6 +1,7 @@
 #include "PropertyListCodec.h"
 
 #include <HostPlatform/BinaryPropertyListCheck.h>
+#include <HostPlatform/BinaryPropertyListWriter.h>
 #include <HostPlatform/XmlPropertyListCheck.h>
 
 #include <QStringDecoder>
@@ -191,39 +192,33 @@ bool isXmlCharacter(char32_t c)
            || (c >= 0x10000 && c <= 0x10FFFF);
 }
 
-QByteArray encodableText(const QString &text, PropertyListFormat format)
+QByteArray encodableText(const QString &text)
 {
     if (text.contains(QChar(0)))
         fail(PropertyListError::Kind::UnsupportedValue, QStringLiteral("text holds U+0000"));
-    if (format == PropertyListFormat::Xml) {
-        for (const char32_t c : text.toUcs4()) {
-            if (!isXmlCharacter(c))
-                fail(PropertyListError::Kind::UnsupportedValue,
-                     QStringLiteral("text holds a character XML cannot carry"));
-        }
+    for (const char32_t c : text.toUcs4()) {
+        if (!isXmlCharacter(c))
+            fail(PropertyListError::Kind::UnsupportedValue, QStringLiteral("text holds a character XML cannot carry"));
     }
     return text.toUtf8();
 }
 
 plist_t newDate(QZDate date)
 {
-    const auto sinceReference = date.time_since_epoch() - std::chrono::seconds(BaseTime::referenceDateOffsetSeconds);
-    const auto seconds = std::chrono::floor<std::chrono::seconds>(sinceReference);
-    const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(sinceReference - seconds);
-    if (seconds.count() < std::numeric_limits<int32_t>::min() || seconds.count() > std::numeric_limits<int32_t>::max())
-        fail(PropertyListError::Kind::UnsupportedValue, QStringLiteral("date out of the writable range"));
-    return plist_new_date(int32_t(seconds.count()), int32_t(micros.count()));
+    const ReferenceDate parts = ReferenceDate::of(date);
+    return plist_new_date(parts.seconds, parts.microseconds);
 }
 
-PlistHandle toNode(const PropertyList &value, PropertyListFormat format, int depth, const PropertyListLimits &limits)
+// The library's tree of a value, for its XML writer.
+PlistHandle toXmlNode(const PropertyList &value, int depth, const PropertyListLimits &limits)
 {
     switch (value.type()) {
     case PropertyListType::Dictionary: {
         checkContainerDepth(depth, limits);
         PlistHandle node(plist_new_dict());
         for (const PropertyListEntry &entry : value.asDictionary()->entries()) {
-            const QByteArray key = encodableText(entry.key, format);
-            PlistHandle child = toNode(entry.value, format, depth + 1, limits);
+            const QByteArray key = encodableText(entry.key);
+            PlistHandle child = toXmlNode(entry.value, depth + 1, limits);
             plist_dict_set_item(node.get(), key.constData(), child.release());
         }
         return node;
@@ -232,13 +227,13 @@ PlistHandle toNode(const PropertyList &value, PropertyListFormat format, int dep
         checkContainerDepth(depth, limits);
         PlistHandle node(plist_new_array());
         for (const PropertyList &element : *value.asArray())
-            plist_array_append_item(node.get(), toNode(element, format, depth + 1, limits).release());
+            plist_array_append_item(node.get(), toXmlNode(element, depth + 1, limits).release());
         return node;
     }
     case PropertyListType::Text:
-        return PlistHandle(plist_new_string(encodableText(*value.asText(), format).constData()));
+        return PlistHandle(plist_new_string(encodableText(*value.asText()).constData()));
     case PropertyListType::Integer:
-        // Stored as the two's-complement pattern; both writers print and store it as a signed 64-bit value.
+        // Stored as the two's-complement pattern, which the writer prints as a signed 64-bit value.
         return PlistHandle(plist_new_uint(uint64_t(*value.asInteger())));
     case PropertyListType::Real:
         return PlistHandle(plist_new_real(*value.asReal()));
@@ -331,13 +326,12 @@ std::vector<std::optional<QString>> PropertyListCodec::decodeTexts(const QByteAr
 QByteArray PropertyListCodec::encode(const PropertyList &value, PropertyListFormat format,
                                      const PropertyListLimits &limits)
 {
-    const PlistHandle root = toNode(value, format, 0, limits);
+    if (format == PropertyListFormat::Binary)
+        return writeBinaryPropertyList(value, limits);
+    const PlistHandle root = toXmlNode(value, 0, limits);
     char *raw = nullptr;
     uint32_t length = 0;
-    if (format == PropertyListFormat::Binary)
-        plist_to_bin(root.get(), &raw, &length);
-    else
-        plist_to_xml(root.get(), &raw, &length);
+    plist_to_xml(root.get(), &raw, &length);
     const std::unique_ptr<char, MallocDeleter> owner(raw);
     if (!raw)
         fail(PropertyListError::Kind::UnsupportedValue, QStringLiteral("property list cannot be written"));

@@ -35,10 +35,10 @@ public:
                                                            const PropertyListLimits &limits = {});
 
     // Throws UnsupportedValue for text holding U+0000 (either form), text holding a character XML 1.0 cannot carry
-    // (XML form), a date more than about 68 years from 2001 (the range the encoder can represent), and TooDeep for
-    // a value nested deeper than the limits, so that whatever is written can be read back.
-    // The XML form is byte-for-byte stable for equal values. The binary form is not: libplist shares equal data
-    // values between places only some of the time, so hash or compare binary output only after decoding it.
+    // (XML form), a date more than about 68 years from 2001 (the range the XML encoder can represent), and TooDeep
+    // for a value nested deeper than the limits, so that whatever is written can be read back.
+    // Both forms are byte-for-byte stable for equal values with their keys in the same order. The binary form is
+    // this system's own writer, which copies each data item once: large lists are written at about copying speed.
     static QByteArray encode(const PropertyList &value, PropertyListFormat format,
                              const PropertyListLimits &limits = {});
 };
