@@ -3,6 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <sys/inotify.h>
+#include <unistd.h>
+
 #include <BerthixCatalog/AppCatalogPath.h>
 #include <BerthixCatalog/AppDirectoryMonitor.h>
 #include <BerthixCatalog/InotifyAppDirectoryEventSource.h>
@@ -166,7 +172,21 @@ protected:
         ASSERT_TRUE(runUntil([&] {
             temp.createFile(QStringLiteral("Probe/file%1").arg(written++));
             return clock->sleeperCount() > 0;
-        }));
+        })) << "no watch reported"
+            << inotifyShortage();
+    }
+
+    // Every process of a user draws on that user's inotify instances (fs.inotify.max_user_instances, 128 by
+    // default); while parallel test runs of the same user hold them all, the source can set no watch up and reports
+    // nothing, which is then the cause of a failure here.
+    static std::string inotifyShortage()
+    {
+        const int descriptor = ::inotify_init1(IN_CLOEXEC);
+        if (descriptor >= 0) {
+            ::close(descriptor);
+            return {};
+        }
+        return std::string(": no inotify instance is left for this user (") + std::strerror(errno) + ")";
     }
 
     // Lets each quiet period pass until a report that the test looks for arrives. Late probe events may share a
