@@ -1,4 +1,5 @@
-// The application killed outright at each step of its Dock and icon work, then started afresh: the next run must
+// The whole program (its host, offscreen, in a child process over a generated host root with the stand-in Dock)
+// killed outright at each step of its Dock and icon work, then started afresh: the next run must
 // give the user back their own Dock and icons and leave nothing behind that blocks a start. The kill points are
 // watched from outside, through the stand-ins' call logs and hangs that a fault file puts in a stand-in's way. The
 // same matrix runs again with the state folder on a small disk that fills up just before the step: the killed run
@@ -155,13 +156,16 @@ protected:
         children.emplace_back(child);
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("BERTHIX_HOST_ROOT"), paths.root());
+        // What the toolkit keeps in a home of its own (font caches, its runtime folder) stays in the test's folder.
+        environment.insert(QStringLiteral("HOME"), temp.filePath(QStringLiteral("home")));
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), temp.path());
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         // The child ends with its observers still waiting, by design: their frames are no leak of the product.
         environment.insert(QStringLiteral("ASAN_OPTIONS"),
                            environment.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":detect_leaks=0"));
         child->setProcessEnvironment(environment);
         child->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        child->start(QStringLiteral(BERTHIX_CRASH_CHILD), QStringList{stateDirectory()} + scenario);
+        child->start(QStringLiteral(BERTHIX_CRASH_HOST_CHILD), scenario);
         EXPECT_TRUE(child->waitForStarted());
         return child;
     }
@@ -202,7 +206,7 @@ protected:
         return entries;
     }
 
-    QString stateDirectory() const { return temp.filePath(QStringLiteral("state")); }
+    QString stateDirectory() const { return paths.stateDirectory(); }
 
     QStringList aliasBundles() const
     {

@@ -1,9 +1,7 @@
 #include <BaseCrash/QZCrashCaptureRuntime.h>
-#include <BerthixApp/Design/BerthixUIDesign.h>
 #include <BerthixApp/Host/BerthixAppDelegate.h>
+#include <BerthixApp/Host/BerthixApplicationSetup.h>
 #include <BerthixApp/Host/BerthixDiagnosticsFolders.h>
-#include <CoreUI/Design/AppAppearance.h>
-#include <CoreUI/Design/LiveDesign.h>
 #include <HostPaths/HostPaths.h>
 
 #include <QApplication>
@@ -16,11 +14,7 @@ int main(int argc, char *argv[])
         BerthixDiagnosticsFolders::crashReports(HostPaths::processDefault().stateDirectory()));
 
     QApplication application(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Berthix"));
-    QApplication::setApplicationVersion(QStringLiteral(BERTHIX_VERSION));
-    QGuiApplication::setDesktopFileName(QStringLiteral("com.corvane.berthix"));
-    prepareCoreUIDesign(BerthixUIDesign::tokens());
-    QZAppearanceCenter::shared().install(&application);
+    setUpBerthixApplication(application, QStringLiteral(BERTHIX_VERSION));
     BerthixAppDelegate delegate(crashRuntime);
     QTimer::singleShot(0, &delegate, [&delegate] { delegate.applicationDidFinishLaunching(); });
     return QApplication::exec();
