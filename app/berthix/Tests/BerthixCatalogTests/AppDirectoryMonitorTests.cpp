@@ -164,6 +164,15 @@ protected:
         waitForWatches();
     }
 
+    // Events that arrive after the report a test waits for start another quiet period on the manual clock, which no
+    // one lets pass. Stopping cancels it, and the cancelled wait ends on the next turn of the event loop: without that
+    // turn the waiting coroutines are never finished, and the sanitizer counts them as leaked when the process ends.
+    ~FileSystemMonitorTest() override
+    {
+        monitor.stop();
+        runPostedEvents();
+    }
+
     // The source sets its watches up on its own thread. Files written into a second root until one is reported
     // tell when they are in place; reports of that root are no evidence for anything under the first.
     void waitForWatches()
