@@ -8,7 +8,6 @@
 
 #include <BaseConcurrencyImpl/QZDefaultAppSchedulers.h>
 #include <BerthixSystem/Config/BerthixConfigStore.h>
-#include <HostPlatform/ProcessRunner.h>
 #include <HostRoots/HostRootGenerator.h>
 #include <PlatformAsync/Clock.h>
 #include <PlatformAsync/TaskHandle.h>
@@ -20,9 +19,8 @@
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
+#include <support/BareDockRound.h>
 #include <support/BenchmarkEventLoop.h>
-
-#include <unistd.h>
 
 #include <functional>
 
@@ -100,19 +98,6 @@ public:
         return QFileInfo(m_paths.preferencesDirectory() + QStringLiteral("/com.apple.dock.plist")).lastModified();
     }
 
-    HostPlatform::ProcessResult run(const QString &program, const QStringList &arguments,
-                                    std::optional<QByteArray> input = std::nullopt) const
-    {
-        return HostPlatform::runProcess({program, arguments, std::move(input), std::chrono::seconds(30)});
-    }
-
-    QByteArray dockProcesses() const
-    {
-        return run(m_paths.pgrepTool(),
-                   {QStringLiteral("-x"), QStringLiteral("-u"), QString::number(::geteuid()), QStringLiteral("Dock")})
-            .standardOutput;
-    }
-
     const HostPaths &paths() const { return m_paths; }
 
     std::shared_ptr<BerthixRuntime> runtime;
@@ -158,22 +143,8 @@ BENCHMARK(profileSwitchEndToEnd)->Unit(benchmark::kMillisecond)->UseRealTime()->
 void bareExportImportRestart(benchmark::State &state)
 {
     Fixture fixture;
-    const HostPaths &paths = fixture.paths();
-    const QString agent = QStringLiteral("gui/%1/com.apple.Dock.agent").arg(::geteuid());
-    const QStringList exportArguments = {QStringLiteral("export"), QStringLiteral("com.apple.dock"),
-                                         QStringLiteral("-")};
-    const QStringList importArguments = {QStringLiteral("import"), QStringLiteral("com.apple.dock"),
-                                         QStringLiteral("-")};
-    for (auto _ : state) {
-        const QByteArray dock = fixture.run(paths.defaultsTool(), exportArguments).standardOutput;
-        fixture.run(paths.defaultsTool(), importArguments, dock);
-        const QByteArray before = fixture.dockProcesses();
-        fixture.run(paths.launchctlTool(),
-                    {QStringLiteral("kickstart"), QStringLiteral("-k"), QStringLiteral("-p"), agent});
-        // The restart counts once the new Dock runs, as the product waits for it.
-        for (QByteArray now = fixture.dockProcesses(); now.isEmpty() || now == before; now = fixture.dockProcesses()) {
-        }
-    }
+    for (auto _ : state)
+        BerthixBenchmark::bareDockRound(fixture.paths());
 }
 BENCHMARK(bareExportImportRestart)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(5.0);
 

@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <cstdio>
 
@@ -83,11 +84,21 @@ ScaleApplication::~ScaleApplication()
     });
     m_host->releaseDiagnostics();
     m_host.reset();
+    // The tasks the host cancelled end on the event loop's next turns.
+    QTimer settled;
+    settled.setSingleShot(true);
+    settled.start(100);
+    runUntil([&settled] { return !settled.isActive(); });
 }
 
 QWidget *ScaleApplication::mainWindow() const
 {
     return m_host->lifecycle() ? m_host->lifecycle()->mainWindow() : nullptr;
+}
+
+std::shared_ptr<BerthixAppCoordinator> ScaleApplication::coordinator() const
+{
+    return m_host->lifecycle() ? m_host->lifecycle()->coordinator() : nullptr;
 }
 
 BerthixAppGridView *ScaleApplication::grid() const

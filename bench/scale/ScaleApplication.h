@@ -4,6 +4,7 @@
 
 #include <memory>
 
+class BerthixAppCoordinator;
 class BerthixAppGridView;
 class BerthixApplicationHost;
 class QLineEdit;
@@ -25,6 +26,7 @@ public:
     // The main window shows the grid with every generated application.
     bool isReady() const { return m_isReady; }
     QWidget *mainWindow() const;
+    std::shared_ptr<BerthixAppCoordinator> coordinator() const;
     BerthixAppGridView *grid() const;
     QLineEdit *searchField() const;
 

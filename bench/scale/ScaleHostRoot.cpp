@@ -55,6 +55,19 @@ QString ScaleHostRoot::name(int number)
     return QStringLiteral("%1 %2").arg(QLatin1String(words[std::size_t(number) % words.size()])).arg(number);
 }
 
+QString ScaleHostRoot::profileName(int profile)
+{
+    return QStringLiteral("Profile %1").arg(profile + 1);
+}
+
+QStringList ScaleHostRoot::profileBundleIdentifiers(int profile)
+{
+    QStringList identifiers;
+    for (int tile = 0; tile < tilesPerProfile; ++tile)
+        identifiers.append(bundleIdentifier(tileApplication(profile, tile)));
+    return identifiers;
+}
+
 QString ScaleHostRoot::bundlePath(int number) const
 {
     QString folder = m_paths.applicationsDirectory();
@@ -89,7 +102,7 @@ void ScaleHostRoot::writeApplications()
 
 void ScaleHostRoot::writeConfiguration() const
 {
-    const QString firstProfile = QStringLiteral("Profile 1");
+    const QString firstProfile = profileName(0);
     BerthixConfig config = BerthixConfig::defaults(firstProfile);
     config.gridSortMode = QStringLiteral("name_az");
     config.profileOrder.clear();
@@ -101,9 +114,8 @@ void ScaleHostRoot::writeConfiguration() const
                 BerthixDockApp(bundleIdentifier(number), bundlePath(number), name(number), std::nullopt, std::nullopt,
                                0, std::nullopt)));
         }
-        const QString profileName = QStringLiteral("Profile %1").arg(profile + 1);
-        config.profiles.insert(profileName, layout);
-        config.profileOrder.append(profileName);
+        config.profiles.insert(profileName(profile), layout);
+        config.profileOrder.append(profileName(profile));
     }
     const QString pictures = m_paths.homeDirectory() + QStringLiteral("/Pictures/Icons");
     QDir().mkpath(pictures);

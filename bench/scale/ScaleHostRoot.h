@@ -28,6 +28,10 @@ public:
     QString bundlePath(int number) const;
     static QString bundleIdentifier(int number);
     static QString name(int number);
+    // "Profile 1" to "Profile 20".
+    static QString profileName(int profile);
+    // The applications of a profile's tiles, in order.
+    static QStringList profileBundleIdentifiers(int profile);
 
     // Ends the stand-in Dock and whatever else runs from inside the root.
     ~ScaleHostRoot();
