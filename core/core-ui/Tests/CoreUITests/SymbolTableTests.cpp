@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 struct TintedPixels
@@ -67,6 +69,31 @@ TEST(SymbolTableTest, EveryMappedSymbolDrawsInTheTintColour)
         const TintedPixels pixels = tintedPixels(pixmap.toImage(), tint);
         EXPECT_GT(pixels.covered, 32) << "the theme gave no picture";
         EXPECT_EQ(pixels.foreign, 0);
+    }
+}
+
+// A symbol fills its point size as the platform's do, at sizes between the theme's own as well as at them; it
+// stays inside its square and keeps the theme's monochrome drawing (its larger sizes are drawn in colour).
+TEST(SymbolTableTest, ASymbolFillsMostOfItsSizeAndStaysInsideIt)
+{
+    for (const char16_t *name : {u"info.circle", u"trash", u"magnifyingglass", u"checkmark", u"gearshape"}) {
+        for (int size : {13, 18, 24}) {
+            SCOPED_TRACE(QString(QStringView(name) + u' ' + QString::number(size)).toStdString());
+            const QImage picture = QZSymbols::pixmap(QStringView(name), size, Qt::black).toImage();
+            ASSERT_EQ(picture.size(), QSize(size, size));
+            int left = size, top = size, right = -1, bottom = -1, covered = 0;
+            for (int y = 0; y < size; ++y)
+                for (int x = 0; x < size; ++x)
+                    if (picture.pixelColor(x, y).alpha() > 64) {
+                        left = std::min(left, x), right = std::max(right, x);
+                        top = std::min(top, y), bottom = std::max(bottom, y);
+                        ++covered;
+                    }
+            const int longer = std::max(right - left + 1, bottom - top + 1);
+            EXPECT_GE(longer, qRound(size * 0.75));
+            EXPECT_LE(longer, size);
+            EXPECT_LT(covered, size * size * 6 / 10) << "an outline, not the theme's coloured disc";
+        }
     }
 }
 

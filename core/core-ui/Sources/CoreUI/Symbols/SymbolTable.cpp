@@ -114,13 +114,61 @@ QIcon themeIcon(const QString &name)
     return QIcon::fromTheme(name);
 }
 
+// Breeze draws a small symbol in about three quarters of its box and never scales a picture up, so a symbol asked
+// for between two of its sizes came out at the smaller one: at 18 points a 12-pixel glyph, where the platform's
+// symbols fill their point size. The theme's own drawing for the size (never below its smallest, 16, whose smaller
+// stand-ins are drawn another way) is taken at three times its size, from its drawings for high-density screens, then
+// enlarged by the share of its box the theme leaves empty, never past nine tenths of the box it is drawn in.
+constexpr int smallestDesign = 16;
+constexpr qreal artScale = 3.0;
+constexpr qreal themeGlyphShare = 0.75;
+constexpr qreal largestGlyphShare = 0.9;
+
+QRect coveredArea(const QImage &image)
+{
+    int left = image.width(), top = image.height(), right = -1, bottom = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if (qAlpha(line[x]) == 0)
+                continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    }
+    return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+void paintAtPointSize(QPainter &painter, const QIcon &source, int size, int pixels)
+{
+    const int asked = std::max(size, smallestDesign);
+    const QSize design = source.actualSize(QSize(asked, asked));
+    const QImage art = source.pixmap(design, artScale).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QRect glyph = coveredArea(art);
+    if (glyph.isEmpty())
+        return;
+    const qreal box = std::max(art.width(), art.height());
+    const qreal scale = std::min(pixels / themeGlyphShare / box,
+                                 pixels * largestGlyphShare / qreal(std::max(glyph.width(), glyph.height())));
+    // The glyph keeps its place around the box's centre, moved back inside the box where enlarging pushed it out.
+    QRectF target((QPointF(glyph.topLeft()) - QPointF(art.width() / 2.0, art.height() / 2.0)) * scale,
+                  QSizeF(glyph.size()) * scale);
+    target.translate(pixels / 2.0, pixels / 2.0);
+    target.translate(target.left() < 0 ? -target.left() : std::min(0.0, pixels - target.right()),
+                     target.top() < 0 ? -target.top() : std::min(0.0, pixels - target.bottom()));
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(target, art, glyph);
+}
+
 QPixmap tinted(const QIcon &source, int size, const QColor &color, qreal devicePixelRatio)
 {
     const int pixels = qMax(1, qRound(size * devicePixelRatio));
     QPixmap result(pixels, pixels);
     result.fill(Qt::transparent);
     QPainter painter(&result);
-    source.paint(&painter, QRect(0, 0, pixels, pixels));
+    paintAtPointSize(painter, source, size, pixels);
     // The theme draws in its own text colour; only the shape's coverage is kept, filled with the colour asked for.
     painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
     painter.fillRect(result.rect(), color);
