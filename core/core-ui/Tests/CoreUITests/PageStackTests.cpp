@@ -1,8 +1,9 @@
-#include <QGraphicsEffect>
 #include <QLineEdit>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 
 #include <CoreUI/Components/IconButton.h>
+#include <CoreUI/Components/OneTimeCodeInputView.h>
 #include <CoreUI/Components/RootSurfaceView.h>
 #include <CoreUI/Components/TextLabel.h>
 #include <CoreUI/PageStack/PageStackWindowController.h>
@@ -30,9 +31,37 @@ public:
     }
     QWidget *transitionContentView() const override { return m_body; }
     QLineEdit *body() const { return m_body; }
+    // What shows the body sliding in, while it does.
+    QWidget *slide() const
+    {
+        return findChild<QWidget *>(QStringLiteral("CorePageStackSlide"), Qt::FindDirectChildrenOnly);
+    }
 
 private:
     QLineEdit *m_body;
+};
+
+// Qt's warnings while it lives, of every thread the test runs on.
+class WarningRecorder
+{
+public:
+    WarningRecorder()
+    {
+        s_warnings.clear();
+        s_previous = qInstallMessageHandler(record);
+    }
+    ~WarningRecorder() { qInstallMessageHandler(s_previous); }
+    static QStringList warnings() { return s_warnings; }
+
+private:
+    static void record(QtMsgType type, const QMessageLogContext &context, const QString &message)
+    {
+        if (type == QtWarningMsg)
+            s_warnings.append(message);
+        s_previous(type, context, message);
+    }
+    static inline QtMessageHandler s_previous = nullptr;
+    static inline QStringList s_warnings;
 };
 
 // One window on a stack with a main window as its root, so that dismissing the page stack's node can be seen.
@@ -280,14 +309,15 @@ TEST_F(PageStackTest, PagesSlideInUnlessMotionIsReducedAndFocusGoesIntoThePage)
     showWith({page("R")});
     controller->push(page("A"));
     EXPECT_EQ(controller->lastTransitionDuration(), 0.16);
-    auto *body = static_cast<SlidingSurface *>(controller->topPage()->contentView())->body();
-    EXPECT_TRUE(body->hasFocus());
-    EXPECT_NE(body->graphicsEffect(), nullptr) << "the body fades in";
+    const auto *surface = static_cast<SlidingSurface *>(controller->topPage()->contentView());
+    EXPECT_TRUE(surface->body()->hasFocus());
+    ASSERT_NE(surface->slide(), nullptr) << "the body fades in";
+    EXPECT_EQ(surface->slide()->geometry(), surface->body()->geometry());
 
     EXPECT_FALSE(controller->isBusy()) << "a slide keeps nothing out";
     controller->push(page("B"));
     EXPECT_EQ(ids(), lines({"R", "A", "B"}));
-    EXPECT_EQ(body->graphicsEffect(), nullptr) << "the next page ends the running slide";
+    EXPECT_EQ(surface->slide(), nullptr) << "the next page ends the running slide";
     controller->pop();
     turns();
 
@@ -299,6 +329,26 @@ TEST_F(PageStackTest, PagesSlideInUnlessMotionIsReducedAndFocusGoesIntoThePage)
 
     controller->setRoot(page("S"));
     EXPECT_EQ(controller->lastTransitionDirection(), Direction::none);
+}
+
+TEST_F(PageStackTest, APageWithDisabledCodeBoxesSlidesInWithoutPaintingFaults)
+{
+    showWith({page("R")});
+    auto *code =
+        new QZOneTimeCodeInputView(QStringLiteral("Code"), QStringLiteral("12"), 6, QZCodeCharacterPolicy::asciiDigits,
+                                   std::nullopt, std::nullopt, QZInputState::normal(), false);
+    controller->push(QZSecondaryPage::withBody(
+        QStringLiteral("code"), [] { return QStringLiteral("Code"); }, [] { return std::nullopt; }, {code}));
+    auto *slide = controller->window()->findChild<QVariantAnimation *>();
+    ASSERT_NE(slide, nullptr);
+
+    const WarningRecorder recorder;
+    // Half way and the last frame, which is drawn fully opaque.
+    for (const int time : {slide->duration() / 2, slide->duration()}) {
+        slide->setCurrentTime(time);
+        controller->window()->repaint();
+    }
+    EXPECT_EQ(recorder.warnings().join(u'\n').toStdString(), "");
 }
 
 TEST_F(PageStackTest, AHiddenWindowGivesNoAppearUntilItIsPresentedWithANewSession)
@@ -340,7 +390,9 @@ TEST_F(PageStackTest, SecondaryPagesKeepAPageSurfaceAndWrapAnyOtherView)
     showWith({page("R")});
     controller->push(wrapped);
     EXPECT_EQ(controller->lastTransitionDuration(), 0.16);
-    EXPECT_NE(view->transitionContentView()->graphicsEffect(), nullptr) << "the column slides, not the background";
+    const auto *slide = view->findChild<QWidget *>(QStringLiteral("CorePageStackSlide"));
+    ASSERT_NE(slide, nullptr);
+    EXPECT_EQ(slide->geometry(), view->transitionContentView()->geometry()) << "the column slides, not the background";
 }
 
 class PageDeathTest : public ::testing::Test

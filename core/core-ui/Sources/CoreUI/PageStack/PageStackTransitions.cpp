@@ -3,13 +3,11 @@
 
 #include "PageStackWindowController.h"
 
-#include <QEasingCurve>
-#include <QGraphicsOpacityEffect>
 #include <QVBoxLayout>
-#include <QVariantAnimation>
 
 #include <CoreUI/Components/RootSurfaceView.h>
 #include <CoreUI/Design/LiveDesign.h>
+#include <CoreUI/PageStack/PageSlideView.h>
 #include <CoreUI/WindowStack/WindowStackController.h>
 
 #include <algorithm>
@@ -299,17 +297,14 @@ void QZPageStackWindowController::show(const std::shared_ptr<QZPage> &page, cons
 
 void QZPageStackWindowController::stopSlide()
 {
-    if (m_slide) {
-        m_slide->stop();
-        delete m_slide.data();
-    }
+    delete m_slide.data();
 }
 
 void QZPageStackWindowController::animateTransition(const std::shared_ptr<QZPage> &page, TransitionDirection direction)
 {
     m_lastTransitionDirection = direction;
     stopSlide();
-    const auto *surface = dynamic_cast<const QZPageSurfaceView *>(page->contentView());
+    auto *surface = dynamic_cast<QZPageSurfaceView *>(page->contentView());
     QWidget *moving = surface ? surface->transitionContentView() : nullptr;
     const QZComponentTokens::PageStack tokens = QZUIDesign::current().component().pageStack;
     const double duration = m_reducesMotion() ? 0.0 : tokens.transitionDuration;
@@ -318,32 +313,9 @@ void QZPageStackWindowController::animateTransition(const std::shared_ptr<QZPage
         return;
 
     const qreal offset = direction == TransitionDirection::forward ? tokens.transitionOffset : -tokens.transitionOffset;
-    auto *fade = new QGraphicsOpacityEffect(moving);
-    fade->setOpacity(0);
-    moving->setGraphicsEffect(fade);
-    auto *slide = new QVariantAnimation(moving);
-    slide->setDuration(int(duration * 1000));
-    slide->setEasingCurve(QEasingCurve::InOutQuad);
-    slide->setStartValue(0.0);
-    slide->setEndValue(1.0);
-    const QPointer<QWidget> target = moving;
-    const int restingX = moving->x();
-    // The layout keeps the view's place; the slide shifts it from there and the end puts it back.
-    connect(slide, &QVariantAnimation::valueChanged, moving, [target, offset, restingX](const QVariant &value) {
-        const qreal progress = value.toReal();
-        if (auto *effect = qobject_cast<QGraphicsOpacityEffect *>(target->graphicsEffect()))
-            effect->setOpacity(progress);
-        target->move(restingX + int(offset * (1 - progress)), target->y());
-    });
-    connect(slide, &QObject::destroyed, moving, [target, restingX] {
-        if (!target)
-            return;
-        target->setGraphicsEffect(nullptr);
-        target->move(restingX, target->y());
-    });
-    connect(slide, &QVariantAnimation::finished, slide, &QObject::deleteLater);
+    auto *slide = new CorvaneCoreUI::PageSlideView(surface, moving, offset);
+    slide->start(int(duration * 1000));
     m_slide = slide;
-    slide->start();
 }
 
 void QZPageStackWindowController::requestWindowDismissal(QZPageLeaveReason reason)

@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QListWidget>
 #include <QVBoxLayout>
-#include <QVariantAnimation>
 
 #include <CoreUI/Components/Button.h>
 #include <CoreUI/Components/IconButton.h>

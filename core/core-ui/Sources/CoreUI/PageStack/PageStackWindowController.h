@@ -18,7 +18,6 @@
 #include <vector>
 
 class QListWidget;
-class QVariantAnimation;
 class QVBoxLayout;
 class QZButton;
 class QZIconButton;
@@ -192,7 +191,8 @@ private:
     TransitionDirection m_lastTransitionDirection = TransitionDirection::none;
     double m_lastTransitionDuration = 0;
     std::optional<QUuid> m_presentationSessionID;
-    QPointer<QVariantAnimation> m_slide;
+    // The current page's content sliding in, while it does.
+    QPointer<QWidget> m_slide;
 
     std::optional<QZPageStackNavigationConfiguration> m_navigationConfiguration;
     QPointer<QZResponsiveSplitViewController> m_splitViewController;
