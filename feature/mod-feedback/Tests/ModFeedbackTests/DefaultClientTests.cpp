@@ -330,13 +330,22 @@ TEST_F(DefaultClientTest, TimeOutIsNeverRetried)
 {
     backend.injectFault(QStringLiteral("feedback"), QStringLiteral("hold"), "30");
     std::shared_ptr<ModFeedbackClient> feedback = client();
-    PlatformAsync::TaskHandle<ModFeedbackPage> listing =
-        PlatformAsync::spawn([feedback](std::stop_token) { return feedback->list(0, 20, {}); });
+    // The listing's failure is the test's to read, not a failure of the task that runs it.
+    std::optional<ModFeedbackClientError> listingFailure;
+    const PlatformAsync::TaskHandle<void> listing =
+        PlatformAsync::spawn([feedback, &listingFailure](std::stop_token) -> QCoro::Task<void> {
+            try {
+                QCoro::Task<ModFeedbackPage> listed = feedback->list(0, 20, {});
+                co_await std::move(listed);
+            } catch (const ModFeedbackClientError &error) {
+                listingFailure = error;
+            }
+        });
     ASSERT_TRUE(BerthixTesting::runUntil([&] { return clock->sleeperCount() == 1 && !feedbackRequests().isEmpty(); }));
     clock->advance(std::chrono::seconds(30));
     ASSERT_TRUE(BerthixTesting::runUntil([&] { return listing.isFinished(); }));
 
-    EXPECT_EQ(failureOf(listing.value()), ModFeedbackClientError(Kind::requestTimedOut));
+    EXPECT_EQ(listingFailure, ModFeedbackClientError(Kind::requestTimedOut));
     EXPECT_EQ(feedbackRequests().size(), 1);
     EXPECT_EQ(account->recoveries, 0);
 }
