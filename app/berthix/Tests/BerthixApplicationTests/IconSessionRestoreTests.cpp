@@ -75,16 +75,22 @@ TEST_F(IconSessionRestoreTest, LeavesIconsThatSomebodyElseChangedAndSkipsRecords
     EXPECT_EQ(aliases->aliasPath(b.bundleID()), QStringLiteral("/aliases/replaced.app"));
 }
 
-TEST_F(IconSessionRestoreTest, RemovesTheAliasApplicationOfAChangeThatWasNeverRecorded)
+TEST_F(IconSessionRestoreTest, PutsBackWhatAChangeThatWasNeverRecordedLeftBehind)
 {
     journal->bind(QUuid::createUuid());
-    systemApps.insert(a.path());
-    run(coordinator->preparePhysicalMutation(a, {}));
-    // The run ended once the alias application was made, before the journal recorded the change.
-    aliases->place(a.bundleID(), FakeAliasManager::pathFor(a.bundleID()));
+    applicator->show(a.path(), QStringLiteral("fp:own com.example.a"));
+    systemApps.insert(b.path());
+    for (const BerthixDockApp &target : {a, b, c})
+        run(coordinator->preparePhysicalMutation(target, {}));
+    // The run ended once A's icon was written and B's alias application made, before the journal recorded either;
+    // C's change had not begun.
+    applicator->show(a.path(), QStringLiteral("fp:new"));
+    aliases->place(b.bundleID(), FakeAliasManager::pathFor(b.bundleID()));
 
-    EXPECT_EQ(restore(), BerthixIconSessionRestoreResult());
-    EXPECT_EQ(aliases->aliasPath(a.bundleID()), std::nullopt);
+    EXPECT_EQ(restore(), (BerthixIconSessionRestoreResult{1, 0, true}));
+    EXPECT_EQ(applicator->shown(a.path()), QStringLiteral("fp:own com.example.a"));
+    EXPECT_EQ(aliases->aliasPath(b.bundleID()), std::nullopt);
+    EXPECT_FALSE(applicator->calls().contains(QStringLiteral("restore com.example.c")));
 }
 
 TEST_F(IconSessionRestoreTest, RemovesUnchangedAliasApplicationsAndFailsOnOneThatSurvives)

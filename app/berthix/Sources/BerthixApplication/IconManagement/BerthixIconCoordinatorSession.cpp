@@ -31,10 +31,14 @@ QCoro::Task<BerthixIconSessionRestoreResult> BerthixIconCoordinator::restoreMana
     BerthixIconSessionRestoreResult result;
     for (const BerthixManagedIconRecord &record : records) {
         if (!record.route) {
-            // A change begun and never recorded: a run that ended while it made an alias application left one that
-            // nothing else names.
-            QCoro::Task<void> removing = removeAliasApp(record.bundleID, token);
-            co_await std::move(removing);
+            // A run that ended while it changed the icon left the change unrecorded: a written bundle or an alias
+            // application that nothing else names.
+            QCoro::Task<bool> undoing = m_iconLane.perform(
+                [tools = m_tools, record] { return tools->undoUnrecordedChangeSync(record); }, token);
+            if (co_await std::move(undoing)) {
+                ++result.restoredCount;
+                result.requiresDockRestart = true;
+            }
             continue;
         }
         QCoro::Task<ManagedRecordRestoreOutcome> restoring = m_iconLane.perform(

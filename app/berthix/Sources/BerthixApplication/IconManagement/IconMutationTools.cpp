@@ -115,6 +115,16 @@ ManagedRecordRestoreOutcome IconMutationTools::restoreManagedRecordSync(const Be
     return restored ? ManagedRecordRestoreOutcome::restored : ManagedRecordRestoreOutcome::failed;
 }
 
+bool IconMutationTools::undoUnrecordedChangeSync(const BerthixManagedIconRecord &record) const
+{
+    m_aliasManager->removeAliasApp(record.bundleID);
+    const BerthixDockApp app = record.app();
+    // A system application's bundle is never written.
+    if (m_isSystemApp(app.path()) || m_iconApplicator->currentIconFingerprint(app) == record.original.fingerprint)
+        return false;
+    return m_iconApplicator->restoreIcon(record.original, app);
+}
+
 int IconMutationTools::removeAliasAppsSync(const BerthixDomain::TextSet &bundleIDs) const
 {
     int removed = 0;

@@ -54,6 +54,10 @@ public:
     bool isChangedExternally(const BerthixManagedIconRecord &record, BerthixManagedIconMutationRoute route) const;
     ManagedRecordRestoreOutcome restoreManagedRecordSync(const BerthixManagedIconRecord &record,
                                                          BerthixManagedIconMutationRoute route) const;
+    // A change begun and never recorded (the run ended in between): the alias application it may have made goes, and
+    // a bundle of its own that no longer shows its original gets it back, failures ignored. True when the bundle was
+    // put back.
+    bool undoUnrecordedChangeSync(const BerthixManagedIconRecord &record) const;
     // How many of the applications had an alias application that is gone afterwards.
     int removeAliasAppsSync(const BerthixDomain::TextSet &bundleIDs) const;
 
