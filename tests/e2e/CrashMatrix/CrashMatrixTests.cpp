@@ -63,6 +63,8 @@ enum class Moment {
     dockIsBack,
     // An alias bundle has appeared, complete or not.
     aliasBundleAppears,
+    // A bundle has taken a custom icon.
+    bundleIconAppears,
 };
 
 // Where the killed run is stopped: the scenario the child runs, the scope of the stand-in hang it meets, if any, and
@@ -282,6 +284,9 @@ TEST_P(CrashMatrixTest, TheNextRunRestoresTheUsersDockAndIcons)
         case Moment::aliasBundleAppears:
             reached = !aliasBundles().isEmpty();
             break;
+        case Moment::bundleIconAppears:
+            reached = customIcons() != iconsBefore;
+            break;
         }
         // A step that failed holds the run where it stopped.
         return reached || saidLine(killed, said, "ready");
@@ -336,7 +341,11 @@ std::vector<KillPoint> everyStep()
                   QStringLiteral("Dock"),
                   Moment::hangReached},
         KillPoint{"profile: after verification", {QStringLiteral("profile")}},
-        KillPoint{"custom icon, direct route", {QStringLiteral("icon")}},
+        KillPoint{"custom icon, direct route: as the bundle's icon is written",
+                  {QStringLiteral("icon")},
+                  {},
+                  Moment::bundleIconAppears},
+        KillPoint{"custom icon, direct route: after it ended", {QStringLiteral("icon")}},
         KillPoint{"custom icon, alias route: as the alias bundle appears",
                   {QStringLiteral("alias")},
                   {},
