@@ -1,10 +1,11 @@
-// The whole program (its host, offscreen, in a child process over a generated host root with the stand-in Dock)
-// killed outright at each step of its Dock and icon work, then started afresh: the next run must
-// give the user back their own Dock and icons and leave nothing behind that blocks a start. The kill points are
-// watched from outside, through the stand-ins' call logs and hangs that a fault file puts in a stand-in's way. The
-// same matrix runs again with the state folder on a small disk that fills up just before the step: the killed run
-// must stop on a clear error, and once there is space again the next run must restore everything as before.
+// The whole program (its host, offscreen, in a child process over a generated host root with the stand-in Dock and
+// backend) killed outright at each step of its Dock and icon work, then started afresh: the next run must give the
+// user back their own Dock and icons and leave nothing behind that blocks a start. The kill points are watched from
+// outside, through the stand-ins' call logs and hangs that a fault file puts in a stand-in's way. The same matrix runs
+// again with the state folder on a small disk that fills up just before the step: the killed run must stop on a clear
+// error, and once there is space again the next run must restore everything as before.
 
+#include <BackendStandIn/BackendServer.h>
 #include <HostPlatform/PreferenceDomain.h>
 #include <HostPlatform/PreferenceDomainError.h>
 #include <HostPlatform/Workspace/CustomIcons.h>
@@ -91,6 +92,8 @@ protected:
     void SetUp() override
     {
         HostRoots::HostRootGenerator(paths).createDemo();
+        // The program finds it through the root, as `make run` starts it.
+        backend = std::make_unique<BackendStandIn::BackendServer>(paths);
         usersDock = dockTiles();
         iconsBefore = customIcons();
         if (GetParam().fullDisk)
@@ -100,6 +103,7 @@ protected:
     void TearDown() override
     {
         HostRoots::stopRootProcesses(paths);
+        backend.reset();
         if (mounted)
             ::umount2(qPrintable(stateDirectory()), MNT_DETACH);
         if (IsSkipped())
@@ -247,6 +251,7 @@ protected:
     std::optional<HostPlatform::PropertyList> usersDock;
     QMap<QString, bool> iconsBefore;
     std::vector<std::unique_ptr<QProcess>> children;
+    std::unique_ptr<BackendStandIn::BackendServer> backend;
     bool mounted = false;
     // The error the killed run stopped on, as the user was shown it; empty when it reached its kill point.
     QString killedRunError;
@@ -398,7 +403,9 @@ INSTANTIATE_TEST_SUITE_P(EveryStep, CrashMatrixTest, ::testing::ValuesIn(everySt
 INSTANTIATE_TEST_SUITE_P(StyleBatch, CrashMatrixTest, ::testing::ValuesIn(afterEachApplication()), cellName);
 INSTANTIATE_TEST_SUITE_P(EveryStepOnAFullDisk, CrashMatrixTest, ::testing::ValuesIn(onAFullDisk(everyStep())),
                          cellName);
+// A full disk stops a style batch before its first application, as its transaction file cannot be written: one
+// cell stands for the seven.
 INSTANTIATE_TEST_SUITE_P(StyleBatchOnAFullDisk, CrashMatrixTest,
-                         ::testing::ValuesIn(onAFullDisk(afterEachApplication())), cellName);
+                         ::testing::Values(onAFullDisk(afterEachApplication()).front()), cellName);
 
 } // namespace
