@@ -201,6 +201,53 @@ TEST_F(AppGridViewTest, ARebuildWhileScrolledKeepsTheFirstEntryInViewAtTheTop)
     EXPECT_EQ(grid.verticalScrollBar()->value(), position);
 }
 
+// A list that shrinks under a grid scrolled down moves the scroll bar while the grid lays itself out again; the cells
+// placed then must come from the new layout, within the new entries. Search results shrink the list this way, and a
+// search also scrolls the grid to its first row's top by itself, which leaves it scrolled down slightly.
+TEST_F(AppGridViewTest, AListShrinkingUnderAScrolledGridShowsTheRowsInViewOfTheNewList)
+{
+    enum class Scroll { none, slightly, toTheEnd };
+    const struct
+    {
+        const char *name;
+        Scroll scroll;
+        QList<int> counts;
+        // The entries in view at the end, first and last; the two spacers come before the applications.
+        qsizetype first;
+        qsizetype last;
+    } cases[] = {
+        {"scrolled slightly, down to one screen", Scroll::slightly, {400, 5}, 0, 6},
+        {"scrolled slightly, down to the spacers", Scroll::slightly, {400, 0}, 0, 1},
+        {"scrolled to the end, down to two screens", Scroll::toTheEnd, {400, 20}, 8, 21},
+        {"at the top, searches in a row", Scroll::none, {400, 40, 5, 1}, 0, 2},
+    };
+    for (const auto &testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        BerthixAppGridView fresh;
+        fresh.imageProvider = icons.provider();
+        fresh.resize(grid.size());
+        fresh.show();
+        fresh.update(numberedApps(testCase.counts.first()), {}, {}, 0, false, true);
+        QScrollBar *bar = fresh.verticalScrollBar();
+        if (testCase.scroll == Scroll::slightly)
+            bar->setValue(30);
+        else if (testCase.scroll == Scroll::toTheEnd)
+            bar->setValue(bar->maximum());
+        for (const int count : testCase.counts.sliced(1)) {
+            SCOPED_TRACE(count);
+            fresh.update(numberedApps(count), {}, {}, 0, false, true);
+            const QList<qsizetype> shown = fresh.visibleItems().keys();
+            ASSERT_FALSE(shown.isEmpty());
+            ASSERT_LT(shown.last(), fresh.totalItemCount());
+            EXPECT_EQ(shown.last() - shown.first() + 1, shown.size());
+            for (auto it = fresh.visibleItems().begin(); it != fresh.visibleItems().end(); ++it)
+                EXPECT_EQ(it.value()->representedIconItem(), fresh.entries()[it.key()].item) << it.key();
+        }
+        const QList<qsizetype> shown = fresh.visibleItems().keys();
+        EXPECT_EQ(std::pair(shown.first(), shown.last()), std::pair(testCase.first, testCase.last));
+    }
+}
+
 // Cells coming into view hand their tiles to the entries they now show (no more tiles than cells), and those tiles
 // load the icons of their new entries.
 TEST_F(AppGridViewTest, ScrollingReusesTheTilesOfItsCells)

@@ -4,6 +4,8 @@
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QVBoxLayout>
 
+#include <algorithm>
+
 #include <CoreUI/Components/ClearScrollArea.h>
 #include <CoreUI/Pages/EmptyStateView.h>
 #include <CoreUI/Symbols/SymbolTable.h>
@@ -138,8 +140,10 @@ void BerthixAppGridView::reflow()
         return;
     const BerthixAppGridLayoutMetrics metrics =
         BerthixAppGridLayoutPolicy::metrics(m_entries.size(), width, viewport()->height());
-    m_canvas->resize(width, qCeil(metrics.contentHeight));
+    // Recorded before the canvas changes size: a shorter canvas moves the scroll bar, whose handler places the cells
+    // by the layout recorded.
     m_lastLayoutMetrics = metrics;
+    m_canvas->resize(width, qCeil(metrics.contentHeight));
     placeVisibleItems();
 }
 
@@ -149,7 +153,10 @@ void BerthixAppGridView::placeVisibleItems()
     if (!m_lastLayoutMetrics)
         return;
     const BerthixAppGridLayoutMetrics &metrics = *m_lastLayoutMetrics;
-    const auto [first, last] = BerthixAppGridLayoutPolicy::itemIndexes(visibleRect(), metrics);
+    const auto [firstInLayout, lastInLayout] = BerthixAppGridLayoutPolicy::itemIndexes(visibleRect(), metrics);
+    // A layout not yet redone for a changed list may reach past its entries.
+    const qsizetype last = std::min<qsizetype>(lastInLayout, m_entries.size());
+    const qsizetype first = std::min<qsizetype>(firstInLayout, last);
     for (auto it = m_visibleItems.begin(); it != m_visibleItems.end();) {
         if (it.key() < first || it.key() >= last) {
             recycle(it.value());
@@ -158,7 +165,7 @@ void BerthixAppGridView::placeVisibleItems()
             ++it;
         }
     }
-    for (qsizetype index = qsizetype(first); index < qsizetype(last); ++index) {
+    for (qsizetype index = first; index < last; ++index) {
         BerthixAppGridCollectionItem *item = m_visibleItems.value(index);
         if (!item) {
             item = takeItem();
