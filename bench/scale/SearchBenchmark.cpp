@@ -5,10 +5,7 @@
 #include "ScaleApplication.h"
 #include "ScaleHostRoot.h"
 
-#include <BerthixUI/AppGrid/AppGridView.h>
-
 #include <QLineEdit>
-#include <QScrollBar>
 #include <QTest>
 
 #include <array>
@@ -62,14 +59,7 @@ void typingASearch(benchmark::State &state)
         expected[step] = plainFilter(root.names(), steps[step].query).size();
     field->setFocus();
     std::size_t step = 0;
-    QScrollBar *scroll = application.grid()->verticalScrollBar();
     for (auto _ : state) {
-        // Each key is typed over a grid at its top. A grid scrolled down that a search shrinks lays its cells out by
-        // the layout it had before and reads past its entries (reflow() resizes the canvas, whose scroll bar then
-        // moves, before it records the new layout); the process aborts or reads freed memory.
-        state.PauseTiming();
-        scroll->setValue(0);
-        state.ResumeTiming();
         QTest::keyClick(field, steps[step].key, Qt::NoModifier);
         if (!BerthixBenchmark::runUntil([&] { return application.gridApplicationCount() == expected[step]; })) {
             state.SkipWithError("the grid did not follow the search");
