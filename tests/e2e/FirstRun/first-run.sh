@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # A newcomer's first run: the program started by `make run`'s own script under a virtual X server, its window
 # photographed, and its quit taken through the restore road, after which the Dock must be the user's own again.
-# Usage: first-run.sh <build dir> <source dir>. Exits 77 (skipped) when a step the program does not offer yet is
-# reached, after every step before it has passed.
+# Usage: first-run.sh <build dir> <source dir>. Each step that fails says which one it was.
 set -euo pipefail
 build_dir=$(cd "$1" && pwd)
 source_dir=$(cd "$2" && pwd)
@@ -78,26 +77,72 @@ for pid in $(descendants "$run_pid"); do
 done
 [ -n "$program_pid" ] || fail "the program's process was not found under the run script"
 
-window=""
-for _ in $(seq 200); do
-    window=$(xdotool search --onlyvisible --pid "$program_pid" --name . 2> /dev/null | head -n 1 || true)
-    [ -n "$window" ] && break
-    sleep 0.1
-done
-dock_written() { ! cmp -s "$work/users-dock.plist" "$users_dock"; }
-if [ -n "$window" ]; then
-    # A new profile becomes the active one and is applied to the Dock. Without a window manager the window sits at
-    # the screen's origin, so the sidebar's "New Profile" card is at a fixed place; Return accepts the offered name.
-    xdotool mousemove 115 222 click 1
-    sleep 2
-    xdotool key Return
-    for _ in $(seq 600); do
-        dock_written && break
+# The program's windows, by their titles: without a window manager they are where the program puts them.
+program_window() {
+    timeout 30 xdotool search --all --sync --onlyvisible --pid "$program_pid" --name "^$1\$" 2> /dev/null | head -n 1 || true
+}
+window=$(program_window Berthix)
+[ -n "$window" ] || fail "the main window \"Berthix\" did not show"
+
+# What the start-up left, so that only the newcomer's own steps can satisfy the checks that follow.
+db=$(find "$root/Users" -path '*/Berthix/berthix-state.sqlite3' -print -quit)
+[ -n "$db" ] || fail "the program keeps no state database in the root"
+state() { sqlite3 -readonly -cmd ".timeout 5000" "$db" "$1"; }
+active_profile() { state "SELECT active_profile FROM app_settings"; }
+items_of() { state "SELECT bundle_id FROM profile_dock_items WHERE profile_name = '$1' ORDER BY position"; }
+new_profile="Newcomer Dock"
+startup_profile=$(active_profile) || fail "the state database could not be read"
+[ -n "$startup_profile" ] && [ "$(state "SELECT name FROM profiles WHERE name = '$new_profile'")" = "" ] \
+    || fail "the start-up left no active profile, or one named \"$new_profile\" already"
+startup_items=$(items_of "$startup_profile")
+echo "The start-up shows the profile \"$startup_profile\"."
+
+# File > New Profile from the keyboard, as a newcomer finds it wherever the layout puts the sidebar. The sheet, a
+# window of its own titled after the command, offers a name, which the typed one replaces; Return confirms.
+xdotool windowfocus --sync "$window" || fail "the main window could not be focused"
+xdotool key --clearmodifiers ctrl+n
+sheet=$(program_window "New Profile")
+[ -n "$sheet" ] || fail "Ctrl+N in the main window opened no \"New Profile\" sheet"
+xdotool windowfocus --sync "$sheet" || fail "the \"New Profile\" sheet could not be focused"
+xdotool key --clearmodifiers ctrl+a
+xdotool type --delay 20 "$new_profile"
+xdotool key --clearmodifiers Return
+
+# Fail-safes, as above, for each step of the road: the check, retried for up to the given tenths of a second.
+within() {
+    local tenths=$1
+    shift
+    for _ in $(seq "$tenths"); do
+        "$@" && return 0
         sleep 0.1
     done
-    dock_written || fail "the new profile was not applied to the Dock"
-    echo "A new profile was applied to the Dock."
-fi
+    "$@"
+}
+create_request() { logged | grep -m 1 "berthix.intent received .*intent=create_profile"; }
+within 300 create_request > /dev/null \
+    || fail "typing \"$new_profile\" and Return in the \"New Profile\" sheet asked for no new profile"
+operation=$(create_request | grep -o "operation=[^ ]*")
+echo "The \"New Profile\" sheet asked for \"$new_profile\"."
+
+new_profile_active() { [ "$(active_profile)" = "$new_profile" ]; }
+within 300 new_profile_active \
+    || fail "the state database does not hold \"$new_profile\" as the active profile (it holds \"$(active_profile)\")"
+# A new profile starts as a copy of what the start-up showed.
+[ "$(items_of "$new_profile")" = "$startup_items" ] \
+    || fail "\"$new_profile\" does not hold the start-up's layout:"$'\n'"$(items_of "$new_profile")"
+echo "The state database holds \"$new_profile\" as the active profile."
+
+synchronised() { logged | grep -q "berthix.dock sync.completed $operation "; }
+within 600 synchronised || fail "the Dock was not synchronised with \"$new_profile\" after its creation"
+plistutil -i "$root/var/run/dock-shown.plist" -f xml -o "$work/dock-shown.xml"
+# The stand-in Dock records the domain as it read it, under "domain"; an app's tile names its bundle in its tile-data.
+following() { echo "key[.='$1']/following-sibling::$2[1]"; }
+shown_apps="/plist/dict/$(following domain dict)/$(following persistent-apps array)/dict/$(following tile-data dict)"
+dock_shows=$(xmllint --xpath "$shown_apps/$(following bundle-identifier string)/text()" "$work/dock-shown.xml" \
+    2> /dev/null || true)
+[ -n "$dock_shows" ] && [ "$dock_shows" = "$(items_of "$new_profile")" ] \
+    || fail "the Dock does not show the apps of \"$new_profile\":"$'\n'"$dock_shows"
+echo "The Dock shows the apps of \"$new_profile\"."
 import -window root "$shot" || fail "the screen could not be photographed"
 echo "Screenshot: $shot"
 
@@ -128,7 +173,3 @@ cmp -s "$work/users-dock.xml" "$work/dock-after.xml" \
     || fail "the Dock is not the user's own after the quit:"$'\n'"$(diff "$work/users-dock.xml" "$work/dock-after.xml")"
 echo "The quit restored the user's own Dock."
 
-if [ -z "$window" ]; then
-    echo "SKIPPED: the program showed no window, so no profile could be applied through it."
-    exit 77
-fi
