@@ -56,13 +56,17 @@ void awaitTheTest()
     holdForTheKill();
 }
 
-// The error the user was shown: the last sheet's where the sheets are recorded, else the status line's.
+// The error the user was shown: the last sheet's where the sheets are recorded, else a failed Dock synchronisation's
+// (which the menu-bar item shows), else the status line's.
 QString shownError(const BerthixAppCoordinator &coordinator)
 {
     const auto *sheets = dynamic_cast<const ShownErrors *>(coordinator.adapters().surfaces.dialogs.get());
-    return sheets && !sheets->last.isEmpty()
-               ? sheets->last
-               : BerthixUI::localizedText(coordinator.adapters().configStore->runtimeState().status);
+    if (sheets && !sheets->last.isEmpty())
+        return sheets->last;
+    const BerthixRuntimeState &state = coordinator.adapters().configStore->runtimeState();
+    if (const auto *failed = std::get_if<BerthixDockSyncState::Failed>(&state.dockSyncState.value()))
+        return BerthixUI::localizedText(failed->status);
+    return BerthixUI::localizedText(state.status);
 }
 
 QCoro::Task<void> applyReversedProfile(BerthixAppCoordinator &coordinator)
