@@ -24,13 +24,13 @@ TEST(ModAccountStateStreamTest, ASubscriberThatFallsBehindGetsOnlyTheNewestState
     EXPECT_TRUE(sink.yield(withStatus(ModAccountStatus::loading)));
     EXPECT_TRUE(sink.yield(withStatus(ModAccountStatus::ready)));
 
-    EXPECT_EQ(runTask(stream.next()).status, ModAccountStatus::ready);
+    EXPECT_EQ(runTask(stream.next())->status, ModAccountStatus::ready);
 
     auto waiting = std::make_shared<ModAccountStateStream>(std::move(stream));
     const auto next = PlatformAsync::spawn([waiting](std::stop_token) { return waiting->next(); });
     QCoreApplication::processEvents();
     sink.yield(withStatus(ModAccountStatus::offline));
-    EXPECT_EQ(runTask(next.value()).status, ModAccountStatus::offline);
+    EXPECT_EQ(runTask(next.value())->status, ModAccountStatus::offline);
 }
 
 TEST(ModAccountStateStreamTest, DroppingTheStreamTerminatesItOnceAndEndsAWaitingSubscriber)
@@ -44,6 +44,23 @@ TEST(ModAccountStateStreamTest, DroppingTheStreamTerminatesItOnceAndEndsAWaiting
     EXPECT_EQ(terminations, 1);
     EXPECT_TRUE(sink.isTerminated());
     EXPECT_FALSE(sink.yield(withStatus(ModAccountStatus::ready)));
+}
+
+TEST(ModAccountStateStreamTest, FinishingTheStreamEndsAWaitingSubscriberAndEveryLaterWaitAfterTheLastState)
+{
+    auto [stream, sink] = ModAccountStateStream::make();
+    auto waiting = std::make_shared<ModAccountStateStream>(std::move(stream));
+    const auto next = PlatformAsync::spawn([waiting](std::stop_token) { return waiting->next(); });
+    QCoreApplication::processEvents();
+    sink.finish();
+    EXPECT_EQ(runTask(next.value()), std::nullopt);
+
+    auto [later, laterSink] = ModAccountStateStream::make();
+    laterSink.yield(withStatus(ModAccountStatus::ready));
+    laterSink.finish();
+    EXPECT_FALSE(laterSink.yield(withStatus(ModAccountStatus::offline)));
+    EXPECT_EQ(runTask(later.next())->status, ModAccountStatus::ready);
+    EXPECT_EQ(runTask(later.next()), std::nullopt);
 }
 
 TEST(ModAccountStateStreamTest, AStoppedTokenEndsTheWaitWithCancellation)

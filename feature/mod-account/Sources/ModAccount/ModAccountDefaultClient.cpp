@@ -55,6 +55,11 @@ ModAccountDefaultClient::ModAccountDefaultClient(PassKey, Configuration configur
 {
 }
 
+ModAccountDefaultClient::~ModAccountDefaultClient()
+{
+    finishStateUpdates();
+}
+
 QString ModAccountDefaultClient::acceptLanguage(QZResolvedAppLanguage resolvedLanguage)
 {
     switch (resolvedLanguage) {
@@ -107,9 +112,19 @@ QCoro::Task<ModAccountStateStream> ModAccountDefaultClient::stateUpdates()
             },
             Qt::QueuedConnection);
     });
-    m_subscribers.emplace(id, sink);
     sink.yield(m_state);
+    if (m_stateUpdatesFinished)
+        sink.finish();
+    else
+        m_subscribers.emplace(id, sink);
     co_return std::move(stream);
+}
+
+void ModAccountDefaultClient::finishStateUpdates()
+{
+    m_stateUpdatesFinished = true;
+    for (const auto &[id, sink] : std::exchange(m_subscribers, {}))
+        sink.finish();
 }
 
 QCoro::Task<ModAccountDebugSnapshot> ModAccountDefaultClient::accountDebugSnapshot()

@@ -78,8 +78,13 @@ public:
     QCoro::Task<void> logout() override;
     QCoro::Task<void> deleteAccount() override;
 
+    // Once finishStateUpdates() has run, a new stream comes finished after the current state.
     QCoro::Task<ModAccountStateStream> stateUpdates() override;
     QCoro::Task<ModAccountDebugSnapshot> accountDebugSnapshot() override;
+
+    // Ends every subscriber's stream, and every later one: called when the client's owner goes away, so that the
+    // tasks watching the state end instead of waiting, and keeping what they hold, for as long as the process lives.
+    void finishStateUpdates();
 
 private:
     struct PassKey
@@ -88,6 +93,7 @@ private:
 
 public:
     ModAccountDefaultClient(PassKey, Configuration configuration);
+    ~ModAccountDefaultClient() override;
 
 private:
     // The core.
@@ -141,6 +147,7 @@ private:
     ModAccountState m_state;
     ModAccountDebugSnapshot m_debugSnapshot;
     std::map<QUuid, ModAccountStateStream::Sink> m_subscribers;
+    bool m_stateUpdatesFinished = false;
     bool m_didRestoreLocalState = false;
     std::uint64_t m_accountContextRevision = 0;
     std::optional<QUuid> m_accountContextOwner;

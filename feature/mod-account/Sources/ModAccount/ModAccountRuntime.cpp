@@ -43,11 +43,18 @@ ModAccountRuntime::LoginPartsFactory ModAccountRuntime::emailLogin(QZPageStackWi
 }
 
 ModAccountRuntime::ModAccountRuntime(Services services, InitialSnapshot initialSnapshot,
-                                     std::shared_ptr<ModAccountRefreshCoordinator> coordinator)
+                                     std::shared_ptr<ModAccountRefreshCoordinator> coordinator,
+                                     std::shared_ptr<ModAccountDefaultClient> client)
     : m_services(std::move(services))
     , m_initialSnapshot(std::move(initialSnapshot))
     , m_accountRefreshCoordinator(std::move(coordinator))
+    , m_client(std::move(client))
 {
+}
+
+ModAccountRuntime::~ModAccountRuntime()
+{
+    m_client->finishStateUpdates();
 }
 
 QCoro::Task<std::unique_ptr<ModAccountRuntime>> ModAccountRuntime::create(QZAppEnvironment environment,
@@ -73,7 +80,7 @@ QCoro::Task<std::unique_ptr<ModAccountRuntime>> ModAccountRuntime::create(QZAppE
     const ModAccountLoginProviderAvailability availability = co_await client->loginProviderAvailability();
     Services services{client, client, client, coordinator, std::move(loginCoordinator)};
     co_return std::unique_ptr<ModAccountRuntime>(
-        new ModAccountRuntime(std::move(services), InitialSnapshot{availability}, coordinator));
+        new ModAccountRuntime(std::move(services), InitialSnapshot{availability}, coordinator, client));
 }
 
 void ModAccountRuntime::startAfterFirstPresentation()

@@ -81,11 +81,19 @@ public:
     void startAfterFirstPresentation();
     void cancel();
 
+    // Ends the client's state updates: its services may outlive the runtime in other hands, but the tasks watching
+    // the account state end with it.
+    ~ModAccountRuntime();
+    ModAccountRuntime(const ModAccountRuntime &) = delete;
+    ModAccountRuntime &operator=(const ModAccountRuntime &) = delete;
+
 private:
     ModAccountRuntime(Services services, InitialSnapshot initialSnapshot,
-                      std::shared_ptr<ModAccountRefreshCoordinator> coordinator);
+                      std::shared_ptr<ModAccountRefreshCoordinator> coordinator,
+                      std::shared_ptr<ModAccountDefaultClient> client);
 
     Services m_services;
     InitialSnapshot m_initialSnapshot;
     std::shared_ptr<ModAccountRefreshCoordinator> m_accountRefreshCoordinator;
+    std::shared_ptr<ModAccountDefaultClient> m_client;
 };

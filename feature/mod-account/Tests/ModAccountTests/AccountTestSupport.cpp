@@ -44,8 +44,8 @@ namespace {
 QCoro::Task<void> collect(std::shared_ptr<ModAccountStateStream> stream, std::shared_ptr<QList<ModAccountState>> states,
                           std::stop_token token)
 {
-    while (true)
-        states->append(co_await stream->next(token));
+    while (std::optional<ModAccountState> state = co_await stream->next(token))
+        states->append(std::move(*state));
 }
 
 void deliverPending()

@@ -249,26 +249,34 @@ void ModUserAccountSurfaceController::show(const std::exception_ptr &error)
 
 void ModUserAccountSurfaceController::startStateObservation()
 {
-    m_accountStateUpdatesTask = PlatformAsync::spawn([self = QPointer<ModUserAccountSurfaceController>(this),
-                                                      observer = m_accountStateObserver](std::stop_token token) {
-        return observeStates(self, observer, std::move(token));
-    });
+    // The task holds the observer weakly: while it waits for the next state it must not keep the client alive, or
+    // the client and the task's frame would keep each other for as long as the process lives.
+    m_accountStateUpdatesTask =
+        PlatformAsync::spawn([self = QPointer<ModUserAccountSurfaceController>(this),
+                              observer = std::weak_ptr<ModAccountStateObserving>(m_accountStateObserver)](
+                                 std::stop_token token) { return observeStates(self, observer, std::move(token)); });
 }
 
 QCoro::Task<void> ModUserAccountSurfaceController::observeStates(QPointer<ModUserAccountSurfaceController> self,
-                                                                 std::shared_ptr<ModAccountStateObserving> observer,
+                                                                 std::weak_ptr<ModAccountStateObserving> observer,
                                                                  std::stop_token token)
 {
-    QCoro::Task<ModAccountStateStream> subscribing = observer->stateUpdates();
-    ModAccountStateStream stream = co_await std::move(subscribing);
+    std::optional<ModAccountStateStream> stream;
+    {
+        const std::shared_ptr<ModAccountStateObserving> alive = observer.lock();
+        if (!alive)
+            co_return;
+        QCoro::Task<ModAccountStateStream> subscribing = alive->stateUpdates();
+        stream.emplace(co_await std::move(subscribing));
+    }
     while (true) {
         std::optional<ModAccountState> state;
         try {
-            state = co_await stream.next(token);
+            state = co_await stream->next(token);
         } catch (const PlatformAsync::CancellationError &) {
             co_return;
         }
-        if (token.stop_requested() || !self)
+        if (!state || token.stop_requested() || !self)
             co_return;
         self->render(*state, std::nullopt);
     }

@@ -86,7 +86,7 @@ private:
     void startStateObservation();
     void refreshAccountOnFirstSurfaceEntryIfNeeded();
     static QCoro::Task<void> observeStates(QPointer<ModUserAccountSurfaceController> self,
-                                           std::shared_ptr<ModAccountStateObserving> observer, std::stop_token token);
+                                           std::weak_ptr<ModAccountStateObserving> observer, std::stop_token token);
 
     // Operations.
     void run(ModUserL10n::Key progressKey, OperationPresentation presentation, Operation operation);

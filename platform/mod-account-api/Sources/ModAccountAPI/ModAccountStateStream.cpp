@@ -4,6 +4,7 @@
 #include <PlatformAsync/Continuation.h>
 
 #include <mutex>
+#include <utility>
 
 struct ModAccountStateStream::Sink::State
 {
@@ -11,6 +12,7 @@ struct ModAccountStateStream::Sink::State
     std::optional<ModAccountState> pending;
     std::optional<PlatformAsync::Continuation<std::optional<ModAccountState>>> receiver;
     bool terminated = false;
+    bool finished = false;
     std::function<void()> onTermination;
 };
 
@@ -19,7 +21,7 @@ bool ModAccountStateStream::Sink::yield(ModAccountState state) const
     std::optional<PlatformAsync::Continuation<std::optional<ModAccountState>>> receiver;
     {
         std::lock_guard lock(m_state->mutex);
-        if (m_state->terminated)
+        if (m_state->terminated || m_state->finished)
             return false;
         if (!m_state->receiver) {
             m_state->pending = std::move(state);
@@ -35,6 +37,19 @@ bool ModAccountStateStream::Sink::isTerminated() const
 {
     std::lock_guard lock(m_state->mutex);
     return m_state->terminated;
+}
+
+void ModAccountStateStream::Sink::finish() const
+{
+    std::optional<PlatformAsync::Continuation<std::optional<ModAccountState>>> receiver;
+    {
+        std::lock_guard lock(m_state->mutex);
+        m_state->finished = true;
+        receiver.swap(m_state->receiver);
+    }
+    // A waiting subscriber has no undelivered state: it would have taken it instead of waiting.
+    if (receiver)
+        receiver->resume(std::nullopt);
 }
 
 void ModAccountStateStream::Sink::setOnTermination(std::function<void()> onTermination) const
@@ -83,23 +98,32 @@ void ModAccountStateStream::terminate()
     m_state.reset();
 }
 
-QCoro::Task<ModAccountState> ModAccountStateStream::next(std::stop_token token)
+QCoro::Task<std::optional<ModAccountState>> ModAccountStateStream::next(std::stop_token token)
 {
     PlatformAsync::throwIfCancelled(token);
     const std::shared_ptr<Sink::State> state = m_state;
     {
         std::lock_guard lock(state->mutex);
         if (state->pending) {
-            ModAccountState ready = std::move(*state->pending);
+            std::optional<ModAccountState> ready = std::move(state->pending);
             state->pending.reset();
             co_return ready;
         }
+        if (state->finished)
+            co_return std::nullopt;
     }
     QCoro::Task<std::optional<ModAccountState>> arrival = PlatformAsync::withContinuation(
         QStringLiteral("account state stream"), std::optional<ModAccountState>(),
         [state](PlatformAsync::Continuation<std::optional<ModAccountState>> continuation) {
-            std::lock_guard lock(state->mutex);
-            state->receiver = std::move(continuation);
+            std::unique_lock lock(state->mutex);
+            // A publisher on another thread may have yielded or finished since the look above.
+            if (!state->pending && !state->finished) {
+                state->receiver = std::move(continuation);
+                return;
+            }
+            std::optional<ModAccountState> ready = std::exchange(state->pending, std::nullopt);
+            lock.unlock();
+            continuation.resume(std::move(ready));
         });
     const std::stop_callback onStop(token, [state] {
         std::optional<PlatformAsync::Continuation<std::optional<ModAccountState>>> receiver;
@@ -110,8 +134,6 @@ QCoro::Task<ModAccountState> ModAccountStateStream::next(std::stop_token token)
         if (receiver)
             receiver->resumeThrowing(std::make_exception_ptr(PlatformAsync::CancellationError()));
     });
-    std::optional<ModAccountState> received = co_await std::move(arrival);
-    if (!received)
-        throw PlatformAsync::CancellationError();
-    co_return std::move(*received);
+    // A continuation dropped unresumed yields the fallback, std::nullopt: the stream is over either way.
+    co_return co_await std::move(arrival);
 }

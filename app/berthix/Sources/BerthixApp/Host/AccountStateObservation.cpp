@@ -18,7 +18,7 @@ PlatformAsync::TaskHandle<void> start(std::shared_ptr<ModAccountStateObserving> 
                 } catch (const PlatformAsync::CancellationError &) {
                     co_return;
                 }
-                if (token.stop_requested())
+                if (!state || token.stop_requested())
                     co_return;
                 onState(*state);
             }
