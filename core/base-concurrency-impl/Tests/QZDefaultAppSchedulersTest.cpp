@@ -244,3 +244,33 @@ TEST(QZDefaultAppSchedulers, DroppingTheLastCopyOfALaneReturnsAtOnceAndItsQueued
     EXPECT_TRUE(returnedWhileJobsWaited);
     EXPECT_TRUE(waitUntil([&] { return finished->load() == 2; }));
 }
+
+TEST(QZDefaultAppSchedulers, WaitingForAllLanesOutlastsJobsOfSharedLanesAndOfLanesWhoseLastCopyWent)
+{
+    // Shared with the jobs, not on the test's stack: a wait that returns early must fail the test, not crash it.
+    auto ended = std::make_shared<std::atomic<int>>(0);
+    auto slowJob = [ended] {
+        std::this_thread::sleep_for(100ms);
+        ++*ended;
+    };
+    QZDefaultAppSchedulers::live().cpu().enqueue(slowJob);
+    QZDefaultAppSchedulers::live().io().enqueue(slowJob);
+    QZDefaultAppSchedulers::live().makeSerial(QStringLiteral("config")).enqueue([slowJob] {
+        slowJob();
+        // Enqueued while the wait runs: it must be waited for too.
+        QZDefaultAppSchedulers::live().cpu().enqueue(slowJob);
+    });
+
+    EXPECT_TRUE(QZDefaultAppSchedulers::waitForAllLanes(failSafe));
+    EXPECT_EQ(ended->load(), 4);
+}
+
+TEST(QZDefaultAppSchedulers, WaitingForAllLanesGivesUpAtItsBoundWhileAJobHangs)
+{
+    auto gate = std::make_shared<std::binary_semaphore>(0);
+    QZDefaultAppSchedulers::live().io().enqueue([gate] { gate->acquire(); });
+
+    EXPECT_FALSE(QZDefaultAppSchedulers::waitForAllLanes(20ms));
+    gate->release();
+    EXPECT_TRUE(QZDefaultAppSchedulers::waitForAllLanes(failSafe));
+}

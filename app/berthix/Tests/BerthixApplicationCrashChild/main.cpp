@@ -35,6 +35,9 @@ QCoro::Task<void> startAndRun(std::shared_ptr<BerthixAppCoordinator> coordinator
 int main(int argc, char *argv[])
 {
     QCoreApplication application(argc, argv);
+    // After the application, before everything that enqueues work: it goes last but the application, and no lane
+    // job outlives main into the destruction of the statics.
+    const QZDefaultAppSchedulers::JoinAtExit lanesJoin;
     const QStringList arguments = application.arguments().mid(1);
     if (arguments.size() < 2)
         return 2;

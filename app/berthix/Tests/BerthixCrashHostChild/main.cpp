@@ -4,6 +4,7 @@
 
 #include <CrashScenarios.h>
 
+#include <BaseConcurrencyImpl/QZDefaultAppSchedulers.h>
 #include <BaseCrash/QZCrashCaptureRuntime.h>
 #include <BerthixApp/Host/BerthixAppDelegate.h>
 #include <BerthixApp/Host/BerthixApplicationSetup.h>
@@ -21,6 +22,9 @@ int main(int argc, char *argv[])
         BerthixDiagnosticsFolders::crashReports(HostPaths::processDefault().stateDirectory()));
 
     QApplication application(argc, argv);
+    // After the application, before everything that enqueues work: it goes last but the application, and no lane
+    // job outlives main into the destruction of the statics.
+    const QZDefaultAppSchedulers::JoinAtExit lanesJoin;
     setUpBerthixApplication(application, QStringLiteral(BERTHIX_VERSION));
     const QStringList scenario = application.arguments().mid(1);
     if (scenario.isEmpty())

@@ -1,10 +1,13 @@
 #include "QZDefaultAppSchedulers.h"
 
+#include <QLoggingCategory>
 #include <QThread>
 #include <QThreadPool>
 
 #include <algorithm>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <thread>
 #include <utility>
 
@@ -12,6 +15,55 @@ namespace {
 
 // GCD's limit on the threads of one concurrent queue: io jobs block, so the io lane must not stop at the core count.
 constexpr int ioLaneWidth = 64;
+
+Q_LOGGING_CATEGORY(laneLog, "com.tzv.corvane.concurrency")
+
+// What the process's lanes still have to do: each job from its enqueueing to the end of its captures, and each lane
+// from the going of its last copy to the joining of its threads. Never destroyed, since a lane thread may report to
+// it while the statics go.
+class OutstandingWork
+{
+public:
+    static OutstandingWork &ofProcess()
+    {
+        static auto *const outstanding = new OutstandingWork;
+        return *outstanding;
+    }
+
+    void add()
+    {
+        const std::lock_guard lock(m_mutex);
+        ++m_count;
+    }
+
+    void remove()
+    {
+        const std::lock_guard lock(m_mutex);
+        if (--m_count == 0)
+            m_none.notify_all();
+    }
+
+    bool waitForNone(std::chrono::milliseconds bound)
+    {
+        std::unique_lock lock(m_mutex);
+        return m_none.wait_for(lock, bound, [this] { return m_count == 0; });
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_none;
+    int m_count = 0;
+};
+
+// One piece of outstanding work for as long as it lives.
+class OutstandingTicket
+{
+public:
+    OutstandingTicket() { OutstandingWork::ofProcess().add(); }
+    ~OutstandingTicket() { OutstandingWork::ofProcess().remove(); }
+    OutstandingTicket(const OutstandingTicket &) = delete;
+    OutstandingTicket &operator=(const OutstandingTicket &) = delete;
+};
 
 QThread::Priority priorityOf(QZAppWorkQuality quality)
 {
@@ -43,10 +95,20 @@ public:
 
     ~ThreadPoolBox()
     {
-        std::thread([pool = std::move(m_pool)]() mutable { pool.reset(); }).detach();
+        std::thread([pool = std::move(m_pool), ticket = std::make_unique<OutstandingTicket>()]() mutable {
+            pool.reset();
+            ticket.reset();
+        }).detach();
     }
 
-    void start(QZAppWorkLane::Job job) { m_pool->start(std::move(job)); }
+    void start(QZAppWorkLane::Job job)
+    {
+        m_pool->start([job = std::move(job), ticket = std::make_shared<const OutstandingTicket>()]() mutable {
+            job();
+            job = nullptr; // what the job holds goes while the job still counts
+            ticket.reset();
+        });
+    }
 
 private:
     std::unique_ptr<QThreadPool> m_pool;
@@ -66,19 +128,36 @@ QZAppWorkLane makeSerialLane(const QString &label, QZAppWorkQuality quality)
 
 QZAppSchedulers QZDefaultAppSchedulers::live()
 {
-    static const QZAppSchedulers schedulers(
+    // Never destroyed: the shared lanes' threads stay idle to the end rather than being joined amid the statics.
+    static const auto *const schedulers = new QZAppSchedulers(
         laneOver(std::make_shared<ThreadPoolBox>(QStringLiteral("com.tzv.corvane.concurrency.io"), ioLaneWidth,
                                                  QZAppWorkQuality::utility)),
         laneOver(std::make_shared<ThreadPoolBox>(QStringLiteral("com.tzv.corvane.concurrency.cpu"),
                                                  maximumCPUConcurrency(), QZAppWorkQuality::userInitiated)),
         makeSerialLane);
-    return schedulers;
+    return *schedulers;
 }
 
 int QZDefaultAppSchedulers::maximumCPUConcurrency()
 {
     static const int width = BaseConcurrencyImpl::cpuConcurrencyFor(QThread::idealThreadCount());
     return width;
+}
+
+bool QZDefaultAppSchedulers::waitForAllLanes(std::chrono::milliseconds bound)
+{
+    return OutstandingWork::ofProcess().waitForNone(bound);
+}
+
+QZDefaultAppSchedulers::JoinAtExit::JoinAtExit(std::chrono::milliseconds bound)
+    : m_bound(bound)
+{
+}
+
+QZDefaultAppSchedulers::JoinAtExit::~JoinAtExit()
+{
+    if (!waitForAllLanes(m_bound))
+        qCWarning(laneLog) << "lane jobs still running at exit after" << m_bound.count() << "ms";
 }
 
 namespace BaseConcurrencyImpl {
