@@ -2,8 +2,9 @@
 // backend) killed outright at each step of its Dock and icon work, then started afresh: the next run must give the
 // user back their own Dock and icons and leave nothing behind that blocks a start. The kill points are watched from
 // outside, through the stand-ins' call logs and hangs that a fault file puts in a stand-in's way. The same matrix runs
-// again with the state folder on a small disk that fills up just before the step: the killed run must stop on a clear
-// error, and once there is space again the next run must restore everything as before.
+// again with the state folder on a small disk that fills up just before the step (mounted by the test: as root, or
+// without root in a user namespace of its own): the killed run must stop on a clear error, and once there is space
+// again the next run must restore everything as before.
 
 #include <BackendStandIn/BackendServer.h>
 #include <HostPlatform/PreferenceDomain.h>
@@ -12,6 +13,7 @@
 #include <HostRoots/HostRootGenerator.h>
 #include <HostTools/FaultInjection.h>
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QDirIterator>
@@ -133,13 +135,58 @@ protected:
         return rows;
     }
 
-    // A size-limited file system for the state folder, where this machine lets the test mount one.
+    // A size-limited file system for the state folder, where this process may mount one.
     void mountASmallStateDisk()
     {
         ASSERT_TRUE(QDir().mkpath(stateDirectory()));
         if (::mount("tmpfs", qPrintable(stateDirectory()), "tmpfs", 0, "size=32m") != 0)
-            GTEST_SKIP() << "no small file system can be mounted here: " << std::strerror(errno);
-        mounted = true;
+            mountError = errno;
+        else
+            mounted = true;
+    }
+
+    // Without root the cell runs again in a test process of its own that is root of a new user namespace, with a
+    // private mount namespace where it may mount the small disk; its result and matrix row become this cell's. Only
+    // where no user namespace can be entered either does the cell skip.
+    void runInAUserNamespace()
+    {
+        const QString mountRefused = QString::fromLocal8Bit(std::strerror(mountError));
+        if (mountError != EPERM || qEnvironmentVariableIsSet(inAUserNamespace))
+            GTEST_SKIP() << "no small file system can be mounted here: " << mountRefused.toStdString();
+        const QStringList unshare{QStringLiteral("--user"), QStringLiteral("--map-root-user"),
+                                  QStringLiteral("--mount")};
+        QProcess probe;
+        probe.start(QStringLiteral("unshare"), unshare + QStringList{QStringLiteral("true")});
+        if (!probe.waitForFinished() || probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0) {
+            const QByteArray why = probe.readAllStandardError().trimmed();
+            GTEST_SKIP() << "no small file system can be mounted here: mounting needs root ("
+                         << mountRefused.toStdString() << ") and no user namespace can be entered ("
+                         << (why.isEmpty() ? probe.errorString().toStdString() : why.toStdString()) << ")";
+        }
+        const ::testing::TestInfo &cell = *::testing::UnitTest::GetInstance()->current_test_info();
+        QProcess rerun;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QString::fromLatin1(inAUserNamespace), QStringLiteral("1"));
+        rerun.setProcessEnvironment(environment);
+        rerun.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        rerun.start(QStringLiteral("unshare"), unshare
+                                                   + QStringList{QCoreApplication::applicationFilePath(),
+                                                                 QStringLiteral("--gtest_filter=%1.%2")
+                                                                     .arg(QString::fromLatin1(cell.test_suite_name()),
+                                                                          QString::fromLatin1(cell.name()))});
+        // Its own two runs each have the fail-safe.
+        if (!rerun.waitForFinished(static_cast<int>(std::chrono::milliseconds(2 * failSafe).count())))
+            rerun.kill();
+        const QString said = QString::fromLocal8Bit(rerun.readAllStandardOutput());
+        std::fputs(qPrintable(QStringLiteral("In a user namespace:\n") + said), stdout);
+        if (said.contains(QStringLiteral("[  SKIPPED ] ")))
+            GTEST_SKIP() << "skipped in a user namespace too, as its output above says";
+        EXPECT_TRUE(rerun.exitStatus() == QProcess::NormalExit && rerun.exitCode() == 0)
+            << "the cell failed in a user namespace, as its output above shows";
+        const QString rowStart = QString::fromStdString(GetParam().step).leftJustified(56) + QStringLiteral(" | ");
+        for (const QString &row : said.split(QLatin1Char('\n')))
+            if (row.startsWith(rowStart))
+                killedRunError = row.section(QStringLiteral(" | "), 3);
     }
 
     QString fillerFile() const { return stateDirectory() + QStringLiteral("/filler"); }
@@ -253,6 +300,10 @@ protected:
     std::vector<std::unique_ptr<QProcess>> children;
     std::unique_ptr<BackendStandIn::BackendServer> backend;
     bool mounted = false;
+    // Why the small disk could not be mounted, when it could not.
+    int mountError = 0;
+    // Set in the test process a cell runs again in.
+    static constexpr const char *inAUserNamespace = "BERTHIX_CRASH_MATRIX_IN_A_USER_NAMESPACE";
     // The error the killed run stopped on, as the user was shown it; empty when it reached its kill point.
     QString killedRunError;
 };
@@ -260,6 +311,10 @@ protected:
 TEST_P(CrashMatrixTest, TheNextRunRestoresTheUsersDockAndIcons)
 {
     const KillPoint &point = GetParam();
+    if (point.fullDisk && !mounted) {
+        runInAUserNamespace();
+        return;
+    }
     QStringList scenario = point.scenario;
     if (QStringList{QStringLiteral("icon"), QStringLiteral("alias"), QStringLiteral("quit")}.contains(
             scenario.value(0)))
