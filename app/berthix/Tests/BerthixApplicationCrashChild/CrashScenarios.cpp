@@ -2,6 +2,7 @@
 
 #include <BerthixApplication/Coordinator/BerthixAppCoordinator.h>
 #include <BerthixApplication/IconManagement/BerthixStyleCoordinator.h>
+#include <BerthixApplication/Reporting/BerthixErrorStatus.h>
 #include <BerthixApplication/Runtime/BerthixRuntime.h>
 #include <BerthixSystem/Icons/BerthixAliasAppManager.h>
 #include <BerthixUI/Localization/DomainPresentation.h>
@@ -79,8 +80,9 @@ QCoro::Task<void> applyReversedProfile(BerthixAppCoordinator &coordinator)
     try {
         QCoro::Task<void> saving = runtime.persistNow();
         co_await std::move(saving);
-    } catch (const std::exception &error) {
-        unsaved = QString::fromUtf8(error.what());
+    } catch (const std::exception &) {
+        // Told as the saved layout's sheet tells it, never as the store's own text.
+        unsaved = BerthixUI::localizedText(localizedStatusFor(std::current_exception()));
     }
     if (unsaved)
         failed(*unsaved);

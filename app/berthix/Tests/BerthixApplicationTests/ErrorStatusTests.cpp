@@ -1,4 +1,5 @@
 #include <BerthixApplication/BerthixAppCoordinatorError.h>
+#include <BerthixApplication/IconManagement/BerthixIconManagementSessionError.h>
 #include <BerthixApplication/Reporting/BerthixErrorStatus.h>
 
 #include <BerthixCatalog/AppCatalogCoordinatorTypes.h>
@@ -6,11 +7,19 @@
 #include <BerthixSystem/Config/BerthixConfigStoreError.h>
 #include <BerthixSystem/Dock/BerthixDockStoreError.h>
 #include <BerthixSystem/DockSync/BerthixDockSyncEngineError.h>
+#include <BerthixSystem/Icons/BerthixIconBatchTransaction.h>
+#include <BerthixSystem/Icons/BerthixIconBatchTransactionStore.h>
 
+#include <BaseDatabase/QZSQLiteDatabaseError.h>
+#include <HostPlatform/AtomicFile.h>
 #include <PlatformAsync/CancellationError.h>
+#include <TestSupport/SmallFileSystem.h>
+
+#include <sqlite3.h>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 
 namespace {
@@ -31,6 +40,11 @@ std::exception_ptr thrown(Error error)
 
 using CoordinatorCase = BerthixAppCoordinatorError::Case;
 using DockSyncCase = BerthixDockSyncEngineError::Case;
+using JournalKind = BerthixIconManagementJournalError::Kind;
+using TransactionError = BerthixIconBatchTransactionStoreError;
+
+const QString noSpace = QStringLiteral("No space left on device");
+const QString path = QStringLiteral("/state/file.plist");
 
 } // namespace
 
@@ -96,6 +110,45 @@ TEST(LocalizedStatusFor, EveryErrorCaseOfTheAdaptersHasItsKeyAndNeverItsText)
          thrown(BerthixAppCatalogStoreError::invalidExistingSchema()),
          "app_catalog.invalid_schema",
          {}},
+        {"transaction open",
+         thrown(TransactionError::transactionAlreadyActive()),
+         "style_batch.transaction_active",
+         {}},
+        {"transaction on a full disk",
+         thrown(TransactionError::fileOperationFailed(path, noSpace)),
+         "coordinator.disk_full",
+         {}},
+        {"transaction folder",
+         thrown(TransactionError::fileOperationFailed(path, QStringLiteral("the folder cannot be created"))),
+         "coordinator.unexpected_failure",
+         {}},
+        {"transaction encoding",
+         thrown(TransactionError::encodingFailed(noSpace)),
+         "coordinator.unexpected_failure",
+         {}},
+        {"icon journal on a full disk",
+         thrown(BerthixIconManagementJournalError(JournalKind::fileOperationFailed, path, noSpace)),
+         "coordinator.disk_full",
+         {}},
+        {"icon journal undecodable",
+         thrown(BerthixIconManagementJournalError(JournalKind::undecodableJournal, path, noSpace)),
+         "coordinator.unexpected_failure",
+         {}},
+        {"write on a full disk", thrown(HostPlatform::AtomicFileError(path, noSpace)), "coordinator.disk_full", {}},
+        {"write refused",
+         thrown(HostPlatform::AtomicFileError(path, QStringLiteral("Permission denied"))),
+         "coordinator.unexpected_failure",
+         {}},
+        {"store on a full disk",
+         thrown(QZSQLiteDatabaseError(SQLITE_FULL, SQLITE_FULL, QStringLiteral("database or disk is full"),
+                                      QStringLiteral("berthix_state"))),
+         "coordinator.disk_full",
+         {}},
+        {"store input/output",
+         thrown(QZSQLiteDatabaseError(SQLITE_IOERR, SQLITE_IOERR_WRITE, QStringLiteral("disk I/O error"),
+                                      QStringLiteral("berthix_state"))),
+         "coordinator.unexpected_failure",
+         {}},
         {"cancellation", thrown(PlatformAsync::CancellationError()), "coordinator.unexpected_failure", {}},
         {"outside error", thrown(std::runtime_error("private detail")), "coordinator.unexpected_failure", {}},
         {"not an exception", std::make_exception_ptr(42), "coordinator.unexpected_failure", {}},
@@ -131,5 +184,30 @@ TEST(LocalizedStatusFor, CatalogFailuresInTheCoordinatorsState)
     for (const FailureCase &c : cases) {
         SCOPED_TRACE(c.label);
         EXPECT_EQ(localizedStatusFor(c.failure), BerthixStatus::localized(QString::fromLatin1(c.key), c.arguments));
+    }
+}
+
+TEST(LocalizedStatusFor, AWriteThatAFullDiskRefusesSaysTheDiskIsFull)
+{
+    const BerthixTesting::SmallFileSystem disk(64 * 1024);
+    if (!disk.isMounted())
+        GTEST_SKIP() << "mounting a small file system needs privileges";
+    disk.fill();
+    const std::function<void()> writes[] = {
+        [&] { HostPlatform::writeFileAtomically(disk.filePath(QStringLiteral("state.plist")), QByteArray(8192, 'n')); },
+        [&] {
+            BerthixIconBatchTransactionStore(disk.filePath(BerthixIconBatchTransactionStore::fileName()))
+                .begin(BerthixIconBatchTransactionRecord());
+        },
+    };
+    for (const std::function<void()> &write : writes) {
+        std::exception_ptr failure;
+        try {
+            write();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        ASSERT_TRUE(failure) << "a full disk took the write";
+        EXPECT_EQ(localizedStatusFor(failure), BerthixStatus::localized(QStringLiteral("coordinator.disk_full")));
     }
 }

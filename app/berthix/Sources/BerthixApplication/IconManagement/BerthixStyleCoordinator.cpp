@@ -178,20 +178,21 @@ QCoro::Task<std::optional<QString>> BerthixStyleCoordinator::renderFor(std::weak
     co_return co_await std::move(rendering);
 }
 
-QCoro::Task<std::optional<PlatformAsync::AsyncLock::Guard>> BerthixStyleCoordinator::beginTransaction(
+QCoro::Task<BerthixStyleCoordinator::BatchBeginning> BerthixStyleCoordinator::beginTransaction(
     BerthixIconBatchTransactionRecord record)
 {
     const auto self = shared_from_this();
     if (m_batchLock.isLocked())
-        co_return std::nullopt;
+        co_return BatchBeginning(status("style_batch.transaction_active"));
     QCoro::Task<PlatformAsync::AsyncLock::Guard> locking = m_batchLock.lock();
     PlatformAsync::AsyncLock::Guard guard = co_await std::move(locking);
     try {
         m_transactionStore->begin(record);
     } catch (const std::exception &) {
-        co_return std::nullopt;
+        // A file left by an earlier batch is another change in progress; one that cannot be written is its own failure.
+        co_return BatchBeginning(localizedStatusFor(std::current_exception()));
     }
-    co_return std::optional<PlatformAsync::AsyncLock::Guard>(std::move(guard));
+    co_return BatchBeginning(std::move(guard));
 }
 
 QCoro::Task<BerthixStyleBatchResult> BerthixStyleCoordinator::apply(BerthixIconStyleID style,
@@ -217,10 +218,10 @@ QCoro::Task<BerthixStyleBatchResult> BerthixStyleCoordinator::apply(BerthixIconS
     record.previousConfig = previous;
     record.targetStyle = toRaw(style);
     record.bundleIDs = bundleIDsOf(targets);
-    QCoro::Task<std::optional<PlatformAsync::AsyncLock::Guard>> beginning = beginTransaction(record);
-    const std::optional<PlatformAsync::AsyncLock::Guard> batch = co_await std::move(beginning);
-    if (!batch)
-        co_return refusedForActiveTransaction(onEvent);
+    QCoro::Task<BatchBeginning> beginning = beginTransaction(record);
+    const BatchBeginning batch = co_await std::move(beginning);
+    if (const auto *refusal = std::get_if<BerthixStatus>(&batch))
+        co_return refused(onEvent, *refusal);
     m_configStore->setGlobalStyle(toRaw(style));
 
     const std::stop_token token = batchToken();

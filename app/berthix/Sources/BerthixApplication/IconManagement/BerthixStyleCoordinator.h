@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <stop_token>
+#include <variant>
 
 #include <BaseConcurrencyAPI/QZAppSchedulers.h>
 #include <BaseTime/QZDate.h>
@@ -19,6 +20,7 @@
 #include <BerthixDomain/GlobalIconConfig.h>
 #include <BerthixDomain/IconBatchState.h>
 #include <BerthixDomain/IconStyle.h>
+#include <BerthixDomain/Status.h>
 #include <PlatformAsync/AsyncLock.h>
 
 class BerthixIconBatchTransactionStore;
@@ -136,10 +138,10 @@ private:
     static QCoro::Task<std::optional<QString>> renderFor(std::weak_ptr<BerthixStyleCoordinator> weakSelf,
                                                          BerthixIconStyleID style, BerthixDockApp app,
                                                          QString cacheDirectory, std::stop_token token);
-    // The batch lock, held until the batch ends, once the transaction file is written; none, writing nothing, when a
-    // file exists already, cannot be written, or another batch still runs.
-    QCoro::Task<std::optional<PlatformAsync::AsyncLock::Guard>> beginTransaction(
-        BerthixIconBatchTransactionRecord record);
+    // The batch lock, held until the batch ends, once the transaction file is written; else, writing nothing, why
+    // the batch may not begin: another batch still runs or its file exists already, or the file cannot be written.
+    using BatchBeginning = std::variant<PlatformAsync::AsyncLock::Guard, BerthixStatus>;
+    QCoro::Task<BatchBeginning> beginTransaction(BerthixIconBatchTransactionRecord record);
     // The batch lock for an operation that writes no transaction file; waits for a running batch.
     QCoro::Task<PlatformAsync::AsyncLock::Guard> lockBatch();
     QCoro::Task<BerthixStyleBatchResult> rollbackApply(QList<BerthixDockApp> apps, BerthixGlobalIconConfig previous,

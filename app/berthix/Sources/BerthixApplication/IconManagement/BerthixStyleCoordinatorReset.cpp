@@ -84,10 +84,10 @@ QCoro::Task<BerthixStyleBatchResult> BerthixStyleCoordinator::reset(QList<Berthi
     record.kind = BerthixIconBatchTransactionKind::restoreAll;
     record.previousConfig = previous;
     record.bundleIDs = affected;
-    QCoro::Task<std::optional<PlatformAsync::AsyncLock::Guard>> beginning = beginTransaction(record);
-    const std::optional<PlatformAsync::AsyncLock::Guard> batch = co_await std::move(beginning);
-    if (!batch)
-        co_return refusedForActiveTransaction(onEvent);
+    QCoro::Task<BatchBeginning> beginning = beginTransaction(record);
+    const BatchBeginning batch = co_await std::move(beginning);
+    if (const auto *refusal = std::get_if<BerthixStatus>(&batch))
+        co_return refused(onEvent, *refusal);
 
     const qint64 total = affected.size();
     const std::stop_token token = batchToken();
@@ -206,10 +206,10 @@ QCoro::Task<BerthixStyleBatchResult> BerthixStyleCoordinator::undoLastReset(OnEv
     record.previousConfig = current;
     record.targetStyle = journal.globalIcons.activeStyle;
     record.bundleIDs = journal.affectedBundleIDs;
-    QCoro::Task<std::optional<PlatformAsync::AsyncLock::Guard>> beginning = beginTransaction(record);
-    const std::optional<PlatformAsync::AsyncLock::Guard> batch = co_await std::move(beginning);
-    if (!batch)
-        co_return refusedForActiveTransaction(onEvent);
+    QCoro::Task<BatchBeginning> beginning = beginTransaction(record);
+    const BatchBeginning batch = co_await std::move(beginning);
+    if (const auto *refusal = std::get_if<BerthixStatus>(&batch))
+        co_return refused(onEvent, *refusal);
 
     const qint64 total = journal.affectedBundleIDs.size();
     QStringList restored;

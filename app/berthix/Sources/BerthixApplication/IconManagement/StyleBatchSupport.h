@@ -42,13 +42,12 @@ void emitItem(const OnEvent &onEvent, const QString &bundleID, BerthixIconBatchI
         onEvent(BerthixIconBatchEvent::itemFinished(bundleID, std::move(outcome)));
 }
 
-// The answer of every batch that could not begin: another batch runs or its transaction file is still there.
+// The answer of every batch that could not begin, with the reason its transaction gave.
 template<typename OnEvent>
-BerthixStyleBatchResult refusedForActiveTransaction(const OnEvent &onEvent)
+BerthixStyleBatchResult refused(const OnEvent &onEvent, BerthixStatus reason)
 {
-    BerthixStatus refused = status("style_batch.transaction_active");
-    emitState(onEvent, BerthixIconBatchState::failed(refused));
-    return result(std::move(refused), 1);
+    emitState(onEvent, BerthixIconBatchState::failed(reason));
+    return result(std::move(reason), 1);
 }
 
 // A stale check is due only for an icon put on the bundle itself.

@@ -4,12 +4,21 @@
 #include <BerthixApplication/IconManagement/BerthixIconCoordinatorResults.h>
 #include <BerthixApplication/IconManagement/BerthixIconManagementSessionError.h>
 
+#include <BaseDatabase/QZSQLiteDatabaseError.h>
+
 #include <BerthixCatalog/AppCatalogCoordinatorTypes.h>
 #include <BerthixCatalog/AppCatalogStoreError.h>
 #include <BerthixDomain/Overloaded.h>
 #include <BerthixSystem/Config/BerthixConfigStoreError.h>
 #include <BerthixSystem/Dock/BerthixDockStoreError.h>
 #include <BerthixSystem/DockSync/BerthixDockSyncEngineError.h>
+#include <BerthixSystem/Icons/BerthixIconBatchTransactionStoreError.h>
+#include <HostPlatform/AtomicFile.h>
+
+#include <sqlite3.h>
+
+#include <cerrno>
+#include <cstring>
 
 // Each switch below names every case without a default, and the library builds with -Werror=switch, so an error
 // case added to an adapter cannot go without its own text.
@@ -24,6 +33,30 @@ BerthixStatus keyed(const char *key, QStringList arguments = {})
 BerthixStatus unexpectedFailure()
 {
     return keyed("coordinator.unexpected_failure");
+}
+
+BerthixStatus diskFull()
+{
+    return keyed("coordinator.disk_full");
+}
+
+// A failed write keeps only the system's own text of its errno; a full disk is the one such case the user can act on.
+BerthixStatus statusOfWriteFailure(const QString &detail)
+{
+    return detail == QString::fromLocal8Bit(std::strerror(ENOSPC)) ? diskFull() : unexpectedFailure();
+}
+
+BerthixStatus statusOf(const BerthixIconBatchTransactionStoreError &error)
+{
+    using Error = BerthixIconBatchTransactionStoreError;
+    return std::visit(
+        BerthixDomain::Overloaded{
+            [](const Error::TransactionAlreadyActive &) { return keyed("style_batch.transaction_active"); },
+            [](const Error::FileOperationFailed &failure) { return statusOfWriteFailure(failure.detail); },
+            [](const Error::EncodingFailed &) { return unexpectedFailure(); },
+            [](const Error::UndecodableJournal &) { return unexpectedFailure(); },
+        },
+        error.errorCase());
 }
 
 BerthixStatus statusOf(const BerthixAppCoordinatorError &error)
@@ -131,6 +164,16 @@ BerthixStatus localizedStatusFor(const std::exception_ptr &error)
         return statusOf(known);
     } catch (const BerthixIconSessionRestoreError &known) {
         return keyed("icon.session_restore_failed", {known.appName()});
+    } catch (const BerthixIconBatchTransactionStoreError &known) {
+        return statusOf(known);
+    } catch (const BerthixIconManagementJournalError &known) {
+        return known.kind() == BerthixIconManagementJournalError::Kind::fileOperationFailed
+                   ? statusOfWriteFailure(known.detail())
+                   : unexpectedFailure();
+    } catch (const HostPlatform::AtomicFileError &known) {
+        return statusOfWriteFailure(known.detail());
+    } catch (const QZSQLiteDatabaseError &known) {
+        return known.code() == SQLITE_FULL ? diskFull() : unexpectedFailure();
     } catch (...) {
         return unexpectedFailure();
     }

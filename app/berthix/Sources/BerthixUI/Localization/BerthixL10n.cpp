@@ -169,6 +169,7 @@ constexpr std::array rawKeys{
     "coordinator.dock_sorted",
     "coordinator.action_failed",
     "coordinator.unexpected_failure",
+    "coordinator.disk_full",
     "coordinator.dock_synced",
     "coordinator.dock_already_matches",
     "coordinator.dock_verification_failed",

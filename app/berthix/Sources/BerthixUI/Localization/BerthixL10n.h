@@ -165,6 +165,7 @@ enum class Key {
     coordinatorDockSorted,
     coordinatorActionFailed,
     coordinatorUnexpectedFailure,
+    coordinatorDiskFull,
     coordinatorDockSynced,
     coordinatorDockAlreadyMatches,
     coordinatorDockVerificationFailed,
