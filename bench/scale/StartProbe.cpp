@@ -3,20 +3,14 @@
 // "catalog" once a paint showed the grid holding that many applications, then, once the catalog's scan of this start
 // has completed, quits through the program's own termination road. `berthix-start-probe empty` shows an empty top-level
 // window of the main window's default size, writes "painted" once it has been painted, and ends.
-#include <BaseCrash/QZCrashCaptureRuntime.h>
-#include <BerthixApp/Design/BerthixUIDesign.h>
 #include <BerthixApp/Host/BerthixAppDelegate.h>
-#include <BerthixApp/Host/BerthixDiagnosticsFolders.h>
+#include <BerthixApp/Host/BerthixProgramStart.h>
 #include <BerthixUI/AppGrid/AppGridView.h>
-#include <CoreUI/Design/AppAppearance.h>
-#include <CoreUI/Design/LiveDesign.h>
 #include <HostPaths/HostPaths.h>
+#include <TestSupport/CatalogScanLog.h>
 
 #include <QApplication>
-#include <QDir>
-#include <QDirIterator>
 #include <QEvent>
-#include <QFile>
 #include <QPointer>
 #include <QTimer>
 
@@ -32,19 +26,6 @@ qsizetype gridApplicationCount(const QWidget &window)
         return 0;
     return std::count_if(grid->entries().cbegin(), grid->entries().cend(),
                          [](const BerthixAppGridEntry &entry) { return entry.item.app().has_value(); });
-}
-
-// How many catalog scans the program has logged in its state folder so far.
-qsizetype completedScans(const QString &stateDirectory)
-{
-    qsizetype count = 0;
-    QDirIterator logs(stateDirectory + QStringLiteral("/Diagnostics/Logs"), {QStringLiteral("*.log")}, QDir::Files);
-    while (logs.hasNext()) {
-        QFile log(logs.next());
-        if (log.open(QIODevice::ReadOnly))
-            count += log.readAll().count("berthix.catalog scan.completed");
-    }
-    return count;
 }
 
 void say(const char *line)
@@ -124,25 +105,18 @@ int main(int argc, char *argv[])
     }
 
     // From here on, the program's own start.
-    const std::shared_ptr<QZCrashCaptureRuntime> crashRuntime = QZCrashCaptureRuntime::install(
-        BerthixDiagnosticsFolders::crashReports(HostPaths::processDefault().stateDirectory()));
-    QApplication application(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Berthix"));
-    QApplication::setApplicationVersion(QStringLiteral(BERTHIX_VERSION));
-    QGuiApplication::setDesktopFileName(QStringLiteral("com.corvane.berthix"));
-    prepareCoreUIDesign(BerthixUIDesign::tokens());
-    QZAppearanceCenter::shared().install(&application);
-    BerthixAppDelegate delegate(crashRuntime);
+    BerthixProgramStart program(argc, argv, QStringLiteral(BERTHIX_VERSION));
+    BerthixAppDelegate delegate(program.crashRuntime());
     QTimer::singleShot(0, &delegate, [&delegate] { delegate.applicationDidFinishLaunching(); });
 
-    // The quit waits for the catalog's scan of this start: a scan still running on a work lane when the process ends
-    // reads what the exit handlers already freed.
+    // The quit waits for the catalog's scan of this start, so that every measured start ends the same way: a quit
+    // during the scan would have the end of the process wait for it instead.
     const QString stateDirectory = HostPaths::processDefault().stateDirectory();
-    const qsizetype scansBefore = completedScans(stateDirectory);
+    const qsizetype scansBefore = TestSupport::completedCatalogScans(stateDirectory);
     QTimer scanned;
     scanned.setInterval(20);
     QObject::connect(&scanned, &QTimer::timeout, &delegate, [&] {
-        if (completedScans(stateDirectory) > scansBefore) {
+        if (TestSupport::completedCatalogScans(stateDirectory) > scansBefore) {
             scanned.stop();
             delegate.requestTermination();
         }

@@ -10,12 +10,10 @@
 #include <HostRoots/HostRootGenerator.h>
 #include <ModAccount/ModAccountSessionVault.h>
 #include <ModUser/ModUserIdentityPresentation.h>
+#include <TestSupport/CatalogScanLog.h>
 
 #include <QApplication>
 #include <QDeadlineTimer>
-#include <QDir>
-#include <QDirIterator>
-#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
@@ -83,19 +81,6 @@ bool turnUntil(const std::function<bool()> &done)
     return done();
 }
 
-// How many catalog scans the application has logged in the root so far.
-qsizetype completedScans(const QString &stateDirectory)
-{
-    qsizetype count = 0;
-    QDirIterator logs(stateDirectory + QStringLiteral("/Diagnostics/Logs"), {QStringLiteral("*.log")}, QDir::Files);
-    while (logs.hasNext()) {
-        QFile log(logs.next());
-        if (log.open(QIODevice::ReadOnly))
-            count += log.readAll().count("berthix.catalog scan.completed");
-    }
-    return count;
-}
-
 std::unique_ptr<QWidget> signedInMainWindow()
 {
     DemoApplicationRoot &root = demoRoot();
@@ -112,13 +97,14 @@ std::unique_ptr<QWidget> signedInMainWindow()
         return dependencies;
     };
     const QString stateDirectory = root.backend.environment().stateDirectory();
-    const qsizetype scansBefore = completedScans(stateDirectory);
+    const qsizetype scansBefore = TestSupport::completedCatalogScans(stateDirectory);
     auto host = std::make_unique<BerthixApplicationHost>(root.crashRuntime, seams);
     QCoro::Task<void> starting = host->bootstrap({});
     const bool shown = turnUntil([&] {
         BerthixLifecycle *lifecycle = host->lifecycle();
         return lifecycle && lifecycle->mainWindow() && lifecycle->mainWindow()->isVisible() && lifecycle->identity()
-               && lifecycle->identity()->status == signedInStatus() && completedScans(stateDirectory) > scansBefore;
+               && lifecycle->identity()->status == signedInStatus()
+               && TestSupport::completedCatalogScans(stateDirectory) > scansBefore;
     });
     auto picture = std::make_unique<QLabel>();
     if (shown) {

@@ -4,29 +4,17 @@
 
 #include <CrashScenarios.h>
 
-#include <BaseConcurrencyImpl/QZDefaultAppSchedulers.h>
-#include <BaseCrash/QZCrashCaptureRuntime.h>
 #include <BerthixApp/Host/BerthixAppDelegate.h>
-#include <BerthixApp/Host/BerthixApplicationSetup.h>
-#include <BerthixApp/Host/BerthixDiagnosticsFolders.h>
+#include <BerthixApp/Host/BerthixProgramStart.h>
 #include <BerthixApplication/Lifecycle/BerthixLifecycle.h>
-#include <HostPaths/HostPaths.h>
 #include <PlatformAsync/TaskHandle.h>
 
-#include <QApplication>
 #include <QTimer>
 
 int main(int argc, char *argv[])
 {
-    const std::shared_ptr<QZCrashCaptureRuntime> crashRuntime = QZCrashCaptureRuntime::install(
-        BerthixDiagnosticsFolders::crashReports(HostPaths::processDefault().stateDirectory()));
-
-    QApplication application(argc, argv);
-    // After the application, before everything that enqueues work: it goes last but the application, and no lane
-    // job outlives main into the destruction of the statics.
-    const QZDefaultAppSchedulers::JoinAtExit lanesJoin;
-    setUpBerthixApplication(application, QStringLiteral(BERTHIX_VERSION));
-    const QStringList scenario = application.arguments().mid(1);
+    BerthixProgramStart program(argc, argv, QStringLiteral(BERTHIX_VERSION));
+    const QStringList scenario = QApplication::arguments().mid(1);
     if (scenario.isEmpty())
         return 2;
 
@@ -39,7 +27,7 @@ int main(int argc, char *argv[])
             return BerthixCrashScenarios::run(coordinator, scenario);
         });
     };
-    BerthixAppDelegate delegate(crashRuntime, std::move(seams));
+    BerthixAppDelegate delegate(program.crashRuntime(), std::move(seams));
     QTimer::singleShot(0, &delegate, [&delegate] { delegate.applicationDidFinishLaunching(); });
     return QApplication::exec();
 }

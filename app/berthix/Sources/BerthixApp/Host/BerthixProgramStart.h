@@ -1,0 +1,30 @@
+#pragma once
+
+#include <BaseConcurrencyImpl/QZDefaultAppSchedulers.h>
+
+#include <QApplication>
+#include <QString>
+
+#include <memory>
+
+class QZCrashCaptureRuntime;
+
+// What the program does before it builds its delegate, in the order it must happen: crash capture first, so that a
+// crash anywhere after it leaves a report; then the application object with the product's name, version, desktop
+// entry and look; then the join of the work lanes, which, declared last, goes first at the end, after everything
+// built after it and before the application. Held by main, and by every program that must start exactly as it does.
+class BerthixProgramStart
+{
+public:
+    BerthixProgramStart(int &argc, char **argv, const QString &version);
+    BerthixProgramStart(const BerthixProgramStart &) = delete;
+    BerthixProgramStart &operator=(const BerthixProgramStart &) = delete;
+
+    const std::shared_ptr<QZCrashCaptureRuntime> &crashRuntime() const { return m_crashRuntime; }
+    QApplication &application() { return m_application; }
+
+private:
+    std::shared_ptr<QZCrashCaptureRuntime> m_crashRuntime;
+    QApplication m_application;
+    QZDefaultAppSchedulers::JoinAtExit m_lanesJoin;
+};
