@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QIconEngine>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QStandardPaths>
 
 #include <algorithm>
@@ -164,8 +165,18 @@ void paintAtPointSize(QPainter &painter, const QIcon &source, int size, int pixe
 
 QPixmap tinted(const QIcon &source, int size, const QColor &color, qreal devicePixelRatio)
 {
+    // Fitting the theme's drawing to the size scans its picture: too much for every paint of every row and button, so
+    // a result is kept in the process's picture cache under everything it depends on.
+    const QString key = QStringLiteral("QZSymbols/%1/%2/%3/%4")
+                            .arg(source.cacheKey())
+                            .arg(size)
+                            .arg(color.rgba(), 0, 16)
+                            .arg(devicePixelRatio);
+    QPixmap result;
+    if (QPixmapCache::find(key, &result))
+        return result;
     const int pixels = qMax(1, qRound(size * devicePixelRatio));
-    QPixmap result(pixels, pixels);
+    result = QPixmap(pixels, pixels);
     result.fill(Qt::transparent);
     QPainter painter(&result);
     paintAtPointSize(painter, source, size, pixels);
@@ -174,6 +185,7 @@ QPixmap tinted(const QIcon &source, int size, const QColor &color, qreal deviceP
     painter.fillRect(result.rect(), color);
     painter.end();
     result.setDevicePixelRatio(devicePixelRatio);
+    QPixmapCache::insert(key, result);
     return result;
 }
 
