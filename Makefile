@@ -4,9 +4,12 @@ BENCH_DIR ?= build-bench
 JOBS ?= $(shell nproc)
 
 # The benchmarks are compiled here too, so that they keep building; only `make bench` runs them, in Release.
-CMAKE_FLAGS := -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBERTHIX_SANITIZE=ON -DBERTHIX_BUILD_BENCH=ON
+# Line tables are all the debug information the sanitizers' reports and the crash backtraces need, and a fraction of
+# the full information's compile and link time.
+CMAKE_FLAGS := -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBERTHIX_SANITIZE=ON -DBERTHIX_BUILD_BENCH=ON \
+	-DCMAKE_C_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS_DEBUG=-g1
 
-.PHONY: deps configure build test run bench clean
+.PHONY: deps configure build test run bench fuzz clean
 
 deps:
 	@scripts/install-deps.sh
@@ -29,5 +32,10 @@ bench: deps
 	@cmake --build $(BENCH_DIR) -j $(JOBS)
 	@for b in $(BENCH_DIR)/bench/*; do if [ -f "$$b" ] && [ -x "$$b" ]; then "$$b" || exit 1; fi; done
 
+# Fuzzes every target for FUZZ_SECONDS each in a clang build of its own (build-fuzz); the tests only replay corpora.
+FUZZ_SECONDS ?= 40
+fuzz: deps
+	@scripts/fuzz.sh $(FUZZ_SECONDS)
+
 clean:
-	@rm -rf $(BUILD_DIR) $(BENCH_DIR)
+	@rm -rf $(BUILD_DIR) $(BENCH_DIR) build-fuzz

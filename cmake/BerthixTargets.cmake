@@ -68,13 +68,20 @@ function(berthix_add_library name)
     endif()
 endfunction()
 
-# berthix_add_test(<name> [WIDGETS] [DIR <dir>] LINKS <libs...> [PROPERTIES <test properties...>])
-# One executable per test folder; the shared main provides the Qt application object. PROPERTIES are set on every
-# test the executable holds.
+# berthix_add_test(<name> [WIDGETS] [EACH_TEST] [SHARDS <n>] [DIR <dir>] LINKS <libs...>
+#                  [PROPERTIES <test properties...>])
+# One executable per test folder; the shared main provides the Qt application object. A test process costs about a
+# second of start and leak check under the sanitizers, far more than most tests, so CTest runs the executable whole:
+# as one test, or as <n> shards of it (gtest's own sharding) that run side by side. EACH_TEST registers every test
+# of its own instead, for suites whose tests each run whole programs. PROPERTIES are set on every CTest test made.
+# Run one test by hand with `build/bin/<name> --gtest_filter=<Suite.Test>`.
 function(berthix_add_test name)
-    cmake_parse_arguments(ARG "WIDGETS" "DIR" "LINKS;PROPERTIES" ${ARGN})
+    cmake_parse_arguments(ARG "WIDGETS;EACH_TEST" "DIR;SHARDS" "LINKS;PROPERTIES" ${ARGN})
     if(NOT ARG_DIR)
         set(ARG_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+    endif()
+    if(NOT ARG_SHARDS)
+        set(ARG_SHARDS 1)
     endif()
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp ${ARG_DIR}/*.h ${ARG_DIR}/*.qrc)
     add_executable(${name} ${sources})
@@ -85,10 +92,26 @@ function(berthix_add_test name)
     endif()
     target_link_libraries(${name} PRIVATE berthix_compile_options ${test_main} BerthixTestSupport ${ARG_LINKS})
     _berthix_precompile_headers(${name} berthix_test_pch ${BERTHIX_QT_PCH} <gtest/gtest.h>)
-    gtest_discover_tests(${name}
-        DISCOVERY_MODE PRE_TEST
-        DISCOVERY_TIMEOUT 60
-        PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen ${ARG_PROPERTIES})
+    if(ARG_EACH_TEST)
+        gtest_discover_tests(${name}
+            DISCOVERY_MODE PRE_TEST
+            DISCOVERY_TIMEOUT 60
+            PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen ${ARG_PROPERTIES})
+        return()
+    endif()
+    math(EXPR last "${ARG_SHARDS} - 1")
+    foreach(shard RANGE ${last})
+        if(ARG_SHARDS EQUAL 1)
+            set(test ${name})
+        else()
+            math(EXPR number "${shard} + 1")
+            set(test "${name}[${number}/${ARG_SHARDS}]")
+        endif()
+        add_test(NAME ${test} COMMAND ${name})
+        set_tests_properties(${test} PROPERTIES
+            ENVIRONMENT "QT_QPA_PLATFORM=offscreen;GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${shard}"
+            ${ARG_PROPERTIES})
+    endforeach()
 endfunction()
 
 # berthix_add_benchmark(<name> [WIDGETS] SOURCES <files...> LINKS <libs...>)
@@ -112,6 +135,8 @@ endfunction()
 function(berthix_add_screenshot_scenes name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
     add_library(${name} OBJECT ${ARG_SOURCES})
+    # Each scene file registers a table named alike and builds its widgets with helpers of its own.
+    set_target_properties(${name} PROPERTIES UNITY_BUILD OFF)
     target_link_libraries(${name} PRIVATE berthix_compile_options CoreUIScreenshots ${ARG_LINKS})
     set_property(GLOBAL APPEND PROPERTY BERTHIX_SCREENSHOT_SCENES ${name})
 endfunction()
@@ -122,12 +147,36 @@ function(berthix_link_screenshot_scenes program)
     target_link_libraries(${program} PRIVATE ${scene_targets})
 endfunction()
 
-# berthix_add_fuzz_target(<name> <source> LINKS <libs...>)
-# A libFuzzer program over the libraries it links, which the fuzz build instruments (see BerthixToolchain).
+# berthix_add_fuzz_target(<name> <source> [SAMPLES <kinds...>] LINKS <libs...>)
+# A libFuzzer program over the libraries it links. Its corpus is its seeds in corpus/<name> and the real-world samples
+# of each kind it reads (folders of ../shared/fixtures/real-world). In the fuzzing build (clang, see
+# BerthixToolchain) the target is libFuzzer's own program and scripts/fuzz.sh runs it; in the test build the same
+# source is linked to a replay main, and a test feeds it the whole corpus once under the test build's sanitizers.
 function(berthix_add_fuzz_target name source)
-    cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "SAMPLES;LINKS" ${ARGN})
     add_executable(${name} ${source})
     target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
-    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
     target_link_libraries(${name} PRIVATE berthix_compile_options ${ARG_LINKS})
+    list(JOIN ARG_SAMPLES " " kinds)
+    set_property(GLOBAL APPEND_STRING PROPERTY BERTHIX_FUZZ_TARGETS "${name} ${kinds}\n")
+    if(BERTHIX_BUILD_FUZZ)
+        target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+        return()
+    endif()
+    target_link_libraries(${name} PRIVATE BerthixFuzzReplayMain)
+    set(corpus)
+    if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/corpus/${name})
+        set(corpus ${CMAKE_CURRENT_SOURCE_DIR}/corpus/${name})
+    endif()
+    foreach(kind IN LISTS ARG_SAMPLES)
+        list(APPEND corpus ${BERTHIX_REAL_WORLD_FIXTURES}/${kind})
+    endforeach()
+    add_test(NAME ${name}Corpus COMMAND ${name} ${corpus})
+    set_tests_properties(${name}Corpus PROPERTIES LABELS fuzz-corpus ENVIRONMENT QT_QPA_PLATFORM=offscreen)
+endfunction()
+
+# Called once every fuzz target is known: the list scripts/fuzz.sh reads, one "<target> <sample kinds…>" a line.
+function(berthix_write_fuzz_target_list)
+    get_property(targets GLOBAL PROPERTY BERTHIX_FUZZ_TARGETS)
+    file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/fuzz-targets.txt CONTENT "${targets}")
 endfunction()

@@ -22,6 +22,11 @@ target_compile_definitions(berthix_compile_options INTERFACE
     QT_USE_QSTRINGBUILDER
     QT_NO_KEYWORDS
     QT_NO_URL_CAST_FROM_STRING)
+if(CMAKE_UNITY_BUILD)
+    # GCC takes every source but the first of a unity batch for a header and warns that a type of a file's own
+    # (anonymous namespace) appears in a template instantiated there: true of a header, never of a source.
+    target_compile_options(berthix_compile_options INTERFACE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+endif()
 if(BERTHIX_SANITIZE)
     target_compile_options(berthix_compile_options INTERFACE
         -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)

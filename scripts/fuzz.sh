@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Builds every fuzz target with clang in its own build folder (the targets and what they link, nothing else) and
-# runs each for a bounded time, two at a time, over its corpus: the seeds in tests/fuzz/corpus/<target>, the
-# real-world samples beside the project of the kinds it reads (read in place, never copied), and what earlier runs in
-# this build folder found. Prints each target's corpus size; a crash, hang, leak or sanitizer report fails the run.
+# Open-ended fuzzing (`make fuzz`), outside CI, whose test build replays each target's corpus instead. Builds every
+# fuzz target with clang in its own build folder (the targets and what they link, nothing else) and runs each for a
+# bounded time, two at a time, over its corpus: the seeds in tests/fuzz/corpus/<target>, the real-world samples beside
+# the project of the kinds it reads (read in place, never copied), and what earlier runs in this build folder found. Prints each target's corpus size; a crash, hang, leak or sanitizer report fails the run.
 # Usage: scripts/fuzz.sh [seconds per target]   (default 40)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -11,20 +11,6 @@ seconds=${1:-40}
 build=${BERTHIX_FUZZ_BUILD_DIR:-build-fuzz}
 samples=../shared/fixtures/real-world
 seeds=tests/fuzz/corpus
-
-# Each target, then the kinds of real-world samples it starts from.
-targets=(
-    "PropertyListFuzzer dock infoplist"
-    "BundleInfoPlistFuzzer infoplist"
-    "ApplicationDefaultsFuzzer dock"
-    "DockManagementSessionFuzzer"
-    "IconManagementJournalFuzzer"
-    "IconBatchTransactionFuzzer"
-    "DockDragPayloadFuzzer"
-    "BackendAccountAnswerFuzzer"
-    "BackendFeedbackAnswerFuzzer"
-    "LegalLinksFuzzer"
-)
 
 if [ ! -d "$samples/dock" ] || [ ! -d "$samples/infoplist" ]; then
     if [ "${CI:-}" = "true" ]; then
@@ -36,6 +22,8 @@ fi
 
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DBERTHIX_BUILD_FUZZ=ON -DBERTHIX_BUILD_TESTS=OFF > /dev/null
+# Each line: a target, then the kinds of real-world samples it starts from (tests/fuzz/CMakeLists.txt names them).
+mapfile -t targets < "$build/fuzz-targets.txt"
 names=()
 for entry in "${targets[@]}"; do
     read -r name _ <<< "$entry"

@@ -12,8 +12,8 @@ namespace {
 
 using BerthixTesting::runTask;
 
-const QString accountNo = QStringLiteral("2002");
-const QString token = QStringLiteral("token-2002");
+const QString cacheAccountNo = QStringLiteral("2002");
+const QString cacheToken = QStringLiteral("token-2002");
 const QString cacheNamespace = QStringLiteral("test.cache");
 
 class ResponseCacheTest : public ::testing::Test
@@ -21,17 +21,17 @@ class ResponseCacheTest : public ::testing::Test
 protected:
     ResponseCacheTest()
     {
-        backend.accounts().create({accountNo, QStringLiteral("berthix"), QStringLiteral("EMAIL"),
+        backend.accounts().create({cacheAccountNo, QStringLiteral("berthix"), QStringLiteral("EMAIL"),
                                    QStringLiteral("bo@example.com"), QStringLiteral("Bo"), QString()},
                                   QStringLiteral("secret"));
-        backend.accounts().addSession(accountNo, token);
+        backend.accounts().addSession(cacheAccountNo, cacheToken);
         QZCMSResponseCache::removeAll();
     }
 
     QZCMSBackendClient client()
     {
         auto provider = []() -> QCoro::Task<std::optional<QZBackendSessionSnapshot>> {
-            co_return QZBackendSessionSnapshot{accountNo, token};
+            co_return QZBackendSessionSnapshot{cacheAccountNo, cacheToken};
         };
         return QZCMSBackendClient(backend.environment(), std::make_shared<QZURLSessionHTTPClient>(),
                                   QZDiagnosticRecorder(), {}, provider);
@@ -42,7 +42,7 @@ protected:
         QZCMSRequest request;
         request.method = QZHTTPMethod::post;
         request.path = QStringLiteral("/v1/app-login/user_order");
-        request.body = QZCMSRequest::FieldBody{{QStringLiteral("userId"), accountNo}};
+        request.body = QZCMSRequest::FieldBody{{QStringLiteral("userId"), cacheAccountNo}};
         request.cachePolicy = std::move(cachePolicy);
         request.invalidatedNamespaces = std::move(invalidated);
         return request;
@@ -75,7 +75,7 @@ TEST_F(ResponseCacheTest, CacheFirstDeliversTheKeptAnswerBeforeTheNetworksUntilI
     runTask(client().send(userOrder(QZCMSRequestCachePolicy::network(cacheNamespace))));
     runTask(client().removeCachedResponses(QStringLiteral("another")));
     EXPECT_EQ(sources(cached), (QList<bool>{false, true}));
-    runTask(client().removeCachedResponses(accountNo));
+    runTask(client().removeCachedResponses(cacheAccountNo));
     EXPECT_EQ(sources(cached), (QList<bool>{true}));
 }
 

@@ -11,6 +11,7 @@
 #include <HostPlatform/PropertyListCodec.h>
 #include <HostPlatform/Workspace/StandInLocations.h>
 #include <HostTools/FaultInjection.h>
+#include <TestSupport/Patience.h>
 
 using namespace HostPlatform;
 
@@ -83,7 +84,7 @@ std::optional<PropertyListDictionary> StandInRoot::shownBy(qint64 pid) const
 
 bool waitUntil(const std::function<bool()> &condition)
 {
-    const QDeadlineTimer deadline(15000);
+    const QDeadlineTimer deadline(BerthixTesting::patience(std::chrono::seconds(30)));
     while (!condition()) {
         if (deadline.hasExpired()) {
             return false;

@@ -6,13 +6,15 @@
 
 #include <functional>
 
+#include <TestSupport/Patience.h>
+
 namespace BerthixTesting {
 
 // Runs the event loop until `done` holds. The deadline is a fail-safe against a hang, never something a test waits
 // for: a test that reaches it has failed.
 inline bool runUntil(const std::function<bool()> &done)
 {
-    const QDeadlineTimer deadline(10000);
+    const QDeadlineTimer deadline(patience(std::chrono::seconds(30)));
     while (!done()) {
         if (deadline.hasExpired())
             return false;

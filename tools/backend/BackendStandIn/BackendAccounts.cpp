@@ -7,6 +7,7 @@
 #include <BaseDatabase/QZSQLiteDatabase.h>
 #include <SQLiteCpp/Statement.h>
 
+#include <BackendStandIn/BackendColumns.h>
 #include <BackendStandIn/BackendServer.h>
 
 #include <array>
@@ -35,16 +36,11 @@ std::string text(const QString &value)
     return value.toStdString();
 }
 
-QString column(SQLite::Statement &statement, int index)
-{
-    return QString::fromStdString(statement.getColumn(index).getString());
-}
-
 // A row that starts with the six columns of an account, in the order of BackendAccount.
 BackendAccount accountRow(SQLite::Statement &statement)
 {
-    return {column(statement, 0), column(statement, 1), column(statement, 2),
-            column(statement, 3), column(statement, 4), column(statement, 5)};
+    return {columnText(statement, 0), columnText(statement, 1), columnText(statement, 2),
+            columnText(statement, 3), columnText(statement, 4), columnText(statement, 5)};
 }
 
 } // namespace

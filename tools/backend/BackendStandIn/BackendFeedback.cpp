@@ -7,17 +7,14 @@
 #include <BaseDatabase/QZSQLiteDatabase.h>
 #include <SQLiteCpp/Statement.h>
 
+#include <BackendStandIn/BackendColumns.h>
+
 namespace BackendStandIn {
 
 namespace {
 
 constexpr char threadColumns[] = "id, account_no, app_id, content, type, status, device_info, qua, refer, "
                                  "diagnostic_logs, create_time, update_time";
-
-QString column(SQLite::Statement &statement, int index)
-{
-    return QString::fromStdString(statement.getColumn(index).getString());
-}
 
 QString now()
 {
@@ -31,7 +28,8 @@ QList<BackendFeedbackMessage> messagesOf(SQLite::Database &connection, std::int6
     query.bind(1, static_cast<std::int64_t>(threadID));
     QList<BackendFeedbackMessage> messages;
     while (query.executeStep())
-        messages.append({query.getColumn(0).getInt64(), column(query, 1), column(query, 2), column(query, 3)});
+        messages.append(
+            {query.getColumn(0).getInt64(), columnText(query, 1), columnText(query, 2), columnText(query, 3)});
     return messages;
 }
 
@@ -42,18 +40,18 @@ QList<BackendFeedbackThread> threadsOf(SQLite::Database &connection, SQLite::Sta
     while (query.executeStep()) {
         BackendFeedbackThread thread;
         thread.id = query.getColumn(0).getInt64();
-        thread.accountNo = column(query, 1);
-        thread.appID = column(query, 2);
-        thread.content = column(query, 3);
+        thread.accountNo = columnText(query, 1);
+        thread.appID = columnText(query, 2);
+        thread.content = columnText(query, 3);
         if (!query.getColumn(4).isNull())
             thread.type = query.getColumn(4).getInt64();
         thread.status = query.getColumn(5).getInt64();
-        thread.deviceInfo = column(query, 6);
-        thread.qua = column(query, 7);
-        thread.refer = column(query, 8);
-        thread.diagnosticLogs = column(query, 9);
-        thread.createTime = column(query, 10);
-        thread.updateTime = column(query, 11);
+        thread.deviceInfo = columnText(query, 6);
+        thread.qua = columnText(query, 7);
+        thread.refer = columnText(query, 8);
+        thread.diagnosticLogs = columnText(query, 9);
+        thread.createTime = columnText(query, 10);
+        thread.updateTime = columnText(query, 11);
         threads.append(thread);
     }
     for (BackendFeedbackThread &thread : threads)
@@ -210,7 +208,7 @@ std::optional<BackendDiagnosticPackage> BackendFeedback::package(const QString &
             return std::optional<BackendDiagnosticPackage>();
         const SQLite::Column data = query.getColumn(3);
         return std::optional<BackendDiagnosticPackage>(
-            {uploadID, column(query, 0), column(query, 1), column(query, 2),
+            {uploadID, columnText(query, 0), columnText(query, 1), columnText(query, 2),
              QByteArray(static_cast<const char *>(data.getBlob()), data.getBytes())});
     });
 }

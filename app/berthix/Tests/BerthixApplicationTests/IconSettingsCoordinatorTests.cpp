@@ -1,3 +1,4 @@
+#include "StatusKey.h"
 #include "StyleBatchFixture.h"
 
 #include <BerthixApplication/IconManagement/BerthixIconSettingsCoordinator.h>
@@ -9,12 +10,9 @@
 using namespace BerthixApplicationTesting;
 using Intent = BerthixIconSettingsIntent;
 
-namespace {
+using BerthixApplicationTesting::key;
 
-BerthixStatus key(const char *raw, QStringList arguments = {})
-{
-    return BerthixStatus::localized(QString::fromLatin1(raw), std::move(arguments));
-}
+namespace {
 
 // The page logic over the style coordinator's fakes; its applications load after `loadDelay` on the manual clock
 // when one is set.

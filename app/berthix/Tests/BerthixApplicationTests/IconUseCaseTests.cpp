@@ -9,6 +9,7 @@
 #include <TestSupport/RunTask.h>
 
 #include "AppCoordinatorFixture.h"
+#include "StatusKey.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -18,12 +19,9 @@
 using namespace BerthixApplicationTesting;
 using BerthixTesting::runTask;
 
-namespace {
+using BerthixApplicationTesting::key;
 
-BerthixStatus key(const char *raw)
-{
-    return BerthixStatus::localized(QString::fromLatin1(raw));
-}
+namespace {
 
 class IconUseCaseTest : public PinnedMailAndNotesTest
 {

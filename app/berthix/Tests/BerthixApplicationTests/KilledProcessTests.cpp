@@ -49,7 +49,8 @@ protected:
         ASSERT_TRUE(BerthixTesting::runUntil([&] {
             said += child.readAllStandardOutput();
             return said.contains("ready\n") || child.state() == QProcess::NotRunning;
-        }));
+        })) << "the child did not say it was ready before the deadline; it had said: "
+            << said.toStdString();
         ASSERT_EQ(said, QByteArray("started\nready\n"));
         ::kill(static_cast<pid_t>(child.processId()), SIGKILL);
         ASSERT_TRUE(child.waitForFinished());
@@ -67,7 +68,7 @@ protected:
 
 TEST_F(KilledProcessTest, AfterAKillDuringIconWorkTheNextRunPutsBackTheIconsAndTheUsersDock)
 {
-    runAndKill({QStringLiteral("icon"), iconFile(QStringLiteral("green.png"), Qt::green)});
+    ASSERT_NO_FATAL_FAILURE(runAndKill({QStringLiteral("icon"), iconFile(QStringLiteral("green.png"), Qt::green)}));
     ASSERT_TRUE(hasCustomIcon(mail)) << "the killed run had changed Mail's icon";
     const QList<BerthixDockLayoutItem> profile = {safari, notes, mail};
     ASSERT_EQ(BerthixDockVerification::identities(pinnedDock()), BerthixDockVerification::identities(profile));
@@ -88,7 +89,7 @@ TEST_F(KilledProcessTest, AfterAKillDuringIconWorkTheNextRunPutsBackTheIconsAndT
 
 TEST_F(KilledProcessTest, AfterAKillInAStyleBatchTheNextRunRestoresTheEarlierConfigurationAndIcons)
 {
-    runAndKill({QStringLiteral("batch")});
+    ASSERT_NO_FATAL_FAILURE(runAndKill({QStringLiteral("batch")}));
     const QString transactionPath =
         QDir(temp.filePath(QStringLiteral("state"))).filePath(BerthixIconBatchTransactionStore::fileName());
     ASSERT_TRUE(QFileInfo::exists(transactionPath));

@@ -10,7 +10,7 @@ using namespace BerthixApplicationTesting;
 
 namespace {
 
-const QString app = QStringLiteral("com.example.app");
+const QString appID = QStringLiteral("com.example.app");
 const QString icon = QStringLiteral("/icons/a.icns");
 
 class RuntimeGlobalIconTest : public RuntimeTest
@@ -48,27 +48,27 @@ TEST_F(RuntimeGlobalIconTest, EachChangeMovesTheRevisionAndSavesOnlyWhenItChange
     const Case cases[] = {
         {"custom icon on an excluded app keeps the manual entry",
          [](Runtime &r) {
-             r.setGlobalCustomIcon(app, QStringLiteral("/icons/manual.icns"), true);
-             r.setGlobalStyleExcluded(app, true);
+             r.setGlobalCustomIcon(appID, QStringLiteral("/icons/manual.icns"), true);
+             r.setGlobalStyleExcluded(appID, true);
          },
-         [](Runtime &r) { r.setGlobalCustomIcon(app, icon, false); },
+         [](Runtime &r) { r.setGlobalCustomIcon(appID, icon, false); },
          {true, true, true},
          [](const BerthixGlobalIconConfig &c) {
-             EXPECT_EQ(c.customIcons.value(app), icon);
-             EXPECT_EQ(c.manualCustomIcons.value(app), QStringLiteral("/icons/manual.icns"));
-             EXPECT_FALSE(c.styleExcludedBundleIDs.contains(app));
+             EXPECT_EQ(c.customIcons.value(appID), icon);
+             EXPECT_EQ(c.manualCustomIcons.value(appID), QStringLiteral("/icons/manual.icns"));
+             EXPECT_FALSE(c.styleExcludedBundleIDs.contains(appID));
          }},
         {"clearing an icon that was never set",
          {},
-         [](Runtime &r) { r.clearGlobalCustomIcon(app); },
+         [](Runtime &r) { r.clearGlobalCustomIcon(appID); },
          {true, true, true},
          {}},
         {"clearing an icon clears its pending application too",
          [](Runtime &r) {
-             r.setGlobalCustomIcon(app, icon, true);
-             r.setGlobalPendingIconApplication(app, icon);
+             r.setGlobalCustomIcon(appID, icon, true);
+             r.setGlobalPendingIconApplication(appID, icon);
          },
-         [](Runtime &r) { r.clearGlobalCustomIcon(app); },
+         [](Runtime &r) { r.clearGlobalCustomIcon(appID); },
          {true, true, true},
          [](const BerthixGlobalIconConfig &c) {
              EXPECT_TRUE(c.customIcons.isEmpty());
@@ -76,46 +76,46 @@ TEST_F(RuntimeGlobalIconTest, EachChangeMovesTheRevisionAndSavesOnlyWhenItChange
              EXPECT_TRUE(c.pendingIconApplications.isEmpty());
          }},
         {"excluding an app twice",
-         [](Runtime &r) { r.setGlobalStyleExcluded(app, true); },
-         [](Runtime &r) { r.setGlobalStyleExcluded(app, true); },
+         [](Runtime &r) { r.setGlobalStyleExcluded(appID, true); },
+         [](Runtime &r) { r.setGlobalStyleExcluded(appID, true); },
          {true, false, false},
          {}},
         {"including an app that was excluded",
-         [](Runtime &r) { r.setGlobalStyleExcluded(app, true); },
-         [](Runtime &r) { r.setGlobalStyleExcluded(app, false); },
+         [](Runtime &r) { r.setGlobalStyleExcluded(appID, true); },
+         [](Runtime &r) { r.setGlobalStyleExcluded(appID, false); },
          {true, true, true},
          {}},
         {"following the style with nothing to undo",
          {},
-         [](Runtime &r) { r.setGlobalIconFollowsStyle(app); },
+         [](Runtime &r) { r.setGlobalIconFollowsStyle(appID); },
          {true, false, false},
          {}},
         {"following the style drops the manual choice",
-         [](Runtime &r) { r.setGlobalCustomIcon(app, icon, true); },
-         [](Runtime &r) { r.setGlobalIconFollowsStyle(app); },
+         [](Runtime &r) { r.setGlobalCustomIcon(appID, icon, true); },
+         [](Runtime &r) { r.setGlobalIconFollowsStyle(appID); },
          {true, true, true},
          [](const BerthixGlobalIconConfig &c) {
              EXPECT_TRUE(c.manualCustomIcons.isEmpty());
-             EXPECT_EQ(c.customIcons.value(app), icon);
+             EXPECT_EQ(c.customIcons.value(appID), icon);
          }},
         {"the alias mapping already stored",
-         [](Runtime &r) { r.setGlobalAliasMapping(app, QStringLiteral("/A.app")); },
-         [](Runtime &r) { r.setGlobalAliasMapping(app, QStringLiteral("/A.app")); },
+         [](Runtime &r) { r.setGlobalAliasMapping(appID, QStringLiteral("/A.app")); },
+         [](Runtime &r) { r.setGlobalAliasMapping(appID, QStringLiteral("/A.app")); },
          {false, false, false},
          {}},
         {"a new alias mapping",
          {},
-         [](Runtime &r) { r.setGlobalAliasMapping(app, QStringLiteral("/A.app")); },
+         [](Runtime &r) { r.setGlobalAliasMapping(appID, QStringLiteral("/A.app")); },
          {true, true, true},
          {}},
         {"clearing an alias mapping that is not there",
          {},
-         [](Runtime &r) { r.clearGlobalAliasMapping(app); },
+         [](Runtime &r) { r.clearGlobalAliasMapping(appID); },
          {true, false, false},
          {}},
         {"clearing a pending application that is not there",
          {},
-         [](Runtime &r) { r.clearGlobalPendingIconApplication(app); },
+         [](Runtime &r) { r.clearGlobalPendingIconApplication(appID); },
          {true, true, true},
          {}},
         {"the style already active",
@@ -126,7 +126,7 @@ TEST_F(RuntimeGlobalIconTest, EachChangeMovesTheRevisionAndSavesOnlyWhenItChange
         {"no style, and none again", {}, [](Runtime &r) { r.setGlobalStyle(std::nullopt); }, {false, false, false}, {}},
         {"a new style", {}, [](Runtime &r) { r.setGlobalStyle(QStringLiteral("mono")); }, {true, true, true}, {}},
         {"restoring the current value",
-         [](Runtime &r) { r.setGlobalCustomIcon(app, icon, false); },
+         [](Runtime &r) { r.setGlobalCustomIcon(appID, icon, false); },
          [](Runtime &r) { r.restoreGlobalIconConfig(r.globalIconConfig()); },
          {false, false, false},
          {}},
@@ -186,7 +186,7 @@ TEST_F(RuntimeGlobalIconTest, RestoringAnOlderValuePutsBackItsRevisionToo)
 {
     const auto runtime = makeRuntime();
     const BerthixGlobalIconConfig before = runtime->globalIconConfig();
-    runtime->setGlobalCustomIcon(app, icon, true);
+    runtime->setGlobalCustomIcon(appID, icon, true);
     runtime->setGlobalStyle(QStringLiteral("mono"));
     BerthixTesting::runTask(runtime->persistNow());
 

@@ -1,3 +1,4 @@
+#include "StatusKey.h"
 #include "StyleBatchFixture.h"
 
 #include <QFile>
@@ -9,12 +10,9 @@
 
 using namespace BerthixApplicationTesting;
 
-namespace {
+using BerthixApplicationTesting::key;
 
-BerthixStatus key(const char *raw, QStringList arguments = {})
-{
-    return BerthixStatus::localized(QString::fromLatin1(raw), std::move(arguments));
-}
+namespace {
 
 using StyleBatchRecoveryTest = StyleBatchTest;
 

@@ -1,3 +1,4 @@
+#include "StatusKey.h"
 #include "StyleBatchFixture.h"
 
 #include <QFileInfo>
@@ -7,12 +8,9 @@
 using namespace BerthixApplicationTesting;
 using State = BerthixIconBatchState;
 
-namespace {
+using BerthixApplicationTesting::key;
 
-BerthixStatus key(const char *raw, QStringList arguments = {})
-{
-    return BerthixStatus::localized(QString::fromLatin1(raw), std::move(arguments));
-}
+namespace {
 
 BerthixIconBatchEvent state(BerthixIconBatchState value)
 {

@@ -11,8 +11,10 @@
 
 #include "BundleFixtures.h"
 #include "EventLoop.h"
+#include "FakeEventSource.h"
 
 using namespace std::chrono_literals;
+using BerthixCatalogTesting::FakeEventSource;
 using BerthixCatalogTesting::appInfo;
 using BerthixCatalogTesting::makeBundle;
 using BerthixCatalogTesting::runPostedEvents;
@@ -21,22 +23,6 @@ using BerthixTesting::runTask;
 using State = BerthixAppCatalogCoordinatorState;
 
 namespace {
-
-class FakeEventSource final : public BerthixAppDirectoryEventSourcing
-{
-public:
-    void setOnEvents(EventHandler handler) override { m_handler = std::move(handler); }
-    void start(const QStringList &) override {}
-    void stop() override {}
-    void send(QList<BerthixAppDirectoryRawEvent> events)
-    {
-        if (m_handler)
-            m_handler(std::move(events));
-    }
-
-private:
-    EventHandler m_handler;
-};
 
 QString describe(const State &state)
 {

@@ -16,34 +16,16 @@
 
 #include "BundleFixtures.h"
 #include "EventLoop.h"
+#include "FakeEventSource.h"
 
 using namespace std::chrono_literals;
+using BerthixCatalogTesting::FakeEventSource;
 using BerthixCatalogTesting::runPostedEvents;
 using BerthixCatalogTesting::runUntil;
 using Event = BerthixAppDirectoryMonitorEvent;
 using Raw = BerthixAppDirectoryRawEvent;
 
 namespace {
-
-class FakeEventSource final : public BerthixAppDirectoryEventSourcing
-{
-public:
-    void setOnEvents(EventHandler handler) override { m_handler = std::move(handler); }
-    void start(const QStringList &roots) override { calls.append(QStringLiteral("start ") + roots.join(u',')); }
-    void stop() override { calls.append(QStringLiteral("stop")); }
-
-    void send(QList<Raw> events)
-    {
-        if (m_handler)
-            m_handler(std::move(events));
-        runPostedEvents();
-    }
-
-    QStringList calls;
-
-private:
-    EventHandler m_handler;
-};
 
 class AppDirectoryMonitorTest : public BerthixTesting::TemporaryDirectoryTest
 {

@@ -8,7 +8,7 @@
 using namespace Qt::StringLiterals;
 using Status = BerthixIconSettingsItemStatus;
 using Filter = BerthixIconSettingsFilter;
-using Intent = BerthixIconSettingsIntent;
+using SettingsIntent = BerthixIconSettingsIntent;
 
 namespace {
 
@@ -171,26 +171,26 @@ TEST(IconSettingsState, BannersPreviewsAndScopesCompareEveryField)
 
 TEST(IconSettingsIntent, EqualOnlyForTheSameCaseWithEqualPayloads)
 {
-    const QList<Intent> distinct{
-        Intent::selectMode(BerthixIconSettingsMode::individual),
-        Intent::selectMode(BerthixIconSettingsMode::globalStyle),
-        Intent::selectPreviewMode(BerthixIconSettingsPreviewMode::system),
-        Intent::selectFilter(Filter::customized),
-        Intent::setSearchQuery(u"a"_s),
-        Intent::selectStyle(BerthixIconStyleID::mono),
-        Intent::chooseManualIcon(u"a"_s),
-        Intent::setManualIcon(u"a"_s, u"/i.png"_s),
-        Intent::setManualIcon(u"a"_s, u"/j.png"_s),
-        Intent::restoreSystemIcon(u"a"_s),
-        Intent::followGlobalStyle(u"a"_s),
-        Intent::keepExternalIcon(u"a"_s),
-        Intent::reapplyConfiguredIcon(u"a"_s),
-        Intent::reapplyConfiguredIcon(u"b"_s),
-        Intent::applySelectedStyle(),
-        Intent::restoreAllSystemIcons(),
-        Intent::cancelBatch(),
-        Intent::undoRestoreAll(),
-        Intent::dismissBanner(),
+    const QList<SettingsIntent> distinct{
+        SettingsIntent::selectMode(BerthixIconSettingsMode::individual),
+        SettingsIntent::selectMode(BerthixIconSettingsMode::globalStyle),
+        SettingsIntent::selectPreviewMode(BerthixIconSettingsPreviewMode::system),
+        SettingsIntent::selectFilter(Filter::customized),
+        SettingsIntent::setSearchQuery(u"a"_s),
+        SettingsIntent::selectStyle(BerthixIconStyleID::mono),
+        SettingsIntent::chooseManualIcon(u"a"_s),
+        SettingsIntent::setManualIcon(u"a"_s, u"/i.png"_s),
+        SettingsIntent::setManualIcon(u"a"_s, u"/j.png"_s),
+        SettingsIntent::restoreSystemIcon(u"a"_s),
+        SettingsIntent::followGlobalStyle(u"a"_s),
+        SettingsIntent::keepExternalIcon(u"a"_s),
+        SettingsIntent::reapplyConfiguredIcon(u"a"_s),
+        SettingsIntent::reapplyConfiguredIcon(u"b"_s),
+        SettingsIntent::applySelectedStyle(),
+        SettingsIntent::restoreAllSystemIcons(),
+        SettingsIntent::cancelBatch(),
+        SettingsIntent::undoRestoreAll(),
+        SettingsIntent::dismissBanner(),
     };
     for (qsizetype i = 0; i < distinct.size(); ++i) {
         for (qsizetype j = 0; j < distinct.size(); ++j)

@@ -8,18 +8,18 @@ namespace {
 
 using LanguageMap = ModAboutInformation::LanguageMap;
 using LanguageSet = ModAboutInformation::LanguageSet;
-using ValidationError = ModAboutInformation::ValidationError;
+using InformationError = ModAboutInformation::ValidationError;
 
-const char *describe(ValidationError::Kind kind)
+const char *describeInformationError(InformationError::Kind kind)
 {
     switch (kind) {
-    case ValidationError::Kind::unexpectedLanguages:
+    case InformationError::Kind::unexpectedLanguages:
         return "a per-language value is given for other languages than the supported ones";
-    case ValidationError::Kind::emptyLocalizedValue:
+    case InformationError::Kind::emptyLocalizedValue:
         return "a per-language value is empty";
-    case ValidationError::Kind::emptyProductName:
+    case InformationError::Kind::emptyProductName:
         return "the product name is empty";
-    case ValidationError::Kind::invalidSupportedLanguages:
+    case InformationError::Kind::invalidSupportedLanguages:
         return "the supported languages are empty or repeat a language";
     }
     return "invalid about information";
@@ -44,18 +44,18 @@ void validate(const LanguageMap &map, ModAboutInformation::LocalizedField field,
     for (const auto &[language, value] : map)
         keys.insert(language);
     if (keys != expected)
-        throw ValidationError::unexpectedLanguages(field, keys);
+        throw InformationError::unexpectedLanguages(field, keys);
     for (QZResolvedAppLanguage language : expected) {
         if (map.at(language).trimmed().isEmpty())
-            throw ValidationError::emptyLocalizedValue(field, language);
+            throw InformationError::emptyLocalizedValue(field, language);
     }
 }
 
 } // namespace
 
-ValidationError::ValidationError(Kind kind, std::optional<LocalizedField> field, LanguageSet actual,
-                                 std::optional<QZResolvedAppLanguage> language)
-    : std::runtime_error(describe(kind))
+InformationError::ValidationError(Kind kind, std::optional<LocalizedField> field, LanguageSet actual,
+                                  std::optional<QZResolvedAppLanguage> language)
+    : std::runtime_error(describeInformationError(kind))
     , m_kind(kind)
     , m_field(field)
     , m_actual(std::move(actual))
@@ -63,27 +63,27 @@ ValidationError::ValidationError(Kind kind, std::optional<LocalizedField> field,
 {
 }
 
-ValidationError ValidationError::unexpectedLanguages(LocalizedField field, LanguageSet actual)
+InformationError InformationError::unexpectedLanguages(LocalizedField field, LanguageSet actual)
 {
     return {Kind::unexpectedLanguages, field, std::move(actual), std::nullopt};
 }
 
-ValidationError ValidationError::emptyLocalizedValue(LocalizedField field, QZResolvedAppLanguage language)
+InformationError InformationError::emptyLocalizedValue(LocalizedField field, QZResolvedAppLanguage language)
 {
     return {Kind::emptyLocalizedValue, field, {}, language};
 }
 
-ValidationError ValidationError::emptyProductName()
+InformationError InformationError::emptyProductName()
 {
     return {Kind::emptyProductName, std::nullopt, {}, std::nullopt};
 }
 
-ValidationError ValidationError::invalidSupportedLanguages()
+InformationError InformationError::invalidSupportedLanguages()
 {
     return {Kind::invalidSupportedLanguages, std::nullopt, {}, std::nullopt};
 }
 
-bool ValidationError::operator==(const ValidationError &other) const
+bool InformationError::operator==(const InformationError &other) const
 {
     return m_kind == other.m_kind && m_field == other.m_field && m_actual == other.m_actual
            && m_language == other.m_language;
@@ -100,10 +100,10 @@ ModAboutInformation::ModAboutInformation(const QString &productName, QList<QZRes
     , m_copyrightByLanguage(std::move(copyrightByLanguage))
 {
     if (m_productName.isEmpty())
-        throw ValidationError::emptyProductName();
+        throw InformationError::emptyProductName();
     const LanguageSet expected(m_supportedLanguages.begin(), m_supportedLanguages.end());
     if (m_supportedLanguages.isEmpty() || qsizetype(expected.size()) < m_supportedLanguages.size())
-        throw ValidationError::invalidSupportedLanguages();
+        throw InformationError::invalidSupportedLanguages();
     validate(m_purposeByLanguage, LocalizedField::purpose, false, expected);
     validate(m_copyrightByLanguage, LocalizedField::copyright, true, expected);
 }

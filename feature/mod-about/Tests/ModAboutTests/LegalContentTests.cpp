@@ -9,7 +9,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-using Error = ModAboutLegalContent::ValidationError;
+using LegalError = ModAboutLegalContent::ValidationError;
 using ID = ModAboutLegalDocumentID;
 
 QByteArray document(const char *id, const char *english, const char *chinese, const char *extra = "")
@@ -52,32 +52,33 @@ TEST(LegalContentTest, ValidationTable)
     {
         const char *name;
         QByteArray json;
-        std::optional<Error> expected;
+        std::optional<LegalError> expected;
     };
     const Case table[] = {
-        {"schema 2", file("2", {agreement}), Error::unsupportedSchema(2)},
+        {"schema 2", file("2", {agreement}), LegalError::unsupportedSchema(2)},
         {"reversed order", file("1", {agreement, privacy}),
-         Error::unexpectedDocumentOrder({ID::userAgreement, ID::privacyPolicy})},
-        {"one document", file("1", {privacy}), Error::unexpectedDocumentOrder({ID::privacyPolicy})},
+         LegalError::unexpectedDocumentOrder({ID::userAgreement, ID::privacyPolicy})},
+        {"one document", file("1", {privacy}), LegalError::unexpectedDocumentOrder({ID::privacyPolicy})},
         {"a third locale",
          file("1",
               {document("privacyPolicy", "https://a.example", "https://b.example", ",\"ja-JP\":\"https://c.example\""),
                agreement}),
-         Error::unexpectedLocales(ID::privacyPolicy, {u"en-US"_s, u"zh-CN"_s, u"ja-JP"_s})},
+         LegalError::unexpectedLocales(ID::privacyPolicy, {u"en-US"_s, u"zh-CN"_s, u"ja-JP"_s})},
         {"only english", file("1", {privacy, "{\"id\":\"userAgreement\",\"urls\":{\"en-US\":\"https://a.example\"}}"}),
-         Error::unexpectedLocales(ID::userAgreement, {u"en-US"_s})},
-        {"http", withPrivacyAddress("http://example.com/privacy"), Error::invalidURL(ID::privacyPolicy, u"en-US"_s)},
+         LegalError::unexpectedLocales(ID::userAgreement, {u"en-US"_s})},
+        {"http", withPrivacyAddress("http://example.com/privacy"),
+         LegalError::invalidURL(ID::privacyPolicy, u"en-US"_s)},
         {"upper-case scheme", withPrivacyAddress("HTTPS://example.com/privacy"),
-         Error::invalidURL(ID::privacyPolicy, u"en-US"_s)},
+         LegalError::invalidURL(ID::privacyPolicy, u"en-US"_s)},
         {"user and password", withPrivacyAddress("https://user:secret@example.com/privacy"),
-         Error::invalidURL(ID::privacyPolicy, u"en-US"_s)},
+         LegalError::invalidURL(ID::privacyPolicy, u"en-US"_s)},
         {"user only", withPrivacyAddress("https://user@example.com/privacy"),
-         Error::invalidURL(ID::privacyPolicy, u"en-US"_s)},
+         LegalError::invalidURL(ID::privacyPolicy, u"en-US"_s)},
         {"fragment", withPrivacyAddress("https://example.com/privacy#frag"),
-         Error::invalidURL(ID::privacyPolicy, u"en-US"_s)},
+         LegalError::invalidURL(ID::privacyPolicy, u"en-US"_s)},
         {"empty fragment", withPrivacyAddress("https://example.com/privacy#"),
-         Error::invalidURL(ID::privacyPolicy, u"en-US"_s)},
-        {"no host", withPrivacyAddress("https:///privacy"), Error::invalidURL(ID::privacyPolicy, u"en-US"_s)},
+         LegalError::invalidURL(ID::privacyPolicy, u"en-US"_s)},
+        {"no host", withPrivacyAddress("https:///privacy"), LegalError::invalidURL(ID::privacyPolicy, u"en-US"_s)},
         {"port, path and query", withPrivacyAddress("https://example.com:8443/legal/privacy?lang=en"), std::nullopt},
     };
     for (const Case &row : table) {
@@ -85,7 +86,7 @@ TEST(LegalContentTest, ValidationTable)
         try {
             ModAboutLegalContent::decode(row.json);
             EXPECT_FALSE(row.expected.has_value());
-        } catch (const Error &error) {
+        } catch (const LegalError &error) {
             ASSERT_TRUE(row.expected.has_value()) << error.what();
             EXPECT_EQ(error, *row.expected);
         }
@@ -112,7 +113,7 @@ TEST(LegalContentTest, BuiltInCodeValidatesLikeAFile)
         ID::privacyPolicy, {{u"en-US"_s, QUrl(u"https://a.example"_s)}, {u"zh-CN"_s, QUrl(u"ftp://a.example"_s)}}};
     const ModAboutLegalDocument terms{
         ID::userAgreement, {{u"en-US"_s, QUrl(u"https://a.example"_s)}, {u"zh-CN"_s, QUrl(u"https://b.example"_s)}}};
-    EXPECT_THROW(ModAboutLegalContent(1, {upper, terms}), Error);
+    EXPECT_THROW(ModAboutLegalContent(1, {upper, terms}), LegalError);
 }
 
 using LegalBundleTest = BerthixTesting::TemporaryDirectoryTest;

@@ -11,11 +11,6 @@ namespace {
 
 using Kind = ModAccountClientError::Kind;
 
-QString operationText(const QUuid &operation)
-{
-    return operation.toString(QUuid::WithoutBraces).toUpper();
-}
-
 std::exception_ptr cancelledError()
 {
     return std::make_exception_ptr(ModAccountClientError(Kind::cancelled));

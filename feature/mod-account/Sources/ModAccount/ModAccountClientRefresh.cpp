@@ -15,11 +15,6 @@ using ModAccountUserOrder::Response;
 
 const QString emailChannel = QStringLiteral("EMAIL");
 
-QString operationText(const QUuid &operation)
-{
-    return operation.toString(QUuid::WithoutBraces).toUpper();
-}
-
 std::exception_ptr clientError(Kind kind)
 {
     return std::make_exception_ptr(ModAccountClientError(kind));

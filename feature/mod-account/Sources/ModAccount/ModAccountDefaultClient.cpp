@@ -60,6 +60,11 @@ ModAccountDefaultClient::~ModAccountDefaultClient()
     finishStateUpdates();
 }
 
+QString ModAccountDefaultClient::operationText(const QUuid &operation)
+{
+    return operation.toString(QUuid::WithoutBraces).toUpper();
+}
+
 QString ModAccountDefaultClient::acceptLanguage(QZResolvedAppLanguage resolvedLanguage)
 {
     switch (resolvedLanguage) {

@@ -104,6 +104,8 @@ private:
     bool ownsAccountContext(const QUuid &owner, std::uint64_t revision) const;
     // Takes a new account context for the owner (none: ends every operation's ownership); gives its revision.
     std::uint64_t takeAccountContext(std::optional<QUuid> owner);
+    // An operation's identifier as the diagnostics name it.
+    static QString operationText(const QUuid &operation);
     void record(QZDiagnosticLevel level, const QString &name, const std::optional<QString> &operationID) const;
     void recordFailure(const QString &operation, const std::optional<QString> &operationID,
                        const std::exception_ptr &error) const;

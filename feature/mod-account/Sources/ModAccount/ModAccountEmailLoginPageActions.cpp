@@ -22,11 +22,6 @@ namespace {
 using Key = ModAccountL10n::Key;
 using Result = ModAccountEmailPromptResult;
 
-QString text(Key key)
-{
-    return ModAccountL10n::resolve(key);
-}
-
 } // namespace
 
 void ModAccountEmailLoginPageSession::configureActions()
@@ -138,12 +133,13 @@ void ModAccountEmailLoginPageSession::primaryPressed()
         }
         m_showsEmailValidationError = false;
         m_emailField->setStringValue(address);
-        answer(LastAction::continueEmail, text(Key::progressCheckingEmail), {Result::ContinueEmail{address}});
+        answer(LastAction::continueEmail, ModAccountL10n::resolve(Key::progressCheckingEmail),
+               {Result::ContinueEmail{address}});
         return;
     }
     if (std::holds_alternative<PromptState::Password>(m_promptState->value)) {
         if (validatePasswordFields(false))
-            answer(LastAction::submitPassword, text(Key::progressSigningIn),
+            answer(LastAction::submitPassword, ModAccountL10n::resolve(Key::progressSigningIn),
                    {Result::SubmitPassword{m_passwordField->stringValue(), remember}});
         return;
     }
@@ -157,10 +153,10 @@ void ModAccountEmailLoginPageSession::primaryPressed()
     const QString password = m_passwordField->stringValue();
     const QString confirmation = m_confirmPasswordField->stringValue();
     if (std::holds_alternative<PromptState::Registration>(m_promptState->value))
-        answer(LastAction::submitRegistration, text(Key::progressCreatingAccount),
+        answer(LastAction::submitRegistration, ModAccountL10n::resolve(Key::progressCreatingAccount),
                {Result::SubmitRegistration{code, password, confirmation, remember}});
     else
-        answer(LastAction::submitPasswordReset, text(Key::progressResettingPassword),
+        answer(LastAction::submitPasswordReset, ModAccountL10n::resolve(Key::progressResettingPassword),
                {Result::SubmitPasswordReset{code, password, confirmation, remember}});
 }
 
@@ -205,7 +201,7 @@ void ModAccountEmailLoginPageSession::forgotPassword()
 {
     if (!m_continuation || m_isWaitingForProvider)
         return;
-    answer(LastAction::forgotPassword, text(Key::progressSendingCode),
+    answer(LastAction::forgotPassword, ModAccountL10n::resolve(Key::progressSendingCode),
            {Result::ForgotPassword{m_rememberPasswordView->isOn()}});
 }
 
@@ -213,7 +209,7 @@ void ModAccountEmailLoginPageSession::resendCode()
 {
     if (!m_continuation || m_isWaitingForProvider || m_resendRemainingSeconds > 0)
         return;
-    answer(LastAction::resendCode, text(Key::progressResendingCode), {Result::ResendCode{}});
+    answer(LastAction::resendCode, ModAccountL10n::resolve(Key::progressResendingCode), {Result::ResendCode{}});
 }
 
 void ModAccountEmailLoginPageSession::resetVerificationState()
@@ -263,7 +259,7 @@ QCoro::Task<void> ModAccountEmailLoginPageSession::countDown(QPointer<ModAccount
 void ModAccountEmailLoginPageSession::updateResendButton()
 {
     if (m_resendRemainingSeconds <= 0) {
-        m_resendButton->update(text(Key::actionResend));
+        m_resendButton->update(ModAccountL10n::resolve(Key::actionResend));
         m_resendButton->setEnabled(!m_isWaitingForProvider);
         return;
     }

@@ -14,7 +14,6 @@ using BerthixTesting::runTask;
 using Key = ModAccountL10n::Key;
 using ErrorKind = ModAccountLoginProviderError::Kind;
 
-const QString ada = QStringLiteral("ada@example.com");
 const QString remembered = QStringLiteral("Remembered_1");
 
 std::optional<QString> text(Key key)

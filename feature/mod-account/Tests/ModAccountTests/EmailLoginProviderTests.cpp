@@ -13,8 +13,6 @@ using BerthixTesting::runTask;
 using ErrorKind = ModAccountLoginProviderError::Kind;
 using Operation = QZInMemorySecureValueStore::Operation;
 
-const QString ada = QStringLiteral("ada@example.com");
-
 std::optional<ModAccountLoginProviderError> errorOf(QCoro::Task<void> task)
 {
     try {

@@ -19,6 +19,7 @@ namespace EmailLoginTesting {
 using State = ModAccountEmailPromptState;
 using Result = ModAccountEmailPromptResult;
 
+inline const QString ada = QStringLiteral("ada@example.com");
 inline const QString password = QStringLiteral("Secret_1");
 
 // The pages of a login, played by the test: each answer sees the page it answers; the states shown are kept. Pages

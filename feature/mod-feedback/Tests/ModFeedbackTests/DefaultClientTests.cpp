@@ -28,7 +28,7 @@ using BerthixTesting::runTask;
 using FeedbackTesting::FakeAccountClient;
 using Kind = ModFeedbackClientError::Kind;
 
-const QString accountNo = QStringLiteral("1001");
+using FeedbackTesting::accountNo;
 const QString refusedMessage = QStringLiteral("The session is not valid.");
 
 QCoro::Task<std::optional<QZBackendSessionSnapshot>> sessionOf(QZBackendSessionSnapshot session)

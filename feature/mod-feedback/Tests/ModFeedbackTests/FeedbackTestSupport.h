@@ -14,6 +14,9 @@ class TemporaryBackend;
 
 namespace FeedbackTesting {
 
+// Ada's account number at the stand-in and in the fake account client.
+inline const QString accountNo = FeedbackTesting::accountNo;
+
 // Runs the event loop until the stand-in has had every request it saw answered in the client's log: a load that was
 // cancelled still runs its request to the end, and the stand-in stops only once it has answered.
 bool waitForAnsweredRequests(const QZRecordingDiagnosticSink &diagnostics, BackendStandIn::TemporaryBackend &backend);
@@ -27,7 +30,7 @@ class FakeAccountClient final : public ModAccountClient
 {
 public:
     std::optional<QString> token; // the session's token; none: signed out
-    QString accountNo = QStringLiteral("1001");
+    QString accountNo = FeedbackTesting::accountNo;
     bool loginAvailable = true;
     std::variant<QString, ModAccountClientError> recovery = QStringLiteral("fresh");
     // What the sign-in flow ends with: the new session's token, or the failure.

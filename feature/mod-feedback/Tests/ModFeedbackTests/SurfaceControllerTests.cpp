@@ -31,7 +31,7 @@ namespace {
 
 using BerthixTesting::runTask;
 
-const QString accountNo = QStringLiteral("1001");
+using FeedbackTesting::accountNo;
 
 // The kit's views carry no meta-object of their own: found by object name, then cast.
 template<typename View>

@@ -19,7 +19,7 @@ namespace {
 using FeedbackTesting::FakeAccountClient;
 using Banner = ModFeedbackAuthentication::Banner;
 
-const QString accountNo = QStringLiteral("1001");
+using FeedbackTesting::accountNo;
 
 // What the page would draw, kept as the model asks for it.
 class RecordingView final : public ModFeedbackSurfaceModel::View

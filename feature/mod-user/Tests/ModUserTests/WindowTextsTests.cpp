@@ -7,11 +7,6 @@ namespace {
 
 using Key = ModUserL10n::Key;
 
-QString text(Key key)
-{
-    return ModUserL10n::resolve(key);
-}
-
 TEST(AccountWindowConfiguration, StandardConfirmationsFillTheirTexts)
 {
     const auto logout = ModUserAccountLogoutConfirmationConfiguration::standard(QStringLiteral("Berthix"),
@@ -19,11 +14,11 @@ TEST(AccountWindowConfiguration, StandardConfirmationsFillTheirTexts)
     EXPECT_EQ(logout.title, QStringLiteral("Log out of Berthix?"));
     EXPECT_EQ(logout.message, QStringLiteral("You can sign in again at any time. Profiles stay."));
     EXPECT_EQ(std::make_pair(logout.confirmTitle, logout.cancelTitle),
-              std::make_pair(text(Key::logout), text(Key::cancel)));
+              std::make_pair(ModUserL10n::resolve(Key::logout), ModUserL10n::resolve(Key::cancel)));
     const auto deletion = ModUserAccountDeletionConfirmationConfiguration::standard(QStringLiteral("Berthix"),
                                                                                     QStringLiteral("Profiles stay."));
     EXPECT_EQ(deletion.title, QStringLiteral("Delete your Berthix account?"));
-    EXPECT_EQ(deletion.confirmTitle, text(Key::deleteAccount));
+    EXPECT_EQ(deletion.confirmTitle, ModUserL10n::resolve(Key::deleteAccount));
 }
 
 TEST(UserL10n, KeysComeFromTheirExactRawValuesOnly)

@@ -14,6 +14,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <HostPlatform/SystemError.h>
+
 namespace HostPlatform {
 
 AtomicFileError::AtomicFileError(const QString &path, const QString &detail)
@@ -24,11 +26,6 @@ AtomicFileError::AtomicFileError(const QString &path, const QString &detail)
 }
 
 namespace {
-
-QString systemError(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
 
 class Descriptor
 {
@@ -90,11 +87,11 @@ void writeAll(int descriptor, const QByteArray &bytes, const QString &path)
         if (count < 0 && errno == EINTR)
             continue;
         if (count < 0)
-            throw AtomicFileError(path, systemError(errno));
+            throw AtomicFileError(path, systemErrorText(errno));
         written += count;
     }
     if (::fsync(descriptor) != 0)
-        throw AtomicFileError(path, systemError(errno));
+        throw AtomicFileError(path, systemErrorText(errno));
 }
 
 // A new file keeps the permissions of the one it replaces; a first one gets the usual ones, less the umask.
@@ -118,9 +115,9 @@ void syncDirectory(const QString &directory)
 {
     const Descriptor folder(::open(QFile::encodeName(directory).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (folder.get() < 0)
-        throw AtomicFileError(directory, systemError(errno));
+        throw AtomicFileError(directory, systemErrorText(errno));
     if (::fsync(folder.get()) != 0)
-        throw AtomicFileError(directory, systemError(errno));
+        throw AtomicFileError(directory, systemErrorText(errno));
 }
 
 } // namespace
@@ -132,7 +129,7 @@ void writeFileAtomically(const QString &path, const QByteArray &bytes)
         info.isSymLink() ? info.absoluteDir().absoluteFilePath(info.symLinkTarget()) : info.absoluteFilePath();
     const QString directory = QFileInfo(target).absolutePath();
     if (QFileInfo(target).isDir())
-        throw AtomicFileError(path, systemError(EISDIR));
+        throw AtomicFileError(path, systemErrorText(EISDIR));
     removeAbandonedTemporaries(target);
 
     // The bytes go to a file without a name where the file system offers one: a write killed before the rename
@@ -147,20 +144,20 @@ void writeFileAtomically(const QString &path, const QByteArray &bytes)
         named = true;
     }
     if (file.get() < 0)
-        throw AtomicFileError(path, systemError(errno));
+        throw AtomicFileError(path, systemErrorText(errno));
     try {
         if (::flock(file.get(), LOCK_EX) != 0)
-            throw AtomicFileError(path, systemError(errno));
+            throw AtomicFileError(path, systemErrorText(errno));
         matchPermissions(file.get(), target);
         writeAll(file.get(), bytes, path);
         const QByteArray descriptorPath = "/proc/self/fd/" + QByteArray::number(file.get());
         if (!named
             && ::linkat(AT_FDCWD, descriptorPath.constData(), AT_FDCWD, temporaryName.constData(), AT_SYMLINK_FOLLOW)
                    != 0)
-            throw AtomicFileError(path, systemError(errno));
+            throw AtomicFileError(path, systemErrorText(errno));
         named = true;
         if (::rename(temporaryName.constData(), QFile::encodeName(target).constData()) != 0)
-            throw AtomicFileError(path, systemError(errno));
+            throw AtomicFileError(path, systemErrorText(errno));
     } catch (const AtomicFileError &) {
         if (named)
             ::unlink(temporaryName.constData());

@@ -1,5 +1,6 @@
 #include "BinaryPropertyListCheck.h"
 
+#include <HostPlatform/BinaryPropertyListFormat.h>
 #include <HostPlatform/PropertyListError.h>
 
 #include <QVarLengthArray>
@@ -12,8 +13,8 @@ namespace HostPlatform {
 
 namespace {
 
-constexpr qsizetype headerSize = 8;
-constexpr qsizetype trailerSize = 32;
+using BinaryPropertyListFormat::headerSize;
+using BinaryPropertyListFormat::trailerSize;
 
 // Where a container's references are: `count` of them (keys and values alike) from `at` on; none for every other
 // object.
@@ -128,7 +129,7 @@ private:
     void readTrailer()
     {
         const auto size = std::uint64_t(m_bytes.size());
-        if (m_bytes.size() < headerSize + 1 + trailerSize || !m_bytes.startsWith("bplist00"))
+        if (m_bytes.size() < headerSize + 1 + trailerSize || !m_bytes.startsWith(BinaryPropertyListFormat::header))
             malformed("too short or wrong header");
         const std::uint64_t trailer = size - trailerSize;
         m_offsetWidth = std::uint8_t(m_bytes[qsizetype(trailer) + 6]);

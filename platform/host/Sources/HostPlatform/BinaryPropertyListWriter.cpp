@@ -1,5 +1,6 @@
 #include "BinaryPropertyListWriter.h"
 
+#include <HostPlatform/BinaryPropertyListFormat.h>
 #include <HostPlatform/PropertyListError.h>
 
 #include <algorithm>
@@ -41,8 +42,9 @@ enum Marker : std::uint8_t {
 };
 // A length of 15 or more follows the marker as an integer object.
 constexpr std::uint8_t longLength = 0x0F;
-constexpr char header[] = "bplist00";
-constexpr qsizetype trailerSize = 32;
+using BinaryPropertyListFormat::header;
+using BinaryPropertyListFormat::headerSize;
+using BinaryPropertyListFormat::trailerSize;
 
 int bytesFor(std::uint64_t value)
 {
@@ -67,9 +69,9 @@ public:
         number(top, 0);
         m_refSize = bytesFor(m_objects.size());
         // Every object's marker and length, its references and payload, an offset of up to 8 bytes each.
-        m_out.reserve(qsizetype(sizeof(header)) + m_payload + qsizetype(m_objects.size()) * 18
-                      + qsizetype(m_refs.size()) * m_refSize + trailerSize);
-        m_out.append(header, qsizetype(sizeof(header)) - 1);
+        m_out.reserve(headerSize + m_payload + qsizetype(m_objects.size()) * 18 + qsizetype(m_refs.size()) * m_refSize
+                      + trailerSize);
+        m_out.append(header.data(), headerSize);
         std::vector<std::uint64_t> offsets;
         offsets.reserve(m_objects.size());
         for (const Object &object : m_objects) {

@@ -3,6 +3,7 @@
 #include <HostPlatform/AtomicFile.h>
 #include <HostPlatform/PropertyListCodec.h>
 #include <HostPlatform/SuppliedFile.h>
+#include <HostPlatform/SystemError.h>
 
 #include <QDir>
 #include <QFile>
@@ -16,15 +17,6 @@
 #include <unistd.h>
 
 namespace HostPlatform {
-
-namespace {
-
-QString systemError(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
-
-} // namespace
 
 // An exclusive flock on "<domain>.plist.lock". The lock file is never removed: removing it would let two writers
 // lock two different files. Each Lock opens the file anew, so threads of one process exclude each other too.
@@ -40,7 +32,7 @@ public:
         const QByteArray lockPath = QFile::encodeName(domain.m_filePath + QStringLiteral(".lock"));
         m_descriptor = ::open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
         if (m_descriptor < 0)
-            throw PreferenceDomainError(PreferenceDomainError::Kind::LockFailed, domain.m_name, systemError(errno));
+            throw PreferenceDomainError(PreferenceDomainError::Kind::LockFailed, domain.m_name, systemErrorText(errno));
         int result = 0;
         do {
             result = ::flock(m_descriptor, LOCK_EX);
@@ -48,7 +40,7 @@ public:
         if (result != 0) {
             const int error = errno;
             ::close(m_descriptor);
-            throw PreferenceDomainError(PreferenceDomainError::Kind::LockFailed, domain.m_name, systemError(error));
+            throw PreferenceDomainError(PreferenceDomainError::Kind::LockFailed, domain.m_name, systemErrorText(error));
         }
     }
     ~Lock() { ::close(m_descriptor); }

@@ -10,6 +10,8 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <HostPlatform/SystemError.h>
+
 namespace HostPlatform {
 
 SuppliedFileError::SuppliedFileError(Kind kind, const QString &path, const QString &detail)
@@ -21,11 +23,6 @@ SuppliedFileError::SuppliedFileError(Kind kind, const QString &path, const QStri
 }
 
 namespace {
-
-QString systemError(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
 
 class Descriptor
 {
@@ -117,11 +114,11 @@ SuppliedFile SuppliedFile::readOpened(int folderDescriptor, const char *name, qs
     }
     if (opened < 0) {
         const int error = errno;
-        throw SuppliedFileError(kindOfOpenError(error), path(), systemError(error));
+        throw SuppliedFileError(kindOfOpenError(error), path(), systemErrorText(error));
     }
     const Descriptor descriptor(opened);
     if (::fstat(descriptor.get(), &file.status) != 0)
-        throw SuppliedFileError(SuppliedFileError::Kind::unreadable, path(), systemError(errno));
+        throw SuppliedFileError(SuppliedFileError::Kind::unreadable, path(), systemErrorText(errno));
     if (!S_ISREG(file.status.st_mode))
         throw SuppliedFileError(SuppliedFileError::Kind::notARegularFile, path(), QStringLiteral("not a regular file"));
     if (file.status.st_size > maximumBytes)
@@ -140,7 +137,7 @@ SuppliedFile SuppliedFile::readOpened(int folderDescriptor, const char *name, qs
         if (count < 0 && errno == EINTR)
             continue;
         if (count < 0)
-            throw SuppliedFileError(SuppliedFileError::Kind::unreadable, path(), systemError(errno));
+            throw SuppliedFileError(SuppliedFileError::Kind::unreadable, path(), systemErrorText(errno));
         if (count == 0)
             break;
         filled += count;

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <HostPlatform/Workspace/HostProcesses.h>
+#include <TestSupport/Patience.h>
 #include <TestSupport/SleepingProcess.h>
 #include <TestSupport/TemporaryDirectory.h>
 
@@ -53,7 +54,7 @@ public:
 
     std::optional<std::pair<bool, RunningApplication>> next()
     {
-        const QDeadlineTimer deadline(10000);
+        const QDeadlineTimer deadline(BerthixTesting::patience(std::chrono::seconds(30)));
         while (m_received.isEmpty() && !deadline.hasExpired()) {
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
         }

@@ -38,8 +38,14 @@ BerthixAppCoordinator::BerthixAppCoordinator(Passkey, BerthixAppAdapters adapter
 // except the snapshot observation, which would otherwise wait for a snapshot that may never come.
 BerthixAppCoordinator::~BerthixAppCoordinator()
 {
-    if (m_snapshotTask)
-        m_snapshotTask->cancel();
+    // A task waiting on a clock that tests drive would otherwise wait for ever, and hold what it captured.
+    for (const std::optional<PlatformAsync::TaskHandle<void>> *task :
+         {&m_resumeTask, &m_profileSyncTask, &m_dockObservationTask, &m_snapshotTask, &m_styleMutationTask}) {
+        if (*task)
+            (*task)->cancel();
+    }
+    for (const PlatformAsync::TaskHandle<void> &task : m_startupTasks)
+        task.cancel();
 }
 
 void BerthixAppCoordinator::assertOnOwnerThread() const
@@ -68,6 +74,14 @@ void BerthixAppCoordinator::refreshLocalization()
     if (m_iconSettingsPage)
         m_iconSettingsPage->refreshLocalization();
     m_adapters.configStore->invalidateSnapshot();
+}
+
+void BerthixAppCoordinator::releaseSurfaces()
+{
+    assertOnOwnerThread();
+    m_scanPathsPage.reset();
+    m_iconSettingsPage.reset();
+    m_adapters.surfaces = BerthixAppSurfaces();
 }
 
 void BerthixAppCoordinator::updateIdentity(const ModUserIdentityPresentation &presentation)

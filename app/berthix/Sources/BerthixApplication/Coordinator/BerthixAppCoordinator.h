@@ -96,6 +96,9 @@ public:
     void refreshLocalization();
     // Kept, shown now and with every picture of the main window after it.
     void updateIdentity(const ModUserIdentityPresentation &presentation);
+    // The host's windows and pages go now, before the host does: a task still running may keep the coordinator
+    // alive past the window stack they are registered with. From here on the coordinator shows nothing.
+    void releaseSurfaces();
 
     // --- App intents ---
     // The one entry of every user action of the main window: a fresh operation identifier that every event of the

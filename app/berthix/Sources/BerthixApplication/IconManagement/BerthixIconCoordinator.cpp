@@ -53,7 +53,11 @@ BerthixIconCoordinator::BerthixIconCoordinator(
 {
 }
 
-BerthixIconCoordinator::~BerthixIconCoordinator() = default;
+BerthixIconCoordinator::~BerthixIconCoordinator()
+{
+    for (const PlatformAsync::TaskHandle<void> &check : m_staleIconChecks)
+        check.cancel();
+}
 
 void BerthixIconCoordinator::assertOnOwnerThread() const
 {

@@ -161,7 +161,9 @@ private:
                                              std::stop_token token);
     static QCoro::Task<std::optional<QByteArray>> loadStyleSourceIconData(
         std::weak_ptr<BerthixIconCoordinator> weakSelf, BerthixDockApp app, std::stop_token token);
-    static QCoro::Task<void> runStaleIconCheck(std::weak_ptr<BerthixIconCoordinator> weakSelf, QZAppWorkLane lane,
+    static QCoro::Task<void> runStaleIconCheck(std::weak_ptr<BerthixIconCoordinator> weakSelf,
+                                               std::shared_ptr<const BerthixApplication::IconMutationTools> tools,
+                                               std::shared_ptr<PlatformAsync::Clock> clock, QZAppWorkLane lane,
                                                BerthixDockApp app, QString iconPath, std::stop_token token);
 
     const QThread *m_owner;
@@ -173,4 +175,6 @@ private:
     BerthixDeferredIconRefreshState m_deferredRefreshState;
     QHash<QString, QByteArray> m_styleSourceIconDataCache;
     QHash<QString, PlatformAsync::TaskHandle<std::optional<QByteArray>>> m_styleSourceIconDataLoads;
+    // Cancelled when the coordinator goes: on a clock that tests drive, their wait would otherwise never end.
+    QList<PlatformAsync::TaskHandle<void>> m_staleIconChecks;
 };

@@ -104,23 +104,23 @@ QCoro::Task<BerthixPendingIconRetryResult> BerthixIconCoordinator::retryPendingI
 void BerthixIconCoordinator::scheduleStaleIconCheck(const BerthixDockApp &app, const QString &iconPath)
 {
     assertOnOwnerThread();
-    // Not kept: nothing cancels the check, and it ends by itself after one wait.
-    PlatformAsync::spawn([weakSelf = weak_from_this(), lane = m_iconLane, app, iconPath](std::stop_token token) {
-        return runStaleIconCheck(weakSelf, lane, app, iconPath, std::move(token));
-    });
+    m_staleIconChecks.removeIf([](const PlatformAsync::TaskHandle<void> &check) { return check.isFinished(); });
+    m_staleIconChecks.append(PlatformAsync::spawn([weakSelf = weak_from_this(), tools = m_tools, clock = m_clock,
+                                                   lane = m_iconLane, app, iconPath](std::stop_token token) {
+        return runStaleIconCheck(weakSelf, tools, clock, lane, app, iconPath, std::move(token));
+    }));
 }
 
-QCoro::Task<void> BerthixIconCoordinator::runStaleIconCheck(std::weak_ptr<BerthixIconCoordinator> weakSelf,
-                                                            QZAppWorkLane lane, BerthixDockApp app, QString iconPath,
-                                                            std::stop_token token)
+// Holds the coordinator only at the end: its wait must not keep the coordinator, which cancels it when it goes.
+QCoro::Task<void> BerthixIconCoordinator::runStaleIconCheck(
+    std::weak_ptr<BerthixIconCoordinator> weakSelf, std::shared_ptr<const BerthixApplication::IconMutationTools> tools,
+    std::shared_ptr<PlatformAsync::Clock> clock, QZAppWorkLane lane, BerthixDockApp app, QString iconPath,
+    std::stop_token token)
 {
-    const std::shared_ptr<BerthixIconCoordinator> self = weakSelf.lock();
-    if (!self)
-        co_return;
     QStringList running;
     try {
-        QCoro::Task<QStringList> finding = lane.perform(
-            [tools = self->m_tools, app] { return tools->iconApplicator().runningAppPaths({app}); }, token);
+        QCoro::Task<QStringList> finding =
+            lane.perform([tools, app] { return tools->iconApplicator().runningAppPaths({app}); }, token);
         running = co_await std::move(finding);
     } catch (const CancellationError &) {
         co_return;
@@ -128,7 +128,7 @@ QCoro::Task<void> BerthixIconCoordinator::runStaleIconCheck(std::weak_ptr<Berthi
     if (running.isEmpty())
         co_return;
     try {
-        QCoro::Task<void> sleeping = self->m_clock->sleep(staleIconCheckDelay, token);
+        QCoro::Task<void> sleeping = clock->sleep(staleIconCheckDelay, token);
         co_await std::move(sleeping);
     } catch (const CancellationError &) {
         // An interrupted wait is not an answer; the cancellation check below decides.
@@ -141,7 +141,7 @@ QCoro::Task<void> BerthixIconCoordinator::runStaleIconCheck(std::weak_ptr<Berthi
     QStringList stale;
     try {
         QCoro::Task<QStringList> checking = lane.perform(
-            [tools = self->m_tools, resolvedPath, iconPath] {
+            [tools, resolvedPath, iconPath] {
                 return tools->iconApplicator().staleRunningAppPaths({{resolvedPath, iconPath}});
             },
             token);
@@ -149,7 +149,8 @@ QCoro::Task<void> BerthixIconCoordinator::runStaleIconCheck(std::weak_ptr<Berthi
     } catch (const CancellationError &) {
         co_return;
     }
-    if (stale.isEmpty())
+    const std::shared_ptr<BerthixIconCoordinator> self = weakSelf.lock();
+    if (stale.isEmpty() || !self)
         co_return;
     self->assertOnOwnerThread();
     self->m_deferredRefreshState.registerBundleID(app.bundleID());

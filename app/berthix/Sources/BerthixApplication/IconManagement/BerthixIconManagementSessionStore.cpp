@@ -51,12 +51,6 @@ void recordSetAside()
     QZDiagnosticRuntime::recorder().record(event);
 }
 
-bool existsAt(const QString &path)
-{
-    // A dangling link still occupies the path.
-    return QFileInfo(path).exists() || QFileInfo(path).isSymLink();
-}
-
 const PropertyList &required(const PropertyList::Dictionary &dictionary, const QString &key)
 {
     const PropertyList *value = dictionary.value(key);
@@ -227,7 +221,7 @@ void BerthixIconManagementSessionStore::remove(const QString &bundleID)
 void BerthixIconManagementSessionStore::clear()
 {
     const QMutexLocker locker(&m_lock);
-    if (!existsAt(m_recordURL))
+    if (!HostPlatform::isPathTaken(m_recordURL))
         return;
     try {
         m_fileManager.removeItem(m_recordURL);
@@ -239,7 +233,7 @@ void BerthixIconManagementSessionStore::clear()
 // Called with the lock held.
 std::optional<BerthixIconManagementSessionStore::Journal> BerthixIconManagementSessionStore::readJournal() const
 {
-    if (!existsAt(m_recordURL))
+    if (!HostPlatform::isPathTaken(m_recordURL))
         return std::nullopt;
     QFile file(m_recordURL);
     if (!file.open(QIODevice::ReadOnly))

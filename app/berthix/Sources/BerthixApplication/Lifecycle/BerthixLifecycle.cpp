@@ -41,7 +41,13 @@ BerthixLifecycle::BerthixLifecycle(BerthixSupportActions supportActions,
     m_surfaces.windowStack = m_windowStack;
 }
 
-BerthixLifecycle::~BerthixLifecycle() = default;
+BerthixLifecycle::~BerthixLifecycle()
+{
+    // The windows built here for the coordinator go with this object, whatever task still holds the coordinator.
+    if (const std::shared_ptr<BerthixAppCoordinator> coordinator =
+            m_coordinator ? m_coordinator : m_startingCoordinator.lock())
+        coordinator->releaseSurfaces();
+}
 
 QCoro::Task<void> BerthixLifecycle::start(std::stop_token token)
 {

@@ -17,9 +17,12 @@
 #include <HostPaths/HostPaths.h>
 #include <HostPlatform/AtomicFile.h>
 #include <HostPlatform/PropertyListCodec.h>
+#include <HostPlatform/SetAsidePath.h>
 #include <HostPlatform/SuppliedFile.h>
 
-using namespace BerthixSystem;
+using BerthixSystem::FileManager;
+namespace IconImages = BerthixSystem::IconImages;
+namespace IconWorkspace = BerthixSystem::IconWorkspace;
 using HostPlatform::PropertyList;
 
 namespace {
@@ -43,11 +46,6 @@ public:
 private:
     QString m_kind;
 };
-
-bool existsAt(const QString &path)
-{
-    return QFileInfo(path).exists() || QFileInfo(path).isSymLink();
-}
 
 // Removes the entry itself: a link is removed, never followed, and nothing inside a bundle is followed either.
 bool removeEntry(const QString &path)
@@ -166,7 +164,7 @@ BerthixAliasAppManager::BerthixAliasAppManager(const QString &configDirectory)
 {
     QDir().mkpath(m_aliasDirectory);
     const QString marker = m_aliasDirectory + QStringLiteral("/.metadata_never_index");
-    if (!existsAt(marker)) {
+    if (!HostPlatform::isPathTaken(marker)) {
         QFile file(marker);
         file.open(QIODevice::WriteOnly);
     }
@@ -250,7 +248,7 @@ std::optional<QString> BerthixAliasAppManager::createAliasApp(const QString &ori
 
 bool BerthixAliasAppManager::setAliasIcon(const QString &aliasPath, const QString &iconPath) const
 {
-    if (!existsAt(aliasPath))
+    if (!HostPlatform::isPathTaken(aliasPath))
         return false;
     const std::optional<QImage> image = IconImages::load(iconPath);
     if (!image)
@@ -382,7 +380,7 @@ QString BerthixAliasAppManager::unusedBundlePath(const QString &baseName) const
 {
     const QString base = m_aliasDirectory + QLatin1Char('/') + baseName;
     QString candidate = base + QStringLiteral(".app");
-    for (int number = 2; existsAt(candidate); ++number)
+    for (int number = 2; HostPlatform::isPathTaken(candidate); ++number)
         candidate = base + QLatin1Char(' ') + QString::number(number) + QStringLiteral(".app");
     return candidate;
 }

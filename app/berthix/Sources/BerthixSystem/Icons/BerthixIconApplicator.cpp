@@ -14,7 +14,8 @@
 #include <HostPaths/HostPaths.h>
 #include <HostPlatform/ProcessRunner.h>
 
-using namespace BerthixSystem;
+namespace IconImages = BerthixSystem::IconImages;
+namespace IconWorkspace = BerthixSystem::IconWorkspace;
 
 namespace {
 

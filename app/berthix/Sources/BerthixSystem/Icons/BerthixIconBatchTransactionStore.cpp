@@ -14,16 +14,6 @@
 
 using Error = BerthixIconBatchTransactionStoreError;
 
-namespace {
-
-bool existsAt(const QString &path)
-{
-    // A dangling link still occupies the path.
-    return QFileInfo(path).exists() || QFileInfo(path).isSymLink();
-}
-
-} // namespace
-
 QString BerthixIconBatchTransactionStore::fileName()
 {
     return QStringLiteral("icon-batch-transaction.plist");
@@ -39,7 +29,7 @@ BerthixIconBatchTransactionStore::BerthixIconBatchTransactionStore(QString recor
 void BerthixIconBatchTransactionStore::begin(const BerthixIconBatchTransactionRecord &record)
 {
     const QMutexLocker locker(&m_lock);
-    if (existsAt(m_recordURL))
+    if (HostPlatform::isPathTaken(m_recordURL))
         throw Error::transactionAlreadyActive();
 
     const QString folder = QFileInfo(m_recordURL).absolutePath();
@@ -63,7 +53,7 @@ void BerthixIconBatchTransactionStore::begin(const BerthixIconBatchTransactionRe
 std::optional<BerthixIconBatchTransactionRecord> BerthixIconBatchTransactionStore::load()
 {
     const QMutexLocker locker(&m_lock);
-    if (!existsAt(m_recordURL))
+    if (!HostPlatform::isPathTaken(m_recordURL))
         return std::nullopt;
 
     QFile file(m_recordURL);
@@ -93,7 +83,7 @@ std::optional<BerthixIconBatchTransactionRecord> BerthixIconBatchTransactionStor
 void BerthixIconBatchTransactionStore::clear()
 {
     const QMutexLocker locker(&m_lock);
-    if (!existsAt(m_recordURL))
+    if (!HostPlatform::isPathTaken(m_recordURL))
         return;
     try {
         m_fileManager.removeItem(m_recordURL);

@@ -12,7 +12,7 @@ using HostPlatform::PropertyList;
 namespace {
 
 const QString versionKey = QStringLiteral("version");
-const QString fingerprintKey = QStringLiteral("sourceFingerprint");
+const QString sourceFingerprintKey = QStringLiteral("sourceFingerprint");
 const QString rasterKey = QStringLiteral("rasterData");
 
 template<typename Value>
@@ -44,7 +44,7 @@ std::optional<BerthixIconDiskCacheRecord> BerthixIconDiskCacheRecord::read(const
     if (!dictionary)
         return std::nullopt;
     const std::optional<std::int64_t> version = field(*dictionary, versionKey, &PropertyList::asInteger);
-    std::optional<QString> fingerprint = field(*dictionary, fingerprintKey, &PropertyList::asText);
+    std::optional<QString> fingerprint = field(*dictionary, sourceFingerprintKey, &PropertyList::asText);
     std::optional<QByteArray> raster = field(*dictionary, rasterKey, &PropertyList::asData);
     if (!version || !fingerprint || !raster)
         return std::nullopt;
@@ -58,7 +58,7 @@ void BerthixIconDiskCacheRecord::write(const QString &path) const
         throw HostPlatform::AtomicFileError(folder, QStringLiteral("the folder cannot be created"));
     PropertyList::Dictionary dictionary;
     dictionary.set(versionKey, PropertyList::integer(version));
-    dictionary.set(fingerprintKey, PropertyList::text(sourceFingerprint));
+    dictionary.set(sourceFingerprintKey, PropertyList::text(sourceFingerprint));
     dictionary.set(rasterKey, PropertyList::data(rasterData));
     HostPlatform::writeFileAtomically(
         path, HostPlatform::PropertyListCodec::encode(dictionary, HostPlatform::PropertyListFormat::Binary));

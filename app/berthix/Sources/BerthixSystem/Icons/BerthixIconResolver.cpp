@@ -8,7 +8,11 @@
 #include <BerthixSystem/Icons/IconWorkspace.h>
 #include <BerthixSystem/Icons/StandardizedPath.h>
 
-using namespace BerthixSystem;
+using BerthixSystem::isPathInside;
+using BerthixSystem::standardizedPath;
+namespace IconImages = BerthixSystem::IconImages;
+namespace IconPlaceholders = BerthixSystem::IconPlaceholders;
+namespace IconWorkspace = BerthixSystem::IconWorkspace;
 
 QImage BerthixIconResolver::icon(const BerthixDockApp &app)
 {

@@ -15,7 +15,11 @@
 #include <BerthixSystem/Icons/StandardizedPath.h>
 #include <HostPlatform/AtomicFile.h>
 
-using namespace BerthixSystem;
+using BerthixSystem::isPathInside;
+using BerthixSystem::standardizedPath;
+namespace IconImages = BerthixSystem::IconImages;
+namespace IconStyleFilters = BerthixSystem::IconStyleFilters;
+namespace IconStyleFingerprints = BerthixSystem::IconStyleFingerprints;
 using IconStyleFilters::FilterColour;
 
 namespace {

@@ -15,12 +15,12 @@ using namespace DockTesting;
 using BerthixTesting::runTask;
 using Field = BerthixDockManagedField;
 
-const QString safari = appTile(QStringLiteral("com.apple.Safari"), QStringLiteral("/Applications/Safari.app"),
-                               QStringLiteral("Safari"), 13);
-const QString notes = appTile(QStringLiteral("com.apple.Notes"), QStringLiteral("/System/Applications/Notes.app"),
-                              QStringLiteral("Notes"), 12);
-const QString mail = appTile(QStringLiteral("com.apple.mail"), QStringLiteral("/System/Applications/Mail.app"),
-                             QStringLiteral("Mail"), 21);
+const QString safariTile = appTile(QStringLiteral("com.apple.Safari"), QStringLiteral("/Applications/Safari.app"),
+                                   QStringLiteral("Safari"), 13);
+const QString notesTile = appTile(QStringLiteral("com.apple.Notes"), QStringLiteral("/System/Applications/Notes.app"),
+                                  QStringLiteral("Notes"), 12);
+const QString mailTile = appTile(QStringLiteral("com.apple.mail"), QStringLiteral("/System/Applications/Mail.app"),
+                                 QStringLiteral("Mail"), 21);
 const QString relabelledMail = appTile(QStringLiteral("com.apple.mail"),
                                        QStringLiteral("/System/Applications/Mail.app"), QStringLiteral("Post"), 99);
 const QString spacer = separatorTile(QStringLiteral("spacer-tile"));
@@ -29,9 +29,9 @@ const QString staticOff = booleanEntry(QStringLiteral("static-only"), false);
 const QString staticOn = booleanEntry(QStringLiteral("static-only"), true);
 
 // The user's own Dock before Berthix wrote: no "static-only" at all.
-const QByteArray baseline = pinnedDomain({safari, notes}, {tileSize});
+const QByteArray baseline = pinnedDomain({safariTile, notesTile}, {tileSize});
 // What Berthix last wrote.
-const QByteArray written = pinnedDomain({mail, spacer}, {staticOff, tileSize});
+const QByteArray written = pinnedDomain({mailTile, spacer}, {staticOff, tileSize});
 
 QByteArray managedState(const QByteArray &dock)
 {
@@ -123,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(Matrix, DockRestoreTest,
                                                        baseline,
                                                        {}},
                                            RestoreCase{"userSwitchedStaticOnlyOn",
-                                                       pinnedDomain({mail, spacer}, {staticOn, tileSize}),
+                                                       pinnedDomain({mailTile, spacer}, {staticOn, tileSize}),
                                                        written,
                                                        {Field::persistentApps},
                                                        {Field::staticOnly},
@@ -131,12 +131,12 @@ INSTANTIATE_TEST_SUITE_P(Matrix, DockRestoreTest,
                                                        baseline,
                                                        {staticOn}},
                                            RestoreCase{"bothChangedByOthers",
-                                                       pinnedDomain({notes}, {staticOn, tileSize}),
+                                                       pinnedDomain({notesTile}, {staticOn, tileSize}),
                                                        written,
                                                        {},
                                                        {Field::persistentApps, Field::staticOnly},
                                                        false,
-                                                       pinnedDomain({notes}),
+                                                       pinnedDomain({notesTile}),
                                                        {staticOn}},
                                            RestoreCase{"dockAlreadyShowsTheBaseline",
                                                        baseline,
@@ -199,7 +199,7 @@ TEST(DockRestore, RefusesInputsItCannotTrustBeforeReadingTheDock)
 TEST(DockRestore, ManagedStateServesAsBaselineForARollback)
 {
     // A sync that wrote Notes and Safari failed part-way; the earlier write (Mail and a spacer) comes back.
-    const QByteArray failedWrite = pinnedDomain({notes, safari}, {staticOff, tileSize});
+    const QByteArray failedWrite = pinnedDomain({notesTile, safariTile}, {staticOff, tileSize});
     FakeDockSystem system;
     system.setDomain(failedWrite);
 

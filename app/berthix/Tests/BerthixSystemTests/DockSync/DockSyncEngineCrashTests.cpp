@@ -17,6 +17,7 @@
 #include <BerthixSystem/DockSync/BerthixDockSyncEngine.h>
 
 #include "../Dock/DockPlistBuilder.h"
+#include "LayoutItems.h"
 
 namespace {
 
@@ -31,12 +32,6 @@ QByteArray readFile(const QString &path)
     if (!file.open(QIODevice::ReadOnly))
         throw BerthixDockStoreError::commandFailed(QStringLiteral("no Dock domain"));
     return file.readAll();
-}
-
-BerthixDockLayoutItem appItem(const QString &bundleID, const QString &path, const QString &name)
-{
-    return BerthixDockLayoutItem::fromApp(
-        BerthixDockApp(bundleID, path, name, std::nullopt, std::nullopt, 0, std::nullopt));
 }
 
 // The Dock's domain lives in a file, so that what a process wrote before it was killed is still there for the

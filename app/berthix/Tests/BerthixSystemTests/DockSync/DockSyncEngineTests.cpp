@@ -13,6 +13,7 @@
 
 #include "../Dock/DockPlistBuilder.h"
 #include "../Dock/FakeDockSystem.h"
+#include "LayoutItems.h"
 #include "ScriptedSessionStore.h"
 
 namespace {
@@ -27,12 +28,6 @@ using Phase = BerthixDockManagementPhase;
 QString fingerprintOf(const QByteArray &dock)
 {
     return DockManagedState::managedFingerprint(parse(dock));
-}
-
-BerthixDockLayoutItem appItem(const QString &bundleID, const QString &path, const QString &name)
-{
-    return BerthixDockLayoutItem::fromApp(
-        BerthixDockApp(bundleID, path, name, std::nullopt, std::nullopt, 0, std::nullopt));
 }
 
 const QString safari = appTile(QStringLiteral("com.apple.Safari"), QStringLiteral("/Applications/Safari.app"),

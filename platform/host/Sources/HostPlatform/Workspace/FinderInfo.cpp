@@ -8,6 +8,7 @@
 #include <cstring>
 #include <sys/xattr.h>
 
+#include <HostPlatform/SystemError.h>
 #include <HostPlatform/Workspace/WorkspaceError.h>
 
 namespace HostPlatform::FinderInfo {
@@ -39,9 +40,9 @@ void setCustomIcon(const QString &path, bool customIcon)
     if (readInfo(encoded, bytes) < 0 && errno != ENODATA) {
         // An attribute longer than the Finder's 32 bytes is not Finder information we understand; start afresh.
         if (errno != ERANGE) {
-            throw WorkspaceError(WorkspaceError::Kind::attributeAccessFailed,
-                                 QStringLiteral("cannot read Finder information of %1: %2")
-                                     .arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+            throw WorkspaceError(
+                WorkspaceError::Kind::attributeAccessFailed,
+                QStringLiteral("cannot read Finder information of %1: %2").arg(path, systemErrorText(errno)));
         }
         bytes.fill(0);
     }
@@ -54,9 +55,9 @@ void setCustomIcon(const QString &path, bool customIcon)
     const int result = empty ? ::removexattr(encoded.constData(), attributeName)
                              : ::setxattr(encoded.constData(), attributeName, bytes.data(), bytes.size(), 0);
     if (result != 0 && !(empty && errno == ENODATA)) {
-        throw WorkspaceError(WorkspaceError::Kind::attributeAccessFailed,
-                             QStringLiteral("cannot write Finder information of %1: %2")
-                                 .arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+        throw WorkspaceError(
+            WorkspaceError::Kind::attributeAccessFailed,
+            QStringLiteral("cannot write Finder information of %1: %2").arg(path, systemErrorText(errno)));
     }
 }
 

@@ -13,16 +13,12 @@
 #include <unistd.h>
 
 #include <HostPlatform/AtomicFile.h>
+#include <HostPlatform/SystemError.h>
 #include <HostPlatform/Workspace/WorkspaceError.h>
 
 namespace HostPlatform::WorkspaceFiles {
 
 namespace {
-
-QString systemError()
-{
-    return QString::fromLocal8Bit(std::strerror(errno));
-}
 
 // Holds an exclusive advisory lock for its lifetime.
 class ExclusiveLock
@@ -32,7 +28,7 @@ public:
         : m_fd(::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644))
     {
         if (m_fd < 0 || ::flock(m_fd, LOCK_EX) != 0) {
-            const QString reason = systemError();
+            const QString reason = systemErrorText(errno);
             if (m_fd >= 0) {
                 ::close(m_fd);
             }
