@@ -7,6 +7,7 @@ struct ModFeedbackAuthentication::State
 {
     std::shared_ptr<ModAccountLoginCoordinator> coordinator;
     std::function<void()> onChange;
+    SignInFlowHooks signInFlowHooks;
     ModAccountState accountState = ModAccountState::signedOut();
     ModAccountLoginProviderAvailability providerAvailability = ModAccountLoginProviderAvailability::unavailable();
     bool isResolved = false;
@@ -25,9 +26,20 @@ ModFeedbackAuthentication::ModFeedbackAuthentication(std::shared_ptr<ModAccountL
     m_state->coordinator = std::move(coordinator);
 }
 
+ModFeedbackAuthentication::~ModFeedbackAuthentication()
+{
+    m_state->onChange = nullptr;
+    m_state->signInFlowHooks = {};
+}
+
 void ModFeedbackAuthentication::setOnChange(std::function<void()> onChange)
 {
     m_state->onChange = std::move(onChange);
+}
+
+void ModFeedbackAuthentication::setSignInFlowHooks(SignInFlowHooks hooks)
+{
+    m_state->signInFlowHooks = std::move(hooks);
 }
 
 QCoro::Task<void> ModFeedbackAuthentication::authenticateIfNeeded() const
@@ -50,8 +62,12 @@ QCoro::Task<void> ModFeedbackAuthentication::authenticate(std::shared_ptr<State>
         state->resolved();
         co_return;
     }
+    if (state->signInFlowHooks.opens)
+        state->signInFlowHooks.opens();
     QCoro::Task<ModAccountState> signingIn = state->coordinator->login();
     ModAccountState signedIn = co_await std::move(signingIn);
+    if (state->signInFlowHooks.signedIn)
+        state->signInFlowHooks.signedIn();
     state->accountState = std::move(signedIn);
     QCoro::Task<ModAccountLoginProviderAvailability> asking = state->coordinator->providerAvailability();
     state->providerAvailability = co_await std::move(asking);

@@ -23,9 +23,21 @@ public:
     };
 
     explicit ModFeedbackAuthentication(std::shared_ptr<ModAccountLoginCoordinator> coordinator);
+    // A sign-in may outlive the page: its end then tells no one.
+    ~ModFeedbackAuthentication();
+    ModFeedbackAuthentication(const ModFeedbackAuthentication &) = delete;
+    ModFeedbackAuthentication &operator=(const ModFeedbackAuthentication &) = delete;
 
     // Told after each reading, so that the page renders the banner again.
     void setOnChange(std::function<void()> onChange);
+    // Told when the sign-in flow opens and when it has signed in. The flow runs on the page's own window, so the
+    // page steps aside for it (the user must be able to sign in, register or cancel) and comes back once it is done.
+    struct SignInFlowHooks
+    {
+        std::function<void()> opens;
+        std::function<void()> signedIn;
+    };
+    void setSignInFlowHooks(SignInFlowHooks hooks);
 
     // Makes sure of a session, running the sign-in flow when there is none; the flow's failure reaches the caller
     // with nothing stored. A flow that ends without a session is not an error here: the request that follows fails.

@@ -9,9 +9,11 @@ struct ModFeedbackOperationRunner::State
     std::optional<QUuid> activeOperationID;
     std::optional<ModFeedbackL10n::Key> activeProgressKey;
     std::optional<ModFeedbackOperationPresentation> activePresentation;
+    std::optional<ModFeedbackOperationPresentation> suspendedPresentation;
 
     void endActivePresentation()
     {
+        suspendedPresentation.reset();
         if (activePresentation) {
             const ModFeedbackOperationPresentation ending = *activePresentation;
             activePresentation.reset();
@@ -21,9 +23,7 @@ struct ModFeedbackOperationRunner::State
 };
 
 QCoro::Task<void> ModFeedbackOperationRunner::runOperation(std::weak_ptr<State> weakState, Operation operation,
-                                                           QUuid operationID,
-                                                           ModFeedbackOperationPresentation presentation,
-                                                           std::stop_token token)
+                                                           QUuid operationID, std::stop_token token)
 {
     QCoro::Task<void> work = operation(token);
     co_await std::move(work);
@@ -31,15 +31,14 @@ QCoro::Task<void> ModFeedbackOperationRunner::runOperation(std::weak_ptr<State> 
     // A newer operation, or a cancellation, owns the page's progress by now.
     if (!state || state->activeOperationID != operationID)
         co_return;
-    state->presenter.end(presentation);
+    state->endActivePresentation();
     state->activeTask.reset();
     state->activeOperationID.reset();
     state->activeProgressKey.reset();
-    state->activePresentation.reset();
 }
 
 ModFeedbackOperationRunner::ModFeedbackOperationRunner(Presenter presenter)
-    : m_state(std::make_shared<State>(State{std::move(presenter), {}, {}, {}, {}}))
+    : m_state(std::make_shared<State>(State{std::move(presenter), {}, {}, {}, {}, {}}))
 {
 }
 
@@ -55,9 +54,9 @@ void ModFeedbackOperationRunner::run(ModFeedbackL10n::Key progressKey, ModFeedba
     m_state->activePresentation = presentation;
     m_state->presenter.present(progressKey, presentation);
     std::weak_ptr<State> weakState = m_state;
-    m_state->activeTask = PlatformAsync::spawn(
-        [weakState, operation = std::move(operation), operationID, presentation](std::stop_token token) {
-            return runOperation(weakState, operation, operationID, presentation, std::move(token));
+    m_state->activeTask =
+        PlatformAsync::spawn([weakState, operation = std::move(operation), operationID](std::stop_token token) {
+            return runOperation(weakState, operation, operationID, std::move(token));
         });
 }
 
@@ -69,6 +68,22 @@ void ModFeedbackOperationRunner::cancelActiveOperation()
     m_state->activeTask.reset();
     m_state->activeOperationID.reset();
     m_state->activeProgressKey.reset();
+}
+
+void ModFeedbackOperationRunner::suspendPresentation()
+{
+    if (!m_state->activePresentation)
+        return;
+    m_state->suspendedPresentation = std::exchange(m_state->activePresentation, std::nullopt);
+    m_state->presenter.end(*m_state->suspendedPresentation);
+}
+
+void ModFeedbackOperationRunner::resumePresentation()
+{
+    if (!m_state->suspendedPresentation || !m_state->activeProgressKey)
+        return;
+    m_state->activePresentation = std::exchange(m_state->suspendedPresentation, std::nullopt);
+    m_state->presenter.present(*m_state->activeProgressKey, *m_state->activePresentation);
 }
 
 bool ModFeedbackOperationRunner::isRunning() const

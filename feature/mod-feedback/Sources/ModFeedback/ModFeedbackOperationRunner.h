@@ -39,15 +39,20 @@ public:
     void run(ModFeedbackL10n::Key progressKey, ModFeedbackOperationPresentation presentation, Operation operation);
     // Takes the progress down, cancels the task and leaves the runner idle.
     void cancelActiveOperation();
+    // Takes the active operation's progress down while the user works on the page's window for it (the sign-in is
+    // shown there), and puts it up again; the operation runs on in between, and its end takes down only what is up.
+    void suspendPresentation();
+    void resumePresentation();
 
     bool isRunning() const;
     std::optional<ModFeedbackL10n::Key> activeProgressKey() const;
+    // The progress that is up: none while suspended.
     std::optional<ModFeedbackOperationPresentation> activePresentation() const;
 
 private:
     struct State;
     static QCoro::Task<void> runOperation(std::weak_ptr<State> weakState, Operation operation, QUuid operationID,
-                                          ModFeedbackOperationPresentation presentation, std::stop_token token);
+                                          std::stop_token token);
 
     std::shared_ptr<State> m_state;
 };

@@ -310,12 +310,14 @@ void ModFeedbackSurfaceController::refreshLocalization()
     renderDetail();
     updateCharacterCount();
     const ModFeedbackOperationRunner &runner = m_model->runner();
-    if (const std::optional<Key> key = runner.activeProgressKey()) {
-        if (runner.activePresentation() == Presentation::blockingMutation)
+    const std::optional<Key> key = runner.activeProgressKey();
+    const std::optional<Presentation> presentation = runner.activePresentation();
+    if (key && presentation) {
+        if (*presentation == Presentation::blockingMutation)
             m_progressOverlay->update(
                 {text(*key), std::nullopt, QZBlockingProgressOverlay::Progress::indeterminate(), std::nullopt, true});
         else
-            presentProgress(*key, *runner.activePresentation());
+            presentProgress(*key, *presentation);
     }
     if (!m_statusBanner->isHidden())
         renderStatus();

@@ -72,6 +72,13 @@ ModFeedbackSurfaceModel::ModFeedbackSurfaceModel(std::shared_ptr<ModFeedbackClie
         if (m_view)
             m_view->renderAuthentication();
     });
+    // An overlay laid over the window would cover the sign-in and hold every key of it; inline progress stays on the
+    // page underneath, where it covers nothing.
+    m_authentication.setSignInFlowHooks({[this] {
+                                             if (m_runner.activePresentation() == Presentation::blockingMutation)
+                                                 m_runner.suspendPresentation();
+                                         },
+                                         [this] { m_runner.resumePresentation(); }});
 }
 
 void ModFeedbackSurfaceModel::endProgress(Presentation presentation)

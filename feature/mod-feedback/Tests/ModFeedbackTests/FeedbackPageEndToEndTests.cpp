@@ -56,83 +56,225 @@ bool isShown(const QZPageStackWindowController &window, const char *name)
     return view && view->isVisible();
 }
 
-// The whole road a new user takes: the history asks them to sign in, the e-mail login registers the address with the
-// code the stand-in mailed, and the signed-in page sends feedback and shows the support's answer under it. Everything
-// but the stores runs for real: the account runtime and its pages, the feedback client and the stand-in backend.
-TEST(FeedbackPageEndToEnd, ANewUserSignsInByEmailSubmitsAndSeesTheAnswer)
+// The support window's feedback page over everything real but the stores: the account runtime with its e-mail login
+// pages on the same window, the feedback client and the stand-in backend. The page starts signed out.
+class FeedbackPageEndToEnd : public ::testing::Test
 {
-    QZTextSizeCenter textSize{std::make_shared<BaseDefaults::InMemoryUserDefaults>()};
-    CorvaneCoreUI::ScopedCoreUIDesign design{QZUIDesignTokens::system(), textSize};
-    BackendStandIn::TemporaryBackend backend;
-    QZCMSResponseCache::removeAll();
-    const QZAppEnvironment environment = backend.environment();
-    const auto http = std::make_shared<QZURLSessionHTTPClient>();
-    const auto diagnostics = std::make_shared<QZRecordingDiagnosticSink>();
-    ModAccountRuntime::Dependencies dependencies;
-    dependencies.httpClient = http;
-    dependencies.diagnostics = QZDiagnosticRecorder(diagnostics);
-    dependencies.accountStore = std::make_shared<QZInMemorySecureValueStore>();
-    dependencies.credentialStore = std::make_shared<QZInMemorySecureValueStore>();
-    QZPageStackWindowController window{QStringLiteral("support"), QStringLiteral("Support"), [] { return true; }};
-    const auto runtime = runTask(ModAccountRuntime::create(environment, ModAccountRuntime::emailLogin(window), true,
-                                                           ModAccountDefaultClient::Handlers::none(), dependencies));
-    const ModAccountRuntime::Services &services = runtime->services();
+protected:
+    FeedbackPageEndToEnd()
     {
-        ModFeedbackSurfaceController controller(
-            std::make_shared<ModFeedbackDefaultClient>(environment, services.accountClient, http, nullptr,
+        QZCMSResponseCache::removeAll();
+        ModAccountRuntime::Dependencies dependencies;
+        dependencies.httpClient = http;
+        dependencies.diagnostics = QZDiagnosticRecorder(diagnostics);
+        dependencies.accountStore = std::make_shared<QZInMemorySecureValueStore>();
+        dependencies.credentialStore = std::make_shared<QZInMemorySecureValueStore>();
+        runtime = runTask(ModAccountRuntime::create(environment, ModAccountRuntime::emailLogin(window), true,
+                                                    ModAccountDefaultClient::Handlers::none(), dependencies));
+        controller = std::make_unique<ModFeedbackSurfaceController>(
+            std::make_shared<ModFeedbackDefaultClient>(environment, services().accountClient, http, nullptr,
                                                        QZDiagnosticRecorder(diagnostics)),
-            services.loginCoordinator, ModFeedbackWindowConfiguration::standard(QStringLiteral("Feedback"), false));
-        const auto settled = [&] { return !controller.model()->runner().isRunning(); };
-        window.setRoot(controller.makeRootPage());
+            services().loginCoordinator, ModFeedbackWindowConfiguration::standard(QStringLiteral("Feedback"), false));
+        window.setRoot(controller->makeRootPage());
         window.present();
-        ASSERT_TRUE(runUntil([&] { return settled() && isShown(window, "ModFeedback.HistoryAuthentication"); }));
+    }
 
-        QTest::mouseClick(viewNamed<QZInlineStatusBanner>(window, "ModFeedback.HistoryAuthentication")->actionButton(),
-                          Qt::LeftButton);
-        ASSERT_TRUE(runUntil([&] { return window.pageIDs().contains(QStringLiteral("account.login")); }));
+    ~FeedbackPageEndToEnd() override
+    {
+        runtime->cancel();
+        controller.reset();
+        EXPECT_TRUE(FeedbackTesting::waitForAnsweredRequests(*diagnostics, backend));
+    }
+
+    const ModAccountRuntime::Services &services() const { return runtime->services(); }
+    bool settled() const { return !controller->model()->runner().isRunning(); }
+    bool onFeedbackPage() const { return window.pageIDs() == QStringList{QStringLiteral("feedback.root")}; }
+    bool onLoginPage() const { return window.pageIDs().contains(QStringLiteral("account.login")); }
+    std::optional<ModAccountSession> session() const
+    {
+        return runTask(services().accountClient->currentState()).session;
+    }
+
+    // What a user meets on the login page: nothing covers it, and its fields take keys.
+    void expectLoginPageUsable()
+    {
+        EXPECT_FALSE(controller->model()->runner().activePresentation().has_value());
+        EXPECT_FALSE(isShown(window, "QZBlockingProgressOverlay"));
         QLineEdit *email = viewNamed<QZTextInputView>(window, "account.login.email")->preferredFirstResponder();
-        type(email, grace);
+        type(email, QStringLiteral("x"));
+        EXPECT_EQ(email->text(), QStringLiteral("x"));
+        email->clear();
+    }
+
+    // A new address: the stand-in mails a code, and the page asks for it and a password twice.
+    void registerOnLoginPage(const QString &address)
+    {
+        QLineEdit *email = viewNamed<QZTextInputView>(window, "account.login.email")->preferredFirstResponder();
+        type(email, address);
         QTest::keyClick(email, Qt::Key_Return);
-        ASSERT_TRUE(runUntil([&] { return !backend.server().emailCodes().mailedCodes(grace).isEmpty(); }));
+        ASSERT_TRUE(runUntil([&] { return !backend.server().emailCodes().mailedCodes(address).isEmpty(); }));
         ASSERT_TRUE(runUntil([&] { return isShown(window, "account.login.code"); }));
         type(viewNamed<QZOneTimeCodeInputView>(window, "account.login.code")->backingField(),
-             backend.server().emailCodes().mailedCodes(grace).last());
+             backend.server().emailCodes().mailedCodes(address).last());
         type(viewNamed<QZTextInputView>(window, "account.login.password")->preferredFirstResponder(), password);
         type(viewNamed<QZTextInputView>(window, "account.login.confirmPassword")->preferredFirstResponder(), password);
         QTest::mouseClick(viewNamed<QZBusyButton>(window, "account.login.primary"), Qt::LeftButton);
-        ASSERT_TRUE(
-            runUntil([&] { return window.pageIDs() == QStringList{QStringLiteral("feedback.root")} && settled(); }));
-        EXPECT_FALSE(isShown(window, "ModFeedback.HistoryAuthentication"));
-        EXPECT_TRUE(isShown(window, "ModFeedback.HistoryEmpty"));
-        const std::optional<ModAccountSession> session = runTask(services.accountClient->currentState()).session;
-        ASSERT_TRUE(session.has_value());
-
-        QTest::keyClicks(viewNamed<QZEditableTextArea>(window, "ModFeedback.ComposeText")->textView(),
-                         QStringLiteral("Spacers stay after a profile switch"));
-        QTest::mouseClick(viewNamed<QZButton>(window, "ModFeedback.Submit"), Qt::LeftButton);
-        ASSERT_TRUE(runUntil(settled));
-        const QList<BackendStandIn::BackendFeedbackThread> threads =
-            backend.server().feedback().threads(session->accountNo);
-        ASSERT_EQ(threads.size(), 1);
-        EXPECT_EQ(controller.model()->selectedID(), threads.first().id);
-        EXPECT_TRUE(isShown(window, "ModFeedback.ThreadPanel"));
-
-        ASSERT_TRUE(backend.server().feedback().addMessage(session->accountNo, threads.first().id,
-                                                           QStringLiteral("ADMIN"), QStringLiteral("Which spacers?")));
-        type(viewNamed<QZTextInputView>(window, "ModFeedback.ReplyField")->textField(),
-             QStringLiteral("The small ones"));
-        QTest::mouseClick(viewNamed<QZButton>(window, "ModFeedback.Reply"), Qt::LeftButton);
-        ASSERT_TRUE(runUntil(settled));
-        // Rows added to a shown view appear on the next turn.
-        QCoreApplication::processEvents();
-        int messageRows = 0;
-        for (const QWidget *row : window.window()->findChildren<QWidget *>(QStringLiteral("ModFeedback.MessageRow")))
-            messageRows += row->isVisible() ? 1 : 0;
-        EXPECT_EQ(messageRows, 2) << "the support's answer and the reply under the thread's own text";
-        EXPECT_FALSE(isShown(window, "ModFeedback.Status"));
-        runtime->cancel();
     }
-    EXPECT_TRUE(FeedbackTesting::waitForAnsweredRequests(*diagnostics, backend));
+
+    // A known address: the page asks for its password.
+    void signInOnLoginPage(const QString &address)
+    {
+        QLineEdit *email = viewNamed<QZTextInputView>(window, "account.login.email")->preferredFirstResponder();
+        type(email, address);
+        QTest::keyClick(email, Qt::Key_Return);
+        ASSERT_TRUE(runUntil([&] { return isShown(window, "account.login.password"); }));
+        type(viewNamed<QZTextInputView>(window, "account.login.password")->preferredFirstResponder(), password);
+        QTest::mouseClick(viewNamed<QZBusyButton>(window, "account.login.primary"), Qt::LeftButton);
+    }
+
+    void compose(const QString &text)
+    {
+        QTest::keyClicks(viewNamed<QZEditableTextArea>(window, "ModFeedback.ComposeText")->textView(), text);
+    }
+
+    QString composeText() const
+    {
+        return viewNamed<QZEditableTextArea>(window, "ModFeedback.ComposeText")->stringValue();
+    }
+
+    int feedbackCreates()
+    {
+        int creates = 0;
+        for (const BackendStandIn::SeenRequest &request : backend.server().seenRequests())
+            creates += request.method == QStringLiteral("POST") && request.path == QStringLiteral("/v1/feedback");
+        return creates;
+    }
+
+    QZTextSizeCenter textSize{std::make_shared<BaseDefaults::InMemoryUserDefaults>()};
+    CorvaneCoreUI::ScopedCoreUIDesign design{QZUIDesignTokens::system(), textSize};
+    BackendStandIn::TemporaryBackend backend;
+    const QZAppEnvironment environment = backend.environment();
+    const std::shared_ptr<QZURLSessionHTTPClient> http = std::make_shared<QZURLSessionHTTPClient>();
+    const std::shared_ptr<QZRecordingDiagnosticSink> diagnostics = std::make_shared<QZRecordingDiagnosticSink>();
+    QZPageStackWindowController window{QStringLiteral("support"), QStringLiteral("Support"), [] { return true; }};
+    std::unique_ptr<ModAccountRuntime> runtime;
+    std::unique_ptr<ModFeedbackSurfaceController> controller;
+};
+
+// The whole road a new user takes: the history asks them to sign in, the e-mail login registers the address with the
+// code the stand-in mailed, and the signed-in page sends feedback and shows the support's answer under it.
+TEST_F(FeedbackPageEndToEnd, ANewUserSignsInByEmailSubmitsAndSeesTheAnswer)
+{
+    ASSERT_TRUE(runUntil([&] { return settled() && isShown(window, "ModFeedback.HistoryAuthentication"); }));
+
+    QTest::mouseClick(viewNamed<QZInlineStatusBanner>(window, "ModFeedback.HistoryAuthentication")->actionButton(),
+                      Qt::LeftButton);
+    ASSERT_TRUE(runUntil([&] { return onLoginPage(); }));
+    registerOnLoginPage(grace);
+    ASSERT_TRUE(runUntil([&] { return onFeedbackPage() && settled(); }));
+    EXPECT_FALSE(isShown(window, "ModFeedback.HistoryAuthentication"));
+    EXPECT_TRUE(isShown(window, "ModFeedback.HistoryEmpty"));
+    const std::optional<ModAccountSession> signedIn = session();
+    ASSERT_TRUE(signedIn.has_value());
+
+    compose(QStringLiteral("Spacers stay after a profile switch"));
+    QTest::mouseClick(viewNamed<QZButton>(window, "ModFeedback.Submit"), Qt::LeftButton);
+    ASSERT_TRUE(runUntil([&] { return settled(); }));
+    const QList<BackendStandIn::BackendFeedbackThread> threads =
+        backend.server().feedback().threads(signedIn->accountNo);
+    ASSERT_EQ(threads.size(), 1);
+    EXPECT_EQ(controller->model()->selectedID(), threads.first().id);
+    EXPECT_TRUE(isShown(window, "ModFeedback.ThreadPanel"));
+
+    ASSERT_TRUE(backend.server().feedback().addMessage(signedIn->accountNo, threads.first().id, QStringLiteral("ADMIN"),
+                                                       QStringLiteral("Which spacers?")));
+    type(viewNamed<QZTextInputView>(window, "ModFeedback.ReplyField")->textField(), QStringLiteral("The small ones"));
+    QTest::mouseClick(viewNamed<QZButton>(window, "ModFeedback.Reply"), Qt::LeftButton);
+    ASSERT_TRUE(runUntil([&] { return settled(); }));
+    // Rows added to a shown view appear on the next turn.
+    QCoreApplication::processEvents();
+    int messageRows = 0;
+    for (const QWidget *row : window.window()->findChildren<QWidget *>(QStringLiteral("ModFeedback.MessageRow")))
+        messageRows += row->isVisible() ? 1 : 0;
+    EXPECT_EQ(messageRows, 2) << "the support's answer and the reply under the thread's own text";
+    EXPECT_FALSE(isShown(window, "ModFeedback.Status"));
+}
+
+// Sending while signed out opens the sign-in on the same window: it must take the user's keys and clicks, and the
+// feedback typed before goes out once the account exists, without a second press.
+TEST_F(FeedbackPageEndToEnd, SendingSignedOutSignsInOnTheWindowAndSendsTheFeedbackOnce)
+{
+    ASSERT_TRUE(runUntil([&] { return settled(); }));
+    compose(QStringLiteral("The Dock forgets my spacers"));
+    QTest::mouseClick(viewNamed<QZButton>(window, "ModFeedback.Submit"), Qt::LeftButton);
+    ASSERT_TRUE(runUntil([&] { return onLoginPage() && isShown(window, "account.login.email"); }));
+    expectLoginPageUsable();
+
+    registerOnLoginPage(grace);
+    ASSERT_TRUE(runUntil([&] { return onFeedbackPage() && settled(); }));
+    const std::optional<ModAccountSession> signedIn = session();
+    ASSERT_TRUE(signedIn.has_value());
+    const QList<BackendStandIn::BackendFeedbackThread> threads =
+        backend.server().feedback().threads(signedIn->accountNo);
+    ASSERT_EQ(threads.size(), 1);
+    EXPECT_EQ(threads.first().content, QStringLiteral("The Dock forgets my spacers"));
+    EXPECT_EQ(feedbackCreates(), 1);
+    EXPECT_EQ(controller->model()->selectedID(), threads.first().id);
+    EXPECT_EQ(composeText(), QString());
+    EXPECT_FALSE(isShown(window, "ModFeedback.Status"));
+    EXPECT_FALSE(isShown(window, "QZBlockingProgressOverlay"));
+}
+
+// Closing the sign-in is the user changing their mind: nothing is sent, nothing is shown as an error, the text stays.
+TEST_F(FeedbackPageEndToEnd, ClosingTheSignInStartedBySendingSendsNothingAndKeepsTheText)
+{
+    ASSERT_TRUE(runUntil([&] { return settled(); }));
+    compose(QStringLiteral("The Dock forgets my spacers"));
+    QTest::mouseClick(viewNamed<QZButton>(window, "ModFeedback.Submit"), Qt::LeftButton);
+    ASSERT_TRUE(runUntil([&] { return onLoginPage() && isShown(window, "account.login.email"); }));
+    expectLoginPageUsable();
+
+    QTest::mouseClick(window.window()->findChild<QAbstractButton *>(QStringLiteral("CorePageStackBackButton")),
+                      Qt::LeftButton);
+    ASSERT_TRUE(runUntil([&] { return onFeedbackPage() && settled(); }));
+    EXPECT_EQ(composeText(), QStringLiteral("The Dock forgets my spacers"));
+    EXPECT_FALSE(isShown(window, "ModFeedback.Status"));
+    EXPECT_FALSE(isShown(window, "QZBlockingProgressOverlay"));
+    EXPECT_TRUE(isShown(window, "ModFeedback.HistoryAuthentication"));
+    EXPECT_EQ(feedbackCreates(), 0);
+    EXPECT_FALSE(session().has_value());
+}
+
+// A reply after the session went (signed out elsewhere) takes the same road: sign in on the window, then the reply
+// goes out once, to the thread the user was answering.
+TEST_F(FeedbackPageEndToEnd, ReplyingAfterTheSessionWentSignsInOnTheWindowAndRepliesOnce)
+{
+    ASSERT_TRUE(runUntil([&] { return settled(); }));
+    compose(QStringLiteral("The Dock forgets my spacers"));
+    QTest::mouseClick(viewNamed<QZButton>(window, "ModFeedback.Submit"), Qt::LeftButton);
+    ASSERT_TRUE(runUntil([&] { return onLoginPage() && isShown(window, "account.login.email"); }));
+    registerOnLoginPage(grace);
+    ASSERT_TRUE(
+        runUntil([&] { return onFeedbackPage() && settled() && controller->model()->isDetailAuthoritative(); }));
+    const QString accountNo = session()->accountNo;
+    const std::int64_t thread = backend.server().feedback().threads(accountNo).first().id;
+    runTask(services().accountClient->logout());
+    ASSERT_FALSE(session().has_value());
+
+    type(viewNamed<QZTextInputView>(window, "ModFeedback.ReplyField")->textField(), QStringLiteral("Still there"));
+    QTest::mouseClick(viewNamed<QZButton>(window, "ModFeedback.Reply"), Qt::LeftButton);
+    ASSERT_TRUE(runUntil([&] { return onLoginPage() && isShown(window, "account.login.email"); }));
+    expectLoginPageUsable();
+    signInOnLoginPage(grace);
+    ASSERT_TRUE(runUntil([&] { return onFeedbackPage() && settled(); }));
+    const std::optional<BackendStandIn::BackendFeedbackThread> replied =
+        backend.server().feedback().thread(accountNo, thread);
+    ASSERT_TRUE(replied.has_value());
+    QStringList contents;
+    for (const BackendStandIn::BackendFeedbackMessage &message : replied->messages)
+        contents << message.content;
+    EXPECT_EQ(contents.count(QStringLiteral("Still there")), 1) << contents.join(u'|').toStdString();
+    EXPECT_FALSE(isShown(window, "ModFeedback.Status"));
 }
 
 } // namespace

@@ -121,3 +121,41 @@ TEST_F(OperationRunnerTest, ARunnerThatWentAwayIsNotTouchedByItsOperation)
     EXPECT_FALSE(load.wasCancelled()) << "going away cancels nothing";
     EXPECT_TRUE(log.empty());
 }
+
+// While the user signs in on the page's window the overlay steps aside; the operation goes on, its progress comes back
+// for the request, and whatever ends the operation takes down only what is up.
+TEST_F(OperationRunnerTest, ASuspendedProgressComesBackOnResumeAndIsNeverTakenDownTwice)
+{
+    HeldOperation submit;
+    runner.run(Key::progressSubmitting, Presentation::blockingMutation, submit.operation());
+    ASSERT_TRUE(BerthixTesting::runUntil([&] { return submit.isStarted(); }));
+    runner.suspendPresentation();
+    runner.suspendPresentation();
+    EXPECT_TRUE(runner.isRunning());
+    EXPECT_EQ(runner.activePresentation(), std::nullopt);
+    runner.resumePresentation();
+    runner.suspendPresentation();
+    submit.finish();
+    ASSERT_TRUE(BerthixTesting::runUntil([&] { return !runner.isRunning(); }));
+    runner.resumePresentation();
+    EXPECT_EQ(log, (std::vector<std::string>{"show overlay progress.submitting", "end overlay",
+                                             "show overlay progress.submitting", "end overlay"}));
+
+    HeldOperation superseded;
+    HeldOperation history;
+    runner.run(Key::progressSubmitting, Presentation::blockingMutation, superseded.operation());
+    ASSERT_TRUE(BerthixTesting::runUntil([&] { return superseded.isStarted(); }));
+    runner.suspendPresentation();
+    runner.run(Key::progressHistory, Presentation::inlineHistory, history.operation());
+    runner.resumePresentation();
+    EXPECT_EQ(runner.activePresentation(), Presentation::inlineHistory);
+    runner.cancelActiveOperation();
+    ASSERT_TRUE(BerthixTesting::runUntil([&] { return history.isStarted(); }));
+    superseded.finish();
+    history.finish();
+    ASSERT_TRUE(BerthixTesting::runUntil([&] { return superseded.isFinished() && history.isFinished(); }));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{
+                  "show overlay progress.submitting", "end overlay", "show overlay progress.submitting", "end overlay",
+                  "show overlay progress.submitting", "end overlay", "show history progress.history", "end history"}));
+}
