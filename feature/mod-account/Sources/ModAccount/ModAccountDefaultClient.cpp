@@ -1,6 +1,7 @@
 #include "ModAccountDefaultClient.h"
 
 #include <QCoreApplication>
+#include <QDir>
 
 #include <BaseLocalization/QZLocalizationCenter.h>
 #include <BaseSecureStorage/QZKeychainSecureValueStore.h>
@@ -19,6 +20,13 @@ std::shared_ptr<QZSecureValueStore> accountStore(const ModAccountDefaultClient::
     return std::make_shared<QZKeychainSecureValueStore>(
         ModAccountStores::storeNamespace(configuration.environment, ModAccountStores::accountSuffix),
         QZSecureStorageAccessibility::afterFirstUnlockThisDeviceOnly, configuration.diagnostics);
+}
+
+QString endedSessionMarker(const QZAppEnvironment &environment)
+{
+    if (environment.stateDirectory().isEmpty())
+        return QString();
+    return QDir(environment.stateDirectory()).filePath(ModAccountSessionVault::endedSessionMarkerName);
 }
 
 QZCMSBackendClient backendClient(const ModAccountDefaultClient::Configuration &configuration,
@@ -47,7 +55,8 @@ std::shared_ptr<ModAccountDefaultClient> ModAccountDefaultClient::create(Configu
 ModAccountDefaultClient::ModAccountDefaultClient(PassKey, Configuration configuration)
     : m_environment(configuration.environment)
     , m_loginProvider(configuration.loginProvider)
-    , m_vault(std::make_shared<ModAccountSessionVault>(accountStore(configuration)))
+    , m_vault(std::make_shared<ModAccountSessionVault>(accountStore(configuration),
+                                                       endedSessionMarker(configuration.environment)))
     , m_backendClient(backendClient(configuration, m_vault))
     , m_now(configuration.now)
     , m_diagnostics(configuration.diagnostics)

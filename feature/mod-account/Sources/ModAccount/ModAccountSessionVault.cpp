@@ -1,11 +1,15 @@
 #include "ModAccountSessionVault.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 
 #include <PlatformAsync/AsyncLock.h>
 
 const QString ModAccountSessionVault::itemKey = QStringLiteral("account-session-v2");
+const QString ModAccountSessionVault::endedSessionMarkerName = QStringLiteral("account-session-ended");
 
 namespace {
 
@@ -28,20 +32,44 @@ QByteArray encodeStoredAccount(const ModAccountSession &session)
     return QJsonDocument(QJsonObject{{sessionKey, session.toJson()}}).toJson(QJsonDocument::Compact);
 }
 
+// The marker is an empty file: its presence is all it says, so it holds no secret and cannot be half written.
+void markSessionEnded(const QString &path)
+{
+    if (path.isEmpty())
+        return;
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile marker(path);
+    if (marker.open(QIODevice::WriteOnly))
+        marker.close();
+}
+
+void unmarkSessionEnded(const QString &path)
+{
+    if (!path.isEmpty())
+        QFile::remove(path);
+}
+
+bool isSessionMarkedEnded(const QString &path)
+{
+    return !path.isEmpty() && QFileInfo::exists(path);
+}
+
 } // namespace
 
 struct ModAccountSessionVault::State
 {
     std::shared_ptr<QZSecureValueStore> store;
+    QString endedSessionMarker;
     bool didLoad = false;
     std::optional<ModAccountSession> cached;
     PlatformAsync::AsyncLock lock;
 };
 
-ModAccountSessionVault::ModAccountSessionVault(std::shared_ptr<QZSecureValueStore> store)
+ModAccountSessionVault::ModAccountSessionVault(std::shared_ptr<QZSecureValueStore> store, QString endedSessionMarker)
     : m_state(std::make_shared<State>())
 {
     m_state->store = std::move(store);
+    m_state->endedSessionMarker = std::move(endedSessionMarker);
 }
 
 QCoro::Task<std::optional<ModAccountSession>> ModAccountSessionVault::account() const
@@ -69,6 +97,19 @@ QCoro::Task<void> ModAccountSessionVault::loadIfNeeded(std::shared_ptr<State> st
 {
     if (state->didLoad)
         co_return;
+    if (isSessionMarkedEnded(state->endedSessionMarker)) {
+        state->didLoad = true;
+        state->cached.reset();
+        try {
+            QCoro::Task<void> removal = state->store->remove(itemKey);
+            co_await std::move(removal);
+        } catch (const QZSecureStorageError &) {
+            // Still there, still ended: nothing is restored, and the next start tries again.
+            co_return;
+        }
+        unmarkSessionEnded(state->endedSessionMarker);
+        co_return;
+    }
     std::optional<QByteArray> bytes;
     try {
         QCoro::Task<std::optional<QByteArray>> read = state->store->read(itemKey);
@@ -126,6 +167,8 @@ QCoro::Task<void> ModAccountSessionVault::saveTo(std::shared_ptr<State> state, M
     const PlatformAsync::AsyncLock::Guard guard = co_await state->lock.lock();
     QCoro::Task<void> write = state->store->write(bytes, itemKey);
     co_await std::move(write);
+    // The item holds a session the user has not ended.
+    unmarkSessionEnded(state->endedSessionMarker);
     state->cached = std::move(session);
     state->didLoad = true;
 }
@@ -136,6 +179,12 @@ QCoro::Task<void> ModAccountSessionVault::clearIn(std::shared_ptr<State> state)
     // Forgotten before the removal: whatever the keychain does, no later request may carry these credentials.
     state->cached.reset();
     state->didLoad = true;
-    QCoro::Task<void> removal = state->store->remove(itemKey);
-    co_await std::move(removal);
+    try {
+        QCoro::Task<void> removal = state->store->remove(itemKey);
+        co_await std::move(removal);
+    } catch (const QZSecureStorageError &) {
+        markSessionEnded(state->endedSessionMarker);
+        throw;
+    }
+    unmarkSessionEnded(state->endedSessionMarker);
 }

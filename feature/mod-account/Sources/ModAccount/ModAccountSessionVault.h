@@ -12,13 +12,18 @@
 // Keeps the signed-in session across launches in the keychain item "account-session-v2" of its store: read at most
 // once per process, served from memory afterwards, written through on save, removed on clear. One operation runs at
 // a time, so two first callers share one read. A clearing whose removal fails still forgets the session here (the
-// credentials must not outlive a sign-out), throws the store's error, and the next clearing removes the item again.
+// credentials must not outlive a sign-out), throws the store's error, and leaves a marker file beside the program's
+// state: a session the user ended must not come back at the next start, so the first load of a later process removes
+// the item again before reading it, and restores nothing while the removal still fails.
 class ModAccountSessionVault
 {
 public:
     static const QString itemKey;
+    // The marker's file name in the state directory.
+    static const QString endedSessionMarkerName;
 
-    explicit ModAccountSessionVault(std::shared_ptr<QZSecureValueStore> store);
+    // Without a marker path a failed removal is only retried by the next clearing of this process.
+    explicit ModAccountSessionVault(std::shared_ptr<QZSecureValueStore> store, QString endedSessionMarker = QString());
 
     // The stored session, or nothing. The first call reads the store: its error reaches that caller only; an
     // undecodable item is removed and reported as ModAccountClientError::secureStorage.

@@ -40,6 +40,30 @@ TEST_F(SignOutTest, ALogoutSignsOutBeforeTellingTheProviderAndWhileSignedOutStil
     EXPECT_EQ(events(QStringLiteral("logout.completed")).size(), 2);
 }
 
+// A logout whose keychain removal fails leaves the item behind; the user ended that session, so no later start may
+// sign them back in with it, however often the keychain still refuses.
+TEST_F(SignOutTest, ASessionWhoseRemovalFailedAtLogoutIsNeverRestoredAndIsRemovedAtALaterStart)
+{
+    const QZSecureStorageError refused(QZSecureStorageError::Kind::failed, QStringLiteral("locked"));
+    const auto client = signedInClient();
+    store->failNext(QZInMemorySecureValueStore::Operation::remove, refused);
+    EXPECT_EQ(clientErrorOf(client->logout()), ModAccountClientError(Kind::unexpectedFailure));
+    ASSERT_TRUE(store->value(ModAccountSessionVault::itemKey).has_value());
+
+    store->failNext(QZInMemorySecureValueStore::Operation::remove, refused);
+    const auto stillLocked = makeClient();
+    EXPECT_EQ(runTask(stillLocked->currentState()), ModAccountState::signedOut());
+    EXPECT_TRUE(store->value(ModAccountSessionVault::itemKey).has_value());
+
+    const auto unlocked = makeClient();
+    EXPECT_EQ(runTask(unlocked->currentState()), ModAccountState::signedOut());
+    EXPECT_EQ(store->value(ModAccountSessionVault::itemKey), std::nullopt);
+
+    // With the old item gone, a new sign-in is the user's again and comes back at the next start.
+    storeSession(session(validToken));
+    EXPECT_EQ(runTask(makeClient()->currentState()).session, session(validToken));
+}
+
 struct DeletionCase
 {
     const char *name;
