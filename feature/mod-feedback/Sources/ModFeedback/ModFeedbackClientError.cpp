@@ -23,6 +23,46 @@ ModFeedbackClientError ModFeedbackClientError::requestFailed(QString message)
     return error;
 }
 
+namespace {
+
+// The account's failures in the feedback page's own words; the developer's description never reaches the user.
+QString accountErrorDescription(const ModAccountClientError &error)
+{
+    using Key = ModFeedbackL10n::Key;
+    using AccountKind = ModAccountClientError::Kind;
+    switch (error.kind()) {
+    case AccountKind::loginUnavailable:
+        return ModFeedbackL10n::resolve(Key::errorLoginUnavailable);
+    case AccountKind::backendDisabled:
+        return ModFeedbackL10n::resolve(Key::errorBackendDisabled);
+    case AccountKind::authenticationRequired:
+    case AccountKind::invalidProviderSession:
+        return ModFeedbackL10n::resolve(Key::errorAuthenticationRequired);
+    case AccountKind::cancelled:
+        return ModFeedbackL10n::resolve(Key::errorRequestCancelled);
+    case AccountKind::timedOut:
+        return ModFeedbackL10n::resolve(Key::errorRequestTimedOut);
+    case AccountKind::networkUnavailable:
+        return ModFeedbackL10n::resolve(Key::errorNetworkUnavailable);
+    case AccountKind::invalidResponse:
+        return ModFeedbackL10n::resolve(Key::errorInvalidResponse);
+    case AccountKind::secureStorage:
+        return ModFeedbackL10n::resolve(Key::errorSecureStorage);
+    case AccountKind::requestFailed:
+        if (!error.message().trimmed().isEmpty())
+            return error.message();
+        break;
+    case AccountKind::storedDataInvalid:
+    case AccountKind::deletionUnsupported:
+    case AccountKind::unexpectedFailure:
+    case AccountKind::invalidURL:
+        break;
+    }
+    return ModFeedbackL10n::resolve(Key::errorUnexpectedFailure);
+}
+
+} // namespace
+
 QString ModFeedbackClientError::errorDescription() const
 {
     using Key = ModFeedbackL10n::Key;
@@ -30,8 +70,7 @@ QString ModFeedbackClientError::errorDescription() const
     case Kind::contentTooLong:
         return ModFeedbackL10n::format(Key::errorTooLong, {QString::number(m_limit)});
     case Kind::account:
-        // The account library has no localized wording of its own yet; its description stands in.
-        return m_account ? QString::fromUtf8(m_account->what()) : QString();
+        return m_account ? accountErrorDescription(*m_account) : ModFeedbackL10n::resolve(Key::errorUnexpectedFailure);
     case Kind::requestFailed:
         return m_message;
     case Kind::emptyContent:

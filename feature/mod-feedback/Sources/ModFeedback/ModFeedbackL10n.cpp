@@ -59,6 +59,7 @@ std::array<QString, keyCount> rawValues()
         QStringLiteral("error.network_unavailable"),
         QStringLiteral("error.unexpected_failure"),
         QStringLiteral("error.invalid_response"),
+        QStringLiteral("error.secure_storage"),
     }};
 }
 

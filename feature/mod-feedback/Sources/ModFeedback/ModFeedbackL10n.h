@@ -61,9 +61,10 @@ enum class Key : std::uint8_t {
     errorNetworkUnavailable,
     errorUnexpectedFailure,
     errorInvalidResponse,
+    errorSecureStorage,
 };
 
-inline constexpr int keyCount = 49;
+inline constexpr int keyCount = 50;
 
 // The dotted key string of the table.
 QString rawValue(Key key);

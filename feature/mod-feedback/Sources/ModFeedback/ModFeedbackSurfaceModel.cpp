@@ -45,8 +45,11 @@ QString ModFeedbackStatusMessage::text() const
         std::rethrow_exception(std::get<std::exception_ptr>(m_storage));
     } catch (const ModFeedbackClientError &error) {
         return error.errorDescription();
-    } catch (const std::exception &error) {
-        return QString::fromUtf8(error.what());
+    } catch (const ModAccountClientError &error) {
+        // A failed sign-in reaches the page as the account's own error.
+        return ModFeedbackClientError::account(error).errorDescription();
+    } catch (...) {
+        return ModFeedbackL10n::resolve(ModFeedbackL10n::Key::errorUnexpectedFailure);
     }
 }
 

@@ -1,6 +1,7 @@
 #include <ModFeedback/ModFeedbackClientError.h>
 #include <ModFeedback/ModFeedbackL10n.h>
 #include <ModFeedback/ModFeedbackModels.h>
+#include <ModFeedback/ModFeedbackSurfaceModel.h>
 
 #include <gtest/gtest.h>
 
@@ -27,6 +28,33 @@ TEST(FeedbackL10nTest, EveryKeyHasItsOwnEnglishText)
     }
     EXPECT_EQ(ModFeedbackL10n::format(Key::characterCount, {std::int64_t(12), std::int64_t(2000)}),
               QStringLiteral("12 / 2000"));
+}
+
+// An account failure reaches the feedback page in the page's own words, never as the account client's developer text.
+TEST(FeedbackL10nTest, AccountFailuresAreToldInTheUsersWords)
+{
+    using AccountKind = ModAccountClientError::Kind;
+    const struct
+    {
+        ModAccountClientError error;
+        QString description;
+    } cases[] = {
+        {AccountKind::unexpectedFailure, QStringLiteral("Something went wrong. Please try again.")},
+        {AccountKind::secureStorage,
+         QStringLiteral("Signing in needs the desktop's keyring, and none could be used. Install or unlock a keyring "
+                        "(such as GNOME Keyring or KWallet), then try again.")},
+        {AccountKind::networkUnavailable,
+         QStringLiteral("The network is not available. Check your connection and try again.")},
+        {AccountKind::invalidProviderSession, QStringLiteral("Please sign in to continue.")},
+        {ModAccountClientError::requestFailed(QString()), QStringLiteral("Something went wrong. Please try again.")},
+        {ModAccountClientError::requestFailed(QStringLiteral("Too many attempts.")),
+         QStringLiteral("Too many attempts.")},
+    };
+    for (const auto &row : cases)
+        EXPECT_EQ(ModFeedbackClientError::account(row.error).errorDescription(), row.description) << row.error.what();
+    EXPECT_EQ(
+        ModFeedbackStatusMessage::error(std::make_exception_ptr(ModAccountClientError(AccountKind::timedOut))).text(),
+        QStringLiteral("The request timed out. Please try again."));
 }
 
 TEST(FeedbackL10nTest, ErrorsAndStatusesDescribeThemselvesInTheCurrentLanguage)

@@ -15,6 +15,7 @@
 #include <CoreUI/PageStack/PageStackWindowController.h>
 #include <CoreUI/Pages/FormPageHeaderView.h>
 #include <CoreUI/Pages/SecondaryPageView.h>
+#include <ModUser/ModUserAccountErrorText.h>
 #include <ModUser/ModUserAccountPresentation.h>
 #include <ModUser/ModUserGraphemes.h>
 #include <PlatformAsync/CancellationError.h>
@@ -29,12 +30,6 @@ QZButton *accountButton(QZButtonRole role)
 }
 
 // The error as the user reads it: the backend's own message where it sent one.
-QString describe(const ModAccountClientError &error)
-{
-    return error.kind() == ModAccountClientError::Kind::requestFailed ? error.message()
-                                                                      : QString::fromUtf8(error.what());
-}
-
 // The first user-perceived character of the trimmed nickname; none without a session or for a blank nickname.
 std::optional<QString> accountAvatarInitial(const ModAccountState &state)
 {
@@ -225,7 +220,7 @@ void ModUserAccountSurfaceController::render(const ModAccountState &state,
         m_accountStatusBanner->hide();
         return;
     }
-    showBanner(QZInlineStatusBannerStyle::warning, describe(*state.failure));
+    showBanner(QZInlineStatusBannerStyle::warning, ModUserAccountErrorText::message(*state.failure));
 }
 
 void ModUserAccountSurfaceController::showBanner(QZInlineStatusBannerStyle style, const QString &message)
@@ -236,15 +231,7 @@ void ModUserAccountSurfaceController::showBanner(QZInlineStatusBannerStyle style
 
 void ModUserAccountSurfaceController::show(const std::exception_ptr &error)
 {
-    QString message;
-    try {
-        std::rethrow_exception(error);
-    } catch (const ModAccountClientError &clientError) {
-        message = describe(clientError);
-    } catch (const std::exception &other) {
-        message = QString::fromUtf8(other.what());
-    }
-    showBanner(QZInlineStatusBannerStyle::error, message);
+    showBanner(QZInlineStatusBannerStyle::error, ModUserAccountErrorText::message(error));
 }
 
 void ModUserAccountSurfaceController::startStateObservation()

@@ -36,9 +36,23 @@ enum class Key : std::uint8_t {
     logoutConfirmationMessage,
     accountDeletionConfirmationTitle,
     accountDeletionConfirmationMessage,
+    errorBackendDisabled,
+    errorLoginUnavailable,
+    errorAuthenticationRequired,
+    errorInvalidProviderSession,
+    errorInvalidResponse,
+    errorSecureStorage,
+    errorStoredDataInvalid,
+    errorCancelled,
+    errorTimedOut,
+    errorNetworkUnavailable,
+    errorDeletionUnsupported,
+    errorUnexpectedFailure,
+    errorInvalidURL,
+    errorRequestFailed,
 };
 
-inline constexpr int keyCount = 23;
+inline constexpr int keyCount = 37;
 
 // The dotted key string of the table.
 QString rawValue(Key key);

@@ -232,6 +232,43 @@ TEST_F(AccountSectionTest, ACancelledSignInShowsNoBannerAndAFailedOneDoes)
     EXPECT_EQ(controller->statusBanner()->messageLabel()->textFormat(), Qt::PlainText);
 }
 
+// The banner speaks to the user: a text of the table for each failure, the service's own words where it sent some,
+// and never the client's developer description or an empty line.
+TEST_F(AccountSectionTest, AFailedOperationShowsALocalizedNeverEmptyMessage)
+{
+    struct Case
+    {
+        const char *name;
+        ModAccountClientError error;
+        QString message;
+    };
+    const QList<Case> cases = {
+        {"unexpected failure", ModAccountClientError::Kind::unexpectedFailure,
+         QStringLiteral("Something went wrong with the account. Try again.")},
+        {"keyring", ModAccountClientError::Kind::secureStorage,
+         QStringLiteral("Signing in needs the desktop's keyring, and none could be used. Install or unlock a keyring "
+                        "(such as GNOME Keyring or KWallet), then try again.")},
+        {"network", ModAccountClientError::Kind::networkUnavailable,
+         QStringLiteral("The account service cannot be reached. Check the network connection and try again.")},
+        {"server without words", ModAccountClientError::requestFailed(QString()),
+         QStringLiteral("The account service refused the request. Try again later.")},
+        {"server with blanks", ModAccountClientError::requestFailed(QStringLiteral("  ")),
+         QStringLiteral("The account service refused the request. Try again later.")},
+        {"server's words", ModAccountClientError::requestFailed(QStringLiteral("Too many attempts.")),
+         QStringLiteral("Too many attempts.")},
+    };
+    account->state = ModAccountState::signedOut();
+    const auto controller = makeController();
+    for (const Case &row : cases) {
+        SCOPED_TRACE(row.name);
+        account->loginFailure = row.error;
+        controller->signIn();
+        ASSERT_TRUE(runUntil([&] { return !controller->isOperationRunning(); }));
+        EXPECT_TRUE(controller->statusBanner()->isVisible());
+        EXPECT_EQ(controller->statusBanner()->content().message, row.message);
+    }
+}
+
 TEST_F(AccountSectionTest, ARefreshReplacedByASecondKeepsTheSecondsProgress)
 {
     const auto controller = makeController();
