@@ -54,6 +54,16 @@ QCoro::Task<ModAccountState> ModAccountDefaultClient::performLogin()
     const ModAccountLoginProviderAvailability availability = co_await provider->availability();
     if (!availability.isAvailable())
         throw ModAccountClientError(ownsAccountContext(operation, revision) ? Kind::loginUnavailable : Kind::cancelled);
+    // Without a keychain the new session could not be kept: the user learns it before the provider's pages open,
+    // and no account is created at the backend that this program then cannot use.
+    std::exception_ptr keychainFailure;
+    try {
+        co_await m_vault->ensureUsable();
+    } catch (const ModAccountClientError &) {
+        keychainFailure = std::current_exception();
+    }
+    if (keychainFailure)
+        co_return co_await failLogin(keychainFailure, m_state, operation, false);
     if (!ownsAccountContext(operation, revision))
         throw ModAccountClientError(Kind::cancelled);
 

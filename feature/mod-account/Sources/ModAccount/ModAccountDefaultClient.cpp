@@ -208,10 +208,22 @@ QCoro::Task<void> ModAccountDefaultClient::restoreLocalStateIfNeeded()
     const std::uint64_t revision = m_accountContextRevision;
     std::optional<ModAccountSession> stored;
     bool unreadable = false;
+    bool keychainUnusable = false;
     try {
         stored = co_await m_vault->account();
+    } catch (const QZSecureStorageError &) {
+        keychainUnusable = true;
     } catch (...) {
         unreadable = true;
+    }
+    if (keychainUnusable) {
+        // Said at start-up, before the user tries: a sign-in cannot be kept without the desktop's keyring.
+        if (m_accountContextRevision == revision) {
+            takeAccountContext(std::nullopt);
+            updateState({ModAccountStatus::signedOut, std::nullopt, std::nullopt,
+                         ModAccountClientError(ModAccountClientError::Kind::secureStorage)});
+        }
+        co_return;
     }
     if (unreadable) {
         if (m_accountContextRevision == revision)

@@ -92,6 +92,11 @@ QCoro::Task<void> ModAccountSessionVault::clear() const
     return clearIn(m_state);
 }
 
+QCoro::Task<void> ModAccountSessionVault::ensureUsable() const
+{
+    return ensureUsableIn(m_state);
+}
+
 // Called with the lock held.
 QCoro::Task<void> ModAccountSessionVault::loadIfNeeded(std::shared_ptr<State> state)
 {
@@ -187,4 +192,18 @@ QCoro::Task<void> ModAccountSessionVault::clearIn(std::shared_ptr<State> state)
         throw;
     }
     unmarkSessionEnded(state->endedSessionMarker);
+}
+
+QCoro::Task<void> ModAccountSessionVault::ensureUsableIn(std::shared_ptr<State> state)
+{
+    const PlatformAsync::AsyncLock::Guard guard = co_await state->lock.lock();
+    bool usable = true;
+    try {
+        QCoro::Task<std::optional<QByteArray>> read = state->store->read(itemKey);
+        co_await std::move(read);
+    } catch (const QZSecureStorageError &) {
+        usable = false;
+    }
+    if (!usable)
+        throw ModAccountClientError(ModAccountClientError::Kind::secureStorage);
 }

@@ -32,6 +32,9 @@ public:
     QCoro::Task<std::optional<QZBackendSessionSnapshot>> backendSession() const;
     QCoro::Task<void> save(ModAccountSession session) const;
     QCoro::Task<void> clear() const;
+    // Asks the keychain whether it can be used now, by reading the item; throws ModAccountClientError::secureStorage
+    // when it cannot, so that nobody begins a sign-in whose session could not be kept. Changes nothing here.
+    QCoro::Task<void> ensureUsable() const;
 
 private:
     struct State;
@@ -39,6 +42,7 @@ private:
     static QCoro::Task<std::optional<QZBackendSessionSnapshot>> backendSessionOf(std::shared_ptr<State> state);
     static QCoro::Task<void> saveTo(std::shared_ptr<State> state, ModAccountSession session);
     static QCoro::Task<void> clearIn(std::shared_ptr<State> state);
+    static QCoro::Task<void> ensureUsableIn(std::shared_ptr<State> state);
     static QCoro::Task<void> loadIfNeeded(std::shared_ptr<State> state);
 
     std::shared_ptr<State> m_state;

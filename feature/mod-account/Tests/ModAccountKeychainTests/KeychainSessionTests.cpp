@@ -56,7 +56,8 @@ TEST_F(KeychainSessionTest, AMissingItemReadsAsNothingAndRemovesFine)
     EXPECT_NO_THROW(runTask(store->remove(QStringLiteral("never-written"))));
 }
 
-TEST(KeychainWithoutSecretServiceTest, TheStoreIsUnavailableAndTheAccountStaysSignedOut)
+// Without a keyring the account stays signed out and says why from the start, before anyone tries to sign in.
+TEST(KeychainWithoutSecretServiceTest, TheStoreIsUnavailableAndTheAccountStaysSignedOutSayingSo)
 {
     const QZAppEnvironment environment(QStringLiteral("/nonexistent"), QZAppIdentity::product(),
                                        QZBackendConfiguration::disabled());
@@ -82,7 +83,7 @@ TEST(KeychainWithoutSecretServiceTest, TheStoreIsUnavailableAndTheAccountStaysSi
     const ModAccountState state = runTask(client->currentState());
     EXPECT_EQ(state.status, ModAccountStatus::signedOut);
     EXPECT_EQ(state.session, std::nullopt);
-    EXPECT_EQ(state.failure, ModAccountClientError(ModAccountClientError::Kind::storedDataInvalid));
+    EXPECT_EQ(state.failure, ModAccountClientError(ModAccountClientError::Kind::secureStorage));
 }
 
 } // namespace

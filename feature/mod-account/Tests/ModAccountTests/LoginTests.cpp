@@ -129,4 +129,31 @@ TEST_F(LoginTest, WithoutAnAvailableProviderNothingIsPublished)
         (QZAnalyticsOperationOutcome{false, QStringLiteral("failed"), QStringLiteral("login_unavailable"), true, {}}));
 }
 
+// Without a usable keychain the session of a sign-in could not be kept: the provider's pages never open, so no account
+// is created at the backend, and the user is told that the keyring is missing, at start-up and when trying.
+TEST_F(LoginTest, WithoutAKeychainTheStartSaysSoAndASignInStopsBeforeTheProvider)
+{
+    const QZSecureStorageError noKeyring(QZSecureStorageError::Kind::unavailable, QStringLiteral("no Secret Service"));
+    int providerLogins = 0;
+    provider->onLogin = [&] {
+        ++providerLogins;
+        return session(validToken);
+    };
+    store->failNext(QZInMemorySecureValueStore::Operation::read, noKeyring, 2);
+    const auto client = makeClient();
+
+    const ModAccountState started = runTask(client->currentState());
+    EXPECT_EQ(started.session, std::nullopt);
+    EXPECT_EQ(started.failure, ModAccountClientError(Kind::secureStorage));
+
+    EXPECT_EQ(clientErrorOf(client->login()), ModAccountClientError(Kind::secureStorage));
+    EXPECT_EQ(providerLogins, 0);
+    EXPECT_EQ(runTask(client->currentState()).failure, ModAccountClientError(Kind::secureStorage));
+
+    // Once the keyring answers, signing in works again.
+    seedAccount(validToken);
+    EXPECT_TRUE(runTask(client->login()).session.has_value());
+    EXPECT_EQ(providerLogins, 1);
+}
+
 } // namespace
