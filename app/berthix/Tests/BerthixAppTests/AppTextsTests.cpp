@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QDirIterator>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
 #include <QSet>
 
 namespace {
@@ -41,6 +46,28 @@ TEST(BerthixAppL10nTest, EveryKeyIsUniqueAndHasAnEnglishText)
         EXPECT_FALSE(text.isEmpty()) << raw.toStdString();
         EXPECT_NE(text, raw) << "no English text for " << raw.toStdString();
     }
+}
+
+// The program runs on Linux: no text it ships may keep the user's data on a Mac or name macOS as the system.
+TEST(ShippedTexts, NameThisComputerAndNeverAMac)
+{
+    const QRegularExpression otherPlatform(QStringLiteral("\\bMac\\b|\\bmacOS\\b"));
+    int tables = 0;
+    QDirIterator found(QStringLiteral(":/"), {QStringLiteral("Localizable.json")}, QDir::Files,
+                       QDirIterator::Subdirectories);
+    while (found.hasNext()) {
+        const QString path = found.next();
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+        const QJsonObject table = QJsonDocument::fromJson(file.readAll()).object();
+        ++tables;
+        for (auto entry = table.begin(); entry != table.end(); ++entry)
+            EXPECT_FALSE(otherPlatform.match(entry.value().toString()).hasMatch())
+                << path.toStdString() << ": " << entry.key().toStdString();
+    }
+    EXPECT_GE(tables, 8) << "the product's tables are not in this process";
+    EXPECT_EQ(BerthixAppL10n::resolve(BerthixAppL10n::Key::accountLocalDataRetention),
+              QStringLiteral("Your Dock profiles, icon styles and settings stay on this computer."));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "HostTestSupport.h"
 
 #include <BerthixApp/Commands/BerthixCommandCenter.h>
+#include <BerthixApp/Host/BerthixBundleInformation.h>
 #include <BerthixApp/Menu/BerthixApplicationMenu.h>
 #include <BerthixApp/Updates/BerthixUpdateIdentity.h>
 
@@ -12,6 +13,7 @@
 #include <TestSupport/RunTask.h>
 
 #include <QAction>
+#include <QFile>
 #include <QMenu>
 #include <QMessageBox>
 
@@ -44,6 +46,17 @@ TEST(BerthixUpdateIdentityTest, TheCheckerKnowsTheProductThisPlatformAndTheInsta
     };
     for (const auto &c : cases)
         EXPECT_EQ(BerthixUpdateIdentity::installedVersionCode(c.list), c.code) << c.list.toStdString();
+}
+
+// The feedback's device text and the update check read the same bundle: the one the program ships names a build.
+TEST(BerthixBundleInformationTest, TheShippedBundleGivesItsVersionAndBuild)
+{
+    QFile shipped(QStringLiteral(":/Berthix/Info.plist"));
+    ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+    const QByteArray list = shipped.readAll();
+    EXPECT_EQ(BerthixBundleInformation::bundleVersion(list),
+              (QZBundleVersion{QStringLiteral("0.1.0"), QStringLiteral("1")}));
+    EXPECT_EQ(BerthixBundleInformation::bundleVersion("not a property list"), QZBundleVersion{});
 }
 
 TEST(UpdateWiringTest, ARequiredUpdateLeavesOnlyQuitAndCheckingToTheUser)

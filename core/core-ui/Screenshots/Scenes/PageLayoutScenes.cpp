@@ -41,8 +41,9 @@ QWidget *aboutSection()
         QStringLiteral("This Mac"),
         {new QZFormLabeledValueRow(QStringLiteral("Version"), version),
          new QZFormLabeledValueRow(QStringLiteral("Computer name shown in shared profiles"), name),
-         new QZFormContentRow(bodyText(QStringLiteral("Profiles stay on this Mac unless you sign in to sync them."),
-                                       QZTextTone::secondary))});
+         new QZFormContentRow(
+             bodyText(QStringLiteral("Profiles stay on this computer unless you sign in to sync them."),
+                      QZTextTone::secondary))});
 }
 
 QWidget *logSection()

@@ -1,6 +1,5 @@
 #include "ModFeedbackDefaultClient.h"
 
-#include <QCoreApplication>
 #include <QSysInfo>
 #include <QUuid>
 
@@ -42,10 +41,8 @@ QZCMSBackendClient::SessionProvider sessionProvider(std::weak_ptr<ModAccountClie
 
 QString deviceInfo(const QZAppEnvironment &environment)
 {
-    const QString version = QCoreApplication::applicationVersion();
-    return ModFeedbackRequests::deviceInfo(environment.identity().productName,
-                                           version.isEmpty() ? std::nullopt : std::optional<QString>(version),
-                                           std::nullopt, QSysInfo::prettyProductName());
+    return ModFeedbackRequests::deviceInfo(environment.identity().productName, environment.bundleVersion().shortVersion,
+                                           environment.bundleVersion().build, QSysInfo::prettyProductName());
 }
 
 void record(const Core &core, QZDiagnosticLevel level, const QString &name, const QString &operationID,

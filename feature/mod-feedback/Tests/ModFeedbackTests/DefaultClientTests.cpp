@@ -100,6 +100,29 @@ protected:
     QZScopedAnalyticsSink analyticsInstalled{analytics};
 };
 
+// The device text names the version and build that the application's bundle gives, and 0 for what it names not.
+TEST_F(DefaultClientTest, TheDeviceTextNamesTheBundlesVersionAndBuild)
+{
+    const struct
+    {
+        const char *name;
+        QZBundleVersion version;
+        QString prefix;
+    } cases[] = {
+        {"both", {QStringLiteral("1.4"), QStringLiteral("77")}, QStringLiteral("Berthix 1.4 (77): ")},
+        {"no build", {QStringLiteral("1.4"), std::nullopt}, QStringLiteral("Berthix 1.4 (0): ")},
+        {"neither", {}, QStringLiteral("Berthix 0 (0): ")},
+    };
+    for (const auto &row : cases) {
+        SCOPED_TRACE(row.name);
+        const ModFeedbackCreated created =
+            runTask(client(backend.environment().withBundleVersion(row.version))->create(QStringLiteral("Hi"), {}));
+        const QString deviceInfo = backend.server().feedback().thread(accountNo, created.id)->deviceInfo;
+        EXPECT_TRUE(deviceInfo.startsWith(row.prefix)) << deviceInfo.toStdString();
+        EXPECT_GT(deviceInfo.size(), row.prefix.size()) << "the system's version follows";
+    }
+}
+
 TEST_F(DefaultClientTest, CreateIsReceivedTrimmedWithTypeZeroAndTheFailedDiagnosticsEntry)
 {
     const ModFeedbackCreated created = runTask(client()->create(QStringLiteral("  The Dock forgets me.\n"), {}));
@@ -110,7 +133,7 @@ TEST_F(DefaultClientTest, CreateIsReceivedTrimmedWithTypeZeroAndTheFailedDiagnos
     EXPECT_EQ(created, (ModFeedbackCreated{thread.id, QStringLiteral("Thank you for your feedback.")}));
     EXPECT_EQ(thread.content, QStringLiteral("The Dock forgets me."));
     EXPECT_EQ(thread.type, 0);
-    EXPECT_EQ(thread.qua, QStringLiteral("berthix.macos"));
+    EXPECT_EQ(thread.qua, QStringLiteral("berthix.linux"));
     EXPECT_EQ(thread.refer, QStringLiteral("corvane.feedback.create"));
     EXPECT_TRUE(thread.deviceInfo.startsWith(QStringLiteral("Berthix "))) << thread.deviceInfo.toStdString();
     const QJsonArray logs = QJsonDocument::fromJson(thread.diagnosticLogs.toUtf8()).array();

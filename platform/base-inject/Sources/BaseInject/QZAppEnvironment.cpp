@@ -23,7 +23,7 @@ QZBackendConfiguration backendOfRoot(const HostPaths &paths)
 QZAppIdentity QZAppIdentity::product()
 {
     return {QStringLiteral("Berthix"), QStringLiteral("com.corvane.berthix"), QStringLiteral("berthix"),
-            QStringLiteral("berthix.macos")};
+            QStringLiteral("berthix.linux")};
 }
 
 QZAppEnvironment::QZAppEnvironment(QString stateDirectory, QZAppIdentity identity, QZBackendConfiguration backend)
@@ -31,6 +31,13 @@ QZAppEnvironment::QZAppEnvironment(QString stateDirectory, QZAppIdentity identit
     , m_identity(std::move(identity))
     , m_backend(std::move(backend))
 {
+}
+
+QZAppEnvironment QZAppEnvironment::withBundleVersion(QZBundleVersion version) const
+{
+    QZAppEnvironment environment = *this;
+    environment.m_bundleVersion = std::move(version);
+    return environment;
 }
 
 QZAppEnvironment QZAppEnvironment::live()

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QUrl>
 
+#include <optional>
+
 // Where the backend of the product family is reached, and whether the application talks to it at all.
 struct QZBackendConfiguration
 {
@@ -32,6 +34,16 @@ struct QZAppIdentity
     bool operator==(const QZAppIdentity &) const = default;
 };
 
+// The version that the application's own information property list gives: "CFBundleShortVersionString" and
+// "CFBundleVersion", each none where the list names none as a text.
+struct QZBundleVersion
+{
+    std::optional<QString> shortVersion;
+    std::optional<QString> build;
+
+    bool operator==(const QZBundleVersion &) const = default;
+};
+
 // What the application's stores and backend clients learn about the place they run in.
 class QZAppEnvironment
 {
@@ -47,11 +59,15 @@ public:
     const QString &stateDirectory() const { return m_stateDirectory; }
     const QZAppIdentity &identity() const { return m_identity; }
     const QZBackendConfiguration &backend() const { return m_backend; }
+    // The application's version as its bundle gives it; the host fills it in, so none elsewhere.
+    const QZBundleVersion &bundleVersion() const { return m_bundleVersion; }
+    QZAppEnvironment withBundleVersion(QZBundleVersion version) const;
 
 private:
     QString m_stateDirectory;
     QZAppIdentity m_identity;
     QZBackendConfiguration m_backend;
+    QZBundleVersion m_bundleVersion;
 };
 
 // The credentials a backend request carries: the signed-in account and its session token.

@@ -8,6 +8,7 @@
 #include <BaseLogging/QZDiagnosticLogStore.h>
 #include <BaseNetwork/QZURLSessionHTTPClient.h>
 #include <BerthixApp/Commands/BerthixCommandCenter.h>
+#include <BerthixApp/Host/BerthixBundleInformation.h>
 #include <BerthixApp/Localization/BerthixAppL10n.h>
 #include <BerthixApp/Menu/BerthixApplicationMenu.h>
 #include <BerthixApplication/Lifecycle/BerthixLifecycle.h>
@@ -108,9 +109,11 @@ QCoro::Task<void> BerthixApplicationHost::bootstrap(QZApplicationBootstrapContex
 {
     QZAppEnvironment live = m_seams.environment();
     // The backend switch is the application's own: an address without it reaches nothing.
-    QZAppEnvironment environment(live.stateDirectory(), live.identity(),
-                                 backendEnabled() ? live.backend() : QZBackendConfiguration::disabled());
-    co_await startUp(std::move(environment), std::move(context.stopToken));
+    const QZAppEnvironment environment =
+        QZAppEnvironment(live.stateDirectory(), live.identity(),
+                         backendEnabled() ? live.backend() : QZBackendConfiguration::disabled())
+            .withBundleVersion(BerthixBundleInformation::bundleVersion(m_seams.informationPropertyList()));
+    co_await startUp(environment, std::move(context.stopToken));
 }
 
 QCoro::Task<void> BerthixApplicationHost::startUp(QZAppEnvironment environment, std::stop_token token)

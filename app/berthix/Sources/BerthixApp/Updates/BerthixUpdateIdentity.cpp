@@ -1,8 +1,7 @@
 #include "BerthixUpdateIdentity.h"
 
 #include <BaseInject/QZAppEnvironment.h>
-#include <HostPlatform/PropertyListCodec.h>
-#include <HostPlatform/PropertyListError.h>
+#include <BerthixApp/Host/BerthixBundleInformation.h>
 
 namespace BerthixUpdateIdentity {
 
@@ -13,17 +12,12 @@ ModUpdateClientIdentity clientIdentity(const QZAppEnvironment &environment)
 
 std::int64_t installedVersionCode(const QByteArray &informationPropertyList)
 {
-    try {
-        const HostPlatform::PropertyList list = HostPlatform::PropertyListCodec::decode(informationPropertyList);
-        const HostPlatform::PropertyList::Dictionary *dictionary = list.asDictionary();
-        const HostPlatform::PropertyList *value =
-            dictionary ? dictionary->value(QStringLiteral("CFBundleVersion")) : nullptr;
-        bool ok = false;
-        const qint64 code = value ? value->asText().value_or(QString()).trimmed().toLongLong(&ok) : 0;
-        return ok && code > 0 ? code : 0;
-    } catch (const HostPlatform::PropertyListError &) {
-        return 0;
-    }
+    bool ok = false;
+    const qint64 code = BerthixBundleInformation::infoText(informationPropertyList, QStringLiteral("CFBundleVersion"))
+                            .value_or(QString())
+                            .trimmed()
+                            .toLongLong(&ok);
+    return ok && code > 0 ? code : 0;
 }
 
 } // namespace BerthixUpdateIdentity
