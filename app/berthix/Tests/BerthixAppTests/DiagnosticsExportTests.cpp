@@ -101,6 +101,7 @@ TEST(DiagnosticsExportTest, ACancelledPanelWritesNothingAndShowsNothing)
     started.host->exportDiagnostics();
     ASSERT_TRUE(runUntil([] { return savePanel() != nullptr; }));
     QFileDialog *panel = savePanel();
+    EXPECT_EQ(panel->directory().absolutePath(), QDir::homePath()) << "proposed where the user looks first";
     panel->setDirectory(target.path());
     panel->reject();
     QCoreApplication::processEvents();

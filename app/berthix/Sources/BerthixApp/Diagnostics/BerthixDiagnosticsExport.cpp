@@ -7,6 +7,7 @@
 
 #include <QCoro/QCoroFuture>
 #include <QCoro/QCoroSignal>
+#include <QDir>
 #include <QFileDialog>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -27,6 +28,8 @@ QCoro::Task<QString> chooseTarget(QPointer<QWidget> window, QString proposedName
     dialog->setFileMode(QFileDialog::AnyFile);
     dialog->setNameFilter(QStringLiteral("*.zip"));
     dialog->setDefaultSuffix(QStringLiteral("zip"));
+    // The process's working folder means nothing to the user; their home is where they look first.
+    dialog->setDirectory(QDir::homePath());
     dialog->selectFile(proposedName);
     dialog->open();
     const int result = co_await qCoro(dialog.data(), &QDialog::finished);
