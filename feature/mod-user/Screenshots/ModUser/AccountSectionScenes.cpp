@@ -1,5 +1,5 @@
 // Scenes of the account section for the screenshot program, in the support window as the host shows it: signed out,
-// and signed in.
+// signed out on a desktop without a keyring, and signed in.
 
 #include <QtCore/QCoreApplication>
 #include <QtWidgets/QVBoxLayout>
@@ -102,6 +102,12 @@ private:
 const QZScreenshotSceneRegistration scenes{{
     {QStringLiteral("account-section-signed-out"),
      [] { return std::make_unique<AccountSectionScene>(ModAccountState::signedOut()); }},
+    {QStringLiteral("account-section-without-keyring"),
+     [] {
+         return std::make_unique<AccountSectionScene>(
+             ModAccountState{ModAccountStatus::signedOut, std::nullopt, std::nullopt,
+                             ModAccountClientError(ModAccountClientError::Kind::secureStorage)});
+     }},
     {QStringLiteral("account-section-signed-in"),
      [] {
          return std::make_unique<AccountSectionScene>(ModAccountState{
