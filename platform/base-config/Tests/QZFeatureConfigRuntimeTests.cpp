@@ -64,6 +64,9 @@ TEST_F(QZFeatureConfigRuntimeTest, WhatCannotBeUsedLeavesTheKeptConfigurationInF
         {"no payload", payload(std::nullopt)},
         {"not JSON", payload(QByteArray("batchSize=7"))},
         {"a JSON array", payload(QByteArray("[7]"))},
+        {"an object past the size a configuration may have",
+         payload(QByteArray(R"({"batchSize":7,"padding":")")
+                 + QByteArray(QZFeatureConfigRuntime::maximumPayloadBytes, 'x') + QByteArray(R"("})"))},
         {"a network failure", [](QZFeatureConfigRuntime &runtime) { return runtime.receiveNetworkFailure(); }},
     };
     for (const auto &[label, step] : cases) {

@@ -57,6 +57,19 @@ TEST(DiagnosticPackageBuilderTest, AZipOfTheSummaryAndTheRedactedLogs)
               QStringLiteral("Berthix"));
 }
 
+TEST(DiagnosticPackageBuilderTest, LogNamesTheArchiveCannotTakeAreMappedNotFatal)
+{
+    const QZDiagnosticPackage package = QZDiagnosticPackageBuilder(5 * 1024 * 1024)
+                                            .build({{QStringLiteral("diagnostics-a_b.log"), "older\n"},
+                                                    {QStringLiteral("diagnostics-a\\b.log"), "newer\n"},
+                                                    {QStringLiteral("diagnostics-2.log"), "plain\n"}},
+                                                   {}, {}, QStringLiteral("Berthix"), created);
+    const std::map<std::string, QByteArray> entries = unzipped(package.data);
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_EQ(entries.at("logs/diagnostics-a_b.log"), QByteArray("newer\n")) << "of two names that agree, the newer";
+    EXPECT_EQ(entries.at("logs/diagnostics-2.log"), QByteArray("plain\n"));
+}
+
 TEST(DiagnosticPackageBuilderTest, LogsBeyondTheSizeKeepTheirNewestWholeLines)
 {
     // Random hexadecimal deflates to about half, so 64 KiB of lines cannot fit 8 KiB.

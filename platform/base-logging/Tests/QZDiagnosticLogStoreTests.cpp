@@ -5,11 +5,17 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <TestSupport/HostileFiles.h>
+#include <TestSupport/TemporaryDirectory.h>
+
 #include <gtest/gtest.h>
 
 namespace {
 
 using namespace std::chrono_literals;
+
+// More than any log folder of these tests holds.
+constexpr qint64 wholeFolder = 1 << 30;
 
 const QZDate start = BaseTime::fromQDateTime(QDateTime(QDate(2026, 12, 12), QTime(22, 45), Qt::UTC));
 
@@ -28,7 +34,7 @@ protected:
     QByteArray everything(const QZDiagnosticLogStore &logs) const
     {
         QByteArray all;
-        for (const QZDiagnosticLogFile &file : logs.recentFiles(1h))
+        for (const QZDiagnosticLogFile &file : logs.recentFiles(1h, wholeFolder))
             all += file.contents;
         return all;
     }
@@ -82,8 +88,38 @@ TEST_F(DiagnosticLogStoreTest, OldFilesGoPastTheRetentionAndTheOldestPastTheSize
     QZDiagnosticLogStore reopened = store(400);
     EXPECT_FALSE(QFile::exists(files.first().filePath())) << "past the three days kept";
     EXPECT_TRUE(QFile::exists(files.at(1).filePath()));
-    EXPECT_EQ(reopened.recentFiles(1h).size(), files.size() - 2) << "written before the interval asked for";
-    EXPECT_EQ(reopened.recentFiles(3h).size(), files.size() - 1);
+    EXPECT_EQ(reopened.recentFiles(1h, wholeFolder).size(), files.size() - 2)
+        << "written before the interval asked for";
+    EXPECT_EQ(reopened.recentFiles(3h, wholeFolder).size(), files.size() - 1);
+}
+
+TEST_F(DiagnosticLogStoreTest, OnlyRegularFilesAreReadNeverThroughALinkAndNoMoreThanAskedFor)
+{
+    BerthixTesting::TemporaryDirectory temp;
+    QZDiagnosticLogStore logs({temp.path(), 72h, 20 * 1024 * 1024}, [this] { return now; });
+    for (int index = 0; index < 100; ++index)
+        logs.receive(event(QStringLiteral("event.%1").arg(index, 2, 10, QLatin1Char('0'))));
+    // Names that sort after the store's own, so they count as the newest files.
+    const QString privateFile = temp.createFile(QStringLiteral("elsewhere/private.txt"), "the user's secret\n");
+    ASSERT_TRUE(QFile::link(privateFile, temp.filePath(QStringLiteral("diagnostics-linked.log"))));
+    for (const BerthixTesting::HostileFileCase &hostile : BerthixTesting::allHostileFiles)
+        BerthixTesting::createHostileFile(temp, QStringLiteral("diagnostics-%1.log").arg(QLatin1String(hostile.name)),
+                                          hostile.kind);
+
+    constexpr qint64 budget = 1000;
+    const QList<QZDiagnosticLogFile> read = logs.recentFiles(1h, budget);
+    QByteArray all;
+    for (const QZDiagnosticLogFile &file : read) {
+        SCOPED_TRACE(file.name.toStdString());
+        EXPECT_TRUE(file.name.startsWith(QStringLiteral("diagnostics-2")) || file.name == u"diagnostics-1 GiB file.log")
+            << "a link or a pipe was read";
+        all += file.contents;
+    }
+    EXPECT_LE(all.size(), budget);
+    EXPECT_FALSE(all.contains("secret"));
+    EXPECT_TRUE(all.contains("event.99")) << "the newest lines are kept";
+    EXPECT_FALSE(all.contains("event.00"));
+    EXPECT_TRUE(all.startsWith("2026-12-12T22:45")) << "a cut file begins at a line";
 }
 
 TEST_F(DiagnosticLogStoreTest, AFolderThatCannotBeMadeIsAnError)

@@ -59,6 +59,8 @@ protected:
 
     static std::optional<QZCMSBackendError> errorOf(const PlatformAsync::TaskHandle<QZHTTPResponse> &task)
     {
+        if (!task.error())
+            return std::nullopt;
         try {
             std::rethrow_exception(task.error());
         } catch (const QZCMSBackendError &error) {
@@ -84,6 +86,20 @@ TEST_F(QZCMSBackendClientTest, CredentialsAndLanguageTravelInHeadersAndTheAnswer
     EXPECT_EQ(seen.first().accountNo, accountNo);
     EXPECT_EQ(seen.first().bearerTokenHash, BackendStandIn::BackendServer::tokenHash(token));
     EXPECT_EQ(seen.first().acceptLanguage, QStringLiteral("zh-Hans"));
+}
+
+// The answer's JSON as gzip would send it, but ending half-way through its compressed stream.
+QByteArray gzipCutShort()
+{
+    QByteArray json = R"({"code":200,"accountNo":"1001","padding":")";
+    for (int line = 0; line < 2000; ++line)
+        json += QByteArray::number(line * 7919);
+    json += R"("})";
+    // qCompress gives a four-byte length and a zlib stream: its deflate data lies between a two-byte header and a
+    // four-byte checksum.
+    const QByteArray zlib = qCompress(json, 9);
+    const QByteArray deflate = zlib.mid(6, zlib.size() - 10);
+    return QByteArray("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x03", 10) + deflate.first(deflate.size() / 2);
 }
 
 struct StatusCase
@@ -113,6 +129,23 @@ TEST_F(QZCMSBackendClientTest, StatusesAndBrokenAnswersMapToTheirErrors)
          QZBackendSessionSnapshot{accountNo, token},
          {{QStringLiteral("close"), {}}},
          QZCMSBackendError::transport()},
+        {"an answer past the size cap is refused",
+         QZBackendSessionSnapshot{accountNo, token},
+         {{QStringLiteral("body"), QByteArray(QZCMSBackendClient::maximumAnswerBytes + 1, ' ')}},
+         QZCMSBackendError::invalidResponse()},
+        {"a failure answer past the size cap is refused too",
+         QZBackendSessionSnapshot{accountNo, token},
+         {{QStringLiteral("status"), "500"},
+          {QStringLiteral("body"), QByteArray(QZCMSBackendClient::maximumAnswerBytes + 1, ' ')}},
+         QZCMSBackendError::invalidResponse()},
+        {"a compressed answer cut short is no answer",
+         QZBackendSessionSnapshot{accountNo, token},
+         {{QStringLiteral("encoding"), "gzip"}, {QStringLiteral("body"), gzipCutShort()}},
+         QZCMSBackendError::invalidResponse()},
+        {"a compressed answer that does not decode is no answer",
+         QZBackendSessionSnapshot{accountNo, token},
+         {{QStringLiteral("encoding"), "gzip"}, {QStringLiteral("body"), "plain text, not gzip"}},
+         QZCMSBackendError::invalidResponse()},
     };
     for (const StatusCase &row : cases) {
         SCOPED_TRACE(row.name);

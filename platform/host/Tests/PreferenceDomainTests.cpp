@@ -1,12 +1,17 @@
 #include <HostPlatform/PreferenceDomain.h>
 #include <HostPlatform/PropertyListCodec.h>
 
+#include <TestSupport/HostileFiles.h>
 #include <TestSupport/TemporaryDirectory.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <initializer_list>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -121,6 +126,52 @@ TEST_F(PreferenceDomainTest, ConcurrentWritersLoseNoUpdate)
     for (std::thread &thread : threads)
         thread.join();
     EXPECT_EQ(dock.read().value(QStringLiteral("mod-count"))->asInteger(), writers * incrementsEach);
+}
+
+TEST_F(PreferenceDomainTest, AnOversizedFileIsRebuiltOnlyWhereTheDomainSetsItAside)
+{
+    const QString dockFile =
+        BerthixTesting::createHostileFile(temp, QStringLiteral("Users/ada/Library/Preferences/com.apple.dock.plist"),
+                                          BerthixTesting::HostileFile::oversized);
+    const qint64 oversizedBytes = QFileInfo(dockFile).size();
+    for (const auto &[label, step] : std::initializer_list<std::pair<const char *, std::function<void()>>>{
+             {"read", [this] { dock.read(); }},
+             {"update", [this] { dock.setValue(QStringLiteral("k"), PropertyList::integer(1)); }}}) {
+        try {
+            step();
+            ADD_FAILURE() << label << ": the Dock's own domain was used past its size";
+        } catch (const PreferenceDomainError &error) {
+            EXPECT_EQ(error.kind(), PreferenceDomainError::Kind::TooLarge) << label;
+        }
+    }
+    EXPECT_EQ(QFileInfo(dockFile).size(), oversizedBytes) << "the user's Dock domain is left where it is";
+
+    const QString ownName = QStringLiteral("com.tzv.corvane.berthix");
+    const PreferenceDomain own(paths, ownName, PreferenceDomain::OversizedFile::setAside);
+    BerthixTesting::createHostileFile(temp, QStringLiteral("Users/ada/Library/Preferences/") + ownName + u".plist",
+                                      BerthixTesting::HostileFile::oversized);
+    EXPECT_TRUE(own.read().isEmpty());
+    PreferenceDomain(paths, ownName, PreferenceDomain::OversizedFile::setAside)
+        .setValue(QStringLiteral("AppleLanguages"), PropertyList::text(QStringLiteral("de")));
+    EXPECT_EQ(*own.read().value(QStringLiteral("AppleLanguages")), PropertyList::text(QStringLiteral("de")));
+    const QFileInfoList setAside =
+        QDir(paths.preferencesDirectory()).entryInfoList({ownName + QStringLiteral(".plist.oversized-*")}, QDir::Files);
+    ASSERT_EQ(setAside.size(), 1);
+    EXPECT_EQ(setAside.first().size(), oversizedBytes) << "the oversized file is kept whole for a look";
+}
+
+TEST_F(PreferenceDomainTest, ContentsItsOwnReaderWouldRefuseAreNeverWritten)
+{
+    dock.setValue(QStringLiteral("kept"), PropertyList::boolean(true));
+    const QByteArray before = fileBytes();
+    try {
+        dock.setValue(QStringLiteral("huge"),
+                      PropertyList::data(QByteArray(PreferenceDomain::maximumFileBytes(), 'x')));
+        ADD_FAILURE() << "a domain its reader refuses was written";
+    } catch (const PreferenceDomainError &error) {
+        EXPECT_EQ(error.kind(), PreferenceDomainError::Kind::WriteFailed);
+    }
+    EXPECT_EQ(fileBytes(), before);
 }
 
 TEST_F(PreferenceDomainTest, DomainNamesCannotLeaveThePreferencesFolder)

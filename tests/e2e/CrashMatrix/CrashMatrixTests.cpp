@@ -7,6 +7,7 @@
 // again the next run must restore everything as before.
 
 #include <BackendStandIn/BackendServer.h>
+#include <BerthixSystem/Config/BerthixConfigStore.h>
 #include <HostPlatform/PreferenceDomain.h>
 #include <HostPlatform/PreferenceDomainError.h>
 #include <HostPlatform/Workspace/CustomIcons.h>
@@ -18,6 +19,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -68,6 +70,8 @@ enum class Moment {
     aliasBundleAppears,
     // A bundle has taken a custom icon.
     bundleIconAppears,
+    // A file has appeared at the state database's path, whole or not: the first start is creating it.
+    stateDatabaseAppears,
 };
 
 // Where the killed run is stopped: the scenario the child runs, the scope of the stand-in hang it meets, if any, and
@@ -321,14 +325,19 @@ TEST_P(CrashMatrixTest, TheNextRunRestoresTheUsersDockAndIcons)
         scenario.append(iconFile());
     QProcess &killed = *startChild(scenario);
     QByteArray said;
-    ASSERT_TRUE(waitFor(killed, [&] { return saidLine(killed, said, "started"); })) << said.toStdString();
+    // A kill during the start itself comes before the run says it started.
+    const bool killedWhileStarting = point.moment == Moment::stateDatabaseAppears;
+    if (!killedWhileStarting) {
+        ASSERT_TRUE(waitFor(killed, [&] { return saidLine(killed, said, "started"); })) << said.toStdString();
+    }
     const qsizetype callsBefore = calls(point.hang).size();
     if (!point.hang.isEmpty())
         HostTools::FaultInjection::inject(paths.controlDirectory(), point.hang, QStringLiteral("delay"), "600");
     if (point.fullDisk) {
         ASSERT_NO_FATAL_FAILURE(fillTheStateDisk());
     }
-    killed.write("go\n");
+    if (!killedWhileStarting)
+        killed.write("go\n");
     bool reached = false;
     ASSERT_TRUE(waitFor(killed, [&] {
         switch (point.moment) {
@@ -346,6 +355,9 @@ TEST_P(CrashMatrixTest, TheNextRunRestoresTheUsersDockAndIcons)
             break;
         case Moment::bundleIconAppears:
             reached = customIcons() != iconsBefore;
+            break;
+        case Moment::stateDatabaseAppears:
+            reached = QFileInfo::exists(stateDirectory() + u'/' + BerthixConfigStore::databaseFileName());
             break;
         }
         // A step that failed holds the run where it stopped.
@@ -383,6 +395,8 @@ TEST_P(CrashMatrixTest, TheNextRunRestoresTheUsersDockAndIcons)
     EXPECT_EQ(customIcons(), iconsBefore) << "every bundle has its icon back, and no bundle was left behind";
     EXPECT_EQ(aliasBundles().join(QLatin1Char(' ')).toStdString(), "")
         << "with the user's own icons back, no alias bundle stands in";
+    const BerthixConfigStore store(std::nullopt, QZAppEnvironment(stateDirectory()));
+    EXPECT_EQ(store.loadWarning(), std::nullopt) << "the state database opens as it is, for saving too";
 }
 
 std::vector<KillPoint> everyStep()
@@ -442,6 +456,13 @@ std::vector<KillPoint> afterEachApplication()
     return points;
 }
 
+// The first start, while it creates the state database (the demo root has none yet).
+std::vector<KillPoint> firstStart()
+{
+    return {KillPoint{
+        "first start: as the state database appears", {QStringLiteral("profile")}, {}, Moment::stateDatabaseAppears}};
+}
+
 std::vector<KillPoint> onAFullDisk(std::vector<KillPoint> points)
 {
     for (KillPoint &point : points)
@@ -456,6 +477,7 @@ std::string cellName(const ::testing::TestParamInfo<KillPoint> &info)
 
 INSTANTIATE_TEST_SUITE_P(EveryStep, CrashMatrixTest, ::testing::ValuesIn(everyStep()), cellName);
 INSTANTIATE_TEST_SUITE_P(StyleBatch, CrashMatrixTest, ::testing::ValuesIn(afterEachApplication()), cellName);
+INSTANTIATE_TEST_SUITE_P(FirstStart, CrashMatrixTest, ::testing::ValuesIn(firstStart()), cellName);
 INSTANTIATE_TEST_SUITE_P(EveryStepOnAFullDisk, CrashMatrixTest, ::testing::ValuesIn(onAFullDisk(everyStep())),
                          cellName);
 // A full disk stops a style batch before its first application, as its transaction file cannot be written: one

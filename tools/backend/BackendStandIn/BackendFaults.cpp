@@ -43,6 +43,8 @@ BackendFault BackendFaults::faultFor(const QString &endpoint) const
             fault.status = value;
     }
     fault.body = aspect(endpoint, QStringLiteral("body"));
+    if (const std::optional<QByteArray> encoding = aspect(endpoint, QStringLiteral("encoding")))
+        fault.contentEncoding = encoding->trimmed();
     fault.closeConnection = aspect(endpoint, QStringLiteral("close")).has_value();
     if (const std::optional<QByteArray> hold = aspect(endpoint, QStringLiteral("hold"))) {
         const double seconds = std::clamp(hold->trimmed().toDouble(), 0.0, double(longestHold.count()));

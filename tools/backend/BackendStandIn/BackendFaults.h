@@ -14,6 +14,8 @@ struct BackendFault
 {
     std::optional<int> status;
     std::optional<QByteArray> body;
+    // The Content-Encoding the injected body claims, which its bytes need not honour.
+    std::optional<QByteArray> contentEncoding;
     bool closeConnection = false;
     std::chrono::milliseconds hold{0};
 };

@@ -105,6 +105,8 @@ struct BackendServer::Impl final : BackendRouter
                 fault.body ? fault.body->toStdString()
                            : compact(BackendAnswer::failure(response.status, QStringLiteral("Injected failure.")).body),
                 jsonType);
+            if (fault.contentEncoding)
+                response.set_header("Content-Encoding", fault.contentEncoding->toStdString());
             log(request, response.status);
             return;
         }

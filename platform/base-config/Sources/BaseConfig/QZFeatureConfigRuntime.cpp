@@ -69,6 +69,10 @@ void QZFeatureConfigRuntime::keep(std::optional<QByteArray> payload)
 {
     if (!payload)
         return;
+    if (payload->size() > maximumPayloadBytes) {
+        qCWarning(runtimeCategory) << "a feature configuration of" << payload->size() << "bytes was not kept";
+        return;
+    }
     if (!objectOf(*payload)) {
         qCWarning(runtimeCategory) << "a feature configuration that is no JSON object was not kept";
         return;

@@ -39,12 +39,17 @@ class QZFeatureConfigRuntime
 public:
     using Clock = std::function<QZDate()>;
 
+    // Real configurations are a few hundred bytes; one past this is refused before anything is written, since it is
+    // kept in the application's user defaults and would crowd out every setting there.
+    static constexpr qsizetype maximumPayloadBytes = 64 * 1024;
+
     // The cache scope separates configurations kept for the same application, e.g. per backend.
     QZFeatureConfigRuntime(QString appID, QList<QZFeatureConfigKey> keys, std::optional<QString> cacheScope,
                            std::shared_ptr<QZFeatureConfigStore> store, Clock clock);
 
     QCoro::Task<QZFeatureConfiguration> resolve();
-    // A payload that is no JSON object is not kept: the configuration kept before it stays in force.
+    // A payload that is no JSON object or larger than maximumPayloadBytes is not kept: the configuration kept before
+    // it stays in force.
     QCoro::Task<void> receivePayload(std::optional<QByteArray> payload);
     // The backend could not be asked: what was kept stays in force.
     QCoro::Task<void> receiveNetworkFailure();

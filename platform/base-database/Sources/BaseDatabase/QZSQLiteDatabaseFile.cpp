@@ -8,6 +8,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -42,9 +47,46 @@ void move(const QString &from, const QString &to, const QString &logicalName)
     }
 }
 
+QZSQLiteDatabaseError systemFailure(const QString &what, const QString &path, int error, const QString &logicalName)
+{
+    return QZSQLiteDatabaseError(
+        -1, -1, QStringLiteral("could not %1 %2: %3").arg(what, path, QString::fromLocal8Bit(std::strerror(error))),
+        logicalName);
+}
+
+void removeEntry(const QString &path, const QString &logicalName)
+{
+    if (::unlink(QFile::encodeName(path).constData()) != 0 && errno != ENOENT)
+        throw systemFailure(QStringLiteral("remove"), path, errno, logicalName);
+}
+
 } // namespace
 
 namespace QZSQLiteDatabaseFile {
+
+void remove(const QString &path, const QString &logicalName)
+{
+    for (const QString &suffix : companionSuffixes)
+        removeEntry(path + suffix, logicalName);
+    removeEntry(path, logicalName);
+}
+
+void moveIntoPlace(const QString &path, const QString &destination, const QString &logicalName)
+{
+    if (::renameat2(AT_FDCWD, QFile::encodeName(path).constData(), AT_FDCWD, QFile::encodeName(destination).constData(),
+                    RENAME_NOREPLACE)
+        != 0)
+        throw systemFailure(QStringLiteral("move into place"), destination, errno, logicalName);
+    const QString folder = QFileInfo(destination).absolutePath();
+    const int descriptor = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor < 0)
+        throw systemFailure(QStringLiteral("open"), folder, errno, logicalName);
+    const int synced = ::fsync(descriptor);
+    const int syncError = errno;
+    ::close(descriptor);
+    if (synced != 0)
+        throw systemFailure(QStringLiteral("flush"), folder, syncError, logicalName);
+}
 
 std::optional<QString> isolate(const QString &path, const QString &logicalName, const QString &label,
                                const std::function<QZDate()> &now, const QZDiagnosticRecorder &diagnostics)

@@ -21,4 +21,13 @@ std::optional<QString> isolate(const QString &path, const QString &logicalName,
                                const std::function<QZDate()> &now = BaseTime::now,
                                const QZDiagnosticRecorder &diagnostics = QZDiagnosticRuntime::recorder());
 
+// Removes the database file and its "-wal", "-shm" and "-journal" files, where they exist. Throws
+// QZSQLiteDatabaseError when one cannot be removed.
+void remove(const QString &path, const QString &logicalName);
+
+// Moves a closed database file to `destination`, where nothing may be yet, and flushes the folder so that the move
+// survives a power loss. A connection that closed cleanly leaves no companion files to carry along. Throws
+// QZSQLiteDatabaseError, when the destination is taken too.
+void moveIntoPlace(const QString &path, const QString &destination, const QString &logicalName);
+
 } // namespace QZSQLiteDatabaseFile

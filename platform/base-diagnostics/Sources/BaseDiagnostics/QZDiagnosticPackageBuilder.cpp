@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QJsonDocument>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <BaseDiagnostics/QZZipArchive.h>
 #include <HostPaths/HostPaths.h>
@@ -12,11 +13,26 @@
 
 namespace {
 
-// The newest `budget` bytes of the logs, cut at a line start where a file is cut.
+// A log file's name is whatever was put in the folder; one the archive cannot take must not fail the package. A
+// backslash reads as a folder separator to some unzip tools, so it becomes "_".
+QString logEntryName(const QString &fileName)
+{
+    QString name = fileName;
+    name.replace(QLatin1Char('\\'), QLatin1Char('_'));
+    return QStringLiteral("logs/") + name;
+}
+
+// The newest `budget` bytes of the logs, cut at a line start where a file is cut. Of two logs whose entry names
+// agree, only the newer is packed.
 QList<QZZipEntry> newestLines(const QList<QZDiagnosticLogFile> &logs, qsizetype budget)
 {
     QList<QZZipEntry> entries;
+    QSet<QString> taken;
     for (auto log = logs.crbegin(); log != logs.crend() && budget > 0; ++log) {
+        const QString name = logEntryName(log->name);
+        if (taken.contains(name))
+            continue;
+        taken.insert(name);
         QByteArray contents = log->contents;
         if (contents.size() > budget) {
             contents = contents.last(budget);
@@ -24,7 +40,7 @@ QList<QZZipEntry> newestLines(const QList<QZDiagnosticLogFile> &logs, qsizetype 
             contents = lineStart < 0 ? QByteArray() : contents.sliced(lineStart + 1);
         }
         budget -= contents.size();
-        entries.prepend({QStringLiteral("logs/") + log->name, contents});
+        entries.prepend({name, contents});
     }
     return entries;
 }

@@ -75,8 +75,11 @@ QCoro::Task<QZDiagnosticPackage> QZDiagnosticService::preparePackage(std::chrono
     const QJsonObject summary = summaryOf(core->environment, created);
     // Reading, redacting and deflating megabytes of lines stays off the main thread.
     QFuture<QZDiagnosticPackage> work = QtConcurrent::run([core, interval, summary, created] {
-        return core->packageBuilder.build(core->store->recentFiles(interval), summary, core->redaction,
-                                          core->environment.identity().productName, created);
+        // Lines are read only up to the package's own size: deflating can only make them smaller.
+        const QList<QZDiagnosticLogFile> logs =
+            core->store->recentFiles(interval, core->packageBuilder.maximumByteSize());
+        return core->packageBuilder.build(logs, summary, core->redaction, core->environment.identity().productName,
+                                          created);
     });
     co_return co_await std::move(work);
 }

@@ -5,6 +5,13 @@
 #include <QFileInfo>
 #include <QMutexLocker>
 
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 const QString filePrefix = QStringLiteral("diagnostics-");
@@ -36,7 +43,43 @@ QByteArray escaped(const QString &text)
 // Names sort in the order the files were begun.
 QFileInfoList logFiles(const QString &directory)
 {
-    return QDir(directory).entryInfoList({filePrefix + QLatin1Char('*') + fileSuffix}, QDir::Files, QDir::Name);
+    return QDir(directory).entryInfoList({filePrefix + QLatin1Char('*') + fileSuffix}, QDir::Files | QDir::NoSymLinks,
+                                         QDir::Name);
+}
+
+// The newest `budget` bytes of a log file, cut at a line start. Anyone can put things in the folder: a link (to a
+// device that reads without end, or to someone's private file) or a pipe is not read at all.
+std::optional<QByteArray> newestLogBytes(const QString &path, qint64 budget)
+{
+    const int descriptor =
+        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (descriptor < 0)
+        return std::nullopt;
+    struct stat status
+    {
+    };
+    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(descriptor);
+        return std::nullopt;
+    }
+    const qint64 start = std::max<qint64>(0, qint64(status.st_size) - budget);
+    QByteArray bytes(qsizetype(qint64(status.st_size) - start), Qt::Uninitialized);
+    qsizetype filled = 0;
+    while (filled < bytes.size()) {
+        const ssize_t read = ::pread(descriptor, bytes.data() + filled, size_t(bytes.size() - filled), start + filled);
+        if (read < 0 && errno == EINTR)
+            continue;
+        if (read <= 0)
+            break;
+        filled += read;
+    }
+    ::close(descriptor);
+    bytes.truncate(filled);
+    if (start > 0) {
+        const qsizetype lineStart = bytes.indexOf('\n');
+        bytes = lineStart < 0 ? QByteArray() : bytes.sliced(lineStart + 1);
+    }
+    return bytes;
 }
 
 } // namespace
@@ -113,17 +156,20 @@ void QZDiagnosticLogStore::prune()
     }
 }
 
-QList<QZDiagnosticLogFile> QZDiagnosticLogStore::recentFiles(std::chrono::seconds interval) const
+QList<QZDiagnosticLogFile> QZDiagnosticLogStore::recentFiles(std::chrono::seconds interval, qint64 maximumBytes) const
 {
     const QDateTime since = BaseTime::toQDateTime(m_now() - interval);
     QMutexLocker lock(&m_mutex);
     QList<QZDiagnosticLogFile> found;
-    for (const QFileInfo &info : logFiles(m_configuration.directory)) {
-        if (info.lastModified() < since)
+    qint64 budget = maximumBytes;
+    const QFileInfoList files = logFiles(m_configuration.directory);
+    for (auto info = files.crbegin(); info != files.crend() && budget > 0; ++info) {
+        if (info->lastModified() < since)
             continue;
-        QFile file(info.filePath());
-        if (file.open(QIODevice::ReadOnly))
-            found.append({info.fileName(), file.readAll()});
+        if (std::optional<QByteArray> contents = newestLogBytes(info->filePath(), budget)) {
+            budget -= contents->size();
+            found.prepend({info->fileName(), std::move(*contents)});
+        }
     }
     return found;
 }

@@ -53,8 +53,9 @@ public:
 
     void receive(const QZDiagnosticEvent &event) override;
 
-    // The files written within `interval` before now, oldest first.
-    QList<QZDiagnosticLogFile> recentFiles(std::chrono::seconds interval) const;
+    // The files written within `interval` before now, oldest first, with no more than `maximumBytes` of lines in all:
+    // the newest lines are kept, a file cut at a line start. Only regular files are read, never through a link.
+    QList<QZDiagnosticLogFile> recentFiles(std::chrono::seconds interval, qint64 maximumBytes) const;
 
     const QZDiagnosticLogConfiguration &configuration() const { return m_configuration; }
 

@@ -171,6 +171,7 @@ QCoro::Task<QZHTTPResponse> QZCMSBackendClient::sendWith(std::shared_ptr<const C
     httpRequest.url = *url;
     httpRequest.body = bodyBytes(request.body);
     httpRequest.timeout = std::chrono::milliseconds(std::llround(std::max(request.timeoutSeconds, 0.0) * 1000));
+    httpRequest.maximumBodyBytes = maximumAnswerBytes;
     const auto header = [&httpRequest](const char *name, QByteArray value) {
         httpRequest.headers.append(std::pair<QByteArray, QByteArray>(QByteArray(name), std::move(value)));
     };

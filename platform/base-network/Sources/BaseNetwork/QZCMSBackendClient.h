@@ -23,6 +23,10 @@ public:
     // Called once per request; no session means the request carries no credentials.
     using SessionProvider = std::function<QCoro::Task<std::optional<QZBackendSessionSnapshot>>()>;
 
+    // Every answer of the interface is a small JSON document; a body past this, error answers included, is refused as
+    // invalidResponse before it is all in memory.
+    static constexpr qint64 maximumAnswerBytes = 4 * 1024 * 1024;
+
     QZCMSBackendClient(QZAppEnvironment environment, std::shared_ptr<QZHTTPClient> httpClient,
                        QZDiagnosticRecorder diagnostics, AcceptLanguageProvider acceptLanguageProvider,
                        SessionProvider sessionProvider = {});

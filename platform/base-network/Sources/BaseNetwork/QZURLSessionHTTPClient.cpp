@@ -73,6 +73,10 @@ QCoro::Task<QZHTTPResponse> QZURLSessionHTTPClient::send(QZHTTPRequest request, 
     const std::shared_ptr<PlatformAsync::Clock> clock = m_clock;
 
     QNetworkRequest networkRequest(request.url);
+    // Left to itself, Qt asks for compressed answers and decodes them, but hands on one cut short or undecodable as
+    // if it were whole. Answers are asked for as they are, so the body read is the body sent and its size is what
+    // the limit counts; one that comes encoded anyway is refused.
+    networkRequest.setRawHeader("Accept-Encoding", "identity");
     for (const auto &[name, value] : request.headers)
         networkRequest.setRawHeader(name, value);
     networkRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
@@ -112,7 +116,8 @@ QCoro::Task<QZHTTPResponse> QZURLSessionHTTPClient::send(QZHTTPRequest request, 
     timerStop.request_stop();
     co_await std::move(timer);
 
-    if (*oversized)
+    // An answer can arrive whole before its progress is seen, so the limit is checked on what arrived too.
+    if (*oversized || (request.maximumBodyBytes && reply->bytesAvailable() > *request.maximumBodyBytes))
         throw QZCMSBackendError::invalidResponse();
     if (*cancelled || (!*expired && reply->error() == QNetworkReply::OperationCanceledError))
         throw QZCMSBackendError::cancelled();
@@ -121,6 +126,9 @@ QCoro::Task<QZHTTPResponse> QZURLSessionHTTPClient::send(QZHTTPRequest request, 
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid() || isTransportFailure(reply->error()))
         throw QZCMSBackendError::transport();
+    const QByteArray encoding = reply->rawHeader("Content-Encoding").trimmed().toLower();
+    if (!encoding.isEmpty() && encoding != "identity")
+        throw QZCMSBackendError::invalidResponse();
     QZHTTPResponse response;
     response.status = status.toInt();
     response.reasonPhrase = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray();

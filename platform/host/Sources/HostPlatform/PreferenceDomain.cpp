@@ -1,15 +1,18 @@
 #include "PreferenceDomain.h"
 
-#include <HostPlatform/AtomicFile.h>
-#include <HostPlatform/PropertyListCodec.h>
-#include <HostPlatform/SuppliedFile.h>
-#include <HostPlatform/SystemError.h>
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
+#include <BaseLogging/QZDiagnosticRecorder.h>
+#include <HostPlatform/AtomicFile.h>
+#include <HostPlatform/PropertyListCodec.h>
+#include <HostPlatform/SetAsidePath.h>
+#include <HostPlatform/SuppliedFile.h>
+#include <HostPlatform/SystemError.h>
+
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <stdexcept>
@@ -17,6 +20,22 @@
 #include <unistd.h>
 
 namespace HostPlatform {
+
+namespace {
+
+void recordSetAside(const QString &domain, const QString &asidePath, const QString &detail)
+{
+    QZDiagnosticEvent event;
+    event.level = QZDiagnosticLevel::degraded;
+    event.category = QStringLiteral("host.preferences");
+    event.name = QStringLiteral("preferences.oversized.set_aside");
+    event.fields = {{QStringLiteral("domain"), QZDiagnosticFieldValue::text(domain)},
+                    {QStringLiteral("path"), QZDiagnosticFieldValue::text(asidePath)},
+                    {QStringLiteral("detail"), QZDiagnosticFieldValue::text(detail)}};
+    QZDiagnosticRuntime::recorder().record(event);
+}
+
+} // namespace
 
 // An exclusive flock on "<domain>.plist.lock". The lock file is never removed: removing it would let two writers
 // lock two different files. Each Lock opens the file anew, so threads of one process exclude each other too.
@@ -52,15 +71,44 @@ private:
     int m_descriptor = -1;
 };
 
-PreferenceDomain::PreferenceDomain(const HostPaths &paths, const QString &domain)
+PreferenceDomain::PreferenceDomain(const HostPaths &paths, const QString &domain, OversizedFile oversized)
     : m_name(domain)
     , m_filePath(paths.preferencesFile(domain))
+    , m_oversized(oversized)
 {
+}
+
+qsizetype PreferenceDomain::maximumFileBytes()
+{
+    return SuppliedFileLimits::propertyList;
 }
 
 PropertyListDictionary PreferenceDomain::read() const
 {
-    return readUnlocked();
+    try {
+        return readUnlocked();
+    } catch (const PreferenceDomainError &error) {
+        if (error.kind() != PreferenceDomainError::Kind::TooLarge || m_oversized != OversizedFile::setAside)
+            throw;
+    }
+    const Lock lock(*this);
+    return readLocked();
+}
+
+PropertyListDictionary PreferenceDomain::readLocked() const
+{
+    try {
+        return readUnlocked();
+    } catch (const PreferenceDomainError &error) {
+        if (error.kind() != PreferenceDomainError::Kind::TooLarge || m_oversized != OversizedFile::setAside)
+            throw;
+        const QString asidePath = setAsidePath(m_filePath, QStringLiteral("oversized"));
+        if (::rename(QFile::encodeName(m_filePath).constData(), QFile::encodeName(asidePath).constData()) != 0)
+            throw PreferenceDomainError(PreferenceDomainError::Kind::TooLarge, m_name,
+                                        error.detail() + QStringLiteral("; not set aside: ") + systemErrorText(errno));
+        recordSetAside(m_name, asidePath, error.detail());
+        return {};
+    }
 }
 
 PropertyListDictionary PreferenceDomain::readUnlocked() const
@@ -71,7 +119,9 @@ PropertyListDictionary PreferenceDomain::readUnlocked() const
     } catch (const SuppliedFileError &error) {
         if (error.kind() == SuppliedFileError::Kind::missing)
             return {};
-        throw PreferenceDomainError(PreferenceDomainError::Kind::Unreadable, m_name, error.detail());
+        const auto kind = error.kind() == SuppliedFileError::Kind::tooLarge ? PreferenceDomainError::Kind::TooLarge
+                                                                            : PreferenceDomainError::Kind::Unreadable;
+        throw PreferenceDomainError(kind, m_name, error.detail());
     }
     try {
         const PropertyList contents = PropertyListCodec::decode(bytes);
@@ -87,7 +137,11 @@ PropertyListDictionary PreferenceDomain::readUnlocked() const
 void PreferenceDomain::write(const PropertyListDictionary &contents)
 {
     try {
-        writeFileAtomically(m_filePath, PropertyListCodec::encode(contents, PropertyListFormat::Binary));
+        const QByteArray bytes = PropertyListCodec::encode(contents, PropertyListFormat::Binary);
+        if (bytes.size() > maximumFileBytes())
+            throw PreferenceDomainError(PreferenceDomainError::Kind::WriteFailed, m_name,
+                                        QStringLiteral("%1 bytes is more than a domain may hold").arg(bytes.size()));
+        writeFileAtomically(m_filePath, bytes);
     } catch (const PropertyListError &error) {
         throw PreferenceDomainError(PreferenceDomainError::Kind::WriteFailed, m_name, error.detail());
     } catch (const AtomicFileError &error) {
@@ -98,7 +152,7 @@ void PreferenceDomain::write(const PropertyListDictionary &contents)
 void PreferenceDomain::update(const std::function<void(PropertyListDictionary &)> &change)
 {
     const Lock lock(*this);
-    const PropertyListDictionary before = readUnlocked();
+    const PropertyListDictionary before = readLocked();
     PropertyListDictionary after = before;
     change(after);
     if (after.entries() != before.entries())

@@ -17,13 +17,21 @@ namespace HostPlatform {
 class PreferenceDomain
 {
 public:
+    // What becomes of a file past the size a domain may have. The user's own domains (the Dock's) are never moved;
+    // the application's own defaults are rebuilt, since refusing them would fail every setting for good.
+    enum class OversizedFile {
+        refuse,
+        setAside,
+    };
+
     // Throws std::invalid_argument unless HostPaths::isValidDomainName(domain).
-    PreferenceDomain(const HostPaths &paths, const QString &domain);
+    PreferenceDomain(const HostPaths &paths, const QString &domain, OversizedFile oversized = OversizedFile::refuse);
 
     QString name() const { return m_name; }
     QString filePath() const { return m_filePath; }
 
-    // The whole domain; a missing file reads as an empty dictionary.
+    // The whole domain; a missing file reads as an empty dictionary. A file too large to read throws TooLarge, or
+    // with OversizedFile::setAside is moved to a set-aside name and reads as empty.
     PropertyListDictionary read() const;
 
     // Reads the domain, lets `change` edit it and writes the result when it differs from what was read. A damaged
@@ -36,14 +44,20 @@ public:
     // Replaces the whole domain with the given contents (an import); what was there is not read.
     void replace(const PropertyListDictionary &contents);
 
+    // Contents that would encode past this size are refused with WriteFailed: the file would no longer read.
+    static qsizetype maximumFileBytes();
+
 private:
     class Lock;
 
     PropertyListDictionary readUnlocked() const;
+    // Under the lock, so that no writer replaces the file while it is moved aside.
+    PropertyListDictionary readLocked() const;
     void write(const PropertyListDictionary &contents);
 
     QString m_name;
     QString m_filePath;
+    OversizedFile m_oversized;
 };
 
 } // namespace HostPlatform

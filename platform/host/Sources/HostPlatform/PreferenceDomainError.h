@@ -12,6 +12,7 @@ public:
     enum class Kind {
         Damaged, // the file is there but is not a property list with a dictionary at the top; it is left alone
         Unreadable, // the file could not be read
+        TooLarge, // the file holds more than a preference domain may; it is left alone
         WriteFailed,
         LockFailed,
     };

@@ -97,10 +97,16 @@ void PreferenceDomainUserDefaults::setString(const QString &key, const QString &
     });
 }
 
+PreferenceDomain applicationDefaultsDomain(const HostPaths &paths)
+{
+    return PreferenceDomain(paths, PreferenceDomainUserDefaults::applicationDomain,
+                            PreferenceDomain::OversizedFile::setAside);
+}
+
 std::shared_ptr<BaseDefaults::UserDefaults> standardUserDefaults()
 {
-    static const std::shared_ptr<BaseDefaults::UserDefaults> store = std::make_shared<PreferenceDomainUserDefaults>(
-        PreferenceDomain(HostPaths::processDefault(), PreferenceDomainUserDefaults::applicationDomain));
+    static const std::shared_ptr<BaseDefaults::UserDefaults> store =
+        std::make_shared<PreferenceDomainUserDefaults>(applicationDefaultsDomain(HostPaths::processDefault()));
     return store;
 }
 

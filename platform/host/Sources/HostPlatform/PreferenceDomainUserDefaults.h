@@ -36,6 +36,10 @@ private:
     EnqueueWrite m_enqueueWrite;
 };
 
+// The domain of the application's standard defaults in `paths`' root. Only the application writes it, so a file that
+// has grown past what a domain may hold is set aside and rebuilt rather than failing every setting.
+PreferenceDomain applicationDefaultsDomain(const HostPaths &paths);
+
 // The application's standard defaults, which the shared setting centres are made over: the application's domain of
 // this process's host root.
 std::shared_ptr<BaseDefaults::UserDefaults> standardUserDefaults();

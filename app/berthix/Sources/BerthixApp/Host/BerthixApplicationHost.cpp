@@ -52,8 +52,7 @@ void presentErrorAlert(const QString &domain, int code, const QString &descripti
 std::shared_ptr<const QZAnalyticsPreferenceStore> analyticsPreference()
 {
     return std::make_shared<QZUserDefaultsAnalyticsPreferenceStore>(
-        HostPlatform::PreferenceDomain(HostPaths::processDefault(),
-                                       HostPlatform::PreferenceDomainUserDefaults::applicationDomain),
+        HostPlatform::applicationDefaultsDomain(HostPaths::processDefault()),
         QZUserDefaultsAnalyticsPreferenceStore::defaultKey);
 }
 

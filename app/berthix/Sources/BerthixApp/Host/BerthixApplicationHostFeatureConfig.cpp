@@ -24,8 +24,8 @@ QCoro::Task<void> forwardNetworkFailure(std::weak_ptr<QZFeatureConfigRuntime> we
 
 QCoro::Task<void> BerthixApplicationHost::installFeatureConfiguration(const QZAppEnvironment &environment)
 {
-    auto store = std::make_shared<QZUserDefaultsFeatureConfigStore>(HostPlatform::PreferenceDomain(
-        HostPaths::processDefault(), HostPlatform::PreferenceDomainUserDefaults::applicationDomain));
+    auto store = std::make_shared<QZUserDefaultsFeatureConfigStore>(
+        HostPlatform::applicationDefaultsDomain(HostPaths::processDefault()));
     m_featureConfigRuntime =
         std::make_shared<QZFeatureConfigRuntime>(environment.identity().backendAppID, QList<QZFeatureConfigKey>(),
                                                  std::nullopt, std::move(store), [] { return BaseTime::now(); });

@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <BaseDatabase/QZSQLiteDatabaseFile.h>
+
 #include <filesystem>
 
 namespace {
@@ -29,6 +31,8 @@ QString describe(const std::exception_ptr &error)
         return QStringLiteral("The operation couldn’t be completed.");
     }
 }
+
+const QString stateDatabaseName = QStringLiteral("berthix_state");
 
 bool isObsoleteDevelopmentVersion(const BerthixConfigStoreError &error)
 {
@@ -151,15 +155,28 @@ BerthixConfigStore::LoadResult BerthixConfigStore::createFreshDatabase(const QSt
                                                                        std::optional<BerthixConfigStoreWarning> warning,
                                                                        const BerthixConfig &initialConfig)
 {
+    // Built under a name of its own and moved into place only once it holds its first configuration: a file at the
+    // database's path always holds a configuration, and a creation killed half-way leaves only this file, which the
+    // next creation clears.
+    const QString creating = databaseURL + QStringLiteral(".creating");
     try {
-        auto database = openValidatedDatabase(databaseURL);
-        database->write(QStringLiteral("migration"), [&initialConfig](SQLite::Database &connection) {
-            replaceConfiguration(initialConfig, connection);
-        });
-        return LoadResult{std::move(database), initialConfig, std::move(warning), std::nullopt};
+        QZSQLiteDatabaseFile::remove(creating, stateDatabaseName);
+        {
+            const std::unique_ptr<QZSQLiteDatabase> database = openValidatedDatabase(creating);
+            database->write(QStringLiteral("migration"), [&initialConfig](SQLite::Database &connection) {
+                replaceConfiguration(initialConfig, connection);
+            });
+        }
+        QZSQLiteDatabaseFile::moveIntoPlace(creating, databaseURL, stateDatabaseName);
+        return LoadResult{openValidatedDatabase(databaseURL), initialConfig, std::move(warning), std::nullopt};
     } catch (...) {
-        return blocked(QStringLiteral("Berthix state database could not be created: ")
-                       + describe(std::current_exception()));
+        const std::exception_ptr failure = std::current_exception();
+        try {
+            QZSQLiteDatabaseFile::remove(creating, stateDatabaseName);
+        } catch (const QZSQLiteDatabaseError &) {
+            // What stays is cleared by the next creation; the failure to report is the first one.
+        }
+        return blocked(QStringLiteral("Berthix state database could not be created: ") + describe(failure));
     }
 }
 

@@ -4,6 +4,7 @@
 #include <QImageReader>
 #include <QImageWriter>
 
+#include <algorithm>
 #include <mutex>
 
 #include <HostPlatform/SuppliedFile.h>
@@ -15,6 +16,11 @@ namespace {
 // Icons are at most 1024 pixels square; a picture that claims far more than that is refused before decoding.
 constexpr int maximumSide = 4096;
 constexpr int decodingLimitMegabytes = 128;
+// An Apple icon image or an icon file holds a dozen sizes or so. A file may declare tens of thousands of pictures,
+// and each one looked at costs a decode: only the first ones are considered, and no more pixels are decoded for one
+// file than its largest acceptable picture holds.
+constexpr int maximumEntries = 64;
+constexpr qint64 maximumDecodedPixels = qint64(maximumSide) * maximumSide;
 
 void limitDecoderAllocations()
 {
@@ -27,22 +33,65 @@ bool withinBounds(const QSize &declared)
     return !declared.isValid() || (declared.width() <= maximumSide && declared.height() <= maximumSide);
 }
 
-std::optional<QImage> readLargest(QImageReader &reader)
+qint64 pixelsOf(const QSize &size)
+{
+    return size.isValid() ? qint64(size.width()) * size.height() : 0;
+}
+
+// A picture of the file as its header declares it, before anything is decoded.
+struct DeclaredPicture
+{
+    int index;
+    QSize size;
+};
+
+// The device is read again for each decode, so that no format has to jump backwards among its pictures.
+QImage decodePicture(QIODevice &device, int index)
+{
+    device.seek(0);
+    QImageReader reader(&device);
+    reader.setDecideFormatFromContent(true);
+    if (index > 0 && !reader.jumpToImage(index))
+        return {};
+    const QImage image = reader.read();
+    if (image.isNull() || image.width() > maximumSide || image.height() > maximumSide)
+        return {};
+    return image;
+}
+
+std::optional<QImage> readLargest(QIODevice &device)
 {
     limitDecoderAllocations();
-    reader.setDecideFormatFromContent(true);
+    QList<DeclaredPicture> declared;
+    {
+        QImageReader reader(&device);
+        reader.setDecideFormatFromContent(true);
+        const int count = std::clamp(reader.imageCount(), 1, maximumEntries);
+        for (int index = 0; index < count; ++index) {
+            if (index > 0 && !reader.jumpToImage(index))
+                break;
+            if (withinBounds(reader.size()))
+                declared.append({index, reader.size()});
+        }
+    }
+    // Largest declared first: the first of those that decodes is the answer, decoded once. Pictures that declare
+    // no size are decoded only when none that does decodes, to be compared.
+    std::stable_sort(declared.begin(), declared.end(), [](const DeclaredPicture &a, const DeclaredPicture &b) {
+        return pixelsOf(a.size) > pixelsOf(b.size);
+    });
     std::optional<QImage> largest;
-    const int count = std::max(reader.imageCount(), 1);
-    for (int index = 0; index < count; ++index) {
-        if (index > 0 && !reader.jumpToImage(index))
-            break;
-        if (!withinBounds(reader.size()))
+    qint64 decodedPixels = 0;
+    for (const DeclaredPicture &picture : declared) {
+        if (decodedPixels + pixelsOf(picture.size) > maximumDecodedPixels)
             continue;
-        const QImage image = reader.read();
-        if (image.isNull() || image.width() > maximumSide || image.height() > maximumSide)
-            continue;
-        if (!largest || qint64(image.width()) * image.height() > qint64(largest->width()) * largest->height())
+        const QImage image = decodePicture(device, picture.index);
+        decodedPixels += pixelsOf(image.size());
+        if (!image.isNull() && picture.size.isValid())
+            return image;
+        if (!image.isNull() && (!largest || pixelsOf(image.size()) > pixelsOf(largest->size())))
             largest = image;
+        if (decodedPixels >= maximumDecodedPixels)
+            break;
     }
     return largest;
 }
@@ -77,8 +126,7 @@ std::optional<QImage> load(const QByteArray &bytes)
     QBuffer buffer(&copy);
     if (!buffer.open(QIODevice::ReadOnly))
         return std::nullopt;
-    QImageReader reader(&buffer);
-    return readLargest(reader);
+    return readLargest(buffer);
 }
 
 std::optional<QByteArray> tiffRepresentation(const QImage &image)

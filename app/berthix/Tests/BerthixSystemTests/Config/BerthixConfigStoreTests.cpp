@@ -1,6 +1,7 @@
 #include <BerthixSystem/Config/BerthixConfigStore.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <HostPaths/HostPaths.h>
@@ -13,6 +14,12 @@
 
 #include <functional>
 #include <memory>
+
+#include <csignal>
+#include <poll.h>
+#include <sys/inotify.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -288,6 +295,46 @@ TEST_F(BerthixConfigStoreTest, AStateDirectoryThatCannotBeWrittenBlocksWithDefau
     BerthixConfigStore store(temp.filePath(QStringLiteral("state/config.json")), QZAppEnvironment(temp.path()),
                              givenProfileName);
     expectBlocked(store, createdReason);
+}
+
+TEST_F(BerthixConfigStoreTest, AKillDuringTheFirstCreationLeavesNothingThatBlocksTheNextStart)
+{
+    // What a creation killed before this run left under the creation's own name is cleared, not read.
+    temp.createFile(BerthixConfigStore::databaseFileName() + QStringLiteral(".creating"), "half a database");
+
+    // A first start in a child process is killed the moment a file appears at the database's path.
+    const int watch = ::inotify_init1(IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(::inotify_add_watch(watch, QFile::encodeName(temp.path()).constData(), IN_CREATE | IN_MOVED_TO), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const BerthixConfigStore store(std::nullopt, QZAppEnvironment(temp.path()), givenProfileName);
+        ::_exit(0);
+    }
+    const QByteArray databaseName = QFile::encodeName(BerthixConfigStore::databaseFileName());
+    bool appeared = false;
+    alignas(inotify_event) char buffer[4096];
+    pollfd waiting{watch, POLLIN, 0};
+    while (!appeared && ::poll(&waiting, 1, 10000) > 0) {
+        const ssize_t length = ::read(watch, buffer, sizeof buffer);
+        for (ssize_t offset = 0; offset < length;) {
+            const auto *event = reinterpret_cast<const inotify_event *>(buffer + offset);
+            appeared = appeared || (event->len > 0 && databaseName == event->name);
+            offset += ssize_t(sizeof(inotify_event) + event->len);
+        }
+    }
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ::close(watch);
+    EXPECT_TRUE(appeared);
+
+    auto store = openStore();
+    EXPECT_EQ(blockReason(*store), std::nullopt);
+    EXPECT_EQ(store->load().profileOrder, QStringList{givenProfileName});
+    store->save(richConfiguration());
+    EXPECT_FALSE(QFileInfo::exists(databasePath() + QStringLiteral(".creating")));
 }
 
 TEST_F(BerthixConfigStoreTest, ScanPathsAreTrimmedExpandedInTheHostHomeAndDeduplicatedByKey)

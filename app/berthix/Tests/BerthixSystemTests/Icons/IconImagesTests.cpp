@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QMap>
 #include <QtEndian>
 
 #include <TestSupport/TemporaryDirectory.h>
@@ -54,6 +55,68 @@ TEST(IconImagesTest, EveryRealWorldAppleIconImageLoadsByPathUnlessItHoldsOnlyJpe
         EXPECT_TRUE(BerthixSystem::IconImages::tiffRepresentation(*image)) << path.toStdString();
     }
     EXPECT_GT(count, 0);
+}
+
+// A Windows icon file of `sides.size()` square pictures, each fully transparent.
+QByteArray iconFile(const QList<quint8> &sides)
+{
+    const auto append16 = [](QByteArray &bytes, quint16 value) {
+        bytes.append(char(value & 0xff)).append(char(value >> 8));
+    };
+    const auto append32 = [&append16](QByteArray &bytes, quint32 value) {
+        append16(bytes, quint16(value & 0xffff));
+        append16(bytes, quint16(value >> 16));
+    };
+    // One bitmap per distinct side, shared by every entry of that side.
+    QMap<quint8, QByteArray> bitmaps;
+    for (const quint8 side : sides) {
+        if (bitmaps.contains(side))
+            continue;
+        QByteArray bitmap;
+        append32(bitmap, 40);
+        append32(bitmap, side);
+        append32(bitmap, side * 2u); // the colour rows and the mask rows
+        append16(bitmap, 1);
+        append16(bitmap, 32);
+        bitmap.append(QByteArray(24, '\0'));
+        bitmap.append(QByteArray(side * side * 4, '\0'));
+        bitmap.append(QByteArray(((side + 31) / 32) * 4 * side, '\0'));
+        bitmaps.insert(side, bitmap);
+    }
+    QByteArray file;
+    append16(file, 0);
+    append16(file, 1);
+    append16(file, quint16(sides.size()));
+    QMap<quint8, quint32> offsets;
+    quint32 offset = quint32(6 + 16 * sides.size());
+    for (auto bitmap = bitmaps.cbegin(); bitmap != bitmaps.cend(); ++bitmap) {
+        offsets.insert(bitmap.key(), offset);
+        offset += quint32(bitmap.value().size());
+    }
+    for (const quint8 side : sides) {
+        file.append(char(side)).append(char(side)).append('\0').append('\0');
+        append16(file, 1);
+        append16(file, 32);
+        append32(file, quint32(bitmaps.value(side).size()));
+        append32(file, offsets.value(side));
+    }
+    for (const QByteArray &bitmap : std::as_const(bitmaps))
+        file.append(bitmap);
+    return file;
+}
+
+TEST(IconImagesTest, OnlyTheFirstPicturesOfAnIconFileAreLookedAtAndTheLargestIsTaken)
+{
+    const std::optional<QImage> few = BerthixSystem::IconImages::load(iconFile({16, 48, 32}));
+    ASSERT_TRUE(few);
+    EXPECT_EQ(few->size(), QSize(48, 48));
+
+    // 65,535 pictures cost a decode each: past the first ones, even a larger picture is not looked at.
+    QList<quint8> sides(64, 8);
+    sides.append(QList<quint8>(65535 - 64, 48));
+    const std::optional<QImage> crowded = BerthixSystem::IconImages::load(iconFile(sides));
+    ASSERT_TRUE(crowded);
+    EXPECT_EQ(crowded->size(), QSize(8, 8));
 }
 
 TEST(IconImagesTest, RefusesFilesThatAreNotImagesAndPicturesBeyondTheDecodingBound)
