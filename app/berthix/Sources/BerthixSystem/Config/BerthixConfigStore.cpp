@@ -32,8 +32,6 @@ QString describe(const std::exception_ptr &error)
     }
 }
 
-const QString stateDatabaseName = QStringLiteral("berthix_state");
-
 bool isObsoleteDevelopmentVersion(const BerthixConfigStoreError &error)
 {
     const auto *incompatible = std::get_if<BerthixConfigStoreError::IncompatibleDatabaseSchema>(&error.errorCase());
@@ -160,19 +158,19 @@ BerthixConfigStore::LoadResult BerthixConfigStore::createFreshDatabase(const QSt
     // next creation clears.
     const QString creating = databaseURL + QStringLiteral(".creating");
     try {
-        QZSQLiteDatabaseFile::remove(creating, stateDatabaseName);
+        QZSQLiteDatabaseFile::remove(creating, databaseLogicalName);
         {
             const std::unique_ptr<QZSQLiteDatabase> database = openValidatedDatabase(creating);
             database->write(QStringLiteral("migration"), [&initialConfig](SQLite::Database &connection) {
                 replaceConfiguration(initialConfig, connection);
             });
         }
-        QZSQLiteDatabaseFile::moveIntoPlace(creating, databaseURL, stateDatabaseName);
+        QZSQLiteDatabaseFile::moveIntoPlace(creating, databaseURL, databaseLogicalName);
         return LoadResult{openValidatedDatabase(databaseURL), initialConfig, std::move(warning), std::nullopt};
     } catch (...) {
         const std::exception_ptr failure = std::current_exception();
         try {
-            QZSQLiteDatabaseFile::remove(creating, stateDatabaseName);
+            QZSQLiteDatabaseFile::remove(creating, databaseLogicalName);
         } catch (const QZSQLiteDatabaseError &) {
             // What stays is cleared by the next creation; the failure to report is the first one.
         }

@@ -66,6 +66,8 @@ public:
     // success the database is at the current schema version with all six tables. Throws BerthixConfigStoreError
     // for a damaged, foreign or unsupported file, and passes the database's own errors on.
     static std::unique_ptr<QZSQLiteDatabase> openValidatedDatabase(const QString &path);
+    // The name the state database goes by in the database layer's errors and diagnostics.
+    static const QString databaseLogicalName;
     // Reads the whole configuration in one read transaction.
     static BerthixConfig loadConfiguration(QZSQLiteDatabase &database);
     // Replaces everything stored, on the connection of a write transaction that the caller runs.

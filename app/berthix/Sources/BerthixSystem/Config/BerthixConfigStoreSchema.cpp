@@ -13,8 +13,6 @@
 
 namespace {
 
-const QString logicalName = QStringLiteral("berthix_state");
-
 const std::array<QString, 6> requiredTables = {
     QStringLiteral("app_settings"), QStringLiteral("profiles"),   QStringLiteral("profile_dock_items"),
     QStringLiteral("global_icons"), QStringLiteral("scan_paths"), QStringLiteral("app_order"),
@@ -45,9 +43,12 @@ QString BerthixConfigStore::databaseFileName()
     return QStringLiteral("berthix-state.sqlite3");
 }
 
+const QString BerthixConfigStore::databaseLogicalName = QStringLiteral("berthix_state");
+
 std::unique_ptr<QZSQLiteDatabase> BerthixConfigStore::openValidatedDatabase(const QString &path)
 {
-    auto database = std::make_unique<QZSQLiteDatabase>(path, QZSQLiteDatabaseOptions::durableState(), logicalName);
+    auto database =
+        std::make_unique<QZSQLiteDatabase>(path, QZSQLiteDatabaseOptions::durableState(), databaseLogicalName);
     if (database->quickCheck() != QStringLiteral("ok"))
         throw BerthixConfigStoreError::invalidDatabaseSchema();
     database->write(QStringLiteral("migration"), runSchemaStep);
