@@ -260,23 +260,29 @@ TEST_F(IconSettingsPageViewTest, RestoringEveryIconIsConfirmedFirst)
 TEST_F(IconSettingsPageViewTest, AnUndoOfferEndsWithItsExpiry)
 {
     show(iconState());
-    const QZDate now = std::chrono::time_point_cast<std::chrono::microseconds>(std::chrono::system_clock::now());
+    const auto fromNow = [](std::chrono::milliseconds offset) {
+        return std::chrono::time_point_cast<std::chrono::microseconds>(std::chrono::system_clock::now() + offset);
+    };
     BerthixIconSettingsState state = controller->state();
     state.banner = BerthixIconSettingsBanner{BerthixIconSettingsBanner::Tone::success,
                                              BerthixStatus::external(QStringLiteral("Restored 3 icons.")), true,
-                                             now - std::chrono::seconds(1)};
+                                             fromNow(-std::chrono::seconds(1))};
     controller->update(state);
     QZButton *undo = button("Berthix.IconSettings.Undo");
     EXPECT_TRUE(named<QWidget>(QStringLiteral("Berthix.IconSettings.Banner"))->isVisible());
     EXPECT_FALSE(undo->isVisible()) << "an offer that has ended shows no undo";
 
-    state.banner->undoExpiresAt = now + std::chrono::milliseconds(50);
+    // Far enough ahead that a loaded machine cannot reach it before the click.
+    state.banner->undoExpiresAt = fromNow(std::chrono::minutes(1));
     controller->update(state);
     ASSERT_TRUE(undo->isVisible());
-    EXPECT_EQ(controller->findChildren<QTimer *>(QStringLiteral("Berthix.IconSettings.UndoExpiry")).size(), 1)
-        << "one timer, replaced with each banner";
     QTest::mouseClick(undo, Qt::LeftButton);
     EXPECT_EQ(intents, (QList<Intent>{Intent::undoRestoreAll()}));
+
+    state.banner->undoExpiresAt = fromNow(std::chrono::milliseconds(50));
+    controller->update(state);
+    EXPECT_EQ(controller->findChildren<QTimer *>(QStringLiteral("Berthix.IconSettings.UndoExpiry")).size(), 1)
+        << "one timer, replaced with each banner";
     EXPECT_TRUE(BerthixTesting::runUntil([undo] { return !undo->isVisible(); }));
     EXPECT_TRUE(named<QWidget>(QStringLiteral("Berthix.IconSettings.Banner"))->isVisible())
         << "the banner stays; only its undo goes";
