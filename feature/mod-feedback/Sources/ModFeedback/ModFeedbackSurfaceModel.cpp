@@ -44,7 +44,11 @@ QString ModFeedbackStatusMessage::text() const
     try {
         std::rethrow_exception(std::get<std::exception_ptr>(m_storage));
     } catch (const ModFeedbackClientError &error) {
-        return error.errorDescription();
+        // A refusal whose server sent no words describes itself as nothing; the banner still says what happened.
+        const QString description = error.errorDescription();
+        if (!description.trimmed().isEmpty())
+            return description;
+        return ModFeedbackL10n::resolve(ModFeedbackL10n::Key::errorUnexpectedFailure);
     } catch (const ModAccountClientError &error) {
         // A failed sign-in reaches the page as the account's own error.
         return ModFeedbackClientError::account(error).errorDescription();

@@ -55,6 +55,11 @@ TEST(FeedbackL10nTest, AccountFailuresAreToldInTheUsersWords)
     EXPECT_EQ(
         ModFeedbackStatusMessage::error(std::make_exception_ptr(ModAccountClientError(AccountKind::timedOut))).text(),
         QStringLiteral("The request timed out. Please try again."));
+    for (const QString &blank : {QString(), QStringLiteral("  ")})
+        EXPECT_EQ(ModFeedbackStatusMessage::error(std::make_exception_ptr(ModFeedbackClientError::requestFailed(blank)))
+                      .text(),
+                  QStringLiteral("Something went wrong. Please try again."))
+            << "a refusal without words never leaves the banner empty";
 }
 
 TEST(FeedbackL10nTest, ErrorsAndStatusesDescribeThemselvesInTheCurrentLanguage)
