@@ -9,6 +9,7 @@
 #include <CoreUI/Commands/CommandCatalog.h>
 #include <CoreUI/PageStack/PageStackWindowController.h>
 #include <CoreUI/WindowStack/WindowStackController.h>
+#include <ModAbout/ModAboutModels.h>
 #include <ModProductGuide/ModProductGuideModels.h>
 #include <ModProductGuide/ModProductGuidePresenter.h>
 #include <ModSettings/ModSettingsModels.h>
@@ -130,6 +131,18 @@ TEST(SecondaryPageInputsTest, ThePurposeOfALanguageWithoutItsOwnTextIsTheCurrent
     };
     for (const auto &c : cases)
         EXPECT_EQ(Inputs::localizedText(BerthixAppL10n::Key::aboutPurpose, c.language, texts), c.purpose);
+}
+
+TEST(SecondaryPageInputsTest, TheShippedBundleGivesAboutACopyrightLineInEveryLanguage)
+{
+    // One language without the line would take it away from all of them.
+    const ModAboutInformation information = Inputs::aboutInformation(QStringLiteral(":/Berthix"));
+    EXPECT_EQ(information.productName(), QStringLiteral("Berthix"));
+    for (const QZResolvedAppLanguage language : allResolvedAppLanguages) {
+        const std::optional<QString> copyright = information.copyright(language);
+        ASSERT_TRUE(copyright.has_value()) << qPrintable(toRaw(language));
+        EXPECT_TRUE(copyright->contains(QStringLiteral("© 2026 Corvane"))) << qPrintable(*copyright);
+    }
 }
 
 TEST(SecondaryPageInputsTest, TheGuideAndTheSettingsTextsFollowTheLanguage)
