@@ -9,7 +9,7 @@ JOBS ?= $(shell nproc)
 CMAKE_FLAGS := -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBERTHIX_SANITIZE=ON -DBERTHIX_BUILD_BENCH=ON \
 	-DCMAKE_C_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS_DEBUG=-g1
 
-.PHONY: deps configure build test run bench fuzz clean
+.PHONY: deps configure build test run bench fuzz tsan clean
 
 deps:
 	@scripts/install-deps.sh
@@ -37,5 +37,14 @@ FUZZ_SECONDS ?= 40
 fuzz: deps
 	@scripts/fuzz.sh $(FUZZ_SECONDS)
 
+# The tests of the threaded layers (application, account, feedback) under ThreadSanitizer, in a build of their own
+# (build-tsan); TSAN_OPTIONS passes through.
+TSAN_TESTS ?= BerthixApplicationTests ModAccountTests ModFeedbackTests
+tsan: deps
+	@cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBERTHIX_SANITIZE_THREAD=ON -DBERTHIX_BUILD_BENCH=OFF \
+		-DCMAKE_C_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS_DEBUG=-g1 > /dev/null
+	@cmake --build build-tsan -j $(JOBS) --target $(TSAN_TESTS)
+	@for t in $(TSAN_TESTS); do QT_QPA_PLATFORM=offscreen build-tsan/bin/$$t || exit 1; done
+
 clean:
-	@rm -rf $(BUILD_DIR) $(BENCH_DIR) build-fuzz
+	@rm -rf $(BUILD_DIR) $(BENCH_DIR) build-fuzz build-tsan
