@@ -34,7 +34,7 @@ QStringList filesHolding(const QString &folder, const QByteArray &text)
     return holding;
 }
 
-TEST(SessionTokenTest, TheTokenOfASignInReachesNoLogAnalyticsPackageOrCrashReport)
+TEST(SessionTokenTest, TheTokenAndPasswordOfASignInReachNoFileLogAnalyticsPackageOrCrashReport)
 {
     HostPlatform::PreferenceDomain(HostPaths::processDefault(),
                                    HostPlatform::PreferenceDomainUserDefaults::applicationDomain)
@@ -56,12 +56,17 @@ TEST(SessionTokenTest, TheTokenOfASignInReachesNoLogAnalyticsPackageOrCrashRepor
     // The search finds what is there: the sign-in left its traces in the log and the analytics file.
     EXPECT_FALSE(filesHolding(stateFolder + QStringLiteral("/Diagnostics"), "mod.account").isEmpty());
     EXPECT_FALSE(filesHolding(stateFolder, "login_result").isEmpty());
-    EXPECT_EQ(filesHolding(stateFolder, token), QStringList());
-    EXPECT_EQ(filesHolding(HostTesting::crashRuntime()->reportDirectory(), token), QStringList());
-    const std::map<std::string, QByteArray> entries = DiagnosticsTesting::unzipped(package.data);
-    ASSERT_FALSE(entries.empty());
-    for (const auto &[name, contents] : entries)
-        EXPECT_FALSE(contents.contains(token)) << name;
+    // The password the sign-in page was given is as secret as the token it earned.
+    for (const QByteArray &secret : {token, HostTesting::password.toUtf8()}) {
+        EXPECT_EQ(filesHolding(stateFolder, secret), QStringList());
+        EXPECT_EQ(filesHolding(HostPaths::processDefault().root(), secret), QStringList())
+            << "the user's preferences and every other file of this computer's root";
+        EXPECT_EQ(filesHolding(HostTesting::crashRuntime()->reportDirectory(), secret), QStringList());
+        const std::map<std::string, QByteArray> entries = DiagnosticsTesting::unzipped(package.data);
+        ASSERT_FALSE(entries.empty());
+        for (const auto &[name, contents] : entries)
+            EXPECT_FALSE(contents.contains(secret)) << name;
+    }
     EXPECT_NE(HostTesting::crashRuntime()->accountNo(), QString::fromUtf8(token));
 }
 
