@@ -1,20 +1,25 @@
 // The whole program (its host, offscreen, in a child process over a generated host root with the stand-in Dock and
-// backend) killed outright at each step of its Dock and icon work, then started afresh: the next run must give the
-// user back their own Dock and icons and leave nothing behind that blocks a start. The kill points are watched from
+// backend) killed outright at each step of its Dock and icon work and in the middle of each save of what the user keeps
+// (a layout, a profile's rename or deletion, a setting), then started afresh: the next run must give the user back
+// their own Dock and icons, keep what they kept as it was before or after the step, never half-way, and leave nothing
+// behind that blocks a start. The kill points are watched from
 // outside, through the stand-ins' call logs and hangs that a fault file puts in a stand-in's way. The same matrix runs
 // again with the state folder on a small disk that fills up just before the step (mounted by the test: as root, or
 // without root in a user namespace of its own): the killed run must stop on a clear error, and once there is space
 // again the next run must restore everything as before.
 
 #include <BackendStandIn/BackendServer.h>
+#include <BaseLocalization/QZLocalizationCenter.h>
 #include <BerthixSystem/Config/BerthixConfigStore.h>
 #include <HostPlatform/PreferenceDomain.h>
 #include <HostPlatform/PreferenceDomainError.h>
+#include <HostPlatform/PreferenceDomainUserDefaults.h>
 #include <HostPlatform/Workspace/CustomIcons.h>
 #include <HostRoots/HostRootGenerator.h>
 #include <HostTools/FaultInjection.h>
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QDirIterator>
@@ -34,6 +39,7 @@
 #include <sys/mount.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -72,7 +78,26 @@ enum class Moment {
     bundleIconAppears,
     // A file has appeared at the state database's path, whole or not: the first start is creating it.
     stateDatabaseAppears,
+    // The state database's write-ahead log has changed: a save is being written.
+    stateDatabaseWritten,
+    // The application's own preferences file has changed or a file is being written beside it.
+    settingsWritten,
 };
+
+// What the user keeps that a killed step may change: the profiles in their order, each with its layout (the active
+// one marked "*"), and the language chosen in the settings.
+struct Kept
+{
+    QStringList profiles;
+    QString language;
+    bool operator==(const Kept &) const = default;
+};
+
+void PrintTo(const Kept &kept, std::ostream *out)
+{
+    *out << qPrintable(kept.profiles.join(QStringLiteral("; "))) << " / language \"" << qPrintable(kept.language)
+         << '"';
+}
 
 // Where the killed run is stopped: the scenario the child runs, the scope of the stand-in hang it meets, if any, and
 // the moment of the kill.
@@ -84,6 +109,9 @@ struct KillPoint
     Moment moment = Moment::saidReady;
     // The state folder's disk is full from the step on.
     bool fullDisk = false;
+    // What the step, once done, makes of what the user keeps; the next run must find it as it was or as this
+    // makes it. Unset where the step changes none of it.
+    std::function<Kept(Kept)> changesKept = {};
 };
 
 // Names the cell in the test's name.
@@ -297,6 +325,60 @@ protected:
         return bundles;
     }
 
+    Kept kept() const
+    {
+        Kept now;
+        const BerthixConfigStore store(std::nullopt, QZAppEnvironment(stateDirectory()));
+        const BerthixConfig config = store.load();
+        for (const QString &name : config.profileOrder) {
+            QStringList items;
+            for (const BerthixDockLayoutItem &item :
+                 config.profiles.value(BerthixDomain::CanonicalText(name)).dockLayout)
+                items.append(item.bundleID().value_or(QString()));
+            now.profiles.append((name == config.activeProfile ? QStringLiteral("*") : QString()) + name
+                                + QStringLiteral(": ") + items.join(u' '));
+        }
+        try {
+            const HostPlatform::PropertyListDictionary settings = settingsDomain().read();
+            const HostPlatform::PropertyList *language = settings.value(QString(QZLocalizationCenter::preferenceKey));
+            now.language = language && language->asText() ? *language->asText() : QString();
+        } catch (const HostPlatform::PreferenceDomainError &error) {
+            now.language = QStringLiteral("unreadable: ") + QString::fromLocal8Bit(error.what());
+        }
+        return now;
+    }
+
+    HostPlatform::PreferenceDomain settingsDomain() const
+    {
+        return HostPlatform::PreferenceDomain(paths, HostPlatform::PreferenceDomainUserDefaults::applicationDomain);
+    }
+
+    // A mark of a file's contents that changes with each write: its size and time of change, or nothing.
+    static QString writeMark(const QString &path)
+    {
+        const QFileInfo file(path);
+        return file.exists()
+                   ? QString::number(file.size()) + u'@' + QString::number(file.lastModified().toMSecsSinceEpoch())
+                   : QString();
+    }
+
+    // The preferences file and every file being written beside it, as atomic writes leave them for a moment.
+    QString settingsWriteMark() const
+    {
+        QString mark;
+        const QFileInfo domain(settingsDomain().filePath());
+        for (const QFileInfo &file : domain.dir().entryInfoList({domain.fileName() + u'*'}, QDir::Files | QDir::Hidden))
+            mark += file.fileName() + u'=' + writeMark(file.filePath()) + u';';
+        return mark;
+    }
+
+    // The database and its write-ahead log, which a closing connection folds back into it and removes.
+    QString stateDatabaseWriteMark() const
+    {
+        const QString database = stateDirectory() + u'/' + BerthixConfigStore::databaseFileName();
+        return writeMark(database) + u';' + writeMark(database + QStringLiteral("-wal"));
+    }
+
     QTemporaryDir temp;
     HostPaths paths{temp.filePath(QStringLiteral("root")), HostPaths::currentUserName()};
     std::optional<HostPlatform::PropertyList> usersDock;
@@ -330,6 +412,12 @@ TEST_P(CrashMatrixTest, TheNextRunRestoresTheUsersDockAndIcons)
     if (!killedWhileStarting) {
         ASSERT_TRUE(waitFor(killed, [&] { return saidLine(killed, said, "started"); })) << said.toStdString();
     }
+    // Read while the run waits for the test, before its step.
+    std::optional<Kept> keptBefore;
+    if (point.changesKept)
+        keptBefore = kept();
+    const QString databaseBefore = stateDatabaseWriteMark();
+    const QString settingsBefore = settingsWriteMark();
     const qsizetype callsBefore = calls(point.hang).size();
     if (!point.hang.isEmpty())
         HostTools::FaultInjection::inject(paths.controlDirectory(), point.hang, QStringLiteral("delay"), "600");
@@ -358,6 +446,12 @@ TEST_P(CrashMatrixTest, TheNextRunRestoresTheUsersDockAndIcons)
             break;
         case Moment::stateDatabaseAppears:
             reached = QFileInfo::exists(stateDirectory() + u'/' + BerthixConfigStore::databaseFileName());
+            break;
+        case Moment::stateDatabaseWritten:
+            reached = stateDatabaseWriteMark() != databaseBefore;
+            break;
+        case Moment::settingsWritten:
+            reached = settingsWriteMark() != settingsBefore;
             break;
         }
         // A step that failed holds the run where it stopped.
@@ -397,6 +491,16 @@ TEST_P(CrashMatrixTest, TheNextRunRestoresTheUsersDockAndIcons)
         << "with the user's own icons back, no alias bundle stands in";
     const BerthixConfigStore store(std::nullopt, QZAppEnvironment(stateDirectory()));
     EXPECT_EQ(store.loadWarning(), std::nullopt) << "the state database opens as it is, for saving too";
+    if (keptBefore) {
+        const Kept after = kept();
+        if (point.moment == Moment::saidReady && !point.fullDisk) {
+            EXPECT_EQ(after, point.changesKept(*keptBefore)) << "a save that ended is kept";
+        } else {
+            EXPECT_TRUE(after == *keptBefore || after == point.changesKept(*keptBefore))
+                << "nothing the user keeps is lost or half-changed: before " << ::testing::PrintToString(*keptBefore)
+                << ", after " << ::testing::PrintToString(after);
+        }
+    }
 }
 
 std::vector<KillPoint> everyStep()
@@ -446,6 +550,89 @@ std::vector<KillPoint> everyStep()
     };
 }
 
+Kept reverseTheActiveLayout(Kept kept)
+{
+    for (QString &profile : kept.profiles)
+        if (profile.startsWith(u'*')) {
+            const QString name = profile.section(QStringLiteral(": "), 0, 0);
+            QStringList items = profile.section(QStringLiteral(": "), 1).split(u' ');
+            std::reverse(items.begin(), items.end());
+            profile = name + QStringLiteral(": ") + items.join(u' ');
+        }
+    return kept;
+}
+
+Kept renameTheWeekend(Kept kept)
+{
+    for (QString &profile : kept.profiles)
+        if (profile.startsWith(QStringLiteral("Weekend: ")))
+            profile.replace(0, 7, QStringLiteral("Weekend 2"));
+    return kept;
+}
+
+Kept deleteTheWeekend(Kept kept)
+{
+    kept.profiles.removeIf([](const QString &profile) { return profile.startsWith(QStringLiteral("Weekend: ")); });
+    return kept;
+}
+
+Kept chooseGerman(Kept kept)
+{
+    kept.language = QStringLiteral("de");
+    return kept;
+}
+
+// Kills in the middle of the saves of what the user keeps, and once each has ended.
+std::vector<KillPoint> everySave()
+{
+    return {
+        KillPoint{"layout save: as the state database is written",
+                  {QStringLiteral("layout")},
+                  {},
+                  Moment::stateDatabaseWritten,
+                  false,
+                  reverseTheActiveLayout},
+        KillPoint{"layout save: after it ended",
+                  {QStringLiteral("layout")},
+                  {},
+                  Moment::saidReady,
+                  false,
+                  reverseTheActiveLayout},
+        KillPoint{"profile rename: as the state database is written",
+                  {QStringLiteral("rename")},
+                  {},
+                  Moment::stateDatabaseWritten,
+                  false,
+                  renameTheWeekend},
+        KillPoint{"profile rename: after it ended",
+                  {QStringLiteral("rename")},
+                  {},
+                  Moment::saidReady,
+                  false,
+                  renameTheWeekend},
+        KillPoint{"profile delete: as the state database is written",
+                  {QStringLiteral("delete")},
+                  {},
+                  Moment::stateDatabaseWritten,
+                  false,
+                  deleteTheWeekend},
+        KillPoint{"profile delete: after it ended",
+                  {QStringLiteral("delete")},
+                  {},
+                  Moment::saidReady,
+                  false,
+                  deleteTheWeekend},
+        KillPoint{"settings write: as the preferences file is written",
+                  {QStringLiteral("settings")},
+                  {},
+                  Moment::settingsWritten,
+                  false,
+                  chooseGerman},
+        KillPoint{
+            "settings write: after it ended", {QStringLiteral("settings")}, {}, Moment::saidReady, false, chooseGerman},
+    };
+}
+
 // A style batch killed after each of the profile's seven applications.
 std::vector<KillPoint> afterEachApplication()
 {
@@ -478,6 +665,10 @@ std::string cellName(const ::testing::TestParamInfo<KillPoint> &info)
 INSTANTIATE_TEST_SUITE_P(EveryStep, CrashMatrixTest, ::testing::ValuesIn(everyStep()), cellName);
 INSTANTIATE_TEST_SUITE_P(StyleBatch, CrashMatrixTest, ::testing::ValuesIn(afterEachApplication()), cellName);
 INSTANTIATE_TEST_SUITE_P(FirstStart, CrashMatrixTest, ::testing::ValuesIn(firstStart()), cellName);
+INSTANTIATE_TEST_SUITE_P(EverySave, CrashMatrixTest, ::testing::ValuesIn(everySave()), cellName);
+// The saves of the state database on a full disk: each refused with a clear error, nothing lost.
+INSTANTIATE_TEST_SUITE_P(EverySaveOnAFullDisk, CrashMatrixTest,
+                         ::testing::ValuesIn(onAFullDisk({everySave()[1], everySave()[3], everySave()[5]})), cellName);
 INSTANTIATE_TEST_SUITE_P(EveryStepOnAFullDisk, CrashMatrixTest, ::testing::ValuesIn(onAFullDisk(everyStep())),
                          cellName);
 // A full disk stops a style batch before its first application, as its transaction file cannot be written: one

@@ -9,6 +9,7 @@
 #include <BerthixUI/MainWindow/UnsavedChangesResolution.h>
 #include <HostPlatform/Workspace/CustomIcons.h>
 
+#include <BaseLocalization/QZLocalizationCenter.h>
 #include <BerthixDomain/DockLayoutEditor.h>
 
 #include <QCoreApplication>
@@ -19,6 +20,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <exception>
 #include <functional>
@@ -70,12 +72,12 @@ QString shownError(const BerthixAppCoordinator &coordinator)
     return BerthixUI::localizedText(state.status);
 }
 
-QCoro::Task<void> applyReversedProfile(BerthixAppCoordinator &coordinator)
+// Changes the stored configuration and saves it at once, as the profile commands do.
+QCoro::Task<void> saveChange(BerthixAppCoordinator &coordinator, std::function<bool(BerthixRuntime &)> change)
 {
     BerthixRuntime &runtime = *coordinator.adapters().configStore;
-    QList<BerthixDockLayoutItem> items = runtime.activeProfile().dockLayout;
-    std::reverse(items.begin(), items.end());
-    runtime.setActiveDockItems(items);
+    if (!change(runtime))
+        failed(QStringLiteral("the change was refused"));
     std::optional<QString> unsaved;
     try {
         QCoro::Task<void> saving = runtime.persistNow();
@@ -86,6 +88,20 @@ QCoro::Task<void> applyReversedProfile(BerthixAppCoordinator &coordinator)
     }
     if (unsaved)
         failed(*unsaved);
+}
+
+bool reverseTheActiveLayout(BerthixRuntime &runtime)
+{
+    QList<BerthixDockLayoutItem> items = runtime.activeProfile().dockLayout;
+    std::reverse(items.begin(), items.end());
+    runtime.setActiveDockItems(items);
+    return true;
+}
+
+QCoro::Task<void> applyReversedProfile(BerthixAppCoordinator &coordinator)
+{
+    QCoro::Task<void> saving = saveChange(coordinator, reverseTheActiveLayout);
+    co_await std::move(saving);
     QCoro::Task<bool> syncing = coordinator.syncNow(BerthixOperationContext{}, std::nullopt, false, false);
     if (!co_await std::move(syncing))
         failed(shownError(coordinator));
@@ -229,6 +245,36 @@ QCoro::Task<void> run(std::shared_ptr<BerthixAppCoordinator> coordinator, QStrin
     if (scenario == QStringLiteral("alias") && system != apps.cend()) {
         awaitTheTest();
         co_await setIcon(*coordinator, system->bundleID(), arguments.value(1));
+        holdForTheKill();
+    }
+    if (scenario == QStringLiteral("layout")) {
+        awaitTheTest();
+        QCoro::Task<void> saving = saveChange(*coordinator, reverseTheActiveLayout);
+        co_await std::move(saving);
+        holdForTheKill();
+    }
+    if (scenario == QStringLiteral("rename") || scenario == QStringLiteral("delete")) {
+        const QString weekend = QStringLiteral("Weekend");
+        // Made and left again, so that the step changes a profile that is not the one on the Dock.
+        QCoro::Task<void> creating = saveChange(*coordinator, [&](BerthixRuntime &runtime) {
+            const QString active = runtime.activeProfileName();
+            return runtime.createProfile(
+                       weekend, runtime.activeProfile().dockLayout,
+                       std::chrono::time_point_cast<std::chrono::microseconds>(std::chrono::system_clock::now()))
+                   && runtime.switchProfile(active);
+        });
+        co_await std::move(creating);
+        awaitTheTest();
+        QCoro::Task<void> changing = saveChange(*coordinator, [&](BerthixRuntime &runtime) {
+            return scenario == QStringLiteral("rename") ? runtime.renameProfile(weekend, weekend + QStringLiteral(" 2"))
+                                                        : runtime.deleteProfile(weekend).has_value();
+        });
+        co_await std::move(changing);
+        holdForTheKill();
+    }
+    if (scenario == QStringLiteral("settings")) {
+        awaitTheTest();
+        QZLocalizationCenter::shared()->setLanguage(QZAppLanguage::german);
         holdForTheKill();
     }
     const std::optional<int> stop = count(arguments.value(1));

@@ -14,6 +14,10 @@
 //   undo [n]           does what "restore-all" does to its end, then, as its step, undoes it, stopping as
 //                      "restore-all" does;
 //   profile            applies the reversed profile to the Dock;
+//   layout             saves the active profile's layout reversed, without applying it;
+//   rename, delete     save a new profile "Weekend" beside the active one before the step, then, as the step,
+//                      rename it to "Weekend 2" or delete it, and save;
+//   settings           sets the application's language to German (a write of the application's own settings);
 //   quit <icon file>   does what "icon" does, then, as its step, quits;
 //   recover            is the next run after a kill: says "synced" once the active profile is on the Dock, names
 //                      every configured icon missing from its application and every alias bundle no configuration
