@@ -4,6 +4,8 @@
 #include <QThread>
 #include <QThreadPool>
 
+#include <PlatformAsync/HandOff.h>
+
 #include <algorithm>
 #include <condition_variable>
 #include <memory>
@@ -103,7 +105,10 @@ public:
 
     void start(QZAppWorkLane::Job job)
     {
-        m_pool->start([job = std::move(job), ticket = std::make_shared<const OutstandingTicket>()]() mutable {
+        auto ticket = std::make_shared<const OutstandingTicket>();
+        PlatformAsync::handOver(ticket.get());
+        m_pool->start([job = std::move(job), ticket = std::move(ticket)]() mutable {
+            PlatformAsync::takeOver(ticket.get());
             job();
             job = nullptr; // what the job holds goes while the job still counts
             ticket.reset();

@@ -1,13 +1,22 @@
 #include "Waiter.h"
 
+#include "HandOff.h"
+
 namespace PlatformAsync::detail {
 
 void resumeOn(const QPointer<QAbstractEventDispatcher> &loop, std::coroutine_handle<> handle)
 {
     // The dispatcher object lives in the waiting thread, so a queued call to it runs on that thread's event loop.
-    if (QAbstractEventDispatcher *target = loop.data())
+    if (QAbstractEventDispatcher *target = loop.data()) {
+        handOver(handle.address());
         QMetaObject::invokeMethod(
-            target, [handle] { handle.resume(); }, Qt::QueuedConnection);
+            target,
+            [handle] {
+                takeOver(handle.address());
+                handle.resume();
+            },
+            Qt::QueuedConnection);
+    }
 }
 
 } // namespace PlatformAsync::detail
