@@ -105,13 +105,13 @@ public:
 
     void start(QZAppWorkLane::Job job)
     {
-        auto ticket = std::make_shared<const OutstandingTicket>();
-        PlatformAsync::handOver(ticket.get());
-        m_pool->start([job = std::move(job), ticket = std::move(ticket)]() mutable {
-            PlatformAsync::takeOver(ticket.get());
-            job();
-            job = nullptr; // what the job holds goes while the job still counts
-            ticket.reset();
+        PlatformAsync::handOver([&] {
+            m_pool->start([job = std::move(job), ticket = std::make_shared<const OutstandingTicket>()]() mutable {
+                PlatformAsync::takeOver();
+                job();
+                job = nullptr; // what the job holds goes while the job still counts
+                ticket.reset();
+            });
         });
     }
 
