@@ -18,6 +18,7 @@
 #include <CoreUI/SystemBeep.h>
 
 using CorvaneCoreUI::CommandPaletteList;
+using CorvaneCoreUI::CommandPalettePanel;
 using CorvaneCoreUI::CommandPaletteRow;
 
 namespace {
@@ -35,8 +36,7 @@ QZCommandPaletteController::QZCommandPaletteController(std::shared_ptr<QZCommand
     : QObject(parent)
     , m_catalog(std::move(catalog))
     , m_text(std::move(text))
-    , m_panel(std::make_unique<QWidget>(
-          nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint))
+    , m_panel(std::make_unique<CommandPalettePanel>())
 {
     configurePanel();
 }
@@ -45,6 +45,11 @@ QZCommandPaletteController::~QZCommandPaletteController()
 {
     m_searchField->removeEventFilter(this);
     m_panel->removeEventFilter(this);
+}
+
+QWidget *QZCommandPaletteController::panel() const
+{
+    return m_panel.get();
 }
 
 void QZCommandPaletteController::configurePanel()
@@ -101,7 +106,8 @@ void QZCommandPaletteController::configurePanel()
     listArea->addWidget(m_emptyLabel, 0, 0, Qt::AlignCenter);
 
     auto *layout = new QVBoxLayout(m_panel.get());
-    layout->setContentsMargins(0, fieldInset, 0, 0);
+    const int frame = m_panel->frameWidth();
+    layout->setContentsMargins(frame, fieldInset, frame, frame);
     layout->setSpacing(fieldSpacing);
     auto *fieldRow = new QVBoxLayout;
     fieldRow->setContentsMargins(fieldInset, 0, fieldInset, 0);

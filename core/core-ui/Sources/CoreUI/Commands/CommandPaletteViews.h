@@ -11,6 +11,25 @@ class QLabel;
 
 namespace CorvaneCoreUI {
 
+// The palette's window: the elevated background inside a frame of the surface border, so that the palette stands apart
+// from the window under it, also where the window manager draws no frame or shadow. Colours follow the appearance.
+class CommandPalettePanel final : public QWidget
+{
+public:
+    CommandPalettePanel();
+
+    // The width of the frame, which the content keeps clear of.
+    int frameWidth() const { return m_frameWidth; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QColor m_background;
+    QColor m_frame;
+    int m_frameWidth = 1;
+};
+
 // The palette's list: Return and keypad Enter activate, Escape cancels, even with no handler set; every other
 // key moves the selection as in any list.
 class CommandPaletteList final : public QListWidget
