@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -256,6 +257,49 @@ TEST_F(CommandPaletteTest, ACommandThatIsItsOwnCategoryShowsItsTitleOnce)
     EXPECT_TRUE(detail(0)->isHidden());
     EXPECT_FALSE(detail(1)->isHidden());
     EXPECT_EQ(detail(1)->text(), QStringLiteral("Drinks"));
+}
+
+TEST_F(CommandPaletteTest, TheListShowsOnlyWholeRowsWhereverItIsScrolled)
+{
+    QList<QZCommandDefinition> many;
+    for (int index = 0; index < 20; ++index)
+        many.append(named(log.command(QString::number(index)), "Command", "Tools"));
+    catalog->replaceDefinitions(many);
+    present();
+    const int viewport = list()->viewport()->height();
+    ASSERT_GT(viewport, 0);
+    for (const int scrolled : {0, list()->verticalScrollBar()->maximum() / 2, list()->verticalScrollBar()->maximum()}) {
+        SCOPED_TRACE(scrolled);
+        list()->verticalScrollBar()->setValue(scrolled);
+        int shown = 0;
+        for (int row = 0; row < list()->count(); ++row) {
+            const QRect rect = list()->visualItemRect(list()->item(row));
+            if (rect.bottom() < 0 || rect.top() >= viewport)
+                continue;
+            ++shown;
+            EXPECT_GE(rect.top(), 0) << "row " << row << " cut at the top";
+            EXPECT_LT(rect.bottom(), viewport) << "row " << row << " cut at the bottom";
+        }
+        EXPECT_GE(shown, 7);
+    }
+}
+
+TEST_F(CommandPaletteTest, ThePanelIsFramedInBothAppearances)
+{
+    for (const CorvaneCoreUI::Appearance appearance :
+         {CorvaneCoreUI::Appearance::light, CorvaneCoreUI::Appearance::dark}) {
+        SCOPED_TRACE(appearance == CorvaneCoreUI::Appearance::dark ? "dark" : "light");
+        CorvaneCoreUI::setApplicationAppearance(*qApp, appearance);
+        QCoreApplication::processEvents();
+        const QImage panel = palette.panel()->grab().toImage();
+        // Each edge against what lies just inside it: the background above the field, the list beside and below.
+        const int middle = panel.width() / 2;
+        const int bottom = panel.height() - 1;
+        EXPECT_NE(panel.pixelColor(middle, 0), panel.pixelColor(middle, 4));
+        EXPECT_NE(panel.pixelColor(0, panel.height() / 2), panel.pixelColor(4, panel.height() / 2));
+        EXPECT_NE(panel.pixelColor(middle, bottom), panel.pixelColor(middle, bottom - 4));
+    }
+    CorvaneCoreUI::setApplicationAppearance(*qApp, std::nullopt);
 }
 
 TEST_F(CommandPaletteTest, ColoursFollowTheAppearance)

@@ -72,6 +72,7 @@ void QZCommandPaletteController::configurePanel()
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     m_list->onActivate = [controller = QPointer(this)] {
         if (controller)
             controller->activateSelection();
@@ -178,14 +179,18 @@ void QZCommandPaletteController::updateFilter()
 {
     m_rows = CorvaneCoreUI::matchingDefinitions(m_catalog->definitions(), m_searchField->text());
     m_list->clear();
+    // Larger text sizes need taller rows than the standard height; all rows take the tallest's height.
+    int height = rowHeight;
     for (const QZCommandDefinition &definition : std::as_const(m_rows)) {
         auto *item = new QListWidgetItem(m_list);
         const std::function<QZCommandState()> state = definition.state;
         auto *row = new CommandPaletteRow(definition, state());
-        // Larger text sizes need taller rows than the standard height.
-        item->setSizeHint(QSize(0, qMax(rowHeight, row->sizeHint().height())));
+        height = qMax(height, row->sizeHint().height());
         m_list->setItemWidget(item, row);
     }
+    for (int row = 0; row < m_list->count(); ++row)
+        m_list->item(row)->setSizeHint(QSize(0, height));
+    m_list->setRowHeight(height);
     m_emptyLabel->setVisible(m_rows.isEmpty());
     if (!m_rows.isEmpty())
         m_list->setCurrentRow(0);

@@ -79,6 +79,25 @@ CommandPaletteList::CommandPaletteList(QWidget *parent)
 {
 }
 
+void CommandPaletteList::setRowHeight(int height)
+{
+    m_rowHeight = height;
+    fitWholeRows();
+}
+
+void CommandPaletteList::resizeEvent(QResizeEvent *event)
+{
+    QListWidget::resizeEvent(event);
+    fitWholeRows();
+}
+
+void CommandPaletteList::fitWholeRows()
+{
+    // The list scrolls by rows; a view a whole number of rows high never shows a row cut off at its bottom.
+    const int available = height() - 2 * frameWidth();
+    setViewportMargins(0, 0, 0, m_rowHeight > 0 && available > m_rowHeight ? available % m_rowHeight : 0);
+}
+
 void CommandPaletteList::keyPressEvent(QKeyEvent *event)
 {
     switch (event->key()) {
@@ -110,7 +129,8 @@ CommandPaletteRow::CommandPaletteRow(const QZCommandDefinition &definition, cons
     m_detail = makeLabel(QStringLiteral("QZCommandPaletteRow.Detail"), detailText,
                          systemFont(smallFontSize, QFont::Normal), this);
     // A command that is its own category would read its title twice; the title then stands alone, centred.
-    m_detail->setHidden(detailText == definition.title);
+    const bool titleAlone = detailText == definition.title;
+    m_detail->setHidden(titleAlone);
     m_shortcut = makeLabel(QStringLiteral("QZCommandPaletteRow.Shortcut"), shortcutText,
                            monospacedSystemFont(smallFontSize, QFont::Normal), this);
     m_shortcut->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -123,7 +143,7 @@ CommandPaletteRow::CommandPaletteRow(const QZCommandDefinition &definition, cons
     layout->setContentsMargins(horizontalInset, 5, horizontalInset, 5);
     layout->setHorizontalSpacing(horizontalInset);
     layout->setVerticalSpacing(1);
-    layout->addWidget(m_title, 0, 0);
+    layout->addWidget(m_title, 0, 0, titleAlone ? 2 : 1, 1);
     layout->addWidget(m_detail, 1, 0);
     layout->addWidget(m_shortcut, 0, 1, 2, 1);
     layout->setColumnStretch(0, 1);

@@ -31,7 +31,7 @@ private:
 };
 
 // The palette's list: Return and keypad Enter activate, Escape cancels, even with no handler set; every other
-// key moves the selection as in any list.
+// key moves the selection as in any list. It scrolls by rows of one height.
 class CommandPaletteList final : public QListWidget
 {
 public:
@@ -40,8 +40,17 @@ public:
     std::function<void()> onActivate;
     std::function<void()> onCancel;
 
+    // Every row's height: the list shows as many whole rows as fit and leaves the rest below them empty.
+    void setRowHeight(int height);
+
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void fitWholeRows();
+
+    int m_rowHeight = 0;
 };
 
 // One command of the palette, a snapshot of its state when the row was made: the title (red for an enabled
