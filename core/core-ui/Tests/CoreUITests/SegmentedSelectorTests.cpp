@@ -131,7 +131,7 @@ TEST_F(SegmentedSelectorTest, AssistiveTechnologySeesEverySegmentCheckedOrNotAnd
         return QZAccessibilityBridge::Record{
             made->segmented(), checkedChanged, {}, QZAccessibilityBridge::AnnouncementPriority::medium, index};
     };
-    const QZAccessibilityBridge::Record value{made->segmented(), valueChanged};
+    const QZAccessibilityBridge::Record value{made->segmented(), valueChanged, {}};
     EXPECT_EQ(heard.records(), (std::vector<QZAccessibilityBridge::Record>{item(1), item(2), value, item(2), item(0),
                                                                            value, item(0), item(1), value}));
     EXPECT_EQ(control->text(QAccessible::Value), QStringLiteral("B"));
