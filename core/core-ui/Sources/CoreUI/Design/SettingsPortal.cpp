@@ -26,6 +26,9 @@ QZSettingsPortal::QZSettingsPortal(const QDBusConnection &bus, QObject *parent)
     : QObject(parent)
     , m_connectionName(bus.name())
 {
+    // The bus matches a signal to the slot by the slot's argument types, which must be known to Qt when connecting;
+    // until a variant has been read, this one is not, and every change would be dropped.
+    qRegisterMetaType<QDBusVariant>();
     QDBusConnection(bus).connect(portalService, portalPath, settingsInterface, QStringLiteral("SettingChanged"), this,
                                  SLOT(portalSettingChanged(QString, QString, QDBusVariant)));
 }
