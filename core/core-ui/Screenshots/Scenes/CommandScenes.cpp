@@ -56,17 +56,39 @@ QList<QZCommandDefinition> sampleCommands()
     };
 }
 
-// The palette is a window of its controller's own; the scene shows it as drawn, after a user typed "dock".
+// More commands than the palette shows at once, as the application registers them: one is its own category.
+QList<QZCommandDefinition> manyCommands()
+{
+    const auto nothing = [](QZCommandInvocationSource) {};
+    QList<QZCommandDefinition> commands{
+        {.id = "settings",
+         .title = QStringLiteral("Settings…"),
+         .category = QStringLiteral("Settings…"),
+         .shortcut = QZKeyboardShortcut(QStringLiteral(",")),
+         .perform = nothing},
+    };
+    commands.append(sampleCommands());
+    const std::pair<const char *, const char *> more[] = {
+        {"Focus Search", "f"}, {"Keyboard Shortcuts", "/"}, {"Show Product Guide", "?"}, {"Send Feedback", nullptr}};
+    for (const auto &[title, key] : more)
+        commands.append(QZCommandDefinition{.id = QZCommandID(QString::fromUtf8(title)),
+                                            .title = QString::fromUtf8(title),
+                                            .category = QStringLiteral("Help"),
+                                            .shortcut = key ? std::optional(QZKeyboardShortcut(QString::fromUtf8(key)))
+                                                            : std::nullopt,
+                                            .perform = nothing});
+    return commands;
+}
+
+// The palette is a window of its controller's own; the scene shows it as drawn, with what a user typed.
 class CommandPaletteScene final : public QWidget
 {
 public:
-    CommandPaletteScene()
+    CommandPaletteScene(const QList<QZCommandDefinition> &commands, const QString &query)
     {
-        m_catalog->replaceDefinitions(sampleCommands());
+        m_catalog->replaceDefinitions(commands);
         m_palette.present(nullptr);
-        m_palette.panel()
-            ->findChild<QLineEdit *>(QStringLiteral("QZCommandPalette.Search"))
-            ->setText(QStringLiteral("dock"));
+        m_palette.panel()->findChild<QLineEdit *>(QStringLiteral("QZCommandPalette.Search"))->setText(query);
         setFixedSize(m_palette.panel()->size());
     }
 
@@ -97,7 +119,10 @@ std::unique_ptr<QWidget> commandMenu()
 }
 
 const QZScreenshotSceneRegistration scenes{{
-    {QStringLiteral("command-palette"), [] { return std::make_unique<CommandPaletteScene>(); }},
+    {QStringLiteral("command-palette"),
+     [] { return std::make_unique<CommandPaletteScene>(sampleCommands(), QStringLiteral("dock")); }},
+    {QStringLiteral("command-palette-full"),
+     [] { return std::make_unique<CommandPaletteScene>(manyCommands(), QString()); }},
     {QStringLiteral("command-menu"), commandMenu},
 }};
 

@@ -8,6 +8,8 @@
 #include <QHBoxLayout>
 #include <QTest>
 
+#include <cstdlib>
+
 #include "KitWidgetFixture.h"
 
 using CoreUITesting::KitWidgetTest;
@@ -103,6 +105,37 @@ TEST_F(ButtonTest, AppearanceChangeResolvesTheBezelAgainAndTheStyleDrawsIt)
     EXPECT_EQ(button.bezelColor(), darkNormal);
     // Inside the bezel, left of the centred title.
     EXPECT_EQ(button.grab().toImage().pixelColor(8, 16), darkNormal);
+}
+
+TEST_F(ButtonTest, APrimaryButtonVisiblyDarkensUnderThePointerAndMoreWhilePressedWithOneAccentForAll)
+{
+    const auto distance = [](const QColor &a, const QColor &b) {
+        return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
+    };
+    for (const Appearance appearance : {Appearance::light, Appearance::dark}) {
+        SCOPED_TRACE(appearance == Appearance::dark ? "dark" : "light");
+        CorvaneCoreUI::setApplicationAppearance(*qApp, appearance);
+        QWidget window;
+        auto *button = new QZButton(QStringLiteral("Save"), std::nullopt);
+        auto *layout = new QHBoxLayout(&window);
+        layout->addWidget(button);
+        window.show();
+        // Inside the bezel, left of the centred title.
+        const auto bezel = [button] { return button->grab().toImage().pixelColor(8, button->height() / 2); };
+        const QColor normal = bezel();
+        EXPECT_EQ(normal, resolved(atom.interaction.primaryAction, appearance));
+        QEnterEvent enter(QPointF(4, 4), QPointF(4, 4), QPointF(4, 4));
+        QApplication::sendEvent(button, &enter);
+        const QColor hovered = bezel();
+        QTest::mousePress(button, Qt::LeftButton);
+        const QColor pressed = bezel();
+        QTest::mouseRelease(button, Qt::LeftButton);
+
+        EXPECT_GE(distance(normal, hovered), 20) << hovered.name().toStdString();
+        EXPECT_GE(distance(hovered, pressed), 20) << pressed.name().toStdString();
+        EXPECT_LT(pressed.lightness(), hovered.lightness());
+        EXPECT_LT(hovered.lightness(), normal.lightness());
+    }
 }
 
 TEST_F(ButtonTest, RolesOtherThanPrimaryKeepTheStylesLook)

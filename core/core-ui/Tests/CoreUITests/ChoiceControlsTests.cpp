@@ -15,10 +15,15 @@
 #include <QLocale>
 #include <QRadioButton>
 #include <QSlider>
+#include <QStyleOptionButton>
 #include <QTest>
 #include <QToolButton>
 
 #include "KitWidgetFixture.h"
+
+#include <cmath>
+
+using CorvaneCoreUI::Appearance;
 
 namespace {
 
@@ -221,6 +226,86 @@ TEST_F(ChoiceControlsTest, StepperReportsEveryUserMoveUnsnapped)
     EXPECT_DOUBLE_EQ(heard[1], 2.25);
     EXPECT_DOUBLE_EQ(heard[2], 1.25);
     EXPECT_DOUBLE_EQ(stepper.value(), 1.25);
+}
+
+TEST_F(ChoiceControlsTest, TheStepperThePageFocusesStepsWithUpAndDownWithinTheRange)
+{
+    QZNumericStepper stepper(QStringLiteral("Columns"), 9, 0, 10, 0.5);
+    std::vector<double> heard;
+    stepper.onChange = [&](double value) { heard.push_back(value); };
+    QWidget *focused = stepper.preferredFirstResponder();
+    const std::pair<Qt::Key, const char *> keys[] = {
+        {Qt::Key_Up, "9.5"}, {Qt::Key_Up, "10"}, {Qt::Key_Up, "10"}, {Qt::Key_Down, "9.5"}, {Qt::Key_Space, "9.5"},
+    };
+    for (const auto &[key, shown] : keys) {
+        QTest::keyClick(focused, key);
+        EXPECT_EQ(stepper.valueLabel()->text(), QString::fromUtf8(shown)) << QKeySequence(key).toString().toStdString();
+    }
+    EXPECT_EQ(heard, (std::vector<double>{9.5, 10, 10, 9.5}));
+}
+
+// The contrast ratio of two opaque colours, as accessibility guidelines measure it.
+double contrastRatio(const QColor &a, const QColor &b)
+{
+    const auto luminance = [](const QColor &color) {
+        const auto linear = [](double channel) {
+            return channel <= 0.03928 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear(color.redF()) + 0.7152 * linear(color.greenF()) + 0.0722 * linear(color.blueF());
+    };
+    const double lighter = std::max(luminance(a), luminance(b));
+    const double darker = std::min(luminance(a), luminance(b));
+    return (lighter + 0.05) / (darker + 0.05);
+}
+
+struct IndicatorCase
+{
+    const char *name;
+    std::function<QAbstractButton *(QWidget *host)> make;
+    QStyle::SubElement indicator;
+};
+
+TEST_F(ChoiceControlsTest, CheckBoxAndRadioIndicatorsStandOutFromTheSurfaceInBothAppearances)
+{
+    const auto checkbox = [](bool on) {
+        return [on](QWidget *host) {
+            auto *view = new QZCheckboxView(QStringLiteral("Show"), on, std::nullopt);
+            view->setParent(host);
+            return static_cast<QAbstractButton *>(view->checkbox());
+        };
+    };
+    const auto radio = [](const char *selected) {
+        return [selected](QWidget *host) {
+            auto *group = new QZRadioGroup(QStringLiteral("Size"), sizes, QString::fromLatin1(selected), std::nullopt);
+            group->setParent(host);
+            return static_cast<QAbstractButton *>(group->buttons()[0]);
+        };
+    };
+    const IndicatorCase cases[] = {
+        {"check box off", checkbox(false), QStyle::SE_CheckBoxIndicator},
+        {"check box on", checkbox(true), QStyle::SE_CheckBoxIndicator},
+        {"radio button off", radio("m"), QStyle::SE_RadioButtonIndicator},
+        {"radio button on", radio("s"), QStyle::SE_RadioButtonIndicator},
+    };
+    for (const Appearance appearance : {Appearance::light, Appearance::dark}) {
+        CorvaneCoreUI::setApplicationAppearance(*qApp, appearance);
+        for (const IndicatorCase &c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (appearance == Appearance::dark ? ", dark" : ", light"));
+            QWidget host;
+            QAbstractButton *button = c.make(&host);
+            host.resize(300, 60);
+            host.show();
+            button->resize(200, button->sizeHint().height());
+            QStyleOptionButton option;
+            option.initFrom(button);
+            const QRect indicator = button->style()->subElementRect(c.indicator, &option, button);
+            const QImage image = button->grab().toImage();
+            const QColor surface = image.pixelColor(image.width() - 1, 0);
+            const QColor edge = image.pixelColor(indicator.left(), indicator.center().y());
+            EXPECT_GE(contrastRatio(edge, surface), 3.0)
+                << "edge " << edge.name().toStdString() << " on " << surface.name().toStdString();
+        }
+    }
 }
 
 // A closure may replace itself and the options while it runs: what it captured must live until it returns (the

@@ -11,6 +11,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -186,7 +188,7 @@ TEST_F(CommandPaletteTest, RowsShowTheirStateShortcutAndRole)
             qobject_cast<QGraphicsOpacityEffect *>(list()->itemWidget(list()->item(row))->graphicsEffect());
         return effect ? effect->opacity() : 1.0;
     };
-    EXPECT_EQ(rowText(0, "QZCommandPaletteRow.Shortcut"), QStringLiteral("⌘K"));
+    EXPECT_EQ(rowText(0, "QZCommandPaletteRow.Shortcut"), QStringLiteral("Ctrl+K"));
     EXPECT_EQ(rowText(0, "QZCommandPaletteRow.Detail"), QStringLiteral("Drinks"));
     EXPECT_NE(titleColor(0), red);
     EXPECT_EQ(titleColor(1), red);
@@ -194,7 +196,7 @@ TEST_F(CommandPaletteTest, RowsShowTheirStateShortcutAndRole)
     EXPECT_EQ(rowText(2, "QZCommandPaletteRow.Shortcut"), QString());
     EXPECT_DOUBLE_EQ(opacity(0), 1.0);
     EXPECT_DOUBLE_EQ(opacity(2), 0.45);
-    EXPECT_EQ(list()->itemWidget(list()->item(0))->accessibleName(), QStringLiteral("Café au lait, ⌘K"));
+    EXPECT_EQ(list()->itemWidget(list()->item(0))->accessibleName(), QStringLiteral("Café au lait, Ctrl+K"));
 
     // Disabled, a destructive command is dimmed like any other and not red.
     catalog->replaceDefinitions(
@@ -204,6 +206,100 @@ TEST_F(CommandPaletteTest, RowsShowTheirStateShortcutAndRole)
     catalog->replaceDefinitions({wipe});
     present();
     EXPECT_NE(titleColor(0), red);
+}
+
+struct ShortcutCase
+{
+    QZKeyboardShortcut shortcut;
+    QString shown;
+};
+
+TEST_F(CommandPaletteTest, RowsNameShortcutsAsTheMenusDo)
+{
+    using enum QZModifierFlag;
+    const ShortcutCase cases[] = {
+        {QZKeyboardShortcut(QStringLiteral("r")), QStringLiteral("Ctrl+R")},
+        {QZKeyboardShortcut(QStringLiteral("r"), command | option), QStringLiteral("Ctrl+Alt+R")},
+        {QZKeyboardShortcut(QStringLiteral("e"), command | shift), QStringLiteral("Ctrl+Shift+E")},
+        {QZKeyboardShortcut(QStringLiteral(","), command), QStringLiteral("Ctrl+,")},
+        {QZKeyboardShortcut(QString(QChar(0x1b)), {}), QStringLiteral("Esc")},
+    };
+    QList<QZCommandDefinition> definitions;
+    QList<QZCommandID> ids;
+    for (const ShortcutCase &c : cases) {
+        const QString id = QString::number(definitions.size());
+        definitions.append(named(log.command(id, std::make_shared<bool>(true), c.shortcut), "Run", "Tools"));
+        ids.append(QZCommandID(id));
+    }
+    catalog->replaceDefinitions(definitions);
+    present();
+    const std::unique_ptr<QMenu> menu(catalog->menu(QStringLiteral("Tools"), {ids}));
+    const QList<QAction *> items = menu->actions();
+    ASSERT_EQ(items.size(), std::size(cases));
+    for (int row = 0; row < list()->count(); ++row) {
+        SCOPED_TRACE(cases[row].shown.toStdString());
+        EXPECT_EQ(rowText(row, "QZCommandPaletteRow.Shortcut"), cases[row].shown);
+        EXPECT_EQ(items[row]->shortcut().toString(QKeySequence::NativeText), cases[row].shown);
+        EXPECT_EQ(list()->itemWidget(list()->item(row))->accessibleName(), u"Run, " + cases[row].shown);
+    }
+    // The shortcut keeps its glyph form as data.
+    EXPECT_EQ(catalog->definition(QZCommandID("1"))->shortcut->displayText(), QStringLiteral("⌥⌘R"));
+}
+
+TEST_F(CommandPaletteTest, ACommandThatIsItsOwnCategoryShowsItsTitleOnce)
+{
+    catalog->replaceDefinitions({named(log.command(QStringLiteral("settings")), "Settings…", "Settings…"),
+                                 named(log.command(QStringLiteral("tea")), "Green Tea", "Drinks")});
+    present();
+    const auto detail = [this](int row) {
+        return list()->itemWidget(list()->item(row))->findChild<QLabel *>(QStringLiteral("QZCommandPaletteRow.Detail"));
+    };
+    EXPECT_TRUE(detail(0)->isHidden());
+    EXPECT_FALSE(detail(1)->isHidden());
+    EXPECT_EQ(detail(1)->text(), QStringLiteral("Drinks"));
+}
+
+TEST_F(CommandPaletteTest, TheListShowsOnlyWholeRowsWhereverItIsScrolled)
+{
+    QList<QZCommandDefinition> many;
+    for (int index = 0; index < 20; ++index)
+        many.append(named(log.command(QString::number(index)), "Command", "Tools"));
+    catalog->replaceDefinitions(many);
+    present();
+    const int viewport = list()->viewport()->height();
+    ASSERT_GT(viewport, 0);
+    for (const int scrolled : {0, list()->verticalScrollBar()->maximum() / 2, list()->verticalScrollBar()->maximum()}) {
+        SCOPED_TRACE(scrolled);
+        list()->verticalScrollBar()->setValue(scrolled);
+        int shown = 0;
+        for (int row = 0; row < list()->count(); ++row) {
+            const QRect rect = list()->visualItemRect(list()->item(row));
+            if (rect.bottom() < 0 || rect.top() >= viewport)
+                continue;
+            ++shown;
+            EXPECT_GE(rect.top(), 0) << "row " << row << " cut at the top";
+            EXPECT_LT(rect.bottom(), viewport) << "row " << row << " cut at the bottom";
+        }
+        EXPECT_GE(shown, 7);
+    }
+}
+
+TEST_F(CommandPaletteTest, ThePanelIsFramedInBothAppearances)
+{
+    for (const CorvaneCoreUI::Appearance appearance :
+         {CorvaneCoreUI::Appearance::light, CorvaneCoreUI::Appearance::dark}) {
+        SCOPED_TRACE(appearance == CorvaneCoreUI::Appearance::dark ? "dark" : "light");
+        CorvaneCoreUI::setApplicationAppearance(*qApp, appearance);
+        QCoreApplication::processEvents();
+        const QImage panel = palette.panel()->grab().toImage();
+        // Each edge against what lies just inside it: the background above the field, the list beside and below.
+        const int middle = panel.width() / 2;
+        const int bottom = panel.height() - 1;
+        EXPECT_NE(panel.pixelColor(middle, 0), panel.pixelColor(middle, 4));
+        EXPECT_NE(panel.pixelColor(0, panel.height() / 2), panel.pixelColor(4, panel.height() / 2));
+        EXPECT_NE(panel.pixelColor(middle, bottom), panel.pixelColor(middle, bottom - 4));
+    }
+    CorvaneCoreUI::setApplicationAppearance(*qApp, std::nullopt);
 }
 
 TEST_F(CommandPaletteTest, ColoursFollowTheAppearance)

@@ -1,8 +1,10 @@
+#include <CoreUI/Components/AccessibilityBridge.h>
 #include <CoreUI/Components/FormControlContainer.h>
 #include <CoreUI/Components/SegmentedControl.h>
 #include <CoreUI/Components/SegmentedSelector.h>
 #include <CoreUI/Style/NativeControlHostView.h>
 
+#include <QAccessible>
 #include <QTest>
 
 #include "KitWidgetFixture.h"
@@ -94,6 +96,48 @@ TEST_F(SegmentedSelectorTest, AccessibleNameIsTheLabelElseTheTitleElseTheFirstOp
                  QStringLiteral("Filter"));
     EXPECT_EQ(made->segmented()->accessibleName(), QStringLiteral("Filter"));
     EXPECT_EQ(made->segmented()->objectName(), QStringLiteral("QZSegmentedSelector.Control"));
+}
+
+TEST_F(SegmentedSelectorTest, AssistiveTechnologySeesEverySegmentCheckedOrNotAndHearsEverySelection)
+{
+    const auto made = selector(QStringLiteral("b"));
+    made->show();
+    QAccessibleInterface *control = QAccessible::queryAccessibleInterface(made->segmented());
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(control->role(), QAccessible::Grouping);
+    EXPECT_EQ(control->text(QAccessible::Name), QStringLiteral("Mode"));
+    EXPECT_EQ(control->text(QAccessible::Value), QStringLiteral("B"));
+    ASSERT_EQ(control->childCount(), 3);
+    const char *const names[] = {"A", "B", "C"};
+    for (int index = 0; index < 3; ++index) {
+        SCOPED_TRACE(names[index]);
+        QAccessibleInterface *segment = control->child(index);
+        ASSERT_NE(segment, nullptr);
+        EXPECT_EQ(segment->role(), QAccessible::RadioButton);
+        EXPECT_EQ(segment->text(QAccessible::Name), QString::fromLatin1(names[index]));
+        EXPECT_TRUE(segment->state().checkable);
+        EXPECT_EQ(segment->state().checked, index == 1);
+        EXPECT_EQ(segment->parent(), control);
+        EXPECT_EQ(control->indexOfChild(segment), index);
+        EXPECT_EQ(control->childAt(segment->rect().center().x(), segment->rect().center().y()), segment);
+    }
+
+    QZAccessibilityBridge::Recording heard;
+    QTest::keyClick(made->segmented(), Qt::Key_Right);
+    control->child(0)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    made->setSelectedID(QStringLiteral("b"));
+    using enum QZAccessibilityBridge::Notification;
+    const auto item = [&](int index) {
+        return QZAccessibilityBridge::Record{
+            made->segmented(), checkedChanged, {}, QZAccessibilityBridge::AnnouncementPriority::medium, index};
+    };
+    const QZAccessibilityBridge::Record value{made->segmented(), valueChanged, {}};
+    EXPECT_EQ(heard.records(), (std::vector<QZAccessibilityBridge::Record>{item(1), item(2), value, item(2), item(0),
+                                                                           value, item(0), item(1), value}));
+    EXPECT_EQ(control->text(QAccessible::Value), QStringLiteral("B"));
+    EXPECT_TRUE(control->child(1)->state().checked);
+    EXPECT_FALSE(control->child(0)->state().checked);
+    EXPECT_EQ(changes, (QStringList{QStringLiteral("c"), QStringLiteral("a")})) << "a press is the user's choice";
 }
 
 } // namespace

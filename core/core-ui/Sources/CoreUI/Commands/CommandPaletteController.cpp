@@ -18,6 +18,7 @@
 #include <CoreUI/SystemBeep.h>
 
 using CorvaneCoreUI::CommandPaletteList;
+using CorvaneCoreUI::CommandPalettePanel;
 using CorvaneCoreUI::CommandPaletteRow;
 
 namespace {
@@ -35,8 +36,7 @@ QZCommandPaletteController::QZCommandPaletteController(std::shared_ptr<QZCommand
     : QObject(parent)
     , m_catalog(std::move(catalog))
     , m_text(std::move(text))
-    , m_panel(std::make_unique<QWidget>(
-          nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint))
+    , m_panel(std::make_unique<CommandPalettePanel>())
 {
     configurePanel();
 }
@@ -45,6 +45,11 @@ QZCommandPaletteController::~QZCommandPaletteController()
 {
     m_searchField->removeEventFilter(this);
     m_panel->removeEventFilter(this);
+}
+
+QWidget *QZCommandPaletteController::panel() const
+{
+    return m_panel.get();
 }
 
 void QZCommandPaletteController::configurePanel()
@@ -67,6 +72,7 @@ void QZCommandPaletteController::configurePanel()
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     m_list->onActivate = [controller = QPointer(this)] {
         if (controller)
             controller->activateSelection();
@@ -101,7 +107,8 @@ void QZCommandPaletteController::configurePanel()
     listArea->addWidget(m_emptyLabel, 0, 0, Qt::AlignCenter);
 
     auto *layout = new QVBoxLayout(m_panel.get());
-    layout->setContentsMargins(0, fieldInset, 0, 0);
+    const int frame = m_panel->frameWidth();
+    layout->setContentsMargins(frame, fieldInset, frame, frame);
     layout->setSpacing(fieldSpacing);
     auto *fieldRow = new QVBoxLayout;
     fieldRow->setContentsMargins(fieldInset, 0, fieldInset, 0);
@@ -172,14 +179,18 @@ void QZCommandPaletteController::updateFilter()
 {
     m_rows = CorvaneCoreUI::matchingDefinitions(m_catalog->definitions(), m_searchField->text());
     m_list->clear();
+    // Larger text sizes need taller rows than the standard height; all rows take the tallest's height.
+    int height = rowHeight;
     for (const QZCommandDefinition &definition : std::as_const(m_rows)) {
         auto *item = new QListWidgetItem(m_list);
         const std::function<QZCommandState()> state = definition.state;
         auto *row = new CommandPaletteRow(definition, state());
-        // Larger text sizes need taller rows than the standard height.
-        item->setSizeHint(QSize(0, qMax(rowHeight, row->sizeHint().height())));
+        height = qMax(height, row->sizeHint().height());
         m_list->setItemWidget(item, row);
     }
+    for (int row = 0; row < m_list->count(); ++row)
+        m_list->item(row)->setSizeHint(QSize(0, height));
+    m_list->setRowHeight(height);
     m_emptyLabel->setVisible(m_rows.isEmpty());
     if (!m_rows.isEmpty())
         m_list->setCurrentRow(0);

@@ -15,7 +15,8 @@ class QZCommandCatalog;
 
 namespace CorvaneCoreUI {
 class CommandPaletteList;
-}
+class CommandPalettePanel;
+} // namespace CorvaneCoreUI
 
 // The palette's own texts, localized by the host.
 struct QZCommandPaletteText
@@ -48,7 +49,7 @@ public:
     // Runs the selected command, as Return does.
     void activateSelection();
 
-    QWidget *panel() const { return m_panel.get(); }
+    QWidget *panel() const;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -63,7 +64,7 @@ private:
 
     std::shared_ptr<QZCommandCatalog> m_catalog;
     QZCommandPaletteText m_text;
-    std::unique_ptr<QWidget> m_panel;
+    std::unique_ptr<CorvaneCoreUI::CommandPalettePanel> m_panel;
     QLineEdit *m_searchField = nullptr;
     CorvaneCoreUI::CommandPaletteList *m_list = nullptr;
     QLabel *m_emptyLabel = nullptr;

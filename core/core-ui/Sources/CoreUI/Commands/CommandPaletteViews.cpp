@@ -4,13 +4,17 @@
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPainter>
 
 #include <CoreUI/Commands/CommandModel.h>
+#include <CoreUI/Commands/ShortcutKeySequence.h>
 #include <CoreUI/Design/ApplicationAppearance.h>
 #include <CoreUI/Design/DynamicFonts.h>
 #include <CoreUI/Design/LiveDesign.h>
 #include <CoreUI/Design/SystemColors.h>
 #include <CoreUI/Design/SystemFonts.h>
+#include <CoreUI/Style/DisplayOptions.h>
+#include <CoreUI/Style/RestyleHook.h>
 
 namespace CorvaneCoreUI {
 
@@ -46,9 +50,52 @@ QColor resolved(SystemColor color)
 
 } // namespace
 
+CommandPalettePanel::CommandPalettePanel()
+    : QWidget(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+{
+    QZUIDesign::onRestyle(this, [this] {
+        const QZAtomicTokens::Surface surface = QZUIDesign::current().atom().surface;
+        const Appearance appearance = effectiveAppearance();
+        const bool increasedContrast = QZDisplayOptions::shared().increaseContrast();
+        m_background = surface.elevatedBackground.qzResolvedCGColor(appearance);
+        m_frame = surface.borderColor.withAlphaComponent(increasedContrast ? 1.0 : surface.borderOpacity)
+                      .qzResolvedCGColor(appearance);
+        m_frameWidth = qMax(1, qRound(increasedContrast ? surface.emphasizedBorderWidth : surface.borderWidth));
+        update();
+    });
+}
+
+void CommandPalettePanel::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), m_background);
+    const qreal inset = m_frameWidth / 2.0;
+    painter.setPen(QPen(m_frame, m_frameWidth));
+    painter.drawRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset));
+}
+
 CommandPaletteList::CommandPaletteList(QWidget *parent)
     : QListWidget(parent)
 {
+}
+
+void CommandPaletteList::setRowHeight(int height)
+{
+    m_rowHeight = height;
+    fitWholeRows();
+}
+
+void CommandPaletteList::resizeEvent(QResizeEvent *event)
+{
+    QListWidget::resizeEvent(event);
+    fitWholeRows();
+}
+
+void CommandPaletteList::fitWholeRows()
+{
+    // The list scrolls by rows; a view a whole number of rows high never shows a row cut off at its bottom.
+    const int available = height() - 2 * frameWidth();
+    setViewportMargins(0, 0, 0, m_rowHeight > 0 && available > m_rowHeight ? available % m_rowHeight : 0);
 }
 
 void CommandPaletteList::keyPressEvent(QKeyEvent *event)
@@ -74,12 +121,16 @@ CommandPaletteRow::CommandPaletteRow(const QZCommandDefinition &definition, cons
     , m_destructiveTitle(definition.role == QZCommandRole::destructive && state.isEnabled())
 {
     setObjectName(QStringLiteral("QZCommandPaletteRow"));
-    const QString shortcutText = definition.shortcut ? definition.shortcut->displayText() : QString();
+    // The glyphs of the stored shortcut name keys a PC keyboard lacks; the row names them as the menus do.
+    const QString shortcutText = definition.shortcut ? nativeText(*definition.shortcut) : QString();
+    const QString detailText = state.unavailableReason().value_or(definition.category);
     m_title = makeLabel(QStringLiteral("QZCommandPaletteRow.Title"), definition.title,
                         systemFont(labelFontSize, QFont::Normal), this);
-    m_detail =
-        makeLabel(QStringLiteral("QZCommandPaletteRow.Detail"), state.unavailableReason().value_or(definition.category),
-                  systemFont(smallFontSize, QFont::Normal), this);
+    m_detail = makeLabel(QStringLiteral("QZCommandPaletteRow.Detail"), detailText,
+                         systemFont(smallFontSize, QFont::Normal), this);
+    // A command that is its own category would read its title twice; the title then stands alone, centred.
+    const bool titleAlone = detailText == definition.title;
+    m_detail->setHidden(titleAlone);
     m_shortcut = makeLabel(QStringLiteral("QZCommandPaletteRow.Shortcut"), shortcutText,
                            monospacedSystemFont(smallFontSize, QFont::Normal), this);
     m_shortcut->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -92,7 +143,7 @@ CommandPaletteRow::CommandPaletteRow(const QZCommandDefinition &definition, cons
     layout->setContentsMargins(horizontalInset, 5, horizontalInset, 5);
     layout->setHorizontalSpacing(horizontalInset);
     layout->setVerticalSpacing(1);
-    layout->addWidget(m_title, 0, 0);
+    layout->addWidget(m_title, 0, 0, titleAlone ? 2 : 1, 1);
     layout->addWidget(m_detail, 1, 0);
     layout->addWidget(m_shortcut, 0, 1, 2, 1);
     layout->setColumnStretch(0, 1);

@@ -66,4 +66,9 @@ QKeySequence keySequence(const QZKeyboardShortcut &shortcut)
     return QKeySequence(QKeyCombination(qtModifiers, *qtKey));
 }
 
+QString nativeText(const QZKeyboardShortcut &shortcut)
+{
+    return keySequence(shortcut).toString(QKeySequence::NativeText);
+}
+
 } // namespace CorvaneCoreUI

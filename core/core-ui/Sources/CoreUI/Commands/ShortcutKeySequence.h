@@ -12,4 +12,8 @@ namespace CorvaneCoreUI {
 // An empty sequence when the key names nothing Qt can press.
 QKeySequence keySequence(const QZKeyboardShortcut &shortcut);
 
+// The shortcut as this system's menus show it ("Ctrl+Shift+E"): the native text of its key sequence. Empty when the
+// key names nothing Qt can press, as the menu item then has no shortcut either.
+QString nativeText(const QZKeyboardShortcut &shortcut);
+
 } // namespace CorvaneCoreUI

@@ -48,7 +48,27 @@ void post(QWidget *source, Notification notification)
         QAccessible::updateAccessibility(&event);
         break;
     }
+    case Notification::checkedChanged: {
+        QAccessible::State changed;
+        changed.checked = true;
+        QAccessibleStateChangeEvent event(source, changed);
+        QAccessible::updateAccessibility(&event);
+        break;
     }
+    }
+}
+
+void postItemCheckedChange(QWidget *source, int item)
+{
+    QAccessibleInterface *group = QAccessible::queryAccessibleInterface(source);
+    QAccessibleInterface *element = group ? group->child(item) : nullptr;
+    if (!element)
+        return;
+    record({source, Notification::checkedChanged, {}, AnnouncementPriority::medium, item});
+    QAccessible::State changed;
+    changed.checked = true;
+    QAccessibleStateChangeEvent event(element, changed);
+    QAccessible::updateAccessibility(&event);
 }
 
 void announce(QWidget *source, const QString &text, AnnouncementPriority priority)

@@ -13,7 +13,7 @@ class QWidget;
 // posted while a `Recording` lives. Main thread only.
 namespace QZAccessibilityBridge {
 
-enum class Notification { titleChanged, valueChanged, layoutChanged };
+enum class Notification { titleChanged, valueChanged, layoutChanged, checkedChanged };
 // How urgently an announcement should interrupt, numbered as assistive technology's low, medium and high priorities.
 enum class AnnouncementPriority { low = 10, medium = 50, high = 90 };
 
@@ -24,10 +24,15 @@ struct Record
     std::optional<Notification> notification;
     QString announcement;
     AnnouncementPriority priority = AnnouncementPriority::medium;
+    // The item of an item group the notification is about; −1 for the source itself.
+    int item = -1;
     bool operator==(const Record &) const = default;
 };
 
 void post(QWidget *source, Notification notification);
+// Tells that the item at `item` of the item group `source` (QZAccessibility::setItemGroup) was checked or unchecked;
+// nothing for an item the group doesn't have.
+void postItemCheckedChange(QWidget *source, int item);
 void announce(QWidget *source, const QString &text, AnnouncementPriority priority = AnnouncementPriority::medium);
 
 // Whether the view is in a window that exists on the screen's side (has been created), which is where the kit's views

@@ -6,6 +6,7 @@
 #include <CoreUI/Components/StateAwareButton.h>
 #include <CoreUI/Design/ApplicationAppearance.h>
 #include <CoreUI/Design/LiveDesign.h>
+#include <CoreUI/Style/ControlLook.h>
 #include <CoreUI/Style/NativeControlStyle.h>
 #include <CoreUI/Symbols/SymbolTable.h>
 
@@ -83,11 +84,10 @@ void updateState(QZButtonRole role, QAbstractButton *button)
     std::optional<QColor> bezel;
     std::optional<QColor> tint;
     if (role == QZButtonRole::primary && button->isEnabled()) {
-        const CorvaneCoreUI::DynamicColor &color = button->isDown() ? atom.interaction.primaryActionPressed
-                                                   : hoverAware && hoverAware->isPointerHovered()
-                                                       ? atom.interaction.primaryActionHover
-                                                       : atom.interaction.primaryAction;
-        bezel = color.qzResolvedCGColor(appearance);
+        const QZControlLook look = QZControlLook::current();
+        bezel = button->isDown()                               ? look.primaryActionPressed
+                : hoverAware && hoverAware->isPointerHovered() ? look.primaryActionHover
+                                                               : look.primaryAction;
     }
     if (role == QZButtonRole::tertiary)
         tint = atom.text.style(QZTextRole::caption, QZTextTone::secondary).color.qzResolvedCGColor(appearance);

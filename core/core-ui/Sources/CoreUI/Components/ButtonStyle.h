@@ -20,9 +20,10 @@ void preparePushButton(QAbstractButton *button, QZButtonRole role, QZButtonSize 
                        std::optional<qreal> minimumWidth = std::nullopt);
 
 // The role's colours for the button's state now: a primary button's bezel is the pressed colour while held down,
-// else the hover colour while a hover-aware button is under the pointer, else the primary action colour, and is
-// cleared while disabled; a tertiary button's content is tinted in the secondary text colour; other roles keep the
-// style's look. The leading symbol is drawn again in the content's colour.
+// else the hover colour while a hover-aware button is under the pointer, else the primary action colour (the control
+// look's, which shades the states the tokens don't tell apart), and is cleared while disabled; a tertiary button's
+// content is tinted in the secondary text colour; other roles keep the style's look. The leading symbol is drawn again
+// in the content's colour.
 void updateState(QZButtonRole role, QAbstractButton *button);
 
 // Sets the leading symbol at the button symbol size, or removes it; a name the symbol table lacks shows none.

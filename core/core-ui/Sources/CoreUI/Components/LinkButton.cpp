@@ -1,8 +1,11 @@
 #include "LinkButton.h"
 
+#include <QPainter>
+
 #include <CoreUI/Components/ButtonStyle.h>
 #include <CoreUI/Design/ApplicationAppearance.h>
 #include <CoreUI/Design/LiveDesign.h>
+#include <CoreUI/Style/FocusRing.h>
 #include <CoreUI/Style/NativeControlStyle.h>
 #include <CoreUI/Style/RestyleHook.h>
 
@@ -31,6 +34,13 @@ void QZLinkButton::update(const QString &title)
 void QZLinkButton::update(const std::optional<QString> &systemSymbolName)
 {
     QZButtonStyle::setSystemSymbol(systemSymbolName, this);
+}
+
+void QZLinkButton::paintEvent(QPaintEvent *event)
+{
+    QPushButton::paintEvent(event);
+    QPainter painter(this);
+    QZFocusRing::draw(painter, this, rect());
 }
 
 QZToolbarButton::QZToolbarButton(const QString &systemSymbolName, const QString &accessibilityLabel,

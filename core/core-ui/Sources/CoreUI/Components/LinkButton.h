@@ -6,7 +6,8 @@
 
 enum class QZControlDensity;
 
-// A borderless button drawn as a link: its title in the accent colour, with an optional leading symbol.
+// A borderless button drawn as a link: its title in the accent colour, with an optional leading symbol, inside the
+// focus ring while it has the focus (a flat button's bevel, which would show it, is never drawn).
 class QZLinkButton final : public QPushButton
 {
 public:
@@ -17,6 +18,9 @@ public:
     void update(const QString &title);
     void update(const std::optional<QString> &systemSymbolName);
     using QWidget::update;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
 };
 
 // A symbol-only button for toolbars, in the control frame.

@@ -7,27 +7,40 @@
 
 #include <CoreUI/Style/RestyleHook.h>
 
+#include <utility>
+
 QZSegmentedControl::QZSegmentedControl(QStringList titles)
     : m_titles(std::move(titles))
 {
     setFocusPolicy(Qt::StrongFocus);
     setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    QZAccessibility::setItemGroup(this, QAccessible::Grouping, QAccessible::RadioButton);
     QZUIDesign::onRestyle(this, [this] { applyLook(); });
 }
 
 void QZSegmentedControl::setTitles(QStringList titles)
 {
     m_titles = std::move(titles);
-    if (m_selectedIndex >= m_titles.size())
-        m_selectedIndex = -1;
     updateGeometry();
-    update();
+    select(m_selectedIndex < m_titles.size() ? m_selectedIndex : -1);
 }
 
 void QZSegmentedControl::setSelectedIndex(int index)
 {
-    m_selectedIndex = index >= 0 && index < m_titles.size() ? index : -1;
+    select(index >= 0 && index < m_titles.size() ? index : -1);
+}
+
+void QZSegmentedControl::select(int index)
+{
+    const int previous = std::exchange(m_selectedIndex, index);
     update();
+    if (previous != index)
+        QZAccessibility::postItemSelection(this, previous);
+}
+
+QRect QZSegmentedControl::accessibleItemRect(int index) const
+{
+    return index >= 0 && index < m_titles.size() ? segmentRect(index).toAlignedRect() : QRect();
 }
 
 void QZSegmentedControl::applyLook()
@@ -75,8 +88,7 @@ void QZSegmentedControl::selectByUser(int index)
 {
     if (index < 0 || index >= m_titles.size())
         return;
-    m_selectedIndex = index;
-    update();
+    select(index);
     if (onUserSelection)
         onUserSelection(index);
 }

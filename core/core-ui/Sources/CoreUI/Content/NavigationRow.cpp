@@ -7,6 +7,7 @@
 #include <CoreUI/Design/ApplicationAppearance.h>
 #include <CoreUI/Design/DynamicFonts.h>
 #include <CoreUI/Design/LiveDesign.h>
+#include <CoreUI/Style/FocusRing.h>
 #include <CoreUI/Style/RestyleHook.h>
 #include <CoreUI/Symbols/SymbolTable.h>
 
@@ -83,6 +84,7 @@ void QZNavigationRow::paintEvent(QPaintEvent *)
     painter.setPen(m_tint);
     painter.drawText(titleRect, Qt::AlignLeft | Qt::AlignVCenter,
                      fontMetrics().elidedText(text(), Qt::ElideRight, titleRect.width()));
+    QZFocusRing::draw(painter, this, rect());
 }
 
 void QZNavigationRow::enterEvent(QEnterEvent *event)

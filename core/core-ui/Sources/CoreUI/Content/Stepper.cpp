@@ -1,7 +1,13 @@
 #include "Stepper.h"
 
+#include <QKeyEvent>
+#include <QPainter>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QtMath>
+
+#include <CoreUI/Design/LiveDesign.h>
+#include <CoreUI/Style/FocusRing.h>
 
 #include <algorithm>
 
@@ -31,7 +37,9 @@ QZStepper::QZStepper(double minimum, double maximum, double increment)
     m_up->setAccessibleName(QStringLiteral("+"));
     m_down->setAccessibleName(QStringLiteral("-"));
     auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
+    // Room around the arrows for the focus ring, which the stepper draws and the arrows would otherwise cover.
+    const int ring = qCeil(QZUIDesign::current().atom().control.focusedBorderWidth);
+    column->setContentsMargins(ring, ring, ring, ring);
     column->setSpacing(0);
     column->addWidget(m_up);
     column->addWidget(m_down);
@@ -42,6 +50,26 @@ QZStepper::QZStepper(double minimum, double maximum, double increment)
 void QZStepper::setValue(double value)
 {
     m_value = std::clamp(value, m_minimum, m_maximum);
+}
+
+void QZStepper::keyPressEvent(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Up:
+        step(1);
+        return;
+    case Qt::Key_Down:
+        step(-1);
+        return;
+    default:
+        QWidget::keyPressEvent(event);
+    }
+}
+
+void QZStepper::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    QZFocusRing::draw(painter, this, rect());
 }
 
 void QZStepper::step(double direction)

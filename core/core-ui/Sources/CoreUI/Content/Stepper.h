@@ -7,7 +7,8 @@
 class QToolButton;
 
 // Kept inside the kit: two arrow buttons that move a value up and down by an increment within bounds, repeating while
-// held, without wrapping. Qt has no such control. A press tells `onUserChange`; values set in code tell nothing.
+// held, without wrapping. Qt has no such control. With the focus, the Up and Down keys step as the buttons do. A press
+// or key tells `onUserChange`; values set in code tell nothing.
 class QZStepper final : public QWidget
 {
 public:
@@ -22,6 +23,10 @@ public:
 
     QToolButton *upButton() const { return m_up; }
     QToolButton *downButton() const { return m_down; }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     void step(double direction);

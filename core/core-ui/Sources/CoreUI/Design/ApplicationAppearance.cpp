@@ -1,10 +1,14 @@
 #include "ApplicationAppearance.h"
 
 #include <QApplication>
+#include <QDBusConnection>
 #include <QPointer>
 
 #include <CoreUI/Design/DesktopColorScheme.h>
 #include <CoreUI/Design/LiveDesign.h>
+#include <CoreUI/Design/SettingsPortal.h>
+#include <CoreUI/Style/DesktopDisplayOptions.h>
+#include <CoreUI/Style/DisplayOptions.h>
 #include <CoreUI/Style/KitStyle.h>
 
 namespace CorvaneCoreUI {
@@ -30,10 +34,13 @@ public:
     explicit ApplicationDesign(QApplication &application)
         : QObject(&application)
     {
-        desktopColorScheme = new QZDesktopColorScheme(this, [] {
+        // The desktop's own settings reach the kit from its settings portal on the session bus.
+        auto *portal = new QZSettingsPortal(QDBusConnection::sessionBus(), this);
+        desktopColorScheme = new QZDesktopColorScheme(*portal, this, [] {
             applyDesign();
             Q_EMIT AppearanceNotifier::shared().changed();
         });
+        new QZDesktopDisplayOptions(*portal, QZDisplayOptions::shared(), this);
         setObjectName(applicationDesignName);
         QApplication::setStyle(new QZKitStyle);
     }

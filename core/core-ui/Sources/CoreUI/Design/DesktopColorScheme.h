@@ -7,18 +7,18 @@
 #include <functional>
 #include <optional>
 
-// The desktop's preferred colour scheme, as the settings portal tells it over the session bus
-// ("org.freedesktop.appearance" "color-scheme": 1 prefers dark, 2 prefers light, 0 states no preference). Without a
-// session bus or a portal there is none. Main thread only.
-class QDBusVariant;
+class QZSettingsPortal;
 
+// The desktop's preferred colour scheme, as its settings portal tells it ("org.freedesktop.appearance"
+// "color-scheme": 1 prefers dark, 2 prefers light, 0 states no preference). Without a portal there is none. Main
+// thread only.
 class QZDesktopColorScheme final : public QObject
 {
     Q_OBJECT
 
 public:
     // Reads the scheme once and follows the portal's changes, calling `changed` after each.
-    QZDesktopColorScheme(QObject *parent, std::function<void()> changed);
+    QZDesktopColorScheme(QZSettingsPortal &portal, QObject *parent, std::function<void()> changed);
 
     // The appearance the desktop prefers, if it states one.
     std::optional<CorvaneCoreUI::Appearance> preferred() const { return m_preferred; }
@@ -26,10 +26,9 @@ public:
     // The portal's value read as an appearance.
     static std::optional<CorvaneCoreUI::Appearance> fromPortalValue(uint value);
 
-private Q_SLOTS:
-    void settingChanged(const QString &group, const QString &key, const QDBusVariant &value);
-
 private:
+    static std::optional<CorvaneCoreUI::Appearance> fromSetting(const QVariant &value);
+
     std::optional<CorvaneCoreUI::Appearance> m_preferred;
     std::function<void()> m_changed;
 };

@@ -2,8 +2,9 @@
 
 #include <QObject>
 
-// The accessibility display options the kit's views honour. The desktop doesn't report them here, so they start off and
-// are set by the application (or a test); `changed` tells views to restyle. Main thread only.
+// The accessibility display options the kit's views honour. They start off; the desktop's settings portal sets what it
+// states (QZDesktopDisplayOptions, with the application's appearance) and a test may set them too; `changed` tells
+// views to restyle. Main thread only.
 class QZDisplayOptions final : public QObject
 {
     Q_OBJECT

@@ -1,5 +1,6 @@
 #include "KitStyle.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QLineEdit>
 #include <QPainter>
@@ -58,6 +59,81 @@ void QZKitStyle::drawFrame(QPainter *painter, const QRectF &rect, const QColor &
     painter->restore();
 }
 
+void QZKitStyle::drawBezel(QPainter *painter, const QRectF &rect, const QColor &bezel, bool focused,
+                           qreal opacity) const
+{
+    if (!focused) {
+        drawFrame(painter, rect, bezel, bezel, 0, opacity);
+        return;
+    }
+    // A ring in the accent would vanish into an accent bezel: the ring goes round it with a gap, as a halo.
+    drawFocusRing(painter, rect);
+    const qreal gap = m_look.focusedBorderWidth + 1;
+    drawFrame(painter, rect.adjusted(gap, gap, -gap, -gap), bezel, bezel, 0, opacity);
+}
+
+void QZKitStyle::drawFocusRing(QPainter *painter, const QRectF &rect) const
+{
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    const qreal inset = m_look.focusedBorderWidth / 2;
+    QPainterPath path;
+    path.addRoundedRect(rect.adjusted(inset, inset, -inset, -inset), m_look.cornerRadius, m_look.cornerRadius);
+    painter->strokePath(path, QPen(m_look.focusedBorder, m_look.focusedBorderWidth));
+    painter->restore();
+}
+
+bool QZKitStyle::showsFocusItself(const QWidget *widget)
+{
+    // A bordered button's bezel takes the focus colour; an item view marks its current row.
+    if (const auto *button = qobject_cast<const QPushButton *>(widget))
+        return !button->isFlat();
+    return qobject_cast<const QAbstractItemView *>(widget);
+}
+
+void QZKitStyle::drawChoiceIndicator(const QStyleOption *option, QPainter *painter, bool round) const
+{
+    const bool enabled = option->state & State_Enabled;
+    const bool pressed = option->state & State_Sunken;
+    const bool on = option->state & State_On;
+    const bool mixed = option->state & State_NoChange;
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setOpacity(enabled ? 1.0 : m_look.disabledOpacity);
+    // Half a pixel in, so that a one-pixel outline covers whole pixels.
+    const QRectF box = QRectF(option->rect).adjusted(0.5, 0.5, -0.5, -0.5);
+    const qreal radius = round ? box.width() / 2 : qMin(m_look.cornerRadius / 2, box.width() / 4);
+    QPainterPath outline;
+    outline.addRoundedRect(box, radius, radius);
+    if (on || mixed) {
+        const QColor fill = pressed ? m_look.primaryActionPressed : m_look.primaryAction;
+        painter->fillPath(outline, fill);
+        painter->strokePath(outline, QPen(fill, m_look.borderWidth));
+        const qreal unit = box.width() / 14;
+        if (round) {
+            painter->setPen(Qt::NoPen);
+            painter->setBrush(m_look.onPrimaryAction);
+            painter->drawEllipse(box.center(), 3 * unit, 3 * unit);
+        } else {
+            QPainterPath mark;
+            if (mixed) {
+                mark.moveTo(box.left() + 3.5 * unit, box.center().y());
+                mark.lineTo(box.right() - 3.5 * unit, box.center().y());
+            } else {
+                mark.moveTo(box.left() + 3 * unit, box.top() + 7 * unit);
+                mark.lineTo(box.left() + 5.75 * unit, box.top() + 9.75 * unit);
+                mark.lineTo(box.left() + 11 * unit, box.top() + 4 * unit);
+            }
+            painter->strokePath(mark,
+                                QPen(m_look.onPrimaryAction, 2 * unit, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        }
+    } else {
+        painter->fillPath(outline, pressed ? m_look.background.darker(110) : m_look.background);
+        painter->strokePath(outline, QPen(m_look.choiceOutline, m_look.borderWidth));
+    }
+    painter->restore();
+}
+
 void QZKitStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
                                const QWidget *widget) const
 {
@@ -74,25 +150,32 @@ void QZKitStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *opt
         return;
     }
     case PE_FrameLineEdit:
+        return;
+    case PE_IndicatorCheckBox:
+        drawChoiceIndicator(option, painter, false);
+        return;
+    case PE_IndicatorRadioButton:
+        drawChoiceIndicator(option, painter, true);
+        return;
     case PE_FrameFocusRect:
+        if (enabled && !showsFocusItself(widget))
+            drawFocusRing(painter, option->rect);
         return;
     case PE_PanelButtonCommand: {
-        if (const std::optional<QColor> bezel = widget ? QZButtonStyle::bezelColor(widget) : std::nullopt) {
-            drawFrame(painter, option->rect, *bezel, m_look.focusedBorder, focused ? m_look.focusedBorderWidth : 0,
-                      opacity);
+        const auto *button = qobject_cast<const QPushButton *>(widget);
+        const bool pressed = option->state & (State_Sunken | State_On);
+        std::optional<QColor> bezel = widget ? QZButtonStyle::bezelColor(widget) : std::nullopt;
+        if (!bezel && button && button->isDefault())
+            bezel = pressed                           ? m_look.primaryActionPressed
+                    : option->state & State_MouseOver ? m_look.primaryActionHover
+                                                      : m_look.primaryAction;
+        if (bezel) {
+            drawBezel(painter, option->rect, *bezel, focused, opacity);
             return;
         }
-        const auto *button = qobject_cast<const QPushButton *>(widget);
-        const bool primary = button && button->isDefault();
-        const bool pressed = option->state & (State_Sunken | State_On);
-        if (primary) {
-            drawFrame(painter, option->rect, pressed ? m_look.primaryActionPressed : m_look.primaryAction,
-                      m_look.focusedBorder, focused ? m_look.focusedBorderWidth : 0, opacity);
-        } else {
-            const QColor background = pressed ? m_look.background.darker(110) : m_look.background;
-            drawFrame(painter, option->rect, background, focused ? m_look.focusedBorder : m_look.border,
-                      focused ? m_look.focusedBorderWidth : m_look.borderWidth, opacity);
-        }
+        const QColor background = pressed ? m_look.background.darker(110) : m_look.background;
+        drawFrame(painter, option->rect, background, focused ? m_look.focusedBorder : m_look.border,
+                  focused ? m_look.focusedBorderWidth : m_look.borderWidth, opacity);
         return;
     }
     default:

@@ -39,6 +39,16 @@ private:
     void drawFrame(QPainter *painter, const QRectF &rect, const QColor &background, const QColor &border,
                    qreal borderWidth, qreal opacity) const;
 
+    // A check box's or radio button's indicator: an outlined box or circle, filled in the primary action colour with
+    // its mark while on.
+    void drawChoiceIndicator(const QStyleOption *option, QPainter *painter, bool round) const;
+    // A filled button's bezel, inside a focus ring while it has the focus.
+    void drawBezel(QPainter *painter, const QRectF &rect, const QColor &bezel, bool focused, qreal opacity) const;
+    // The focus ring every control that takes the focus shows, inside `rect`.
+    void drawFocusRing(QPainter *painter, const QRectF &rect) const;
+    // Whether the control draws its focus as part of its own frame, so a ring would show it twice.
+    static bool showsFocusItself(const QWidget *widget);
+
     // A kit push button's title and symbol in the colour its role gives, inset and aligned as it asks.
     void drawKitButtonLabel(const QStyleOptionButton &option, QPainter *painter, const QWidget *widget) const;
 

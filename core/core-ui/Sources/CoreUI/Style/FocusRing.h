@@ -1,0 +1,13 @@
+#pragma once
+
+class QPainter;
+class QRect;
+class QWidget;
+
+namespace QZFocusRing {
+
+// Draws the style's focus ring inside `rect` while `control`, a view that paints itself, has the keyboard focus; the
+// same ring the kit's style gives Qt's own controls. Call it last in the paint event, so that it lies on top.
+void draw(QPainter &painter, const QWidget *control, const QRect &rect);
+
+} // namespace QZFocusRing
