@@ -1,5 +1,5 @@
-// Scenes of the whole main window (viewing, editing with hidden tiles and a failed sync, an empty catalog) and of the
-// scan-folders page in its window.
+// Scenes of the whole main window (its first frame while the catalog is read, viewing, editing with hidden tiles and a
+// failed sync, an empty catalog) and of the scan-folders page in its window.
 
 #include <QtWidgets/QVBoxLayout>
 
@@ -16,7 +16,8 @@
 
 namespace {
 
-enum class State { viewing, editing, emptyCatalog };
+// `starting`: the first frame, before the catalog's first scan has handed over any application.
+enum class State { starting, viewing, editing, emptyCatalog };
 
 BerthixMainSnapshot sceneSnapshot(State state)
 {
@@ -38,18 +39,21 @@ BerthixMainSnapshot sceneSnapshot(State state)
                 {QStringLiteral("draft-%1").arg(index), tiles[index], BerthixDockPreviewItemOwnership::profile(index)});
     }
     const QZDate made = BaseTime::fromSecondsSince1970(1765000000);
-    const QList<BerthixDockApp> installed = state == State::emptyCatalog ? QList<BerthixDockApp>() : apps;
+    const bool hasCatalog = state == State::viewing || state == State::editing;
+    const QList<BerthixDockApp> installed = hasCatalog ? apps : QList<BerthixDockApp>();
     return BerthixMainSnapshot{
         .isEditingLayout = isEditing,
         .hideNonRunning = isEditing,
         .dockSyncState = isEditing ? BerthixDockSyncState::failed(
                              BerthixStatus::external(QStringLiteral("The Dock did not restart in time.")))
-                                   : BerthixDockSyncState::applied(false),
+                         : state == State::starting ? BerthixDockSyncState::preparing()
+                                                    : BerthixDockSyncState::applied(false),
         .canUndoProfileDeletion = false,
         .gridSortMode = QStringLiteral("name_az"),
         .activeStyle = std::nullopt,
         .iconRevision = 1,
-        .status = BerthixStatus::none(),
+        .status = state == State::starting ? BerthixStatus::localized(QStringLiteral("coordinator.scanning_apps"))
+                                           : BerthixStatus::none(),
         .configuredItems = tiles,
         .savedConfiguredItems = tiles,
         .dockPreviewItems = preview,
@@ -60,6 +64,7 @@ BerthixMainSnapshot sceneSnapshot(State state)
         .configuredApps = configured,
         .installedApps = installed,
         .installedAppTotalCount = installed.size(),
+        .isCatalogLoading = state == State::starting,
         .searchQuery = QString(),
         .scanPaths = {},
         .runningBundleIDs = {apps[1].bundleID(), apps[9].bundleID(), apps[0].bundleID(), apps[10].bundleID()},
@@ -84,8 +89,11 @@ public:
         m_controller.update(sceneSnapshot(state),
                             {QStringLiteral("Work"), QStringLiteral("Home"), QStringLiteral("Travel")},
                             QStringLiteral("Work"), BerthixDockPresentationSettings::systemDefault());
-        m_controller.updateIdentity(ModUserIdentityPresentation(
-            QStringLiteral("Ada Lovelace"), QStringLiteral("Signed in"), QZStatusTone::success, std::nullopt));
+        m_controller.updateIdentity(
+            state == State::starting
+                ? ModUserIdentityPresentation::resolve(QStringLiteral("Berthix"), ModAccountState::signedOut(), true)
+                : ModUserIdentityPresentation(QStringLiteral("Ada Lovelace"), QStringLiteral("Signed in"),
+                                              QZStatusTone::success, std::nullopt));
         window->show();
         BerthixScenes::settle(500);
     }
@@ -129,6 +137,7 @@ private:
 };
 
 const QZScreenshotSceneRegistration scenes{{
+    {QStringLiteral("main-window-starting"), [] { return std::make_unique<MainWindowScene>(State::starting); }},
     {QStringLiteral("main-window-viewing"), [] { return std::make_unique<MainWindowScene>(State::viewing); }},
     {QStringLiteral("main-window-editing"), [] { return std::make_unique<MainWindowScene>(State::editing); }},
     {QStringLiteral("main-window-empty-catalog"),

@@ -89,6 +89,14 @@ QList<BerthixDockApp> BerthixAppState::normalizedConfiguredApps(const BerthixCon
     return apps;
 }
 
+bool BerthixAppState::isCatalogLoading() const
+{
+    const BerthixScannerState::Case &scanner = m_scannerState.value();
+    return m_installedApps.isEmpty()
+           && (std::holds_alternative<BerthixScannerState::Idle>(scanner)
+               || std::holds_alternative<BerthixScannerState::Scanning>(scanner));
+}
+
 bool BerthixAppState::operator==(const BerthixAppState &other) const
 {
     // The groups are not compared: they derive from the configuration, the applications and the hue cache alone.

@@ -69,6 +69,8 @@ public:
     const BerthixEditingState &editingState() const { return m_editingState; }
     const BerthixDockSyncState &dockSyncState() const { return m_dockSyncState; }
     const BerthixScannerState &scannerState() const { return m_scannerState; }
+    // No applications, and no scan has handed any over or failed yet: the catalog is still being read.
+    bool isCatalogLoading() const;
     const BerthixIconApplyState &iconApplyState() const { return m_iconApplyState; }
     const BerthixDomain::TextMap<double> &iconHueCache() const { return m_iconHueCache; }
     // As typed.

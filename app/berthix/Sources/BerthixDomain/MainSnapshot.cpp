@@ -45,7 +45,8 @@ BerthixGridSnapshot BerthixMainSnapshot::gridSlice() const
     BerthixDomain::TextSet pinned;
     for (const BerthixDockApp &app : configuredApps)
         pinned.insert(app.bundleID());
-    return {isEditingLayout, iconRevision, installedApps, installedAppTotalCount > 0, pinned, runningBundleIDs};
+    return {isEditingLayout,  iconRevision, installedApps,   installedAppTotalCount > 0,
+            isCatalogLoading, pinned,       runningBundleIDs};
 }
 
 BerthixStyleSnapshot BerthixMainSnapshot::styleSlice() const
@@ -62,7 +63,7 @@ bool BerthixMainSnapshot::operator==(const BerthixMainSnapshot &other) const
            && savedConfiguredItems == other.savedConfiguredItems && dockPreviewItems == other.dockPreviewItems
            && hiddenDockItems == other.hiddenDockItems && profilePreviews == other.profilePreviews
            && configuredApps == other.configuredApps && installedApps == other.installedApps
-           && installedAppTotalCount == other.installedAppTotalCount && textEquals(searchQuery, other.searchQuery)
-           && textListsEqual(scanPaths, other.scanPaths) && runningBundleIDs == other.runningBundleIDs
-           && customIconBundleIDs == other.customIconBundleIDs;
+           && installedAppTotalCount == other.installedAppTotalCount && isCatalogLoading == other.isCatalogLoading
+           && textEquals(searchQuery, other.searchQuery) && textListsEqual(scanPaths, other.scanPaths)
+           && runningBundleIDs == other.runningBundleIDs && customIconBundleIDs == other.customIconBundleIDs;
 }

@@ -72,6 +72,8 @@ struct BerthixGridSnapshot
     QList<BerthixDockApp> apps;
     // The catalog holds applications, even when the search shows none of them.
     bool hasCatalogContent;
+    // No scan has handed over its applications yet: an empty catalog is one not read, not one without applications.
+    bool isCatalogLoading;
     BerthixDomain::TextSet pinnedBundleIDs;
     BerthixDomain::TextSet runningBundleIDs;
 
@@ -117,6 +119,8 @@ struct BerthixMainSnapshot
     QList<BerthixDockApp> installedApps;
     // Before the search.
     qsizetype installedAppTotalCount;
+    // No applications yet because no scan has handed them over, nor failed, so far.
+    bool isCatalogLoading = false;
     QString searchQuery;
     QStringList scanPaths;
     BerthixDomain::TextSet runningBundleIDs;

@@ -124,6 +124,7 @@ BerthixMainSnapshot BerthixAppState::makeSnapshot(const std::optional<BerthixSta
         BerthixDockLayoutEditor::apps(shownItems),
         std::move(gridApps),
         installed.size(),
+        isCatalogLoading(),
         m_searchQuery,
         m_config.scanPaths,
         m_runningBundleIDs,

@@ -38,10 +38,15 @@ TEST(BerthixAppDelegateTest, TheApplicationCarriesItsOwnIconForItsWindowsAndTheA
     QApplication::setWindowIcon(QIcon());
     HostTesting::HostHarness harness;
     const BerthixAppDelegate delegate(HostTesting::crashRuntime(), harness.seams());
-    const QImage icon = QApplication::windowIcon().pixmap(64, 64).toImage();
-    ASSERT_FALSE(icon.isNull());
-    // The blue tile under the picture, left of the mark.
-    EXPECT_EQ(icon.pixelColor(10, 20).rgb(), QColor(0x08, 0x67, 0xE8).rgb());
+    // From the desktop's smallest title-bar size to the About page's at the largest text size.
+    for (const int side : {16, 22, 32, 48, 64, 96, 128, 256}) {
+        SCOPED_TRACE(side);
+        const QImage icon = QApplication::windowIcon().pixmap(side, side).toImage();
+        ASSERT_EQ(icon.size(), QSize(side, side));
+        // The blue tile under the picture, left of the mark, and the transparent corner outside it.
+        EXPECT_EQ(icon.pixelColor(side * 10 / 64, side * 20 / 64).rgb(), QColor(0x08, 0x67, 0xE8).rgb());
+        EXPECT_EQ(icon.pixelColor(0, 0).alpha(), 0);
+    }
 }
 
 } // namespace

@@ -51,7 +51,8 @@ TEST(HostStartupTest, RuntimesAppearInTheirOrderAndTheIdentityIsFollowedOnlyOnce
             EXPECT_NE(host.feedbackSurfaceController(), nullptr);
             EXPECT_NE(host.accountSurfaceController(), nullptr);
             ASSERT_NE(host.lifecycle(), nullptr);
-            EXPECT_EQ(host.lifecycle()->identity(), std::nullopt);
+            // The main window's first frame shows the account signed out; the account itself is followed later.
+            EXPECT_EQ(host.lifecycle()->identity(), identity(ModAccountState::signedOut(), true));
         }
     };
 
@@ -66,7 +67,7 @@ TEST(HostStartupTest, RuntimesAppearInTheirOrderAndTheIdentityIsFollowedOnlyOnce
     EXPECT_TRUE(harness.alerts.isEmpty());
 }
 
-TEST(HostStartupTest, AFailedStartFollowsNoIdentity)
+TEST(HostStartupTest, AFailedStartFollowsNoIdentityBeyondTheSignedOutFirstFrame)
 {
     HostTesting::HostHarness harness;
     harness.signIn();
@@ -77,7 +78,7 @@ TEST(HostStartupTest, AFailedStartFollowsNoIdentity)
     ASSERT_EQ(currentState(host).session->accountNo, HostTesting::accountNo);
     ASSERT_TRUE(runUntil([&] { return HostTesting::crashRuntime()->accountNo() == HostTesting::accountNo; }));
 
-    EXPECT_EQ(host.lifecycle()->identity(), std::nullopt);
+    EXPECT_EQ(host.lifecycle()->identity(), identity(ModAccountState::signedOut(), true));
     EXPECT_EQ(harness.alerts.size(), 1);
 }
 

@@ -87,6 +87,8 @@ TEST_F(LifecycleTest, StartsOverTheHostRootAndThenForwards)
     ASSERT_NE(firstPicture, surfaces->calls.cend());
     EXPECT_EQ(*std::prev(firstPicture), QStringLiteral("window.identity Ada"))
         << "the identity known before the start is in the window's first picture";
+    EXPECT_LT(firstPicture - surfaces->calls.cbegin(), surfaces->calls.indexOf(QStringLiteral("stack.reopenRoot")))
+        << "the window is drawn from the known state before it shows";
 
     ASSERT_NE(lifecycle.coordinator(), nullptr);
     EXPECT_EQ(lifecycle.coordinator()->adapters().configStore->configDirectory(), host.stateDirectory());

@@ -5,6 +5,7 @@
 #include <BerthixApplication/Windows/BerthixMenuBarBridge.h>
 
 #include <BerthixDomain/AppIntent.h>
+#include <BerthixSystem/Config/BerthixConfigStore.h>
 
 #include <BerthixUI/AppGrid/AppGridCollectionItem.h>
 #include <BerthixUI/AppGrid/AppGridView.h>
@@ -13,7 +14,9 @@
 #include <BerthixUI/DockStrip/IconItemTileView.h>
 #include <BerthixUI/MainWindow/MenuBarController.h>
 #include <CoreUI/Components/Button.h>
+#include <CoreUI/Components/TextLabel.h>
 #include <CoreUI/PageStack/PageStackWindowController.h>
+#include <CoreUI/Pages/EmptyStateView.h>
 #include <CoreUI/WindowStack/WindowStackController.h>
 #include <CoreUI/WindowStack/WindowStackNode.h>
 #include <HostPlatform/Workspace/StandInLocations.h>
@@ -29,6 +32,9 @@
 #include "AppCoordinatorFixture.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
 
 using namespace BerthixApplicationTesting;
 using BerthixTesting::runTask;
@@ -188,5 +194,89 @@ TEST_F(MainWindowEndToEndTest, TheMenuBarItemFollowsTheDockAndBringsTheWindowBac
     ASSERT_TRUE(runUntil([&] { return !lifecycle.mainWindow()->isVisible(); }));
     item.performPrimaryAction();
     EXPECT_TRUE(runUntil([&] { return lifecycle.mainWindow()->isVisible(); }));
+    runTask(lifecycle.stop());
+}
+
+namespace {
+
+// What the main window shows when any part of it is first painted.
+struct FirstFrame
+{
+    bool gridShowsItsPlaceholder = false;
+    QString placeholderTitle;
+    QString placeholderDetail;
+    QStringList dockBundleIDs;
+    bool cancelEnabled = true;
+};
+
+class FirstFrameRecorder final : public QObject
+{
+public:
+    explicit FirstFrameRecorder(std::function<std::optional<FirstFrame>(QObject *)> take)
+        : m_take(std::move(take))
+    {
+        qApp->installEventFilter(this);
+    }
+
+    std::optional<FirstFrame> frame;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (!frame && event->type() == QEvent::Paint)
+            frame = m_take(watched);
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<std::optional<FirstFrame>(QObject *)> m_take;
+};
+
+} // namespace
+
+TEST_F(MainWindowEndToEndTest, TheFirstFrameShowsTheKnownStateAndTheGridLooksForAppsUntilTheCatalogArrives)
+{
+    installMailAndNotes();
+    writeDock({mail, notes});
+    {
+        // Not the first start: the profile and its Dock are stored already.
+        const std::shared_ptr<BerthixRuntime> stored =
+            BerthixRuntime::make(std::make_shared<BerthixConfigStore>(
+                                     std::nullopt, QZAppEnvironment(host.stateDirectory()), QStringLiteral("Work")),
+                                 lanes.schedulers(), clock);
+        stored->setActiveDockItems({mail, notes});
+        runTask(stored->persistNow());
+    }
+    FirstFrameRecorder recorder([this](QObject *painted) -> std::optional<FirstFrame> {
+        QWidget *window = lifecycle.mainWindow();
+        if (!window || !painted->isWidgetType() || static_cast<QWidget *>(painted)->window() != window)
+            return std::nullopt;
+        const auto *grid = window->findChild<BerthixAppGridView *>(QStringLiteral("Berthix.Applications.Grid"));
+        const auto *preview = window->findChild<BerthixDockPreviewView *>(QStringLiteral("Berthix.DockEditor.Preview"));
+        const auto *cancel = window->findChild<QZButton *>(QStringLiteral("Berthix.DockEditor.Cancel"));
+        if (!grid || !preview || !cancel)
+            return FirstFrame{};
+        const QZEmptyStateView *placeholder = grid->emptyState();
+        QStringList dockBundleIDs;
+        for (const BerthixIconItemTileView *tile : preview->stripView().tileViews())
+            if (const std::optional<QString> bundleID = tile->bundleID())
+                dockBundleIDs.append(*bundleID);
+        return FirstFrame{placeholder->isVisible(),
+                          placeholder->titleLabel()->isVisible() ? placeholder->titleLabel()->text() : QString(),
+                          placeholder->detailLabel()->text(), dockBundleIDs, cancel->isEnabled()};
+    });
+
+    runTask(lifecycle.start());
+    ASSERT_TRUE(runUntil([&] { return recorder.frame.has_value(); })) << "the window is painted";
+    EXPECT_TRUE(recorder.frame->gridShowsItsPlaceholder);
+    EXPECT_EQ(recorder.frame->placeholderTitle, QString()) << "not the empty catalog's \"No Apps Found\"";
+    EXPECT_EQ(recorder.frame->placeholderDetail, QStringLiteral("Looking for apps…"));
+    EXPECT_EQ(recorder.frame->dockBundleIDs, (QStringList{mail.asDockApp()->bundleID(), notes.asDockApp()->bundleID()}))
+        << "the profile's Dock, not \"Drag apps here\"";
+    EXPECT_FALSE(recorder.frame->cancelEnabled) << "nothing is being edited";
+
+    // The first publication of the catalog replaces the placeholder with the applications.
+    ASSERT_TRUE(runUntil([&] { return gridCell(mail.asDockApp()->bundleID()) != nullptr; }));
+    EXPECT_FALSE(child<BerthixAppGridView>("Berthix.Applications.Grid")->emptyState()->isVisible());
     runTask(lifecycle.stop());
 }

@@ -86,6 +86,9 @@ TEST_F(MainSnapshotSlices, OnlyTheSlicesThatCarryAChangedFieldDiffer)
         {"card date",
          [](BerthixMainSnapshot &s) { s.profilePreviews[0].createdAt = QZDate(); },
          {false, true, false, false, false}},
+        {"catalog loading",
+         [](BerthixMainSnapshot &s) { s.isCatalogLoading = true; },
+         {false, false, false, true, false}},
     };
     const BerthixMainSnapshot original = base();
     ASSERT_FALSE(original.profilePreviews.at(0).createdAt.has_value());
@@ -99,6 +102,36 @@ TEST_F(MainSnapshotSlices, OnlyTheSlicesThatCarryAChangedFieldDiffer)
         EXPECT_EQ(changed.dockSlice() != original.dockSlice(), c.slicesDiffer[2]);
         EXPECT_EQ(changed.gridSlice() != original.gridSlice(), c.slicesDiffer[3]);
         EXPECT_EQ(changed.styleSlice() != original.styleSlice(), c.slicesDiffer[4]);
+    }
+}
+
+TEST_F(MainSnapshotSlices, AnEmptyCatalogIsLoadingUntilAScanHandsItOverOrFails)
+{
+    const struct
+    {
+        const char *name;
+        QList<BerthixDockApp> installed;
+        BerthixScannerState scanner;
+        bool loading;
+    } cases[] = {
+        {"before the first scan", {}, BerthixScannerState::idle(), true},
+        {"while it scans", {}, BerthixScannerState::scanning(), true},
+        {"scanned and empty", {}, BerthixScannerState::ready(0), false},
+        {"the scan failed", {}, BerthixScannerState::failed(BerthixStatus::external(u"unreadable"_s)), false},
+        {"rescanning what it holds", {app(u"A"_s)}, BerthixScannerState::scanning(), false},
+    };
+    const BerthixConfig configuration = config({{u"Main"_s, profile({tile(u"A"_s)})}});
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        BerthixAppState::RuntimeValues values;
+        values.scannerState = c.scanner;
+        const BerthixAppState state = BerthixAppState::withRunningApps(configuration, c.installed, {}, values);
+        const BerthixMainSnapshot snapshot = state.makeSnapshot(std::nullopt);
+        EXPECT_EQ(state.isCatalogLoading(), c.loading);
+        EXPECT_EQ(snapshot.isCatalogLoading, c.loading);
+        EXPECT_EQ(snapshot.gridSlice().isCatalogLoading, c.loading);
+        // The Dock's tiles are known from the configuration whatever the catalog's state.
+        EXPECT_EQ(snapshot.dockPreviewItems.size(), 1);
     }
 }
 

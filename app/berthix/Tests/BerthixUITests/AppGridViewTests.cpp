@@ -112,6 +112,40 @@ protected:
     BerthixAppGridView grid;
 };
 
+TEST_F(AppGridViewTest, ACatalogNotReadYetLooksForAppsQuietlyInsteadOfShowingTheEmptyState)
+{
+    const struct
+    {
+        const char *name;
+        bool loading;
+        bool symbolShown;
+        QString title;
+        QString detail;
+    } cases[] = {
+        {"loading", true, false, QString(), QStringLiteral("Looking for apps…")},
+        {"read and empty", false, true, QStringLiteral("No Apps Found"),
+         QStringLiteral("Add a folder to scan in Scan Folders.")},
+        {"loading again", true, false, QString(), QStringLiteral("Looking for apps…")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        grid.update({}, {}, {}, 0, false, false, c.loading);
+        // The language refresh keeps whichever texts the catalog's state calls for.
+        grid.refreshLocalization();
+        const QZEmptyStateView *placeholder = grid.emptyState();
+        EXPECT_FALSE(placeholder->isHidden());
+        EXPECT_TRUE(grid.viewport()->isHidden());
+        EXPECT_EQ(!placeholder->symbolView()->isHidden(), c.symbolShown);
+        EXPECT_EQ(placeholder->titleLabel()->isHidden() ? QString() : placeholder->titleLabel()->text(), c.title);
+        EXPECT_EQ(placeholder->detailLabel()->text(), c.detail);
+    }
+
+    // Applications replace the placeholder, whatever the flag says.
+    grid.update(numberedApps(1), {}, {}, 0, false, true, true);
+    EXPECT_TRUE(grid.emptyState()->isHidden());
+    EXPECT_FALSE(grid.viewport()->isHidden());
+}
+
 TEST_F(AppGridViewTest, AnEmptyCatalogShowsTheEmptyStateAndAnEmptyResultTheSpacers)
 {
     grid.update({}, {}, {}, 0, false, false);

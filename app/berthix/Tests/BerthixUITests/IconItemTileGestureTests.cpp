@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QtCore/QBuffer>
 #include <QtCore/QMimeData>
 #include <QtGui/QKeyEvent>
+#include <QtGui/QPainter>
 #include <QtWidgets/QMenu>
 
 #include <BaseLogging/QZDiagnosticRecorder.h>
@@ -12,6 +14,7 @@
 #include <BerthixUI/DockStrip/IconItemTileGesture.h>
 #include <BerthixUI/DockStrip/IconItemTileView.h>
 
+#include "FakeImageProvider.h"
 #include "StripFixtures.h"
 
 namespace {
@@ -305,3 +308,47 @@ TEST_F(IconTileGesturesTest, TheContextMenuRemovesEditableApplicationsOnly)
 }
 
 } // namespace
+
+TEST_F(IconTileGesturesTest, AnApplicationDragsItsIconAloneOnATransparentGround)
+{
+    // A round icon, larger than it is drawn, with transparent corners.
+    QImage round(128, 128, QImage::Format_ARGB32);
+    round.fill(Qt::transparent);
+    {
+        QPainter painter(&round);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Qt::red);
+        painter.drawEllipse(round.rect());
+    }
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    round.save(&buffer, "PNG");
+    FakeImageProvider icons;
+    icons.state().defaultAnswer = png;
+
+    BerthixIconItemTileConfiguration configuration = tileIn(
+        BerthixItemDisplayContext::appGrid, BerthixDockDragSource::appGrid, std::nullopt, BerthixItemDisplayMode::edit);
+    configuration.imageProvider = icons.provider();
+    BerthixIconItemTileView tile(configuration, log.actions());
+    tile.setTileSize({90, 110});
+    const std::optional<qint64> placeholder = tile.renderedIconImageIdentifier();
+    tile.ensureIconLoaded();
+    ASSERT_TRUE(BerthixTesting::runUntil([&] { return tile.renderedIconImageIdentifier() != placeholder; }));
+    std::optional<QImage> dragged;
+    tile.setDragSessionRunner([&](BerthixIconItemTileView &, std::unique_ptr<QMimeData>, const QImage &image) {
+        dragged = image;
+        return Qt::CopyAction;
+    });
+
+    tile.mousePress({45, 28}, {145, 28});
+    tile.mouseDrag({45, 40}, {145, 40});
+    ASSERT_TRUE(BerthixTesting::runUntil([&] { return dragged.has_value(); }));
+    EXPECT_EQ(dragged->deviceIndependentSize(), tile.iconFrame().size()) << "the icon as drawn, no caption or badge";
+    EXPECT_TRUE(dragged->hasAlphaChannel());
+    const QSize pixels = dragged->size();
+    EXPECT_EQ(dragged->pixelColor(0, 0).alpha(), 0) << "no backing square";
+    EXPECT_EQ(dragged->pixelColor(pixels.width() - 1, pixels.height() - 1).alpha(), 0);
+    EXPECT_EQ(dragged->pixelColor(pixels.width() / 2, pixels.height() / 2).rgba(), QColor(Qt::red).rgba());
+}

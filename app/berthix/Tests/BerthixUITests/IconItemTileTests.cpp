@@ -137,6 +137,39 @@ TEST(IconItemTileTest, LaysOutTheDockTileByClampedScale)
     }
 }
 
+// The strip gives a tile its base width times its scale; whatever the scale, the badges stay inside that frame, and the
+// "not running" line of a dimmed tile shows only where it fits whole.
+TEST(IconItemTileTest, DockBadgesStayInTheirTileAndTheNotRunningLineShowsOnlyWhole)
+{
+    struct Case
+    {
+        const char *name;
+        double scale;
+        bool captionShown;
+    };
+    const Case cases[] = {
+        {"a crowded strip", 0.2, false}, {"narrower than a badge", 0.3, false}, {"half size", 0.5, false},
+        {"the usual Dock", 0.83, false}, {"a large Dock", 2.2, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const BerthixDockIconItem &item : {BerthixDockIconItem::fromApp(app(QStringLiteral("Mail"))),
+                                                BerthixDockIconItem::fromSeparator(BerthixDockSeparatorItem::small)}) {
+            SCOPED_TRACE(item.identity().toStdString());
+            BerthixIconItemTileConfiguration configuration = dockTile(item, {}, BerthixItemDisplayMode::edit);
+            configuration.scale = c.scale;
+            configuration.presentation.state.isExcludedFromCurrentResult = item.app().has_value();
+            BerthixIconItemTileView tile(configuration);
+            const QRectF bounds(0, 0, item.baseDockWidth() * c.scale, 76 * c.scale);
+            tile.setTileSize(bounds.size());
+            EXPECT_GE(tile.addBadgeFrame().left(), 0);
+            EXPECT_LE(tile.addBadgeFrame().right(), bounds.right() + 1e-9);
+            EXPECT_GE(tile.addBadgeFrame().top(), 0);
+            EXPECT_EQ(tile.isShowingSubtitle(), c.captionShown && item.app().has_value());
+        }
+    }
+}
+
 // A grid tile's name and last-used lines are each as tall as their fonts, the design's tight spacing apart, and stay
 // inside the tile at every text size.
 TEST(IconItemTileTest, GridTileLinesHoldTheirFontsTheTightSpacingApart)

@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QDialog>
 #include <QTest>
 
@@ -10,6 +11,8 @@
 #include "SheetFixture.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using CoreUITesting::PendingAnswer;
 using Answer = std::optional<QString>;
@@ -199,4 +202,35 @@ TEST_F(AsyncTextPromptTest, AnEmptyEntryIsAnAnswerWhenAllowed)
     PendingAnswer<Answer> pending = prompt(QString(), true);
     QTest::mouseClick(button(QStringLiteral("confirm")), Qt::LeftButton);
     EXPECT_EQ(pending.wait(), Answer(QString()));
+}
+
+TEST_F(AsyncTextPromptTest, EveryWayOutHandsTheKeyboardBackToTheWindowAndTheControlThatHadIt)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void()> close;
+        Answer answer;
+    };
+    const Case cases[] = {
+        {"Return confirms", [this] { QTest::keyClick(input(), Qt::Key_Return); }, Answer(QStringLiteral("Work"))},
+        {"the confirm button", [this] { QTest::mouseClick(button(QStringLiteral("confirm")), Qt::LeftButton); },
+         Answer(QStringLiteral("Work"))},
+        {"the cancel button", [this] { QTest::mouseClick(button(QStringLiteral("cancel")), Qt::LeftButton); },
+         Answer()},
+        {"Escape", [this] { QTest::keyClick(input(), Qt::Key_Escape); }, Answer()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QApplication::setActiveWindow(host.get());
+        field->setFocus();
+        PendingAnswer<Answer> pending = prompt(QStringLiteral("Work"), false);
+        ASSERT_NE(sheet(), nullptr);
+        // The window system makes the sheet the key window while it shows.
+        QApplication::setActiveWindow(sheet());
+        c.close();
+        EXPECT_EQ(pending.wait(), c.answer);
+        EXPECT_EQ(QApplication::activeWindow(), host.get());
+        EXPECT_EQ(QApplication::focusWidget(), field);
+    }
 }

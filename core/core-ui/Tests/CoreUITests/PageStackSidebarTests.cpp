@@ -4,6 +4,7 @@
 #include <CoreUI/Components/Button.h>
 #include <CoreUI/Components/IconButton.h>
 #include <CoreUI/Components/RootSurfaceView.h>
+#include <CoreUI/Components/TextLabel.h>
 #include <CoreUI/PageStack/PageStackWindowController.h>
 #include <CoreUI/Symbols/SymbolTable.h>
 #include <CoreUI/WindowStack/WindowStackController.h>
@@ -245,3 +246,44 @@ TEST_F(PageStackSidebarDeathTest, MisconfiguredSidebarsStopTheProgram)
 }
 
 } // namespace
+
+TEST_F(PageStackSidebarTest, TheSidebarTakesALiveAppearanceSwitchWhileItIsShown)
+{
+    configure(true);
+    QWidget *sidebar = controller->window()->findChild<QWidget *>(QStringLiteral("CorePageStackSidebar"));
+    ASSERT_NE(sidebar, nullptr);
+    const QZAtomicTokens atom = QZUIDesignTokens::system().atom();
+    for (const CorvaneCoreUI::Appearance appearance :
+         {CorvaneCoreUI::Appearance::dark, CorvaneCoreUI::Appearance::light}) {
+        SCOPED_TRACE(appearance == CorvaneCoreUI::Appearance::dark ? "dark" : "light");
+        CorvaneCoreUI::setApplicationAppearance(*qApp, appearance);
+        turns();
+        const QImage picture = controller->window()->grab().toImage();
+        const QColor background = resolved(atom.surface.subtleBackground, appearance);
+        // The panel's own margin, the list below its last row, and a row beside its title.
+        const QListWidget *rows = list();
+        const QRect lastRow = rows->visualItemRect(rows->item(rows->count() - 1));
+        const QPoint samples[] = {
+            sidebar->mapTo(controller->window(), QPoint(2, sidebar->height() - 3)),
+            rows->viewport()->mapTo(controller->window(), QPoint(lastRow.center().x(), lastRow.bottom() + 12)),
+            rows->viewport()->mapTo(controller->window(), QPoint(rows->viewport()->width() - 4,
+                                                                 rows->visualItemRect(rows->item(1)).center().y())),
+        };
+        const qreal ratio = picture.devicePixelRatio();
+        for (const QPoint &sample : samples) {
+            SCOPED_TRACE(sample.x());
+            SCOPED_TRACE(sample.y());
+            EXPECT_EQ(picture.pixelColor(sample * ratio).rgb(), background.rgb());
+        }
+        // An item that is not chosen, and the footer's action, in the primary text colour over that background.
+        for (const int row : {1, rows->count() - 1}) {
+            // The text label is no QObject class of its own: found by its C++ type.
+            const QZTextLabel *title = nullptr;
+            for (QObject *part : rows->itemWidget(rows->item(row))->children())
+                if (const auto *label = dynamic_cast<const QZTextLabel *>(part))
+                    title = label;
+            ASSERT_NE(title, nullptr);
+            EXPECT_EQ(title->resolvedTextColor().rgb(), resolved(atom.text.primary, appearance).rgb());
+        }
+    }
+}

@@ -1,7 +1,9 @@
 // Scenes of the support window for the screenshot program: the window on its settings section and on its about
-// section, with the product's facts and legal documents, and without legal documents.
+// section, with the product's facts and legal documents, and without legal documents; and the window switched to
+// another appearance while it shows.
 
 #include <QtCore/QCoreApplication>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QVBoxLayout>
 #include <QtWidgets/QWidget>
 
@@ -9,6 +11,7 @@
 
 #include <CoreUI/Components/RootSurfaceView.h>
 #include <CoreUI/Design/AppAppearance.h>
+#include <CoreUI/Design/ApplicationAppearance.h>
 #include <CoreUI/Design/TextSize.h>
 #include <ModAbout/ModAboutSurfaceController.h>
 #include <ModAbout/ModAboutURLOpening.h>
@@ -90,6 +93,21 @@ private:
     ModSupportPresenter m_presenter{QStringLiteral("berthix.support"), {}, std::nullopt, [] { return true; }};
 };
 
+// The window on its settings section, shown under the other appearance and switched to the pictured one while it
+// shows, as choosing an appearance in the settings does.
+std::unique_ptr<QWidget> switchedWhileShown()
+{
+    using CorvaneCoreUI::Appearance;
+    const Appearance pictured = CorvaneCoreUI::effectiveAppearance();
+    CorvaneCoreUI::setApplicationAppearance(*qApp, pictured == Appearance::dark ? Appearance::light : Appearance::dark);
+    auto scene = std::make_unique<SupportWindowScene>(ModSupportSection::settings, sampleLegalContent());
+    scene->show();
+    QCoreApplication::processEvents();
+    CorvaneCoreUI::setApplicationAppearance(*qApp, pictured);
+    QCoreApplication::processEvents();
+    return scene;
+}
+
 const QZScreenshotSceneRegistration scenes{{
     {QStringLiteral("support-window-settings"),
      [] { return std::make_unique<SupportWindowScene>(ModSupportSection::settings, sampleLegalContent()); }},
@@ -97,6 +115,7 @@ const QZScreenshotSceneRegistration scenes{{
      [] { return std::make_unique<SupportWindowScene>(ModSupportSection::about, sampleLegalContent()); }},
     {QStringLiteral("support-window-about-no-legal"),
      [] { return std::make_unique<SupportWindowScene>(ModSupportSection::about, std::nullopt); }},
+    {QStringLiteral("support-window-appearance-switched"), switchedWhileShown},
 }};
 
 } // namespace

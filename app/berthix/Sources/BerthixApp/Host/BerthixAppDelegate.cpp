@@ -3,6 +3,7 @@
 #include <BaseAnalytics/QZAnalyticsApplicationRuntime.h>
 #include <BaseCrash/QZCrashService.h>
 #include <BaseLocalization/QZLocalizationCenter.h>
+#include <BerthixApp/Host/BerthixProductIcon.h>
 
 #include <QApplication>
 #include <QIcon>
@@ -41,5 +42,5 @@ BerthixAppDelegate::BerthixAppDelegate(std::shared_ptr<QZCrashCaptureRuntime> cr
     , QZApplicationDelegateBase(*applicationHost, coreDependencies(*applicationHost), false)
 {
     // What a bundle's icon is elsewhere: the picture the About page shows and the desktop puts on every window.
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/Berthix/AppIcon.svg")));
+    QApplication::setWindowIcon(BerthixProductIcon::icon());
 }

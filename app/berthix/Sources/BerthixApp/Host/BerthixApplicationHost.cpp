@@ -138,6 +138,10 @@ QCoro::Task<void> BerthixApplicationHost::startUp(QZAppEnvironment environment, 
 
     m_lifecycle = std::make_unique<BerthixLifecycle>(supportActions(), windowStack(), m_analyticsRuntime->reporter(),
                                                      ModUserAvatarLoader(std::make_shared<QZURLSessionHTTPClient>()));
+    // The main window's first frame shows the account signed out until the account runtime knows better.
+    if (m_accountRuntime)
+        m_lifecycle->updateIdentity(ModUserIdentityPresentation::resolve(
+            m_identityProductName, ModAccountState::signedOut(), providerAvailability.isAvailable()));
     bool started = false;
     try {
         co_await m_seams.startLifecycle(*m_lifecycle, token);
@@ -156,8 +160,6 @@ QCoro::Task<void> BerthixApplicationHost::startUp(QZAppEnvironment environment, 
     if (m_applicationMenu)
         m_applicationMenu->attachToWindows();
     if (m_accountRuntime) {
-        m_lifecycle->updateIdentity(ModUserIdentityPresentation::resolve(
-            m_identityProductName, ModAccountState::signedOut(), providerAvailability.isAvailable()));
         startIdentityObservation(providerAvailability);
         m_accountRuntime->startAfterFirstPresentation();
     }

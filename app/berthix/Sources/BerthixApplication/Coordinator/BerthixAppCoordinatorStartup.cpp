@@ -50,6 +50,9 @@ QCoro::Task<void> BerthixAppCoordinator::start()
         });
         surfaces.mainWindow->prepareForStackPresentation();
     }
+    // The window's first frame already shows what is known, the profile and its Dock among it, never the controls'
+    // bare defaults.
+    render(runtime.currentSnapshot());
     if (surfaces.windowStack)
         surfaces.windowStack->reopenRoot(false);
     if (const std::optional<BerthixConfigStoreWarning> warning = runtime.loadWarning(); warning && surfaces.dialogs) {

@@ -144,6 +144,12 @@ void BerthixRuntime::invalidateSnapshot()
     write([](BerthixDockState &) {});
 }
 
+BerthixDockStateSnapshot BerthixRuntime::currentSnapshot() const
+{
+    assertOnOwnerThread();
+    return BerthixDockStateSnapshot{m_generation, m_state, deriveMainSnapshot(m_state)};
+}
+
 void BerthixRuntime::scheduleSnapshotDerivation()
 {
     if (m_snapshotTask)

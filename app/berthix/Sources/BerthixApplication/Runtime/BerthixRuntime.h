@@ -62,6 +62,9 @@ public:
     // --- Reading ---
     // The consumer end of the snapshot stream; its one consumer is the app coordinator.
     const BerthixApplication::LatestValueChannel<BerthixDockStateSnapshot> &snapshots() const { return m_snapshots; }
+    // The snapshot of the current generation, derived now on the calling thread instead of the lane: for a window's
+    // first frame, which must not wait for a turn of the event loop.
+    BerthixDockStateSnapshot currentSnapshot() const;
     BerthixDockState state() const;
     const BerthixRuntimeState &runtimeState() const;
     std::optional<BerthixConfigStoreWarning> loadWarning() const;

@@ -5,6 +5,7 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 #include <CoreUI/Components/ClearScrollArea.h>
 #include <CoreUI/Pages/EmptyStateView.h>
@@ -36,10 +37,10 @@ bool isActivation(const QKeyEvent &event)
 BerthixAppGridView::BerthixAppGridView(QWidget *parent)
     : QScrollArea(parent)
     , m_canvas(new QWidget)
-    , m_emptyState(new QZEmptyStateView(
-          QZSymbolName(u"square.grid.2x2"), BerthixL10n::text(Key::mainAppCatalogEmptyTitle),
-          BerthixL10n::text(Key::mainAppCatalogEmptyDetail), std::nullopt, std::nullopt, QZEmptyStateLayout::compact))
+    , m_emptyState(new QZEmptyStateView(std::nullopt, QString(), QString(), std::nullopt, std::nullopt,
+                                        QZEmptyStateLayout::compact))
 {
+    showPlaceholderTexts();
     setObjectName(QStringLiteral("Berthix.Applications.Grid"));
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -57,8 +58,10 @@ BerthixAppGridView::~BerthixAppGridView() = default;
 
 void BerthixAppGridView::update(const QList<BerthixDockApp> &apps, const QSet<QString> &runningBundleIDs,
                                 const QSet<QString> &pinnedBundleIDs, qint64 iconRevision, bool isEditing,
-                                bool hasCatalogContent)
+                                bool hasCatalogContent, bool isCatalogLoading)
 {
+    if (std::exchange(m_isCatalogLoading, isCatalogLoading) != isCatalogLoading)
+        showPlaceholderTexts();
     QList<BerthixAppGridEntry> entries = BerthixAppGrid::entries(apps, hasCatalogContent);
     QStringList renderKey = BerthixAppGrid::renderKey(entries, iconRevision);
     m_runningBundleIDs = runningBundleIDs;
@@ -84,8 +87,18 @@ void BerthixAppGridView::update(const QList<BerthixDockApp> &apps, const QSet<QS
 
 void BerthixAppGridView::refreshLocalization()
 {
-    m_emptyState->update(QZSymbolName(u"square.grid.2x2"), BerthixL10n::text(Key::mainAppCatalogEmptyTitle),
-                         BerthixL10n::text(Key::mainAppCatalogEmptyDetail), std::nullopt, std::nullopt);
+    showPlaceholderTexts();
+}
+
+// A catalog still being read gets a quiet line instead of the empty state's symbol and title.
+void BerthixAppGridView::showPlaceholderTexts()
+{
+    if (m_isCatalogLoading)
+        m_emptyState->update(std::nullopt, QString(), BerthixL10n::text(Key::coordinatorScanningApps), std::nullopt,
+                             std::nullopt);
+    else
+        m_emptyState->update(QZSymbolName(u"square.grid.2x2"), BerthixL10n::text(Key::mainAppCatalogEmptyTitle),
+                             BerthixL10n::text(Key::mainAppCatalogEmptyDetail), std::nullopt, std::nullopt);
 }
 
 QSet<QString> BerthixAppGridView::renderedBundleIDs() const

@@ -33,9 +33,12 @@ public:
     // Handed to every tile that is configured from now on.
     BerthixDockImageProvider imageProvider;
 
-    // `hasCatalogContent` says whether the catalog holds any application at all, whatever `apps` holds.
+    // `hasCatalogContent` says whether the catalog holds any application at all, whatever `apps` holds;
+    // `isCatalogLoading` that it has not been read yet, so a grid without content says that it is looking for
+    // applications instead of that there are none.
     void update(const QList<BerthixDockApp> &apps, const QSet<QString> &runningBundleIDs,
-                const QSet<QString> &pinnedBundleIDs, qint64 iconRevision, bool isEditing, bool hasCatalogContent);
+                const QSet<QString> &pinnedBundleIDs, qint64 iconRevision, bool isEditing, bool hasCatalogContent,
+                bool isCatalogLoading = false);
     using QWidget::update;
     void refreshLocalization();
 
@@ -64,6 +67,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    void showPlaceholderTexts();
     void reflow();
     void reconfigureVisibleItems();
     void reloadVisibleItems();
@@ -85,6 +89,7 @@ private:
     QSet<QString> m_runningBundleIDs;
     QSet<QString> m_pinnedBundleIDs;
     bool m_isEditing = false;
+    bool m_isCatalogLoading = false;
     qint64 m_iconRevision = 0;
     std::optional<BerthixAppGridLayoutMetrics> m_lastLayoutMetrics;
     QMap<qsizetype, BerthixAppGridCollectionItem *> m_visibleItems;

@@ -94,6 +94,23 @@ std::optional<QImage> BerthixDockDragSupport::snapshotImage(const BerthixDockStr
     return image;
 }
 
+std::optional<QImage> BerthixDockDragSupport::iconImage(const QImage &icon, QSizeF size, double devicePixelRatio)
+{
+    if (icon.isNull() || size.width() <= 0 || size.height() <= 0)
+        return std::nullopt;
+    const double ratio = devicePixelRatio > 0 ? devicePixelRatio : 1;
+    QImage image((size * ratio).toSize().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    const QSizeF fitted = QSizeF(icon.size()).scaled(size, Qt::KeepAspectRatio);
+    painter.drawImage(
+        QRectF(QPointF((size.width() - fitted.width()) / 2, (size.height() - fitted.height()) / 2), fitted), icon);
+    painter.end();
+    return image;
+}
+
 int BerthixDockDragSupport::rawDragOperation(Qt::DropAction action)
 {
     switch (action) {

@@ -48,6 +48,10 @@ std::optional<BerthixDockDragPayload> acceptedDraftPayload(const QMimeData *mime
 
 // The image that is dragged or lifted: the tile's current drawing at its size; none for an empty tile.
 std::optional<QImage> snapshotImage(const BerthixDockStripTile &tile, double devicePixelRatio);
+// An application's icon as it is dragged: scaled to the size the tile draws it at, on a transparent ground, so that
+// only the icon's own shape follows the pointer; a window system without a compositor cuts the drag window to the
+// opaque pixels. None for an empty icon or size.
+std::optional<QImage> iconImage(const QImage &icon, QSizeF size, double devicePixelRatio);
 
 // The number a drag operation is logged as: 1 copy, 16 move, 0 none.
 int rawDragOperation(Qt::DropAction action);

@@ -194,9 +194,12 @@ void BerthixIconItemTileView::runDragSession()
     const BerthixDockDragPayload payload = *m_activeDragPayload;
     std::unique_ptr<QMimeData> mimeData = BerthixDockDragSupport::pasteboardItem(payload);
     const double ratio = qApp ? qApp->devicePixelRatio() : 1.0;
-    QImage image = !isSpacer() && m_hasLoadedImage ? m_image : QImage();
-    if (image.isNull())
-        image = BerthixDockDragSupport::snapshotImage(*this, ratio).value_or(QImage());
+    // An application drags its icon alone, the stand-in while its own has not loaded; a spacer drags its drawing.
+    std::optional<QImage> picture =
+        isSpacer() ? std::nullopt : BerthixDockDragSupport::iconImage(m_image, m_iconFrame.size(), ratio);
+    if (!picture)
+        picture = BerthixDockDragSupport::snapshotImage(*this, ratio);
+    const QImage image = picture.value_or(QImage());
     BerthixDockDragSupport::trace(QStringLiteral("session-began"), &payload);
     m_didRequestDragSession = false;
     m_didStartDrag = true;

@@ -133,13 +133,9 @@ void BerthixIconItemTileView::paintLabels(QPainter &painter, const BerthixDockPa
         paintLabel(painter, m_titleLayout, accessibleName(), font, m_titleFrame,
                    context.resolved(design.atom().text.color(QZTextTone::primary)));
     }
-    if (m_showsSubtitle && !m_subtitle.isEmpty()) {
-        QFont font = context.captionFont;
-        if (!grid)
-            font.setPixelSize(qRound(std::max(9 * std::clamp(m_configuration.scale, 0.45, 1.0), 8.0)));
-        paintLabel(painter, m_subtitleLayout, m_subtitle, font, m_subtitleFrame,
+    if (m_showsSubtitle && !m_subtitle.isEmpty())
+        paintLabel(painter, m_subtitleLayout, m_subtitle, context.captionFont, m_subtitleFrame,
                    context.resolved(design.atom().text.color(QZTextTone::secondary)));
-    }
 }
 
 void BerthixIconItemTileView::paintLabel(QPainter &painter, LabelLayout &cache, const QString &text, const QFont &font,
@@ -187,9 +183,17 @@ void BerthixIconItemTileView::paintControls(QPainter &painter, const BerthixDock
         BerthixDockSymbols::paint(painter, u"xmark.circle.fill", m_controlFrame,
                                   design.atom().interaction.destructive.qzResolvedCGColor(appearance));
     if (m_showsLockBadge && !grid) {
-        const QColor tint = context.resolved(design.atom().text.color(QZTextTone::secondary));
-        const double side = std::min(design.component().iconButton.standardSymbolSize, m_controlFrame.width());
-        const QRectF badge(m_controlFrame.center().x() - side / 2, m_controlFrame.center().y() - side / 2, side, side);
-        BerthixDockSymbols::paint(painter, u"lock.fill", badge, tint);
+        // As large as the remove badge it stands in for, on a disc of its own so that it reads over any icon.
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(context.resolved(design.atom().surface.borderColor), design.atom().surface.borderWidth));
+        painter.setBrush(context.resolved(design.atom().surface.elevatedBackground));
+        const double inset = design.atom().surface.borderWidth / 2;
+        painter.drawEllipse(m_controlFrame.adjusted(inset, inset, -inset, -inset));
+        painter.restore();
+        const double glyphInset = m_controlFrame.width() * 0.1;
+        BerthixDockSymbols::paint(painter, u"lock.fill",
+                                  m_controlFrame.adjusted(glyphInset, glyphInset, -glyphInset, -glyphInset),
+                                  context.resolved(design.atom().text.color(QZTextTone::secondary)));
     }
 }

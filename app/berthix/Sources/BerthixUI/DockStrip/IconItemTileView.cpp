@@ -91,7 +91,6 @@ void BerthixIconItemTileView::update(BerthixIconItemTileConfiguration configurat
 
 void BerthixIconItemTileView::configureImage()
 {
-    m_hasLoadedImage = false;
     m_image = isSpacer() ? QImage() : BerthixDockIconImages::genericApplicationIcon();
 }
 
@@ -164,7 +163,6 @@ bool BerthixIconItemTileView::acceptsIconResult(const QString &requestKey, quint
 void BerthixIconItemTileView::showLoadedIcon(const QImage &image)
 {
     m_image = image;
-    m_hasLoadedImage = true;
     // Loaded: a later identity change may load again. A failed load keeps the handle, so it is not retried.
     m_iconTask.reset();
     Q_EMIT changed();
@@ -245,11 +243,16 @@ void BerthixIconItemTileView::layoutParts()
     m_titleFrame = m_configuration.showsLabel
                        ? QRectF(4, spacer ? 66 * s : m_dotFrame.bottom() + 3, width - 8, std::max(15 * s, 13.0))
                        : QRectF();
-    m_showsSubtitle = m_configuration.presentation.state.isExcludedFromCurrentResult;
     m_subtitleFrame = QRectF(2, m_dotFrame.bottom() + 1, width - 4, dockSubtitleHeight(s));
-    const double control = std::max(22 * s, 18.0);
+    // The line under a Dock icon is as narrow as the icon: it shows whole, in the caption's own size, or not at all,
+    // and the dimmed icon still says that the application is not running.
+    m_showsSubtitle = m_configuration.presentation.state.isExcludedFromCurrentResult
+                      && QFontMetricsF(BerthixDockPaintContext::current().captionFont).horizontalAdvance(m_subtitle)
+                             <= m_subtitleFrame.width();
+    // Never wider than the tile, so that a badge of a small tile stays in its own frame, clear of its neighbours.
+    const double control = std::min(std::max(22 * s, 18.0), width);
     const double anchor = spacer ? width - 4 : m_iconFrame.right();
-    m_controlFrame = QRectF(std::min(anchor - 0.62 * control, width - control),
+    m_controlFrame = QRectF(std::max(std::min(anchor - 0.62 * control, width - control), 0.0),
                             std::max(m_iconFrame.top() - 0.35 * control, 0.0), control, control);
 }
 

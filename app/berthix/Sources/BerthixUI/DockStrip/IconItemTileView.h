@@ -64,6 +64,7 @@ public:
     bool isShowingDot() const { return m_showsDot; }
     bool isShowingTitle() const;
     QString subtitle() const { return m_subtitle; }
+    bool isShowingSubtitle() const { return m_showsSubtitle; }
     QColor addBadgeTintColor() const;
     QString addBadgeToolTip() const;
     QRectF addBadgeFrame() const { return m_controlFrame; }
@@ -159,7 +160,6 @@ private:
     mutable qint64 m_scaledSourceKey = 0;
     mutable LabelLayout m_titleLayout;
     mutable LabelLayout m_subtitleLayout;
-    bool m_hasLoadedImage = false;
     std::optional<PlatformAsync::TaskHandle<void>> m_iconTask;
     quint64 m_iconGeneration = 0;
     int m_presentationUpdateCount = 0;

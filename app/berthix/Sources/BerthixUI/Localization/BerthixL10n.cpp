@@ -7,7 +7,7 @@
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
 
-#include <array>
+#include <iterator>
 
 namespace BerthixL10n {
 
@@ -16,8 +16,9 @@ namespace {
 const QString resourceRoot = QStringLiteral(":/BerthixUI");
 const QString tableName = QStringLiteral("Localizable");
 
-// In the order of Key.
-constexpr std::array rawKeys{
+// In the order of Key. A plain array: deducing a std::array of this many elements folds over every one of them,
+// deeper than clang's expression nesting limit.
+constexpr const char *rawKeys[] = {
     "action.change_global_icon",
     "action.reset_global_icon",
     "action.remove_from_dock",
@@ -332,7 +333,7 @@ const QList<Key> &allKeys()
 {
     static const QList<Key> keys = [] {
         QList<Key> all;
-        for (std::size_t index = 0; index < rawKeys.size(); ++index)
+        for (std::size_t index = 0; index < std::size(rawKeys); ++index)
             all.append(Key(index));
         return all;
     }();
@@ -346,7 +347,7 @@ QString toRaw(Key key)
 
 std::optional<Key> keyFromRaw(const QString &raw)
 {
-    for (std::size_t index = 0; index < rawKeys.size(); ++index) {
+    for (std::size_t index = 0; index < std::size(rawKeys); ++index) {
         if (raw == QLatin1String(rawKeys[index]))
             return Key(index);
     }

@@ -84,7 +84,7 @@ void BerthixMainWindowController::update(const BerthixMainSnapshot &snapshot, co
     if (!previous || previous->gridSlice() != snapshot.gridSlice())
         m_appGrid->update(snapshot.installedApps, BerthixDomain::plainTexts(snapshot.runningBundleIDs),
                           bundleIDsOf(snapshot.configuredApps), snapshot.iconRevision, isEditing,
-                          snapshot.gridSlice().hasCatalogContent);
+                          snapshot.gridSlice().hasCatalogContent, snapshot.isCatalogLoading);
 
     if (m_closeAfterEditingResolution && !isEditing) {
         m_closeAfterEditingResolution = false;

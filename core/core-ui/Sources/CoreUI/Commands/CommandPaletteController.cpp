@@ -15,6 +15,7 @@
 #include <CoreUI/Commands/CommandSearch.h>
 #include <CoreUI/Design/ApplicationAppearance.h>
 #include <CoreUI/Design/SystemColors.h>
+#include <CoreUI/Presentation/FocusReturn.h>
 #include <CoreUI/SystemBeep.h>
 
 using CorvaneCoreUI::CommandPaletteList;
@@ -251,13 +252,6 @@ void QZCommandPaletteController::panelDidClose()
         handle->setTransientParent(nullptr);
     const QPointer<QWidget> returnWindow = std::exchange(m_returnWindow, nullptr);
     const QPointer<QWidget> returnFocus = std::exchange(m_returnFocus, nullptr);
-    if (!returnWindow || !returnWindow->isVisible())
-        return;
-    returnWindow->raise();
-    returnWindow->activateWindow();
-    // The window system answers the request later; the command that runs next must already find the focus
-    // where the user left it, so Qt is told at once too.
-    QApplication::setActiveWindow(returnWindow);
-    if (returnFocus && returnFocus->window() == returnWindow)
-        returnFocus->setFocus(Qt::ActiveWindowFocusReason);
+    // The command that runs next must already find the focus where the user left it.
+    CorvaneCoreUI::returnKeyboardFocus(returnWindow, returnFocus);
 }

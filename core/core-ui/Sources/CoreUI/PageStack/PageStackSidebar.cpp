@@ -77,7 +77,8 @@ void QZPageStackWindowController::buildNavigationUI()
     auto *layout = new QVBoxLayout(sidebar);
     layout->addWidget(m_returnHomeButton);
     layout->addWidget(m_navigationList, 1);
-    QZUIDesign::onRestyle(sidebar, [layout, this] {
+    // On the list: the sidebar's own hook, which paints its surface in the appearance in force, must stay.
+    QZUIDesign::onRestyle(m_navigationList, [layout, this] {
         const QZUIDesignTokens design = QZUIDesign::current();
         const int inset = int(std::lround(design.component().navigationSidebar.contentInset));
         const int gap = int(std::lround(design.atom().layout.compact));

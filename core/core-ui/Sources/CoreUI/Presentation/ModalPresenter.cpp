@@ -6,6 +6,7 @@
 #include <CoreUI/Components/AccessibilityBridge.h>
 #include <CoreUI/Components/Button.h>
 #include <CoreUI/Design/LiveDesign.h>
+#include <CoreUI/Presentation/FocusReturn.h>
 #include <CoreUI/Presentation/ModalSheet.h>
 #include <CoreUI/Presentation/WindowKeyMonitor.h>
 #include <CoreUI/SystemBeep.h>
@@ -293,8 +294,10 @@ void QZModalPresenter::endPresentation(const QZModalDismissReason &reason, bool 
     m_actions.clear();
     m_initialFirstResponder = nullptr;
     m_isWorking = false;
-    if (restoresFocus && m_previousFirstResponder && m_hostView)
-        m_previousFirstResponder->setFocus(Qt::OtherFocusReason);
+    // The window under the sheet takes the keyboard back with the control that had it: a window-modal sheet that
+    // goes leaves no window active on its own.
+    if (restoresFocus && m_hostView)
+        CorvaneCoreUI::returnKeyboardFocus(m_hostView->window(), m_previousFirstResponder);
     m_previousFirstResponder = nullptr;
     if (onDismiss)
         onDismiss(reason);

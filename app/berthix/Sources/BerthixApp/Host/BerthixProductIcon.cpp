@@ -1,0 +1,6 @@
+#include "BerthixProductIcon.h"
+
+QIcon BerthixProductIcon::icon()
+{
+    return QIcon(QStringLiteral(":/Berthix/AppIcon.svg"));
+}
