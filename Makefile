@@ -38,13 +38,14 @@ fuzz: deps
 	@scripts/fuzz.sh $(FUZZ_SECONDS)
 
 # The tests of the threaded layers (application, account, feedback) under ThreadSanitizer, in a build of their own
-# (build-tsan); TSAN_OPTIONS passes through. Tests that start programs fork, and their children start threads.
+# (build-tsan), with five times the tests' patience unless told otherwise. TSAN_OPTIONS passes through; tests that
+# start programs fork, and their children start threads.
 TSAN_TESTS ?= BerthixApplicationTests ModAccountTests ModFeedbackTests
 tsan: deps
 	@cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBERTHIX_SANITIZE_THREAD=ON -DBERTHIX_BUILD_BENCH=OFF \
 		-DCMAKE_C_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS_DEBUG=-g1 > /dev/null
 	@cmake --build build-tsan -j $(JOBS) --target $(TSAN_TESTS)
-	@for t in $(TSAN_TESTS); do TSAN_OPTIONS="die_after_fork=0 $$TSAN_OPTIONS" QT_QPA_PLATFORM=offscreen build-tsan/bin/$$t || exit 1; done
+	@for t in $(TSAN_TESTS); do TSAN_OPTIONS="die_after_fork=0 $$TSAN_OPTIONS" BERTHIX_TEST_PATIENCE=$${BERTHIX_TEST_PATIENCE:-5} QT_QPA_PLATFORM=offscreen build-tsan/bin/$$t || exit 1; done
 
 clean:
 	@rm -rf $(BUILD_DIR) $(BENCH_DIR) build-fuzz build-tsan
