@@ -1,5 +1,6 @@
 #include <BerthixApplication/Coordinator/BerthixAppCoordinator.h>
 #include <BerthixApplication/Coordinator/BerthixDockSyncPolicies.h>
+#include <BerthixApplication/IconManagement/BerthixIconCoordinator.h>
 #include <BerthixApplication/Runtime/BerthixRuntime.h>
 
 #include <HostPlatform/Workspace/CustomIcons.h>
@@ -48,6 +49,16 @@ protected:
 
     BerthixStatus status() const { return runtime->runtimeState().status; }
 
+    // The icon goes onto Calculator through an alias application, as the icon coordinator applies it; the Dock is
+    // left as it was. Answers the mapped alias application.
+    QString giveCalculatorAnAlias(const QString &icon)
+    {
+        const BerthixIconApplyResult applied =
+            runTask(coordinator->iconCoordinator()->applyCustomIcon(icon, *calculator.asDockApp(), true, {}));
+        EXPECT_EQ(applied, BerthixIconApplyResult::alias());
+        return runtime->globalAliasMappings().value(calculatorID);
+    }
+
     const QString calculatorID = QStringLiteral("com.apple.calculator");
     const BerthixDockLayoutItem calculator = systemApplication(QStringLiteral("Calculator"), calculatorID);
 };
@@ -89,10 +100,8 @@ TEST_F(IconRecoveryTest, AnAliasThatNoLongerCarriesTheConfiguredIconIsDroppedAnd
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         const QString icon = iconFile(QStringLiteral("calculator-%1.png").arg(++index), Qt::green);
-        runTask(coordinator->setCustomIcon(calculatorID, icon));
-        const QString alias = runtime->globalAliasMappings().value(calculatorID);
+        const QString alias = giveCalculatorAnAlias(icon);
         ASSERT_FALSE(alias.isEmpty());
-        ASSERT_EQ(identities(pinnedDock()), identities({mail, notes, calculatorAlias(alias)}));
         c.damage(alias, icon);
         // A state no sync leaves behind, so that any sync of the repair shows.
         runtime->applyRuntime(BerthixAppStateIntent::dockSyncChanged(BerthixDockSyncState::needsConfiguration()));
@@ -102,18 +111,18 @@ TEST_F(IconRecoveryTest, AnAliasThatNoLongerCarriesTheConfiguredIconIsDroppedAnd
 
         EXPECT_EQ(repaired, c.dropped);
         EXPECT_EQ(runtime->globalAliasMappings().contains(calculatorID), !c.dropped);
-        EXPECT_EQ(identities(pinnedDock()), identities({mail, notes, c.dropped ? calculator : calculatorAlias(alias)}));
         EXPECT_EQ(runtime->runtimeState().dockSyncState,
-                  c.dropped ? BerthixDockSyncState::applied(true) : BerthixDockSyncState::needsConfiguration())
+                  c.dropped ? BerthixDockSyncState::applied(false) : BerthixDockSyncState::needsConfiguration())
             << "the Dock is synchronised again only for a dropped mapping";
+        EXPECT_EQ(identities(pinnedDock()), identities({mail, notes, calculator}))
+            << "the synchronised Dock shows the application itself, not the alias application";
         EXPECT_TRUE(eventNames(QStringLiteral("berthix.icon")).isEmpty());
     }
 }
 
 TEST_F(IconRecoveryTest, ARepairWhoseSyncFailsKeepsTheMappingDroppedAndRecordsTheFailure)
 {
-    runTask(coordinator->setCustomIcon(calculatorID, iconFile(QStringLiteral("green.png"), Qt::green)));
-    const QString alias = runtime->globalAliasMappings().value(calculatorID);
+    const QString alias = giveCalculatorAnAlias(iconFile(QStringLiteral("green.png"), Qt::green));
     ASSERT_FALSE(alias.isEmpty());
     ASSERT_TRUE(QDir(alias).removeRecursively());
     injectFault(QStringLiteral("defaults"), QStringLiteral("fail"));
