@@ -4,6 +4,7 @@
 #include <BerthixApplication/Runtime/BerthixRuntime.h>
 
 #include <HostPlatform/Workspace/CustomIcons.h>
+#include <TestSupport/EventLoop.h>
 #include <TestSupport/RunTask.h>
 
 #include "AppCoordinatorFixture.h"
@@ -33,6 +34,12 @@ protected:
         writeDock({mail, notes, calculator});
         makeCoordinator();
         runTask(coordinator->start());
+        // The catalog's first snapshot retries pending icons and shows its own status: both are over before a test
+        // begins.
+        ASSERT_TRUE(BerthixTesting::runUntil([this] {
+            return runtime->runtimeState().status == key("coordinator.app_catalog_updated", {QStringLiteral("3")});
+        }));
+        settle();
     }
 
     static QStringList identities(const QList<BerthixDockLayoutItem> &items)
