@@ -53,11 +53,26 @@ void AppCoordinatorTest::TearDown()
     RuntimeTest::TearDown();
 }
 
-BerthixDockLayoutItem AppCoordinatorTest::application(const QString &name, const QString &bundleID) const
+namespace {
+
+BerthixDockLayoutItem applicationTileAt(const QString &path, const QString &name, const QString &bundleID)
 {
-    const QString path = generator.createApplication(host.applicationsDirectory(), {name, bundleID});
     return BerthixDockLayoutItem::fromApp(
         BerthixDockApp(bundleID, path, name, std::nullopt, std::nullopt, 0, std::nullopt));
+}
+
+} // namespace
+
+BerthixDockLayoutItem AppCoordinatorTest::application(const QString &name, const QString &bundleID) const
+{
+    return applicationTileAt(generator.createApplication(host.applicationsDirectory(), {name, bundleID}), name,
+                             bundleID);
+}
+
+BerthixDockLayoutItem AppCoordinatorTest::systemApplication(const QString &name, const QString &bundleID) const
+{
+    return applicationTileAt(generator.createApplication(host.systemApplicationsDirectory(), {name, bundleID}), name,
+                             bundleID);
 }
 
 void AppCoordinatorTest::installMailAndNotes()

@@ -53,6 +53,8 @@ protected:
 
     // A bundle in the root's Applications folder, as a Dock tile of the layout.
     BerthixDockLayoutItem application(const QString &name, const QString &bundleID) const;
+    // The same in the system's Applications folder, whose bundles are never written: icons go through aliases.
+    BerthixDockLayoutItem systemApplication(const QString &name, const QString &bundleID) const;
     // Mail and Notes as `mail` and `notes`.
     void installMailAndNotes();
     // A picture file of one colour in the test's folder.

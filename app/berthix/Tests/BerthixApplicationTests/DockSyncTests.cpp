@@ -156,6 +156,22 @@ TEST_F(DockSyncTest, WritesOnlyAChangedLayoutAndVerifiesWhatTheDockShows)
     EXPECT_EQ(eventNames(QStringLiteral("berthix.dock")).count(QStringLiteral("sync.failed")), 1);
 }
 
+TEST_F(DockSyncTest, OnlyRunningWithNothingRunningWritesTheSeparatorsAlone)
+{
+    const BerthixDockLayoutItem spacer = BerthixDockLayoutItem::separator(QStringLiteral("spacer"));
+    runtime->setActiveDockItems({mail, spacer, notes});
+    runtime->setHideNonRunning(true);
+    ASSERT_TRUE(runtime->runtimeState().runningBundleIDs.isEmpty());
+
+    EXPECT_TRUE(runTask(coordinator->syncNow(BerthixOperationContext{}, std::nullopt, false, false)))
+        << "the profile's applications count, running or not";
+
+    EXPECT_EQ(BerthixDockVerification::identities(pinnedDock()), BerthixDockVerification::identities({spacer}));
+    EXPECT_EQ(runtime->runtimeState().dockSyncState, BerthixDockSyncState::applied(true));
+    EXPECT_EQ(runtime->runtimeState().status, BerthixStatus::localized(QStringLiteral("coordinator.dock_synced")));
+    EXPECT_TRUE(dialogs->errors.isEmpty());
+}
+
 TEST_F(DockSyncTest, AProfileWithoutApplicationsIsRefusedBeforeAnyWrite)
 {
     runtime->setActiveDockItems({BerthixDockLayoutItem::separator(QStringLiteral("spacer"))});

@@ -2,10 +2,14 @@
 #include <BerthixApplication/Coordinator/BerthixDockSyncPolicies.h>
 #include <BerthixApplication/Runtime/BerthixRuntime.h>
 
+#include <BerthixDomain/IconStyle.h>
 #include <HostPlatform/Workspace/CustomIcons.h>
 #include <TestSupport/RunTask.h>
 
 #include "AppCoordinatorFixture.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -19,11 +23,9 @@ using IconReapplicationTest = AppCoordinatorTest;
 TEST_F(IconReapplicationTest, TheConfiguredIconsGoBackOnTheirApplicationsAtStart)
 {
     installMailAndNotes();
-    const QString calculatorPath = generator.createApplication(
-        host.systemApplicationsDirectory(), {QStringLiteral("Calculator"), QStringLiteral("com.apple.calculator")});
-    const BerthixDockLayoutItem calculator = BerthixDockLayoutItem::fromApp(
-        BerthixDockApp(QStringLiteral("com.apple.calculator"), calculatorPath, QStringLiteral("Calculator"),
-                       std::nullopt, std::nullopt, 0, std::nullopt));
+    const BerthixDockLayoutItem calculator =
+        systemApplication(QStringLiteral("Calculator"), QStringLiteral("com.apple.calculator"));
+    const QString calculatorPath = *calculator.appPath();
     writeDock({mail, notes, calculator});
     runtime = makeRuntime();
     const QString green = iconFile(QStringLiteral("green.png"), Qt::green);
@@ -37,15 +39,57 @@ TEST_F(IconReapplicationTest, TheConfiguredIconsGoBackOnTheirApplicationsAtStart
     EXPECT_TRUE(HostPlatform::CustomIcons::hasCustomIcon(mail.asDockApp()->path())) << "put on the bundle itself";
     EXPECT_FALSE(HostPlatform::CustomIcons::hasCustomIcon(notes.asDockApp()->path())) << "its icon file is gone";
     EXPECT_FALSE(HostPlatform::CustomIcons::hasCustomIcon(calculatorPath)) << "a system bundle is never written";
-    const std::optional<QString> alias = runtime->globalAliasMappings().value(QStringLiteral("com.apple.calculator"));
-    ASSERT_TRUE(alias);
+    const QString alias = runtime->globalAliasMappings().value(QStringLiteral("com.apple.calculator"));
+    ASSERT_FALSE(alias.isEmpty());
     // The Dock shows the alias application under the original's identifier, and the sync verified it.
     const BerthixDockLayoutItem aliasTile = BerthixDockLayoutItem::fromApp(
-        BerthixDockApp(QStringLiteral("com.apple.calculator"), *alias, QStringLiteral("Calculator"), std::nullopt,
+        BerthixDockApp(QStringLiteral("com.apple.calculator"), alias, QStringLiteral("Calculator"), std::nullopt,
                        std::nullopt, 0, std::nullopt));
     EXPECT_EQ(BerthixDockVerification::identities(pinnedDock()),
               BerthixDockVerification::identities({mail, notes, aliasTile}));
     EXPECT_EQ(runtime->runtimeState().dockSyncState, BerthixDockSyncState::applied(true));
+}
+
+TEST_F(IconReapplicationTest, AnOutdatedStyledIconIsRenderedAgainAndOneThatCannotBeAppliedIsRolledBackAlone)
+{
+    installMailAndNotes();
+    // A bundle that takes no custom icon (a folder stands where its icon file would go) and whose identifier no
+    // alias application may carry: no road leads a new icon onto it.
+    const BerthixDockLayoutItem odd = application(QStringLiteral("Odd"), QStringLiteral("com.example.odd_tool"));
+    ASSERT_TRUE(QDir().mkpath(HostPlatform::CustomIcons::iconFilePath(*odd.appPath())));
+    writeDock({mail, odd});
+    runtime = makeRuntime();
+    // Styled icons of an earlier renderer: both must be rendered again; Mail's comes first by its identifier.
+    const QString cache = runtime->configDirectory() + QStringLiteral("/style_cache/renderer-v1/sakura");
+    const QString oldMail = cache + QStringLiteral("/com-apple-mail.png");
+    const QString oldOdd = cache + QStringLiteral("/com-example-odd_tool.png");
+    for (const QString &old : {oldMail, oldOdd}) {
+        ASSERT_TRUE(QDir().mkpath(cache));
+        ASSERT_TRUE(QFile::copy(iconFile(QFileInfo(old).fileName(), Qt::gray), old));
+    }
+    runtime->setGlobalStyle(toRaw(BerthixIconStyleID::sakura));
+    runtime->setGlobalCustomIcon(QStringLiteral("com.apple.mail"), oldMail, false);
+    runtime->setGlobalCustomIcon(QStringLiteral("com.example.odd_tool"), oldOdd, false);
+    makeCoordinator();
+
+    runTask(coordinator->start());
+
+    const BerthixGlobalIconConfig icons = runtime->globalIconConfig();
+    const QString newMail = icons.customIcons.value(QStringLiteral("com.apple.mail"));
+    EXPECT_NE(newMail, oldMail) << "rendered again";
+    EXPECT_TRUE(newMail.startsWith(runtime->configDirectory() + QStringLiteral("/style_cache/")))
+        << newMail.toStdString();
+    EXPECT_TRUE(QFile::exists(newMail));
+    EXPECT_TRUE(HostPlatform::CustomIcons::hasCustomIcon(*mail.appPath()));
+    EXPECT_EQ(storedConfig().globalIcons.customIcons.value(QStringLiteral("com.apple.mail")), newMail);
+
+    EXPECT_EQ(icons.customIcons.value(QStringLiteral("com.example.odd_tool")), oldOdd) << "rolled back";
+    EXPECT_FALSE(icons.aliasAppMappings.contains(QStringLiteral("com.example.odd_tool")));
+    EXPECT_FALSE(icons.pendingIconApplications.contains(QStringLiteral("com.example.odd_tool")));
+    EXPECT_TRUE(icons.manualCustomIcons.isEmpty());
+    EXPECT_EQ(icons.activeStyle, toRaw(BerthixIconStyleID::sakura));
+    EXPECT_FALSE(HostPlatform::CustomIcons::hasCustomIcon(*odd.appPath()));
+    EXPECT_TRUE(dialogs->errors.isEmpty()) << "a start-up re-application shows no failure";
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include <BerthixApplication/Coordinator/BerthixDockSyncPolicies.h>
 #include <BerthixApplication/Runtime/BerthixRuntime.h>
 
+#include <HostPlatform/PreferenceDomain.h>
 #include <HostPlatform/Workspace/HostProcesses.h>
 #include <HostPlatform/Workspace/RunningApplicationRegistry.h>
 #include <TestSupport/EventLoop.h>
@@ -37,6 +38,20 @@ protected:
                       {}});
     }
 
+    // The Dock keeps `pinned` and shows `recents` as its recent applications, both as the product writes tiles.
+    void writeDockWithRecents(const QList<BerthixDockLayoutItem> &pinned,
+                              const QList<BerthixDockLayoutItem> &recents) const
+    {
+        writeDock(recents);
+        HostPlatform::PreferenceDomain dock(host, QStringLiteral("com.apple.dock"));
+        const HostPlatform::PropertyList recentTiles = *dock.read().value(QStringLiteral("persistent-apps"));
+        writeDock(pinned);
+        dock.update([&](HostPlatform::PropertyListDictionary &domain) {
+            domain.set(QStringLiteral("recent-apps"), recentTiles);
+            domain.set(QStringLiteral("show-recents"), HostPlatform::PropertyList::boolean(true));
+        });
+    }
+
     int dockReads() const
     {
         QFile log(host.logDirectory() + QStringLiteral("/defaults.log"));
@@ -59,6 +74,24 @@ TEST_F(ObservedDockTest, PinnedTilesComeFirstThenRunningApplicationsButNeverTheF
 
     EXPECT_EQ(BerthixDockVerification::identities(runtime->runtimeState().observedDockItems),
               BerthixDockVerification::identities({mail, notes, calendar}));
+}
+
+TEST_F(ObservedDockTest, RecentApplicationsFollowTheRunningOnesAndOnlyThePinnedPartKeepsItsSeparators)
+{
+    const BerthixDockLayoutItem smallSpacer = BerthixDockLayoutItem::separator(QStringLiteral("small-spacer"));
+    const BerthixDockLayoutItem flexSpacer = BerthixDockLayoutItem::separator(QStringLiteral("flex-spacer"));
+    const BerthixDockLayoutItem calendar = application(QStringLiteral("Calendar"), QStringLiteral("com.apple.iCal"));
+    const BerthixDockLayoutItem maps = application(QStringLiteral("Maps"), QStringLiteral("com.apple.Maps"));
+    const BerthixDockLayoutItem terminal =
+        application(QStringLiteral("Terminal"), QStringLiteral("com.apple.Terminal"));
+    writeDockWithRecents({mail, smallSpacer, notes}, {calendar, flexSpacer, notes, maps, terminal});
+    run(maps);
+    run(notes);
+
+    runTask(coordinator->refreshObservedDock());
+
+    EXPECT_EQ(BerthixDockVerification::identities(runtime->runtimeState().observedDockItems),
+              BerthixDockVerification::identities({mail, smallSpacer, notes, maps, calendar, terminal}));
 }
 
 TEST_F(ObservedDockTest, ABurstOfRequestsEndsInOneReadAfterTheDelay)

@@ -1,9 +1,12 @@
 #include <BerthixApplication/Coordinator/BerthixAppCoordinator.h>
 #include <BerthixApplication/Coordinator/BerthixDockSyncPolicies.h>
+#include <BerthixApplication/IconManagement/BerthixIconManagementSessionStore.h>
 #include <BerthixApplication/IconManagement/BerthixStyleCoordinator.h>
 #include <BerthixApplication/Runtime/BerthixRuntime.h>
 
+#include <BerthixDomain/IconStyle.h>
 #include <BerthixSystem/Config/BerthixConfigStore.h>
+#include <BerthixSystem/Icons/BerthixIconBatchTransactionStore.h>
 #include <TestSupport/EventLoop.h>
 #include <TestSupport/RunTask.h>
 
@@ -76,6 +79,40 @@ TEST_F(FirstRunTest, ADockWithoutApplicationsLeavesTheProfileToConfigure)
     EXPECT_EQ(runtime->runtimeState().status, BerthixStatus::localized(QStringLiteral("coordinator.empty_profile")));
     EXPECT_EQ(dockRestarts(), restartsBefore);
     EXPECT_FALSE(QFile::exists(stateFile(QStringLiteral("dock-management-session.plist"))));
+}
+
+TEST_F(FirstRunTest, AFailedActivationShowsItsStatusRunsNoLaterStepAndTheCatalogStillStarts)
+{
+    writeDock({mail, notes});
+    ASSERT_TRUE(QDir().mkpath(temp.filePath(QStringLiteral("state"))));
+    // The journal of the last run's icons no longer decodes, so its icons cannot be put back: the first step fails.
+    QFile journal(stateFile(BerthixIconManagementSessionStore::fileName()));
+    ASSERT_TRUE(journal.open(QIODevice::WriteOnly));
+    journal.write("not a property list");
+    journal.close();
+    // A style batch that the last run left open: recovering it is the step after the icons.
+    const QString transaction = stateFile(BerthixIconBatchTransactionStore::fileName());
+    BerthixIconBatchTransactionRecord batch;
+    batch.targetStyle = toRaw(BerthixIconStyleID::sakura);
+    BerthixIconBatchTransactionStore(transaction).begin(batch);
+    makeCoordinator();
+
+    runTask(coordinator->start());
+
+    const BerthixStatus failure = BerthixStatus::localized(QStringLiteral("coordinator.unexpected_failure"));
+    EXPECT_EQ(runtime->runtimeState().dockSyncState, BerthixDockSyncState::failed(failure));
+    EXPECT_EQ(runtime->runtimeState().status, failure);
+    EXPECT_TRUE(dialogs->errors.isEmpty()) << "the failed state is the report; no sheet";
+    EXPECT_EQ(BerthixDockVerification::identities(runtime->runtimeState().observedDockItems),
+              BerthixDockVerification::identities({mail, notes}))
+        << "the failure path reads the Dock once more";
+    EXPECT_EQ(eventNames(QStringLiteral("berthix.dock")),
+              (QStringList{QStringLiteral("activation.started"), QStringLiteral("activation.failed")}));
+    EXPECT_TRUE(QFile::exists(transaction)) << "the batch recovery did not run";
+    EXPECT_TRUE(runtime->activeProfile().dockLayout.isEmpty()) << "the first-run import did not run";
+    EXPECT_FALSE(QFile::exists(stateFile(QStringLiteral("dock-management-session.plist"))))
+        << "no Dock management session was opened";
+    EXPECT_TRUE(catalogReady());
 }
 
 TEST_F(FirstRunTest, TheDevelopmentResetRunsOnlyForAnOlderStoredFormat)

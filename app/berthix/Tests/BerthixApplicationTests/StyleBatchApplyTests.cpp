@@ -1,3 +1,4 @@
+#include "StatusKey.h"
 #include "StyleBatchFixture.h"
 
 #include <QFileInfo>
@@ -11,21 +12,13 @@ using namespace BerthixApplicationTesting;
 using State = BerthixIconBatchState;
 using Item = BerthixIconBatchItemOutcome;
 
-namespace {
+using BerthixApplicationTesting::key;
 
-BerthixIconBatchEvent state(BerthixIconBatchState value)
-{
-    return BerthixIconBatchEvent::stateChanged(std::move(value));
-}
+namespace {
 
 BerthixIconBatchEvent item(const QString &bundleID, BerthixIconBatchItemOutcome outcome)
 {
     return BerthixIconBatchEvent::itemFinished(bundleID, std::move(outcome));
-}
-
-BerthixStatus key(const char *raw, QStringList arguments = {})
-{
-    return BerthixStatus::localized(QString::fromLatin1(raw), std::move(arguments));
 }
 
 class StyleBatchApplyTest : public StyleBatchTest

@@ -25,6 +25,11 @@ protected:
     static QString renderedPath(const QString &bundleID);
     // The applicator's calls that start with `operation`.
     QStringList callsOf(const QString &operation) const;
+    // The event that tells of a new state of the batch.
+    static BerthixIconBatchEvent state(BerthixIconBatchState value)
+    {
+        return BerthixIconBatchEvent::stateChanged(std::move(value));
+    }
 
     std::shared_ptr<QSet<QString>> failingRenders = std::make_shared<QSet<QString>>();
     std::shared_ptr<QZDate> date = std::make_shared<QZDate>(BaseTime::fromSecondsSince1970(1'700'000'000));

@@ -12,11 +12,6 @@ using BerthixApplicationTesting::key;
 
 namespace {
 
-BerthixIconBatchEvent state(BerthixIconBatchState value)
-{
-    return BerthixIconBatchEvent::stateChanged(std::move(value));
-}
-
 class StyleBatchResetTest : public StyleBatchTest
 {
 protected:

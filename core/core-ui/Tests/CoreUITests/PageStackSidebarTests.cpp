@@ -1,5 +1,8 @@
+#include <QLabel>
 #include <QListWidget>
 #include <QTest>
+
+#include <BaseLocalization/QZLocalizationCenter.h>
 
 #include <CoreUI/Components/Button.h>
 #include <CoreUI/Components/IconButton.h>
@@ -7,6 +10,7 @@
 #include <CoreUI/Components/TextLabel.h>
 #include <CoreUI/PageStack/PageStackWindowController.h>
 #include <CoreUI/Symbols/SymbolTable.h>
+#include <CoreUI/UIL10n.h>
 #include <CoreUI/WindowStack/WindowStackController.h>
 
 #include "KitWidgetFixture.h"
@@ -37,7 +41,8 @@ protected:
     {
         const QString name = QString::fromLatin1(id);
         return QZPageStackNavigationItem(
-            name, [name] { return name + u" section"; }, [] { return QZSymbolName(u"doc.text"); },
+            name, [this, name]() -> QString { return name + u' ' + sectionWord; },
+            [] { return QZSymbolName(u"doc.text"); },
             [this, name](QZPageStackWindowController &) { return page(name); });
     }
     std::shared_ptr<QZPage> page(const QString &name)
@@ -57,8 +62,8 @@ protected:
             footer.emplace([] { return QStringLiteral("Quit"); }, QZSymbolName(u"trash"),
                            [this] { log.append(QStringLiteral("footer performed")); });
         controller->configureNavigation(QZPageStackNavigationConfiguration(
-            [] { return QStringLiteral("Back to Berthix"); }, {item("general"), item("account"), item("about")},
-            QStringLiteral("general"), footer));
+            [this] { return homeTitle; }, {item("general"), item("account"), item("about")}, QStringLiteral("general"),
+            footer));
         controller->present();
         turns();
         log.clear();
@@ -81,6 +86,9 @@ protected:
     }
     int highlighted() const { return list()->currentRow(); }
 
+    // What the items' and the return-home titles read, as a client's localized texts would.
+    QString sectionWord = QStringLiteral("section");
+    QString homeTitle = QStringLiteral("Back to Berthix");
     QStringList log;
     GuardDesk guards{log};
     QStringList guarded;
@@ -126,6 +134,58 @@ TEST_F(PageStackSidebarTest, ARefusedClickReturnsTheHighlightToTheCommittedRow)
     EXPECT_EQ(controller->pageIDs(), lines({"general"}));
     EXPECT_EQ(controller->navigationSelectionID(), QStringLiteral("general"));
     EXPECT_EQ(log, lines({"general asked navigationSelection"}));
+}
+
+TEST_F(PageStackSidebarTest, ARowChosenWithAnArrowKeyIsRefusedLikeAClick)
+{
+    guarded = lines({"general"});
+    configure();
+    list()->setFocus();
+    QTest::keyClick(list(), Qt::Key_Down);
+    turns();
+    EXPECT_EQ(highlighted(), 1) << "the chosen row shows while the guard decides";
+    ASSERT_EQ(guards.openQuestions(), 1u);
+
+    guards.answer(false);
+    turns();
+
+    EXPECT_EQ(highlighted(), 0);
+    EXPECT_EQ(controller->navigationSelectionID(), QStringLiteral("general"));
+    EXPECT_EQ(controller->pageIDs(), lines({"general"}));
+    EXPECT_EQ(log, lines({"general asked navigationSelection"}));
+}
+
+TEST_F(PageStackSidebarTest, ALanguageChangeReadsTheTitlesTheRowsAndTheBackLabelAnew)
+{
+    struct SpeakingGerman
+    {
+        SpeakingGerman() { QZLocalizationCenter::shared()->setLanguage(QZAppLanguage::german); }
+        ~SpeakingGerman() { QZLocalizationCenter::shared()->setLanguage(QZAppLanguage::english); }
+    };
+    configure();
+    controller->push(QZSecondaryPage::make(
+        QStringLiteral("detail"), [this]() -> QString { return u"detail " + sectionWord; }, [] { return std::nullopt; },
+        new QZPageSurfaceView));
+    turns();
+    const QString englishBack = QZUIL10n::resolve(QZUIL10n::Key::back);
+    sectionWord = QStringLiteral("Bereich");
+    homeTitle = QStringLiteral("Zur\u00fcck zu Berthix");
+
+    const SpeakingGerman german;
+    turns();
+
+    const QWidget *window = controller->window();
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("detail Bereich"));
+    EXPECT_EQ(window->findChild<QLabel *>(QStringLiteral("CorePageStackTitle"))->text(),
+              QStringLiteral("detail Bereich"));
+    const QString germanBack = QZUIL10n::resolve(QZUIL10n::Key::back);
+    EXPECT_NE(germanBack, englishBack);
+    EXPECT_EQ(window->findChild<QZIconButton *>(QStringLiteral("CorePageStackBackButton"))->toolTip(), germanBack);
+    EXPECT_EQ(window->findChild<QZButton *>(QStringLiteral("CorePageStackReturnHomeButton"))->toolTip(), homeTitle);
+    QStringList rows;
+    for (int row = 0; row < list()->count(); ++row)
+        rows.append(list()->itemWidget(list()->item(row))->accessibleName());
+    EXPECT_EQ(rows, lines({"general Bereich", "account Bereich", "about Bereich"}));
 }
 
 TEST_F(PageStackSidebarTest, AnAgreedClickAsksTopFirstAndReplacesTheStackWithAFreshRoot)

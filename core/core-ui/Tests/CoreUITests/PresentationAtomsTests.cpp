@@ -3,6 +3,7 @@
 #include <CoreUI/Components/PresentationSurfaceView.h>
 #include <CoreUI/Components/PresentationText.h>
 #include <CoreUI/Components/TextLabel.h>
+#include <CoreUI/Content/HeroHeaderView.h>
 #include <CoreUI/Style/DisplayOptions.h>
 #include <CoreUI/Symbols/SymbolTable.h>
 
@@ -60,6 +61,20 @@ TEST_F(PresentationAtomsTest, MessageAlignmentCentresOrLeadsBothLabels)
     EXPECT_TRUE(centred.detailLabel()->alignment() & Qt::AlignHCenter);
     EXPECT_EQ(leading.titleLabel()->maximumNumberOfLines(), 2);
     EXPECT_EQ(leading.detailLabel()->maximumNumberOfLines(), 4);
+}
+
+TEST_F(PresentationAtomsTest, AHeroHeaderIsCentredUnlessAskedToLeadAndWrapsItsTextsToTheirLimits)
+{
+    const QZHeroHeaderView centred(QStringLiteral("Welcome"), QStringLiteral("Your Dock, your way."));
+    const QZHeroHeaderView leading(QStringLiteral("Welcome"), QString(), QZHeroHeaderAlignment::leading);
+    EXPECT_EQ(centred.alignment(), QZHeroHeaderAlignment::centered);
+    for (const QZTextLabel *label : {centred.titleLabel(), centred.detailLabel()})
+        EXPECT_TRUE(label->alignment() & Qt::AlignHCenter);
+    for (const QZTextLabel *label : {leading.titleLabel(), leading.detailLabel()})
+        EXPECT_TRUE(label->alignment() & Qt::AlignLeft);
+    EXPECT_EQ(centred.titleLabel()->maximumNumberOfLines(), 2);
+    EXPECT_EQ(centred.detailLabel()->maximumNumberOfLines(), 4);
+    EXPECT_TRUE(leading.detailLabel()->isHidden()) << "no detail, no detail line";
 }
 
 TEST_F(PresentationAtomsTest, IncreasedContrastThickensTheSurfaceBorderAndMakesItOpaque)

@@ -3,6 +3,8 @@
 #include <BaseNetwork/QZURLSessionHTTPClient.h>
 #include <BaseSecureStorage/QZKeychainSecureValueStore.h>
 #include <ModAccount/ModAccountDefaultClient.h>
+#include <ModAccount/ModAccountEmailCredentialVault.h>
+#include <ModAccount/ModAccountEmailLoginProvider.h>
 #include <ModAccount/ModAccountSessionVault.h>
 #include <TestSupport/RunTask.h>
 
@@ -15,6 +17,20 @@
 namespace {
 
 using BerthixTesting::runTask;
+
+// A client given no store: it keeps the session in the keychain namespace of its own.
+std::shared_ptr<ModAccountDefaultClient> clientWithItsOwnStore(
+    const QZAppEnvironment &environment, std::shared_ptr<ModAccountLoginProvider> loginProvider = nullptr)
+{
+    return ModAccountDefaultClient::create({.environment = environment,
+                                            .loginProvider = std::move(loginProvider),
+                                            .httpClient = std::make_shared<QZURLSessionHTTPClient>(),
+                                            .diagnostics = QZDiagnosticRecorder(),
+                                            .secureStore = nullptr,
+                                            .now = &BaseTime::now,
+                                            .handlers = ModAccountDefaultClient::Handlers::none(),
+                                            .localization = nullptr});
+}
 
 class KeychainSessionTest : public ::testing::Test
 {
@@ -56,6 +72,45 @@ TEST_F(KeychainSessionTest, AMissingItemReadsAsNothingAndRemovesFine)
     EXPECT_NO_THROW(runTask(store->remove(QStringLiteral("never-written"))));
 }
 
+// Without stores of their own, the client and the e-mail login keep their items in the application's keychain
+// namespaces: what is filed there before a start is what they find.
+TEST_F(KeychainSessionTest, TheDefaultStoresAreTheAccountAndTheEmailCredentialNamespaces)
+{
+    const QZAppEnvironment environment(QStringLiteral("/nonexistent"), QZAppIdentity::product(),
+                                       QZBackendConfiguration::enabledAt(QUrl(QStringLiteral("http://127.0.0.1:9"))));
+    const auto storeOf = [&environment](const char *suffix) {
+        return std::make_shared<QZKeychainSecureValueStore>(
+            QZSecureStorageNamespace{environment.identity().identifier, environment.identity().backendAppID,
+                                     QLatin1String(suffix)},
+            QZSecureStorageAccessibility::afterFirstUnlockThisDeviceOnly, QZDiagnosticRecorder());
+    };
+    ModAccountSession own = session;
+    own.appID = environment.identity().backendAppID;
+    const ModAccountSessionVault sessions(storeOf("account"));
+    runTask(sessions.save(own));
+    const ModAccountEmailCredentialVault credentials(storeOf("account.email-credential"));
+    runTask(credentials.apply(QStringLiteral("ada@example.com"), QStringLiteral("Secret_1"), true));
+
+    QList<ModAccountEmailPromptState> pages;
+    const auto provider = ModAccountEmailLoginProvider::create(
+        environment, std::make_shared<QZURLSessionHTTPClient>(), QZDiagnosticRecorder(), nullptr,
+        [&pages](QString, ModAccountEmailPromptState state) -> QCoro::Task<ModAccountEmailPromptResult> {
+            pages.append(state);
+            co_return ModAccountEmailPromptResult{ModAccountEmailPromptResult::Cancel{}};
+        });
+    const auto client = clientWithItsOwnStore(environment, provider);
+    EXPECT_EQ(runTask(client->currentState()).session, own);
+
+    EXPECT_THROW(runTask(provider->login()), ModAccountLoginProviderError);
+    const ModAccountEmailPromptState emailPage{
+        ModAccountEmailPromptState::Email{QStringLiteral("ada@example.com"), std::nullopt}};
+    EXPECT_EQ(pages, QList<ModAccountEmailPromptState>{emailPage})
+        << "the e-mail page opens with the remembered address";
+
+    runTask(sessions.clear());
+    runTask(credentials.remove());
+}
+
 // Without a keyring the account stays signed out and says why from the start, before anyone tries to sign in.
 TEST(KeychainWithoutSecretServiceTest, TheStoreIsUnavailableAndTheAccountStaysSignedOutSayingSo)
 {
@@ -72,14 +127,7 @@ TEST(KeychainWithoutSecretServiceTest, TheStoreIsUnavailableAndTheAccountStaysSi
         EXPECT_EQ(error.kind(), QZSecureStorageError::Kind::unavailable);
     }
 
-    const auto client = ModAccountDefaultClient::create({.environment = environment,
-                                                         .loginProvider = nullptr,
-                                                         .httpClient = std::make_shared<QZURLSessionHTTPClient>(),
-                                                         .diagnostics = QZDiagnosticRecorder(),
-                                                         .secureStore = nullptr,
-                                                         .now = &BaseTime::now,
-                                                         .handlers = ModAccountDefaultClient::Handlers::none(),
-                                                         .localization = nullptr});
+    const auto client = clientWithItsOwnStore(environment);
     const ModAccountState state = runTask(client->currentState());
     EXPECT_EQ(state.status, ModAccountStatus::signedOut);
     EXPECT_EQ(state.session, std::nullopt);

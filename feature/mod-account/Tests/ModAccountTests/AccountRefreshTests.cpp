@@ -1,6 +1,7 @@
 #include "AccountTestSupport.h"
 
 #include <ModAccount/ModAccountSessionVault.h>
+#include <TestSupport/EventLoop.h>
 
 namespace {
 
@@ -50,6 +51,48 @@ TEST_F(AccountRefreshTest, AnswersAtTheStandInAreDecodedAndTested)
         EXPECT_EQ(state.failure, row.failure);
         EXPECT_EQ(state.lastRefreshedAt.has_value(), !row.failure);
     }
+}
+
+TEST_F(AccountRefreshTest, ARenewedTokenIsTrimmedStoredAndStampedWithTheClientsClock)
+{
+    const QZDate refreshedAt = BaseTime::fromSecondsSince1970(1'800'000'000);
+    now = [refreshedAt] { return refreshedAt; };
+    storeSession(session(validToken));
+    backend.injectFault(QStringLiteral("user_order"), QStringLiteral("body"), R"({"appAccountSession":" new \n"})");
+    const auto client = makeClient();
+
+    const ModAccountState state = runTask(client->refreshEntitlement());
+
+    ASSERT_TRUE(state.session.has_value());
+    EXPECT_EQ(state.session->appAccountSession, QStringLiteral("new"));
+    EXPECT_EQ(state.lastRefreshedAt, refreshedAt);
+    EXPECT_EQ(store->value(ModAccountSessionVault::itemKey), storedItem(*state.session));
+}
+
+// The user signs out while the refresh's renewed session is on its way into the keychain: the sign-out stands.
+TEST_F(AccountRefreshTest, ALogoutWhileARenewedSessionIsBeingStoredLeavesTheUserSignedOut)
+{
+    storeSession(session(validToken));
+    backend.injectFault(QStringLiteral("user_order"), QStringLiteral("body"), R"({"appAccountSession":"token-new"})");
+    const auto client = makeClient();
+    runTask(client->currentState());
+    const StateRecorder recorder(*client);
+    store->hold(Operation::write);
+    const auto refreshing = PlatformAsync::spawn([client](std::stop_token) { return client->refreshEntitlement(); });
+    ASSERT_TRUE(BerthixTesting::runUntil([this] { return store->held(Operation::write) == 1; }));
+
+    const auto loggingOut = PlatformAsync::spawn([client](std::stop_token) { return client->logout(); });
+    ASSERT_TRUE(
+        BerthixTesting::runUntil([&recorder] { return recorder.states().contains(ModAccountState::signedOut()); }));
+    store->release(Operation::write);
+    ASSERT_TRUE(BerthixTesting::runUntil([&] { return refreshing.isFinished() && loggingOut.isFinished(); }));
+
+    EXPECT_EQ(refreshing.error(), nullptr);
+    EXPECT_EQ(loggingOut.error(), nullptr);
+    EXPECT_EQ(runTask(refreshing.value()), ModAccountState::signedOut()) << "the answer is not applied";
+    EXPECT_EQ(runTask(client->currentState()), ModAccountState::signedOut());
+    EXPECT_EQ(store->value(ModAccountSessionVault::itemKey), std::nullopt) << "the next start finds nobody";
+    EXPECT_EQ(runTask(makeClient()->currentState()), ModAccountState::signedOut());
 }
 
 TEST_F(AccountRefreshTest, AvatarsComeOverTLSOrFromLoopbackOnly)

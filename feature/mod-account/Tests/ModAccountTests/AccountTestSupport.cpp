@@ -150,7 +150,7 @@ std::shared_ptr<ModAccountDefaultClient> AccountClientTest::makeClient(QZAppLang
                                             .httpClient = std::make_shared<QZURLSessionHTTPClient>(),
                                             .diagnostics = QZDiagnosticRecorder(sink),
                                             .secureStore = store,
-                                            .now = &BaseTime::now,
+                                            .now = now,
                                             .handlers = handlers,
                                             .localization = std::move(localization)});
 }

@@ -92,6 +92,8 @@ protected:
     std::shared_ptr<QZInMemorySecureValueStore> store = std::make_shared<QZInMemorySecureValueStore>();
     std::shared_ptr<ScriptedLoginProvider> provider = std::make_shared<ScriptedLoginProvider>();
     std::shared_ptr<QZRecordingDiagnosticSink> sink = std::make_shared<QZRecordingDiagnosticSink>();
+    // The clock of the clients made next.
+    std::function<QZDate()> now = &BaseTime::now;
     // The outcomes of the "login_result" operations recorded through the process-wide reporter.
     QList<QZAnalyticsOperationOutcome> loginOutcomes() const;
 

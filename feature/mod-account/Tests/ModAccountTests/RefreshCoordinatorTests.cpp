@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 using BerthixTesting::runTask;
@@ -104,6 +106,36 @@ TEST_F(RefreshCoordinatorTest, CachedReasonsAnswerFromARecentEnoughStateWithoutA
             client->state.lastRefreshedAt = start - *row.age;
         runTask(coordinator()->refreshAccount(row.reason));
         EXPECT_EQ(client->presentations.size(), row.requests ? 1 : 0);
+    }
+}
+
+TEST_F(RefreshCoordinatorTest, AValidityGivenAsNaNOrBelowZeroBehavesAsZero)
+{
+    struct ValidityCase
+    {
+        const char *name;
+        double validity;
+        std::chrono::microseconds age;
+        bool requests;
+    };
+    const ValidityCase cases[] = {
+        // With a validity of 0 only a state refreshed later than now is fresh.
+        {"NaN, refreshed a second ago", std::numeric_limits<double>::quiet_NaN(), 1s, true},
+        {"NaN, refreshed in five seconds", std::numeric_limits<double>::quiet_NaN(), -5s, false},
+        {"negative, refreshed a second ago", -900, 1s, true},
+        {"negative, refreshed in five seconds", -900, -5s, false},
+    };
+    for (const ValidityCase &row : cases) {
+        SCOPED_TRACE(row.name);
+        client->state.lastRefreshedAt = start - row.age;
+        const auto target =
+            ModAccountRefreshCoordinator::create(client, true, row.validity, row.validity, [this] { return now; });
+        for (const ModAccountRefreshReason reason :
+             {ModAccountRefreshReason::appActivation, ModAccountRefreshReason::accountSurfaceEntry}) {
+            client->presentations.clear();
+            runTask(target->refreshAccount(reason));
+            EXPECT_EQ(client->presentations.size(), row.requests ? 1 : 0) << int(reason);
+        }
     }
 }
 

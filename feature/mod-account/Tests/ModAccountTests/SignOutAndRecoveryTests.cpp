@@ -64,6 +64,24 @@ TEST_F(SignOutTest, ASessionWhoseRemovalFailedAtLogoutIsNeverRestoredAndIsRemove
     EXPECT_EQ(runTask(makeClient()->currentState()).session, session(validToken));
 }
 
+TEST_F(SignOutTest, ASessionOfAnotherAppIsSignedOutAtItsRestoreAndItsItemRemovedOnce)
+{
+    seedAccount(validToken);
+    ModAccountSession foreign = session(validToken);
+    foreign.appID = QStringLiteral("another-app");
+    storeSession(foreign);
+    const auto client = makeClient();
+    const StateRecorder recorder(*client);
+
+    EXPECT_EQ(runTask(client->currentState()), ModAccountState::signedOut());
+    EXPECT_EQ(runTask(client->currentState()), ModAccountState::signedOut());
+
+    EXPECT_EQ(store->value(ModAccountSessionVault::itemKey), std::nullopt);
+    EXPECT_EQ(store->calls(QZInMemorySecureValueStore::Operation::remove), 1);
+    EXPECT_EQ(recorder.states(), QList<ModAccountState>{ModAccountState::signedOut()}) << "no state beyond the first";
+    EXPECT_FALSE(standInSawToken(validToken)) << "the other app's token is never sent";
+}
+
 struct DeletionCase
 {
     const char *name;

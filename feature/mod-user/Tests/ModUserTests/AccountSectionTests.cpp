@@ -13,12 +13,15 @@
 #include <CoreUI/PageStack/PageStackWindowController.h>
 #include <CoreUI/Presentation/ModalPresenter.h>
 #include <ModUser/ModUserAccountSurfaceController.h>
+#include <ModUser/ModUserL10n.h>
 #include <PlatformAsync/CancellationError.h>
 #include <PlatformAsync/SharedResult.h>
 
 #include <TestSupport/EventLoop.h>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -349,6 +352,58 @@ TEST_F(AccountSectionTest, TheSectionFollowsTheStateItIsSent)
     account->publish(ModAccountState::signedOut());
     EXPECT_FALSE(controller->statusBanner()->isVisible());
     EXPECT_EQ(controller->lastAccountState(), ModAccountState::signedOut());
+}
+
+TEST_F(AccountSectionTest, TheActionsShownFollowTheStateAndTheDeletionNeedsItsConfirmation)
+{
+    const auto deletion = ModUserAccountDeletionConfirmationConfiguration::standard(QStringLiteral("Berthix"),
+                                                                                    QStringLiteral("Profiles stay."));
+    const ModAccountClientError offline(ModAccountClientError::Kind::networkUnavailable);
+    struct ActionsCase
+    {
+        const char *name;
+        ModAccountState state;
+        bool deletionConfigured;
+        QStringList shown; // retry, logout, deletion, in that order
+    };
+    const QString retry = ModUserL10n::resolve(ModUserL10n::Key::retry);
+    const QString logout = ModUserL10n::resolve(ModUserL10n::Key::logout);
+    const QString deleteAccount = ModUserL10n::resolve(ModUserL10n::Key::deleteAccount);
+    const ActionsCase cases[] = {
+        {"offline without a failure",
+         {ModAccountStatus::offline, signedIn().session, std::nullopt, std::nullopt},
+         true,
+         {retry, logout, deleteAccount}},
+        {"offline with a failure",
+         {ModAccountStatus::offline, signedIn().session, std::nullopt, offline},
+         true,
+         {retry, logout, deleteAccount}},
+        {"ready", signedIn(), true, {logout, deleteAccount}},
+        {"ready without a deletion confirmation", signedIn(), false, {logout}},
+        {"offline without a deletion confirmation",
+         {ModAccountStatus::offline, signedIn().session, std::nullopt, std::nullopt},
+         false,
+         {retry, logout}},
+        {"loading", {ModAccountStatus::loading, signedIn().session, std::nullopt, std::nullopt}, true, {}},
+    };
+    for (const ActionsCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        account->state = c.state;
+        const auto controller = makeController(
+            {QStringLiteral("Account"), QString(), std::nullopt,
+             c.deletionConfigured ? std::optional<ModUserAccountDeletionConfirmationConfiguration>(deletion)
+                                  : std::nullopt});
+        const QList<QZButton *> buttons = controller->accountPageView()->findChildren<QZButton *>();
+        QStringList shown;
+        for (const QString &title : {retry, logout, deleteAccount}) {
+            if (std::any_of(buttons.cbegin(), buttons.cend(), [&title](const QZButton *button) {
+                    return button->isVisible() && button->text() == title;
+                }))
+                shown.append(title);
+        }
+        EXPECT_EQ(shown, c.shown);
+        controller->cancelPendingOperations();
+    }
 }
 
 TEST_F(AccountSectionTest, AConfirmationAnsweredWithCancelChangesNothing)
