@@ -95,6 +95,17 @@ protected:
         return std::nullopt;
     }
 
+    // Mail and Notes in the Dock, the application started and its main window on screen.
+    QWidget *startOverMailAndNotes()
+    {
+        installMailAndNotes();
+        writeDock({mail, notes});
+        runTask(lifecycle.start());
+        QWidget *window = lifecycle.mainWindow();
+        EXPECT_TRUE(window && runUntil([window] { return window->isVisible(); }));
+        return window;
+    }
+
     QDialog *sheetOn(QWidget *window) const
     {
         const QZModalPresenter *presenter = QZModalPresenter::attached(window);
@@ -307,13 +318,10 @@ TEST_F(MainWindowEndToEndTest, TheFirstFrameShowsTheKnownStateAndTheGridLooksFor
 
 TEST_F(MainWindowEndToEndTest, TheFileMenusScanFoldersItemOpensThePageAndAFolderAddedThereReachesTheCatalog)
 {
-    installMailAndNotes();
-    writeDock({mail, notes});
     const QString folder = temp.filePath(QStringLiteral("More Apps"));
     ASSERT_TRUE(QDir().mkpath(folder));
     generator.createApplication(folder, {QStringLiteral("Atlas"), QStringLiteral("com.example.atlas")});
-    runTask(lifecycle.start());
-    ASSERT_TRUE(runUntil([&] { return lifecycle.mainWindow()->isVisible(); }));
+    ASSERT_TRUE(startOverMailAndNotes());
     const auto installed = [this](const QString &bundleID) {
         const QList<BerthixDockApp> apps =
             lifecycle.coordinator()->adapters().configStore->runtimeState().installedApps;
@@ -348,11 +356,8 @@ TEST_F(MainWindowEndToEndTest, TheFileMenusScanFoldersItemOpensThePageAndAFolder
 
 TEST_F(MainWindowEndToEndTest, ASwitchTheUserTurnsBackFromLeavesTheActiveProfileSelected)
 {
-    installMailAndNotes();
-    writeDock({mail, notes});
-    runTask(lifecycle.start());
-    QWidget *window = lifecycle.mainWindow();
-    ASSERT_TRUE(runUntil([&] { return window->isVisible(); }));
+    QWidget *window = startOverMailAndNotes();
+    ASSERT_TRUE(window);
     runTask(lifecycle.coordinator()->handle(BerthixAppIntent::createProfile(QStringLiteral("Travel"))));
     const QStringList order = lifecycle.coordinator()->adapters().configStore->profileOrder();
     ASSERT_EQ(order.size(), 2);
@@ -380,11 +385,8 @@ TEST_F(MainWindowEndToEndTest, ASwitchTheUserTurnsBackFromLeavesTheActiveProfile
 
 TEST_F(MainWindowEndToEndTest, ARefusalAndAResultReachTheUserAsToastsWithoutTakingTheFocus)
 {
-    installMailAndNotes();
-    writeDock({mail, notes});
-    runTask(lifecycle.start());
-    QWidget *window = lifecycle.mainWindow();
-    ASSERT_TRUE(runUntil([&] { return window->isVisible(); }));
+    QWidget *window = startOverMailAndNotes();
+    ASSERT_TRUE(window);
     QApplication::setActiveWindow(window);
     QWidget *search = child<QWidget>("Berthix.Applications.Search");
     lifecycle.focusSearchFromMenu();
@@ -405,11 +407,8 @@ TEST_F(MainWindowEndToEndTest, ARefusalAndAResultReachTheUserAsToastsWithoutTaki
 
 TEST_F(MainWindowEndToEndTest, WithoutAStatusItemClosingTheWindowAsksTheApplicationToQuit)
 {
-    installMailAndNotes();
-    writeDock({mail, notes});
-    runTask(lifecycle.start());
-    QWidget *window = lifecycle.mainWindow();
-    ASSERT_TRUE(runUntil([&] { return window->isVisible(); }));
+    QWidget *window = startOverMailAndNotes();
+    ASSERT_TRUE(window);
     const BerthixMenuBarController &item =
         static_cast<const BerthixMenuBarBridge &>(*lifecycle.coordinator()->adapters().surfaces.menuBar).controller();
     ASSERT_FALSE(item.isAvailable()) << "the offscreen desktop has no status area";
