@@ -34,38 +34,74 @@ QByteArray loggedLines(const QString &root)
     return lines;
 }
 
-// Runs the program on a freshly generated host root until its start has completed, ends it with SIGTERM and answers
-// what it logged; the program must end by itself, normally.
-QByteArray runUntilStartedThenTerminate(const QString &program)
+// A freshly generated host root; the stand-ins the programs started in it (the Dock a program restarted outlives it,
+// as the real one does) go with it.
+class GeneratedRoot
 {
-    QTemporaryDir folder;
-    const QString root = folder.filePath(QStringLiteral("root"));
-    QProcess generator;
-    generator.start(QStringLiteral(BERTHIX_HOST_ROOT_PROGRAM), {root});
-    EXPECT_TRUE(generator.waitForFinished(120000));
-    EXPECT_EQ(generator.exitCode(), 0);
+public:
+    GeneratedRoot()
+    {
+        QProcess generator;
+        generator.start(QStringLiteral(BERTHIX_HOST_ROOT_PROGRAM), {m_path});
+        EXPECT_TRUE(generator.waitForFinished(120000));
+        EXPECT_EQ(generator.exitCode(), 0);
+    }
+    ~GeneratedRoot() { HostRoots::stopRootProcesses(HostPaths(m_path, HostPaths::currentUserName())); }
+    GeneratedRoot(const GeneratedRoot &) = delete;
+    GeneratedRoot &operator=(const GeneratedRoot &) = delete;
 
-    QProcess application;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("BERTHIX_HOST_ROOT"), root);
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    application.setProcessEnvironment(environment);
-    application.start(program, {});
-    EXPECT_TRUE(application.waitForStarted());
-    // A fail-safe against a hang, not a time the start must keep: a first start on a busy machine is slow.
-    const QDeadlineTimer deadline(std::chrono::minutes(2));
-    bool started = false;
-    while (!(started = loggedLines(root).contains("berthix.lifecycle start.completed")) && !deadline.hasExpired()
-           && application.state() == QProcess::Running)
-        application.waitForFinished(100);
-    EXPECT_TRUE(started) << loggedLines(root).toStdString();
+    // Starts the program on the root, offscreen.
+    void launch(QProcess &application, const QString &program) const
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("BERTHIX_HOST_ROOT"), m_path);
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        application.setProcessEnvironment(environment);
+        application.start(program, {});
+        EXPECT_TRUE(application.waitForStarted());
+    }
+
+    // Waits while the program runs until the root's logs hold `line` `count` times. A fail-safe against a hang, not
+    // a time the program must keep: a first start on a busy machine is slow.
+    bool waitUntilLogged(QProcess &application, const QByteArray &line, qsizetype count = 1) const
+    {
+        const QDeadlineTimer deadline(std::chrono::minutes(2));
+        while (loggedLines(m_path).count(line) < count) {
+            if (deadline.hasExpired() || application.state() != QProcess::Running)
+                return false;
+            application.waitForFinished(100);
+        }
+        return true;
+    }
+
+    const QString &path() const { return m_path; }
+
+private:
+    QTemporaryDir m_folder;
+    const QString m_path = m_folder.filePath(QStringLiteral("root"));
+};
+
+// Ends the program with SIGTERM; it must end by itself, normally.
+void terminate(QProcess &application)
+{
     ::kill(static_cast<pid_t>(application.processId()), SIGTERM);
     EXPECT_TRUE(application.waitForFinished(60000));
     EXPECT_EQ(application.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(application.exitCode(), 0) << application.readAllStandardError().toStdString();
-    // The stand-in Dock the program restarted outlives it, as the real one does; it goes with the root.
-    HostRoots::stopRootProcesses(HostPaths(root, HostPaths::currentUserName()));
-    return loggedLines(root);
+}
+
+const QByteArray startCompleted = QByteArrayLiteral("berthix.lifecycle start.completed");
+
+// Runs the program on a freshly generated host root until its start has completed, ends it with SIGTERM and answers
+// what it logged.
+QByteArray runUntilStartedThenTerminate(const QString &program)
+{
+    const GeneratedRoot root;
+    QProcess application;
+    root.launch(application, program);
+    EXPECT_TRUE(root.waitUntilLogged(application, startCompleted)) << loggedLines(root.path()).toStdString();
+    terminate(application);
+    return loggedLines(root.path());
 }
 
 // The quit restored the icons and the Dock before the lifecycle stopped.
@@ -109,6 +145,39 @@ TEST(ProgramTest, TheInstalledProgramRunsFromItsPrefix)
     EXPECT_FALSE(resolved.contains("not found")) << resolved.toStdString();
 
     expectTheRestoreRoad(runUntilStartedThenTerminate(installed.filePath(QStringLiteral("bin/Berthix"))));
+}
+
+TEST(ProgramTest, ASecondLaunchOnTheSameRootShowsTheFirstOnesWindowAndLeaves)
+{
+    const GeneratedRoot root;
+    QProcess first;
+    root.launch(first, QStringLiteral(BERTHIX_PROGRAM));
+    ASSERT_TRUE(root.waitUntilLogged(first, startCompleted)) << loggedLines(root.path()).toStdString();
+
+    QProcess second;
+    root.launch(second, QStringLiteral(BERTHIX_PROGRAM));
+    ASSERT_TRUE(second.waitForFinished(120000));
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0) << second.readAllStandardError().toStdString();
+    EXPECT_TRUE(root.waitUntilLogged(first, QByteArrayLiteral("berthix.lifecycle window.reopened")));
+    EXPECT_EQ(loggedLines(root.path()).count(startCompleted), 1) << "the second launch started nothing";
+    EXPECT_EQ(first.state(), QProcess::Running);
+    terminate(first);
+}
+
+TEST(ProgramTest, TheLockOfAKilledInstanceDoesNotKeepTheNextStartOut)
+{
+    const GeneratedRoot root;
+    QProcess killed;
+    root.launch(killed, QStringLiteral(BERTHIX_PROGRAM));
+    ASSERT_TRUE(root.waitUntilLogged(killed, startCompleted)) << loggedLines(root.path()).toStdString();
+    killed.kill();
+    ASSERT_TRUE(killed.waitForFinished(60000));
+
+    QProcess next;
+    root.launch(next, QStringLiteral(BERTHIX_PROGRAM));
+    EXPECT_TRUE(root.waitUntilLogged(next, startCompleted, 2)) << loggedLines(root.path()).toStdString();
+    terminate(next);
 }
 
 } // namespace

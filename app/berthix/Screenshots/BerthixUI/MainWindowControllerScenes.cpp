@@ -1,5 +1,6 @@
 // Scenes of the whole main window (its first frame while the catalog is read, viewing, editing with hidden tiles and a
-// failed sync, an empty catalog) and of the scan-folders page in its window.
+// failed sync, an empty catalog, a result told in a toast beside work under way in the status line, a refusal) and of
+// the scan-folders page in its window.
 
 #include <QtWidgets/QVBoxLayout>
 
@@ -17,7 +18,7 @@
 namespace {
 
 // `starting`: the first frame, before the catalog's first scan has handed over any application.
-enum class State { starting, viewing, editing, emptyCatalog };
+enum class State { starting, viewing, editing, emptyCatalog, statuses, refusal };
 
 BerthixMainSnapshot sceneSnapshot(State state)
 {
@@ -86,9 +87,21 @@ public:
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(window);
         setFixedSize(1280, 800);
-        m_controller.update(sceneSnapshot(state),
-                            {QStringLiteral("Work"), QStringLiteral("Home"), QStringLiteral("Travel")},
-                            QStringLiteral("Work"), BerthixDockPresentationSettings::systemDefault());
+        BerthixMainSnapshot snapshot = sceneSnapshot(state);
+        // Each status is a new one told: a result, then work under way, or a refusal.
+        QList<BerthixStatus> told;
+        if (state == State::statuses)
+            told = {BerthixStatus::localized(QStringLiteral("profile.created")),
+                    BerthixStatus::localized(QStringLiteral("coordinator.scanning_apps"))};
+        else if (state == State::refusal)
+            told = {BerthixStatus::localized(QStringLiteral("profile.rename_failed"))};
+        draw(snapshot);
+        for (const BerthixStatus &status : told) {
+            snapshot.status = status;
+            snapshot.recentStatuses.append(status);
+            ++snapshot.statusCount;
+            draw(snapshot);
+        }
         m_controller.updateIdentity(
             state == State::starting
                 ? ModUserIdentityPresentation::resolve(QStringLiteral("Berthix"), ModAccountState::signedOut(), true)
@@ -99,6 +112,12 @@ public:
     }
 
 private:
+    void draw(const BerthixMainSnapshot &snapshot)
+    {
+        m_controller.update(snapshot, {QStringLiteral("Work"), QStringLiteral("Home"), QStringLiteral("Travel")},
+                            QStringLiteral("Work"), BerthixDockPresentationSettings::systemDefault());
+    }
+
     BerthixMainWindowController m_controller;
 };
 
@@ -142,6 +161,8 @@ const QZScreenshotSceneRegistration scenes{{
     {QStringLiteral("main-window-editing"), [] { return std::make_unique<MainWindowScene>(State::editing); }},
     {QStringLiteral("main-window-empty-catalog"),
      [] { return std::make_unique<MainWindowScene>(State::emptyCatalog); }},
+    {QStringLiteral("main-window-statuses"), [] { return std::make_unique<MainWindowScene>(State::statuses); }},
+    {QStringLiteral("main-window-refusal"), [] { return std::make_unique<MainWindowScene>(State::refusal); }},
     {QStringLiteral("scan-folders"), [] { return std::make_unique<ScanPathsScene>(); }},
 }};
 

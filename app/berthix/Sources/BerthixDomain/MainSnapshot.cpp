@@ -65,5 +65,6 @@ bool BerthixMainSnapshot::operator==(const BerthixMainSnapshot &other) const
            && configuredApps == other.configuredApps && installedApps == other.installedApps
            && installedAppTotalCount == other.installedAppTotalCount && isCatalogLoading == other.isCatalogLoading
            && textEquals(searchQuery, other.searchQuery) && textListsEqual(scanPaths, other.scanPaths)
-           && runningBundleIDs == other.runningBundleIDs && customIconBundleIDs == other.customIconBundleIDs;
+           && runningBundleIDs == other.runningBundleIDs && customIconBundleIDs == other.customIconBundleIDs
+           && statusCount == other.statusCount && recentStatuses == other.recentStatuses;
 }

@@ -4,6 +4,7 @@
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
+#include <cstdint>
 #include <optional>
 
 #include <BaseTime/QZDate.h>
@@ -125,6 +126,10 @@ struct BerthixMainSnapshot
     QStringList scanPaths;
     BerthixDomain::TextSet runningBundleIDs;
     BerthixDomain::TextSet customIconBundleIDs;
+    // Moves with every status told, also one equal to the last: what tells the window a status is new.
+    std::uint64_t statusCount = 0;
+    // The last statuses told, the newest last (the runtime state's): those the window has not told yet are new.
+    QList<BerthixStatus> recentStatuses = {};
 
     BerthixToolbarSnapshot toolbarSlice() const;
     BerthixProfileSnapshot profileSlice() const;

@@ -56,6 +56,10 @@ std::optional<BerthixDockLayoutEditResult> BerthixRuntimeState::apply(const Bert
             },
             [&](const Intent::StatusChanged &change) -> Result {
                 status = change.status;
+                ++statusCount; // unsigned: wraps on overflow
+                recentStatuses.append(change.status);
+                if (recentStatuses.size() > recentStatusLimit)
+                    recentStatuses.removeFirst();
                 return std::nullopt;
             },
             [&](const Intent::ScanStarted &) -> Result {
@@ -77,5 +81,6 @@ bool BerthixRuntimeState::operator==(const BerthixRuntimeState &other) const
            && editingState == other.editingState && dockSyncState == other.dockSyncState
            && scannerState == other.scannerState && iconApplyState == other.iconApplyState
            && iconHueCache == other.iconHueCache && BerthixDomain::textEquals(searchQuery, other.searchQuery)
-           && canUndoProfileDeletion == other.canUndoProfileDeletion && status == other.status;
+           && canUndoProfileDeletion == other.canUndoProfileDeletion && status == other.status
+           && statusCount == other.statusCount && recentStatuses == other.recentStatuses;
 }

@@ -3,6 +3,7 @@
 #include <QtCore/QList>
 #include <QtCore/QString>
 
+#include <cstdint>
 #include <optional>
 
 #include <BerthixDomain/AppStateIntent.h>
@@ -34,6 +35,12 @@ struct BerthixRuntimeState
     QString searchQuery;
     bool canUndoProfileDeletion = false;
     BerthixStatus status = BerthixStatus::none();
+    // How many statuses were told: the same status told twice is two events for the user.
+    std::uint64_t statusCount = 0;
+    // The last statuses told, the newest last: a window that draws only the newest of several quick states still
+    // tells each status of them. A burst of more than the limit between two drawings loses its oldest.
+    QList<BerthixStatus> recentStatuses;
+    static constexpr qsizetype recentStatusLimit = 8;
 
     // The edit's result for a draft edit (`ignored` while viewing), absent for every other intent.
     std::optional<BerthixDockLayoutEditResult> apply(const BerthixAppStateIntent &intent);

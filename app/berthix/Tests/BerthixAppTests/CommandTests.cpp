@@ -39,12 +39,13 @@ struct Commands
 
 TEST(BerthixCommandCenterTest, TheCatalogHoldsTheCommandsInOrderWithTheirShortcutsAndRoles)
 {
-    const QStringList withoutIconStyle = texts(
-        {"settings", "profile.new", "profile.rename", "profile.delete", "layout.edit", "layout.save", "layout.cancel",
-         "search.focus", "commands.search", "guide.show", "commands.reference", "feedback.send", "diagnostics.export"});
+    const QStringList withoutIconStyle =
+        texts({"settings", "profile.new", "profile.rename", "profile.delete", "layout.edit", "layout.save",
+               "layout.cancel", "scan-folders.open", "search.focus", "commands.search", "guide.show",
+               "commands.reference", "feedback.send", "diagnostics.export"});
     EXPECT_EQ(ids(Commands().center.catalog()), withoutIconStyle);
     QStringList withIconStyle = withoutIconStyle;
-    withIconStyle.insert(7, QStringLiteral("icon.style"));
+    withIconStyle.insert(8, QStringLiteral("icon.style"));
     EXPECT_EQ(ids(Commands(true).center.catalog()), withIconStyle);
 
     const Commands commands;
@@ -57,13 +58,13 @@ TEST(BerthixCommandCenterTest, TheCatalogHoldsTheCommandsInOrderWithTheirShortcu
             row += QStringLiteral(" destructive");
         shortcuts.append(row);
     }
-    const QStringList expected{QStringLiteral("settings ⌘,"),           QStringLiteral("profile.new ⌘N"),
-                               QStringLiteral("profile.rename"),        QStringLiteral("profile.delete destructive"),
-                               QStringLiteral("layout.edit ⌘E"),        QStringLiteral("layout.save ⌘S"),
-                               QStringLiteral("layout.cancel ⎋"),       QStringLiteral("search.focus ⌘F"),
-                               QStringLiteral("commands.search ⌘K"),    QStringLiteral("guide.show ⌘?"),
-                               QStringLiteral("commands.reference ⌘/"), QStringLiteral("feedback.send"),
-                               QStringLiteral("diagnostics.export")};
+    const QStringList expected{QStringLiteral("settings ⌘,"),     QStringLiteral("profile.new ⌘N"),
+                               QStringLiteral("profile.rename"),  QStringLiteral("profile.delete destructive"),
+                               QStringLiteral("layout.edit ⌘E"),  QStringLiteral("layout.save ⌘S"),
+                               QStringLiteral("layout.cancel ⎋"), QStringLiteral("scan-folders.open"),
+                               QStringLiteral("search.focus ⌘F"), QStringLiteral("commands.search ⌘K"),
+                               QStringLiteral("guide.show ⌘?"),   QStringLiteral("commands.reference ⌘/"),
+                               QStringLiteral("feedback.send"),   QStringLiteral("diagnostics.export")};
     EXPECT_EQ(shortcuts, expected);
     EXPECT_TRUE(commands.center.catalog().shortcutConflicts().isEmpty());
 
@@ -71,14 +72,16 @@ TEST(BerthixCommandCenterTest, TheCatalogHoldsTheCommandsInOrderWithTheirShortcu
     EXPECT_EQ(settings.title, QStringLiteral("Settings…"));
     EXPECT_EQ(settings.category, settings.title) << "the settings command is its own category";
     EXPECT_EQ(commands.center.catalog().definition("profile.new")->category, QStringLiteral("File"));
+    EXPECT_EQ(commands.center.catalog().definition("scan-folders.open")->title, QStringLiteral("Scan Folders…"));
+    EXPECT_EQ(commands.center.catalog().definition("scan-folders.open")->category, QStringLiteral("File"));
     EXPECT_EQ(commands.center.catalog().definition("search.focus")->category, QStringLiteral("View"));
     EXPECT_EQ(commands.center.catalog().definition("feedback.send")->category, QStringLiteral("Help"));
 }
 
 TEST(BerthixCommandCenterTest, StatesFollowTheLifecycleEditingAndARequiredUpdate)
 {
-    const QStringList alwaysList = texts({"settings", "search.focus", "commands.search", "guide.show",
-                                          "commands.reference", "feedback.send", "diagnostics.export"});
+    const QStringList alwaysList = texts({"settings", "scan-folders.open", "search.focus", "commands.search",
+                                          "guide.show", "commands.reference", "feedback.send", "diagnostics.export"});
     const std::set<QString> always(alwaysList.begin(), alwaysList.end());
     const auto with = [&always](std::initializer_list<const char *> more) {
         std::set<QString> enabled = always;
@@ -134,10 +137,11 @@ TEST(BerthixCommandCenterTest, ACommandReachesTheTargetOnlyWhenEnabledAndARefusa
     BerthixCommandAvailability editing;
     editing.canEditLayout = editing.canCancelEditing = true;
     commands.target->availability = editing;
-    for (const char *id : {"layout.save", "layout.cancel", "feedback.send", "diagnostics.export", "guide.show"})
+    for (const char *id :
+         {"layout.save", "layout.cancel", "scan-folders.open", "feedback.send", "diagnostics.export", "guide.show"})
         catalog.perform(QZCommandID(QString::fromLatin1(id)), QZCommandInvocationSource::menu);
     EXPECT_EQ(commands.target->performed,
-              (QList<Action>{Action::toggleEditing, Action::cancelEditing, Action::sendFeedback,
+              (QList<Action>{Action::toggleEditing, Action::cancelEditing, Action::openScanPaths, Action::sendFeedback,
                              Action::exportDiagnostics, Action::showProductGuide}));
     EXPECT_EQ(commands.beeps, 2);
 

@@ -104,7 +104,7 @@ TEST(BerthixApplicationMenuTest, EveryWindowCarriesTheMenusWhichALanguageChangeR
     EXPECT_EQ(menus.main.layout()->menuBar(), mainBar);
     EXPECT_EQ(structure(menus.menu).at(1),
               texts({"File", "New Profile Ctrl+N", "Rename Profile", "Delete Profile", "--", "Edit Layout Ctrl+E",
-                     "Save Layout Ctrl+S", "Cancel Editing Esc"}));
+                     "Save Layout Ctrl+S", "Cancel Editing Esc", "--", "Scan Folders…"}));
     QZCommandPaletteController *palette = menus.center.palette();
 
     const SpeakingKorean korean;
@@ -114,7 +114,8 @@ TEST(BerthixApplicationMenuTest, EveryWindowCarriesTheMenusWhichALanguageChangeR
         texts({"Berthix", "⟦menu.about⟧", "⟦menu.check_for_updates⟧", "--", "⟦menu.settings⟧ Ctrl+,", "--",
                "⟦menu.hide⟧ Ctrl+H", "--", "⟦menu.quit⟧ Ctrl+Q"}),
         texts({"⟦menu.file⟧", "⟦menu.new_profile⟧ Ctrl+N", "⟦menu.rename_profile⟧", "⟦menu.delete_profile⟧", "--",
-               "⟦menu.edit_layout⟧ Ctrl+E", "⟦menu.save_layout⟧ Ctrl+S", "⟦menu.cancel_editing⟧ Esc"}),
+               "⟦menu.edit_layout⟧ Ctrl+E", "⟦menu.save_layout⟧ Ctrl+S", "⟦menu.cancel_editing⟧ Esc", "--",
+               "⟦menu.scan_folders⟧"}),
         texts({"⟦menu.edit⟧", "⟦menu.undo⟧ Ctrl+Z", "⟦menu.redo⟧ Ctrl+Shift+Z", "--", "⟦menu.cut⟧ Ctrl+X",
                "⟦menu.copy⟧ Ctrl+C", "⟦menu.paste⟧ Ctrl+V", "⟦menu.select_all⟧ Ctrl+A"}),
         texts({"⟦menu.view⟧", "⟦menu.focus_search⟧ Ctrl+F", "--", "⟦menu.command_palette⟧ Ctrl+K"}),

@@ -61,6 +61,7 @@ TEST(BerthixDiagnostics, EventsCarryTheirTableWordsAndFailuresExactlyOneCode)
         {BerthixAppEvent::startCompleted, Level::progress, "berthix.lifecycle", "start.completed", nullptr},
         {BerthixAppEvent::stopStarted, Level::progress, "berthix.lifecycle", "stop.started", nullptr},
         {BerthixAppEvent::stopCompleted, Level::progress, "berthix.lifecycle", "stop.completed", nullptr},
+        {BerthixAppEvent::windowReopened, Level::progress, "berthix.lifecycle", "window.reopened", nullptr},
         {BerthixAppEvent::intentReceived, Level::progress, "berthix.intent", "received", nullptr},
         {BerthixAppEvent::intentCompleted, Level::progress, "berthix.intent", "completed", nullptr},
         {BerthixAppEvent::activationStarted, Level::progress, "berthix.dock", "activation.started", nullptr},

@@ -40,6 +40,7 @@ public:
     void cancelEditingCommand() override { calls.append(QStringLiteral("command.cancelEditing")); }
     void focusSearchCommand() override { calls.append(QStringLiteral("command.focusSearch")); }
     void openIconSettingsCommand() override { calls.append(QStringLiteral("command.openIconSettings")); }
+    void openScanPathsCommand() override { calls.append(QStringLiteral("command.openScanPaths")); }
     // The three surfaces share the name: one entry per surface re-texted.
     void refreshLocalization() override { calls.append(QStringLiteral("refreshLocalization")); }
 

@@ -13,10 +13,14 @@
 #include <BerthixUI/DockStrip/DockStripView.h>
 #include <BerthixUI/DockStrip/IconItemTileView.h>
 #include <BerthixUI/MainWindow/MenuBarController.h>
+#include <BerthixUI/ProfileSidebar/ProfileSidebarRows.h>
+#include <BerthixUI/ProfileSidebar/ProfileSidebarView.h>
 #include <CoreUI/Components/Button.h>
 #include <CoreUI/Components/TextLabel.h>
 #include <CoreUI/PageStack/PageStackWindowController.h>
 #include <CoreUI/Pages/EmptyStateView.h>
+#include <CoreUI/Presentation/ModalPresenter.h>
+#include <CoreUI/Presentation/ToastPresenter.h>
 #include <CoreUI/WindowStack/WindowStackController.h>
 #include <CoreUI/WindowStack/WindowStackNode.h>
 #include <HostPlatform/Workspace/StandInLocations.h>
@@ -24,10 +28,13 @@
 #include <TestSupport/RunTask.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QDropEvent>
 #include <QFile>
+#include <QFileDialog>
 #include <QMimeData>
 #include <QTest>
+#include <QTimer>
 
 #include "AppCoordinatorFixture.h"
 
@@ -75,6 +82,34 @@ protected:
                 return cell.value();
         }
         return nullptr;
+    }
+
+    // The toast on the main window, while one is on screen.
+    std::optional<QZToastContent> toast() const
+    {
+        for (const QWidget *found : lifecycle.mainWindow()->findChildren<QWidget *>(QStringLiteral("QZToastView"))) {
+            // Found by name: the view's class has no meta-object of its own to cast by.
+            if (const auto *view = dynamic_cast<const QZToastView *>(found); view && view->isVisible())
+                return view->content();
+        }
+        return std::nullopt;
+    }
+
+    // Mail and Notes in the Dock, the application started and its main window on screen.
+    QWidget *startOverMailAndNotes()
+    {
+        installMailAndNotes();
+        writeDock({mail, notes});
+        runTask(lifecycle.start());
+        QWidget *window = lifecycle.mainWindow();
+        EXPECT_TRUE(window && runUntil([window] { return window->isVisible(); }));
+        return window;
+    }
+
+    QDialog *sheetOn(QWidget *window) const
+    {
+        const QZModalPresenter *presenter = QZModalPresenter::attached(window);
+        return presenter ? presenter->sheetWindow() : nullptr;
     }
 
     QZWindowStackController windowStack{QZWindowLayoutMetrics(QSizeF(0.8, 0.8), QSizeF(1200, 760), QSizeF(880, 560))};
@@ -278,5 +313,128 @@ TEST_F(MainWindowEndToEndTest, TheFirstFrameShowsTheKnownStateAndTheGridLooksFor
     // The first publication of the catalog replaces the placeholder with the applications.
     ASSERT_TRUE(runUntil([&] { return gridCell(mail.asDockApp()->bundleID()) != nullptr; }));
     EXPECT_FALSE(child<BerthixAppGridView>("Berthix.Applications.Grid")->emptyState()->isVisible());
+    runTask(lifecycle.stop());
+}
+
+TEST_F(MainWindowEndToEndTest, TheFileMenusScanFoldersItemOpensThePageAndAFolderAddedThereReachesTheCatalog)
+{
+    const QString folder = temp.filePath(QStringLiteral("More Apps"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    generator.createApplication(folder, {QStringLiteral("Atlas"), QStringLiteral("com.example.atlas")});
+    ASSERT_TRUE(startOverMailAndNotes());
+    const auto installed = [this](const QString &bundleID) {
+        const QList<BerthixDockApp> apps =
+            lifecycle.coordinator()->adapters().configStore->runtimeState().installedApps;
+        return std::any_of(apps.cbegin(), apps.cend(),
+                           [&bundleID](const BerthixDockApp &app) { return app.bundleID() == bundleID; });
+    };
+    ASSERT_TRUE(runUntil([&] { return installed(QStringLiteral("com.apple.mail")); })) << "the first scan is done";
+    EXPECT_FALSE(installed(QStringLiteral("com.example.atlas")));
+
+    // What the File menu's item performs.
+    lifecycle.openScanPathsFromMenu();
+    const std::shared_ptr<QZPageStackWindowController> pageStack =
+        lifecycle.coordinator()->adapters().surfaces.scanPathsPageStack;
+    ASSERT_TRUE(runUntil([&] { return pageStack->window()->isVisible(); }));
+    QWidget *page = pageStack->window();
+    QZButton *add = page->findChild<QZButton *>(QStringLiteral("Berthix.ScanPaths.Add"));
+    ASSERT_NE(add, nullptr);
+    add->click();
+    QFileDialog *chooser = nullptr;
+    ASSERT_TRUE(runUntil([&] {
+        for (QFileDialog *dialog : page->findChildren<QFileDialog *>(QStringLiteral("Berthix.ScanPaths.FolderChooser")))
+            chooser = dialog->isVisible() ? dialog : chooser;
+        return chooser != nullptr;
+    }));
+    chooser->setDirectory(folder);
+    static_cast<QDialog *>(chooser)->accept();
+
+    EXPECT_TRUE(runUntil([&] { return installed(QStringLiteral("com.example.atlas")); }))
+        << "the catalog scans the added folder";
+    runTask(lifecycle.stop());
+}
+
+TEST_F(MainWindowEndToEndTest, ASwitchTheUserTurnsBackFromLeavesTheActiveProfileSelected)
+{
+    QWidget *window = startOverMailAndNotes();
+    ASSERT_TRUE(window);
+    runTask(lifecycle.coordinator()->handle(BerthixAppIntent::createProfile(QStringLiteral("Travel"))));
+    const QStringList order = lifecycle.coordinator()->adapters().configStore->profileOrder();
+    ASSERT_EQ(order.size(), 2);
+    const qsizetype active = order.indexOf(QStringLiteral("Travel"));
+    const qsizetype other = 1 - active;
+    auto *sidebar = child<BerthixProfileSidebarView>("Berthix.ProfileSidebar.List");
+    ASSERT_TRUE(runUntil([&] { return sidebar->rows().size() == 2 && sidebar->selectedRow() == active; }));
+
+    runTask(lifecycle.coordinator()->handle(BerthixAppIntent::beginEditing()));
+    runTask(lifecycle.coordinator()->handle(BerthixAppIntent::removeItem(0)));
+    ASSERT_TRUE(runUntil([&] { return lifecycle.commandAvailability().canCancelEditing; }));
+    QTest::mouseClick(sidebar->rows()[other], Qt::LeftButton, {}, QPoint(4, sidebar->rows()[other]->height() / 2));
+    ASSERT_TRUE(runUntil([&] { return sheetOn(window) != nullptr; })) << "the unsaved edits are asked about";
+    QZButton *back = sheetOn(window)->findChild<QZButton *>(QStringLiteral("return"));
+    ASSERT_NE(back, nullptr);
+    back->click();
+
+    EXPECT_TRUE(runUntil([&] { return sheetOn(window) == nullptr && sidebar->selectedRow() == active; }));
+    EXPECT_TRUE(sidebar->rows()[active]->isSelected());
+    EXPECT_FALSE(sidebar->rows()[other]->isSelected());
+    EXPECT_EQ(lifecycle.coordinator()->adapters().configStore->activeProfileName(), QStringLiteral("Travel"));
+    EXPECT_TRUE(isEditing());
+    runTask(lifecycle.stop());
+}
+
+TEST_F(MainWindowEndToEndTest, ARefusalAndAResultReachTheUserAsToastsWithoutTakingTheFocus)
+{
+    QWidget *window = startOverMailAndNotes();
+    ASSERT_TRUE(window);
+    QApplication::setActiveWindow(window);
+    QWidget *search = child<QWidget>("Berthix.Applications.Search");
+    lifecycle.focusSearchFromMenu();
+    QWidget *focused = QApplication::focusWidget();
+    ASSERT_TRUE(focused && search->isAncestorOf(focused));
+
+    runTask(lifecycle.coordinator()->handle(BerthixAppIntent::createProfile(QStringLiteral("Travel"))));
+    EXPECT_TRUE(runUntil([&] { return toast() && toast()->message == QStringLiteral("Profile created."); }));
+    const QString taken = lifecycle.coordinator()->adapters().configStore->profileOrder().constFirst();
+    runTask(lifecycle.coordinator()->handle(BerthixAppIntent::renameProfile(QStringLiteral("Travel"), taken)));
+    ASSERT_TRUE(
+        runUntil([&] { return toast() && toast()->message == QStringLiteral("The profile could not be renamed."); }));
+    EXPECT_EQ(toast()->priority, QZToastPriority::high);
+    EXPECT_EQ(QApplication::focusWidget(), focused) << "no message takes the focus";
+    EXPECT_EQ(QApplication::activeWindow(), window);
+    runTask(lifecycle.stop());
+}
+
+TEST_F(MainWindowEndToEndTest, WithoutAStatusItemClosingTheWindowAsksTheApplicationToQuit)
+{
+    QWidget *window = startOverMailAndNotes();
+    ASSERT_TRUE(window);
+    const BerthixMenuBarController &item =
+        static_cast<const BerthixMenuBarBridge &>(*lifecycle.coordinator()->adapters().surfaces.menuBar).controller();
+    ASSERT_FALSE(item.isAvailable()) << "the offscreen desktop has no status area";
+
+    // The application's quit request is what the delegate turns into the quit road; it reaches the application
+    // object only while its event loop runs.
+    struct QuitWatch : QObject
+    {
+        int requests = 0;
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            if (event->type() == QEvent::Quit && watched == QCoreApplication::instance()) {
+                ++requests;
+                QCoreApplication::exit(0);
+                return true;
+            }
+            return false;
+        }
+    } watch;
+    qApp->installEventFilter(&watch);
+    QTimer::singleShot(0, window, [window] { window->close(); });
+    QTimer::singleShot(BerthixTesting::patience(std::chrono::seconds(30)), qApp, [] { QCoreApplication::exit(1); });
+    QApplication::exec();
+    qApp->removeEventFilter(&watch);
+
+    EXPECT_EQ(watch.requests, 1);
+    EXPECT_TRUE(window->isVisible()) << "the window stays while the quit puts the Dock back";
     runTask(lifecycle.stop());
 }

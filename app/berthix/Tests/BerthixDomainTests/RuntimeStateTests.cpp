@@ -67,7 +67,12 @@ TEST(RuntimeState, EachIntentChangesItsOwnFieldsAndAnswersNothing)
         {"search", Intent::searchQueryChanged(u"  Sa "_s), [](BerthixRuntimeState &s) { s.searchQuery = u"  Sa "_s; }},
         {"undo availability", Intent::profileDeletionUndoAvailabilityChanged(true),
          [](BerthixRuntimeState &s) { s.canUndoProfileDeletion = true; }},
-        {"status", Intent::statusChanged(failure), [&failure](BerthixRuntimeState &s) { s.status = failure; }},
+        {"status", Intent::statusChanged(failure),
+         [&failure](BerthixRuntimeState &s) {
+             s.status = failure;
+             s.statusCount = 1;
+             s.recentStatuses = {failure};
+         }},
         {"scan started", Intent::scanStarted(),
          [](BerthixRuntimeState &s) { s.scannerState = BerthixScannerState::scanning(); }},
         {"end editing", Intent::endEditing(),

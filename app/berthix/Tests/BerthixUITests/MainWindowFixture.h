@@ -61,6 +61,14 @@ inline BerthixMainSnapshot sampleSnapshot()
     };
 }
 
+// The application told `status`, as the runtime records it in the next state.
+inline void tell(BerthixMainSnapshot &snapshot, const BerthixStatus &status)
+{
+    snapshot.status = status;
+    snapshot.recentStatuses.append(status);
+    ++snapshot.statusCount;
+}
+
 inline const QStringList sampleProfiles{QStringLiteral("Work"), QStringLiteral("Home")};
 
 // A shown main window whose intents and close requests are recorded.

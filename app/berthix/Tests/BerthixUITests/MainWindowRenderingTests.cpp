@@ -13,6 +13,7 @@
 #include <CoreUI/Content/CheckboxView.h>
 #include <CoreUI/Content/InlineStatusBanner.h>
 #include <CoreUI/Presentation/ActionPopover.h>
+#include <CoreUI/Presentation/ToastPresenter.h>
 #include <ModUser/ModUserIdentityBarView.h>
 
 #include <BerthixUI/AppGrid/AppGridView.h>
@@ -192,12 +193,11 @@ TEST_F(MainWindowTest, AnEqualStateRedrawsNothingAndNewNamesRedrawOnlyHeaderAndS
     EXPECT_TRUE(grid->emptyState()->isHidden());
 }
 
-TEST_F(MainWindowTest, TheStatusAreaShowsOnlyBannersAndUndoAndCollapsesWithoutThem)
+TEST_F(MainWindowTest, TheStatusAreaShowsTheSyncBannersAndUndoAndCollapsesWithoutThem)
 {
     QWidget *status = child("Berthix.DockEditor.Status");
     auto *banner = child<QZInlineStatusBanner>("Berthix.Status.Banner");
     BerthixMainSnapshot snapshot = sampleSnapshot();
-    snapshot.status = BerthixStatus::external(QStringLiteral("Layout saved"));
     push(snapshot);
     EXPECT_TRUE(status->isHidden());
 
@@ -219,9 +219,122 @@ TEST_F(MainWindowTest, TheStatusAreaShowsOnlyBannersAndUndoAndCollapsesWithoutTh
     push(snapshot);
     EXPECT_TRUE(banner->isHidden());
     EXPECT_TRUE(status->isHidden());
-    // The state's own message is drawn nowhere.
-    for (const QZTextLabel *label : window()->findChildren<QZTextLabel *>())
-        EXPECT_NE(label->text(), QStringLiteral("Layout saved"));
+}
+
+// The toast on screen, if any.
+std::optional<QZToastContent> shownToast(const QWidget *window)
+{
+    for (const QWidget *found : window->findChildren<QWidget *>(QStringLiteral("QZToastView"))) {
+        // Found by name: the view's class has no meta-object of its own to cast by.
+        if (const auto *view = dynamic_cast<const QZToastView *>(found); view && view->isVisible())
+            return view->content();
+    }
+    return std::nullopt;
+}
+
+TEST_F(MainWindowTest, EachKindOfStatusIsToldInItsOnePlace)
+{
+    const struct
+    {
+        const char *kind;
+        BerthixStatus status;
+        // The status line's style, or none when the status is not in the line.
+        std::optional<QZInlineStatusBannerStyle> line;
+        // The toast's priority, or none when the status is no toast.
+        std::optional<QZToastPriority> toast;
+        QString text;
+    } cases[] = {
+        {"result", BerthixStatus::localized(QStringLiteral("profile.created")), std::nullopt, QZToastPriority::normal,
+         QStringLiteral("Profile created.")},
+        {"progress", BerthixStatus::localized(QStringLiteral("coordinator.scanning_apps")),
+         QZInlineStatusBannerStyle::info, std::nullopt, QStringLiteral("Looking for apps…")},
+        {"failure", BerthixStatus::localized(QStringLiteral("coordinator.app_catalog_update_failed")),
+         QZInlineStatusBannerStyle::error, std::nullopt, QStringLiteral("The list of apps could not be updated.")},
+        {"failure from outside", BerthixStatus::external(QStringLiteral("Disk on fire")),
+         QZInlineStatusBannerStyle::error, std::nullopt, QStringLiteral("Disk on fire")},
+        {"refusal", BerthixStatus::localized(QStringLiteral("profile.rename_failed")), std::nullopt,
+         QZToastPriority::high, QStringLiteral("The profile could not be renamed.")},
+    };
+    auto *banner = child<QZInlineStatusBanner>("Berthix.Status.Banner");
+    BerthixMainSnapshot snapshot = sampleSnapshot();
+    push(snapshot);
+    const QWidget *focused = QApplication::focusWidget();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.kind);
+        tell(snapshot, c.status);
+        push(snapshot);
+        EXPECT_EQ(!banner->isHidden(), c.line.has_value());
+        EXPECT_EQ(!child("Berthix.DockEditor.Status")->isHidden(), c.line.has_value());
+        if (c.line) {
+            EXPECT_EQ(banner->content(), (QZInlineStatusBannerContent{*c.line, std::nullopt, c.text, std::nullopt}));
+        }
+        const std::optional<QZToastContent> toast = shownToast(window());
+        if (c.toast) {
+            ASSERT_TRUE(toast);
+            EXPECT_EQ(toast->message, c.text);
+            EXPECT_EQ(toast->priority, *c.toast);
+        } else {
+            EXPECT_TRUE(!toast || toast->message != c.text);
+        }
+    }
+    EXPECT_EQ(QApplication::focusWidget(), focused) << "no status takes the focus";
+}
+
+TEST_F(MainWindowTest, AStatusIsToldOnceWhateverElseChangesAndNotBesideItsSheetOrSyncBanner)
+{
+    auto *banner = child<QZInlineStatusBanner>("Berthix.Status.Banner");
+    BerthixMainSnapshot snapshot = sampleSnapshot();
+    tell(snapshot, BerthixStatus::localized(QStringLiteral("coordinator.scanning_apps")));
+    push(snapshot);
+    ASSERT_FALSE(banner->isHidden());
+
+    // A later state with the same status told: the line keeps it; a language change re-texts it and tells nothing.
+    snapshot.searchQuery = QStringLiteral("Ma");
+    push(snapshot);
+    controller->refreshLocalization();
+    EXPECT_EQ(banner->content().message, QStringLiteral("Looking for apps…"));
+    EXPECT_FALSE(shownToast(window()));
+
+    // The window's sheet already told this failure: neither a line nor a toast says it again.
+    const BerthixStatus failure = BerthixStatus::localized(QStringLiteral("coordinator.disk_full"));
+    controller->showError(failure);
+    tell(snapshot, failure);
+    push(snapshot);
+    EXPECT_TRUE(banner->isHidden());
+    answerSheet(QStringLiteral("okay"));
+
+    // Told again without a sheet, the same failure is in the line; as the sync's own failure, the sync banner says it.
+    tell(snapshot, failure);
+    push(snapshot);
+    EXPECT_EQ(banner->content().message, QStringLiteral("The disk is full. Free up some space and try again."));
+    EXPECT_EQ(banner->content().title, std::nullopt);
+    snapshot.dockSyncState = BerthixDockSyncState::failed(failure);
+    tell(snapshot, failure);
+    push(snapshot);
+    EXPECT_EQ(banner->content().title, QStringLiteral("The Dock Could Not Be Updated"));
+
+    // A result ends what the line said.
+    snapshot.dockSyncState = BerthixDockSyncState::applied(true);
+    tell(snapshot, BerthixStatus::localized(QStringLiteral("coordinator.dock_synced")));
+    push(snapshot);
+    EXPECT_TRUE(banner->isHidden());
+    ASSERT_TRUE(shownToast(window()));
+    EXPECT_EQ(shownToast(window())->message, QStringLiteral("The Dock was updated."));
+}
+
+TEST_F(MainWindowTest, StatusesToldBetweenTwoDrawingsAreEachToldInOrder)
+{
+    auto *banner = child<QZInlineStatusBanner>("Berthix.Status.Banner");
+    BerthixMainSnapshot snapshot = sampleSnapshot();
+    push(snapshot);
+    tell(snapshot, BerthixStatus::localized(QStringLiteral("profile.rename_failed")));
+    tell(snapshot, BerthixStatus::localized(QStringLiteral("coordinator.running_apps_changed")));
+    push(snapshot);
+
+    ASSERT_TRUE(shownToast(window())) << "the refusal, though a newer status came before the window drew";
+    EXPECT_EQ(shownToast(window())->message, QStringLiteral("The profile could not be renamed."));
+    EXPECT_FALSE(banner->isHidden());
+    EXPECT_EQ(banner->content().message, QStringLiteral("Running apps changed."));
 }
 
 TEST_F(MainWindowTest, EditingSwapsTheHeaderButtonsAndShowsTheTrayOnlyWithHiddenItems)

@@ -126,6 +126,22 @@ TEST_F(ProfileSidebarTest, ClickingAnotherCardSwitchesAndTheActiveOneNothing)
     EXPECT_EQ(calls, texts({"switch Work"}));
 }
 
+TEST_F(ProfileSidebarTest, ASwitchThatDidNotHappenLeavesTheActiveCardSelectedAfterTheNextUpdate)
+{
+    const QList<BerthixProfileCardSnapshot> cards{card("Work"), card("Home"), card("Travel")};
+    show(cards, QStringLiteral("Work"));
+    click(sidebar.rows()[2]);
+    ASSERT_EQ(calls, texts({"switch Travel"}));
+    EXPECT_EQ(sidebar.selectedRow(), 2) << "the clicked card, until the application answers";
+
+    // Declined or refused: the same state comes back, and the selection with it.
+    show(cards, QStringLiteral("Work"));
+    EXPECT_EQ(sidebar.selectedRow(), 0);
+    EXPECT_TRUE(sidebar.rows()[0]->isSelected());
+    EXPECT_FALSE(sidebar.rows()[2]->isSelected());
+    EXPECT_EQ(calls, texts({"switch Travel"})) << "bringing the selection back switches nothing";
+}
+
 TEST_F(ProfileSidebarTest, OffersDeleteOnlyBesideAnotherProfile)
 {
     show({card("Work")}, QStringLiteral("Work"));

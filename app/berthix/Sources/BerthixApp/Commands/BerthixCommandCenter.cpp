@@ -50,6 +50,8 @@ QList<CommandRow> commandRows()
          BerthixMenuAction::toggleEditing},
         {"layout.cancel", Key::menuCancelEditing, Key::menuFile, escape, QZCommandRole::normal,
          [](const BerthixCommandAvailability &a) { return a.canCancelEditing; }, BerthixMenuAction::cancelEditing},
+        {"scan-folders.open", Key::menuScanFolders, Key::menuFile, std::nullopt, QZCommandRole::normal, nullptr,
+         BerthixMenuAction::openScanPaths},
         {"icon.style", Key::menuIconStyle, Key::menuFile, std::nullopt, QZCommandRole::normal,
          [](const BerthixCommandAvailability &a) { return a.canOpenIconStyle; }, BerthixMenuAction::openIconSettings},
         {"search.focus", Key::menuFocusSearch, Key::menuView, QZKeyboardShortcut(QStringLiteral("f")),

@@ -19,6 +19,7 @@ enum class BerthixMenuAction : std::uint8_t {
     toggleEditing,
     cancelEditing,
     openIconSettings,
+    openScanPaths,
     focusSearch,
     sendFeedback,
     exportDiagnostics,

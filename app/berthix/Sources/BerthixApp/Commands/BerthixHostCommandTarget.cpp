@@ -46,6 +46,8 @@ void BerthixHostCommandTarget::perform(BerthixMenuAction action)
         return host.cancelEditingFromApplicationMenu();
     case BerthixMenuAction::openIconSettings:
         return host.openIconSettingsFromApplicationMenu();
+    case BerthixMenuAction::openScanPaths:
+        return host.openScanPathsFromApplicationMenu();
     case BerthixMenuAction::focusSearch:
         return host.focusSearchFromApplicationMenu();
     case BerthixMenuAction::sendFeedback:

@@ -16,7 +16,8 @@ struct HostHolder
 
 // The application's delegate: builds the host for the life of the process and hands the delegate base the hooks
 // that reach the host's crash service and analytics, and gives the application its icon. Closing the last window
-// leaves the application running.
+// leaves the application running where its menu-bar item brings the window back; without the item, the main window's
+// close is the application's quit (the lifecycle's).
 class BerthixAppDelegate final
     : private BerthixAppDelegateDetail::HostHolder
     , public QZApplicationDelegateBase

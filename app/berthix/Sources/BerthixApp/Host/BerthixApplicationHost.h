@@ -115,6 +115,7 @@ public:
     void toggleEditingFromApplicationMenu();
     void cancelEditingFromApplicationMenu();
     void openIconSettingsFromApplicationMenu();
+    void openScanPathsFromApplicationMenu();
     void focusSearchFromApplicationMenu();
     void sendFeedbackFromApplicationMenu();
     void showAboutFromApplicationMenu();

@@ -51,6 +51,7 @@ std::array<QString, keyCount> rawValues()
         QStringLiteral("menu.save_layout"),
         QStringLiteral("menu.cancel_editing"),
         QStringLiteral("menu.icon_style"),
+        QStringLiteral("menu.scan_folders"),
         QStringLiteral("menu.edit"),
         QStringLiteral("menu.undo"),
         QStringLiteral("menu.redo"),

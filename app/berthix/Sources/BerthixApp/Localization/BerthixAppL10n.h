@@ -52,6 +52,7 @@ enum class Key : std::uint8_t {
     menuSaveLayout,
     menuCancelEditing,
     menuIconStyle,
+    menuScanFolders,
     menuEdit,
     menuUndo,
     menuRedo,
@@ -76,7 +77,7 @@ enum class Key : std::uint8_t {
     commandUnavailable,
 };
 
-inline constexpr int keyCount = 63;
+inline constexpr int keyCount = 64;
 
 // The key string of the table.
 QString rawValue(Key key);

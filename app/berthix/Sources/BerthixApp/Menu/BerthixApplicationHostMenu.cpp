@@ -69,6 +69,12 @@ void BerthixApplicationHost::openIconSettingsFromApplicationMenu()
         m_lifecycle->openIconSettingsFromMenu();
 }
 
+void BerthixApplicationHost::openScanPathsFromApplicationMenu()
+{
+    if (m_lifecycle)
+        m_lifecycle->openScanPathsFromMenu();
+}
+
 void BerthixApplicationHost::focusSearchFromApplicationMenu()
 {
     if (m_lifecycle)

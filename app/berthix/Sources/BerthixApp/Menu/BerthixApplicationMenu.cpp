@@ -115,10 +115,10 @@ void BerthixApplicationMenu::install(QZCommandCatalog &catalog, bool offersIconS
             m_mainWindowItems.append(item);
         }
     }
-    if (offersIconSettings) {
-        file->addSeparator();
+    file->addSeparator();
+    commandItem(file, "scan-folders.open");
+    if (offersIconSettings)
         commandItem(file, "icon.style");
-    }
 
     addEditItems(newMenu(resolve(Key::menuEdit)));
 

@@ -37,8 +37,11 @@ QCoro::Task<void> BerthixAppCoordinator::switchProfile(BerthixOperationContext c
 {
     const auto self = shared_from_this();
     QCoro::Task<bool> resolving = resolveUnsavedChangesBeforeContinuing(context);
-    if (!co_await std::move(resolving))
+    if (!co_await std::move(resolving)) {
+        // Nothing changed, yet the window is drawn again: its sidebar still shows the card the user clicked.
+        m_adapters.configStore->invalidateSnapshot();
         co_return;
+    }
     const QZAnalyticsOperation analytics =
         m_adapters.analyticsReporter.beginOperation(BerthixAnalytics::profileApplyResult, QString(), QString(), {});
     const BerthixProfileOperationResult result = m_profileCoordinator->switchProfile(name);

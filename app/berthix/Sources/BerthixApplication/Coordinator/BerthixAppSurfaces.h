@@ -59,6 +59,7 @@ public:
     virtual void cancelEditingCommand() = 0;
     virtual void focusSearchCommand() = 0;
     virtual void openIconSettingsCommand() = 0;
+    virtual void openScanPathsCommand() = 0;
     // Every text again in the language now in force.
     virtual void refreshLocalization() = 0;
     // The identity bar's content, as the host resolves it from the account.

@@ -1,10 +1,12 @@
 #include "BerthixLifecycle.h"
 
 #include <BerthixApplication/Coordinator/BerthixAppCoordinator.h>
+#include <BerthixApplication/Reporting/BerthixAppEvent.h>
 #include <BerthixApplication/Runtime/BerthixRuntime.h>
 #include <BerthixApplication/Windows/BerthixMainWindowBridge.h>
 #include <BerthixApplication/Windows/BerthixMenuBarBridge.h>
 #include <BerthixApplication/Windows/BerthixWindowStackBridge.h>
+#include <BerthixUI/MainWindow/MenuBarController.h>
 
 #include <CoreUI/PageStack/PageStackWindowController.h>
 #include <CoreUI/WindowStack/WindowStackController.h>
@@ -75,12 +77,16 @@ QCoro::Task<void> BerthixLifecycle::start(std::stop_token token)
         adapters.surfaces.mainWindow = window;
         adapters.surfaces.dialogs = window;
         // A click on the item brings the main window back as a reopen does; its quit item is the application's quit.
-        adapters.surfaces.menuBar = std::make_shared<BerthixMenuBarBridge>(
+        auto menuBar = std::make_shared<BerthixMenuBarBridge>(
             [self] {
                 if (self)
                     self->reopen();
             },
             m_surfaces.requestTermination);
+        // Without the item nothing would bring a closed window back while the process still manages the Dock.
+        if (!menuBar->controller().isAvailable() && m_surfaces.requestTermination)
+            window->quitOnClose(m_surfaces.requestTermination);
+        adapters.surfaces.menuBar = std::move(menuBar);
         adapters.surfaces.iconSettingsPageStack = std::make_shared<QZPageStackWindowController>(
             QString(BerthixWindowStackNode::iconSettings), QString(), *m_windowStackController,
             QZWindowStackNodeID(QString(BerthixWindowStackNode::iconSettings)),
@@ -168,7 +174,10 @@ void BerthixLifecycle::updateIdentity(const ModUserIdentityPresentation &present
 
 void BerthixLifecycle::reopen()
 {
+    if (!m_coordinator)
+        return;
     returnToRoot(false);
+    BerthixDiagnostics::record(BerthixAppEvent::windowReopened);
 }
 
 void BerthixLifecycle::prepareForRequiredUpdate()
@@ -230,6 +239,12 @@ void BerthixLifecycle::focusSearchFromMenu()
 {
     if (BerthixMainWindowSurface *main = window())
         main->focusSearchCommand();
+}
+
+void BerthixLifecycle::openScanPathsFromMenu()
+{
+    if (BerthixMainWindowSurface *main = window())
+        main->openScanPathsCommand();
 }
 
 void BerthixLifecycle::openIconSettingsFromMenu()

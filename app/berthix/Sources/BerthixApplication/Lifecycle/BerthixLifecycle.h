@@ -66,6 +66,7 @@ public:
     void cancelEditingFromMenu();
     void focusSearchFromMenu();
     void openIconSettingsFromMenu();
+    void openScanPathsFromMenu();
 
     const std::shared_ptr<BerthixAppCoordinator> &coordinator() const { return m_coordinator; }
 

@@ -27,6 +27,7 @@ const std::array definitions{
     EventDefinition{progress, lifecycle, L("start.completed"), std::nullopt},
     EventDefinition{progress, lifecycle, L("stop.started"), std::nullopt},
     EventDefinition{progress, lifecycle, L("stop.completed"), std::nullopt},
+    EventDefinition{progress, lifecycle, L("window.reopened"), std::nullopt},
     EventDefinition{progress, intent, L("received"), std::nullopt},
     EventDefinition{progress, intent, L("completed"), std::nullopt},
     EventDefinition{progress, dock, L("activation.started"), std::nullopt},

@@ -13,6 +13,7 @@ enum class BerthixAppEvent {
     startCompleted,
     stopStarted,
     stopCompleted,
+    windowReopened,
     intentReceived,
     intentCompleted,
     activationStarted,

@@ -12,7 +12,10 @@ const QString configLaneLabel = QStringLiteral("config");
 
 BerthixMainSnapshot deriveMainSnapshot(const BerthixDockState &state)
 {
-    return state.appState(std::nullopt).makeSnapshot(std::nullopt);
+    BerthixMainSnapshot snapshot = state.appState(std::nullopt).makeSnapshot(std::nullopt);
+    snapshot.statusCount = state.runtime.statusCount;
+    snapshot.recentStatuses = state.runtime.recentStatuses;
+    return snapshot;
 }
 
 } // namespace

@@ -26,6 +26,11 @@ BerthixMainWindowBridge::BerthixMainWindowBridge(QZWindowStackController *window
 
 BerthixMainWindowBridge::~BerthixMainWindowBridge() = default;
 
+void BerthixMainWindowBridge::quitOnClose(std::function<void()> requestTermination)
+{
+    m_controller->onCloseRequested = std::move(requestTermination);
+}
+
 QWidget *BerthixMainWindowBridge::window() const
 {
     return m_controller->window();
@@ -91,6 +96,11 @@ void BerthixMainWindowBridge::focusSearchCommand()
 void BerthixMainWindowBridge::openIconSettingsCommand()
 {
     m_controller->openIconSettingsCommand();
+}
+
+void BerthixMainWindowBridge::openScanPathsCommand()
+{
+    m_controller->openScanPathsCommand();
 }
 
 void BerthixMainWindowBridge::refreshLocalization()

@@ -5,6 +5,7 @@
 #include <BerthixUI/DockStrip/DockImageProvider.h>
 #include <ModUser/ModUserAvatarLoader.h>
 
+#include <functional>
 #include <memory>
 
 class BerthixMainWindowController;
@@ -26,6 +27,9 @@ public:
     BerthixMainWindowBridge &operator=(const BerthixMainWindowBridge &) = delete;
 
     BerthixMainWindowController &controller() const { return *m_controller; }
+    // Where nothing would bring a closed window back, its close button quits instead of leaving the node: the window
+    // stays while the quit puts the user's Dock back, and is there again should the quit not go through.
+    void quitOnClose(std::function<void()> requestTermination);
 
     QWidget *window() const override;
     void setIntentSink(IntentSink sink) override;
@@ -41,6 +45,7 @@ public:
     void cancelEditingCommand() override;
     void focusSearchCommand() override;
     void openIconSettingsCommand() override;
+    void openScanPathsCommand() override;
     void refreshLocalization() override;
 
     void showError(const BerthixStatus &status) override;

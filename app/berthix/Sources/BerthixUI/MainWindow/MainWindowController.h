@@ -6,6 +6,7 @@
 
 #include <QCoro/QCoroTask>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -49,10 +50,11 @@ class QZWindowStackController;
 //
 // The application layer pushes complete states through `update`; every gesture comes back as one intent through
 // `onIntent`, and a close request through `onCloseRequested`. Regions are redrawn only when their slice of the
-// snapshot changed, and controls set from a snapshot raise nothing. The status area shows the sync-failure and
-// needs-configuration banners and the undo button only: the snapshot's status message is drawn nowhere. Questions
-// to the user (prompts, confirmations, choosers) are window-modal sheets awaited in tasks that hold the controller
-// weakly. Closing the window never quits the program. Main thread only.
+// snapshot changed, and controls set from a snapshot raise nothing. The status area holds the undo button and the
+// status line: the sync-failure and needs-configuration banners, else the last status told while it is work under way
+// or a failure. Results and refusals are toasts; every status is told once, in one place, without taking the focus.
+// Questions to the user (prompts, confirmations, choosers) are window-modal sheets awaited in tasks that hold the
+// controller weakly. Closing the window never quits the program. Main thread only.
 class BerthixMainWindowController final : public QObject
 {
 public:
@@ -104,6 +106,7 @@ public:
     void cancelEditingCommand();
     void focusSearchCommand();
     void openIconSettingsCommand();
+    void openScanPathsCommand();
 
     // Save, discard or keep editing; keep editing also without a window or when the sheet ends otherwise.
     QCoro::Task<BerthixUnsavedChangesResolution> resolveUnsavedChanges(std::optional<QString> message = std::nullopt);
@@ -132,6 +135,10 @@ private:
     void updateMainControls(const BerthixMainSnapshot &snapshot);
     void updateCommandState(const BerthixMainSnapshot &snapshot);
     void updateStatusBanner(const BerthixDockSyncState &state);
+    // Each status not told yet goes to its one place, in order; a status already in a sheet or in the sync banner
+    // goes nowhere.
+    void tellStatuses(const BerthixMainSnapshot &snapshot);
+    void tellStatus(const BerthixStatus &status, const BerthixDockSyncState &dockSyncState);
     void updateStatusStackVisibility();
     void scheduleDeferredClose();
 
@@ -196,6 +203,11 @@ private:
     bool m_lastIsEditingLayout = false;
     BerthixDockPresentationSettings m_dockPresentationSettings;
     std::unique_ptr<QZToastPresenter> m_toastPresenter;
+    // The count of the last status told, the status last put in a sheet until the next status is told, and what the
+    // status line shows when no sync banner takes it.
+    std::optional<std::uint64_t> m_toldStatusCount;
+    std::optional<BerthixStatus> m_statusInSheet;
+    std::optional<BerthixStatus> m_statusLineStatus;
     std::unique_ptr<BerthixRestorationProgressWindowController> m_restorationController;
     bool m_closeAfterEditingResolution = false;
     bool m_hasPresentedWindow = false;

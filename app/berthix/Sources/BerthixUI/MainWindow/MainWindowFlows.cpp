@@ -74,6 +74,8 @@ QStringList iconNameFilters()
 
 void BerthixMainWindowController::showError(const BerthixStatus &status)
 {
+    // The same status told next is this sheet's event: no second message for it.
+    m_statusInSheet = status;
     const QPointer<QWidget> host(window());
     QZAsyncDialogContent content{text(Key::coordinatorActionFailed),
                                  BerthixUI::localizedText(status),
@@ -193,6 +195,11 @@ void BerthixMainWindowController::focusSearchCommand()
 }
 
 void BerthixMainWindowController::openIconSettingsCommand() {}
+
+void BerthixMainWindowController::openScanPathsCommand()
+{
+    raise(BerthixAppIntent::openScanPaths());
+}
 
 void BerthixMainWindowController::toggleEditMode()
 {

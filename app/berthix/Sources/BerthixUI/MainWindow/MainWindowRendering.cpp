@@ -2,6 +2,8 @@
 
 #include <QtCore/QTimer>
 
+#include <algorithm>
+
 #include <CoreUI/Components/Button.h>
 #include <CoreUI/Components/IconButton.h>
 #include <CoreUI/Components/PopupSelector.h>
@@ -22,12 +24,15 @@
 #include <BerthixUI/ProfileSidebar/ProfileSidebarView.h>
 
 #include "MainWindowController.h"
+#include "StatusPresentation.h"
 
 namespace {
 
 using BerthixL10n::Key;
 
 using BerthixL10n::text;
+
+constexpr double refusalToastSeconds = 5.0;
 
 QSet<QString> bundleIDsOf(const QList<BerthixDockApp> &apps)
 {
@@ -62,14 +67,14 @@ void BerthixMainWindowController::update(const BerthixMainSnapshot &snapshot, co
         updateCommandState(snapshot);
     }
 
-    if (!previous || previous->profileSlice() != snapshot.profileSlice() || namesChanged || !settingsEqual) {
-        QList<BerthixProfileCardSnapshot> cards;
-        for (const BerthixProfilePreviewSnapshot &preview : snapshot.profilePreviews)
-            cards.append({preview.name, preview.configuredItems, preview.createdAt, snapshot.iconRevision,
-                          dockPresentationSettings});
-        m_profileSidebar->update(cards, activeProfile, true, !isEditing, !isEditing,
-                                 BerthixDomain::plainTexts(snapshot.customIconBundleIDs));
-    }
+    // Every state reaches the sidebar, an unchanged one too: a switch that did not happen must not leave the
+    // clicked card selected beside the active profile's header.
+    QList<BerthixProfileCardSnapshot> cards;
+    for (const BerthixProfilePreviewSnapshot &preview : snapshot.profilePreviews)
+        cards.append({preview.name, preview.configuredItems, preview.createdAt, snapshot.iconRevision,
+                      dockPresentationSettings});
+    m_profileSidebar->update(cards, activeProfile, true, !isEditing, !isEditing,
+                             BerthixDomain::plainTexts(snapshot.customIconBundleIDs));
 
     if (!previous || previous->dockSlice() != snapshot.dockSlice() || !settingsEqual) {
         const QSet<QString> running = BerthixDomain::plainTexts(snapshot.runningBundleIDs);
@@ -85,6 +90,8 @@ void BerthixMainWindowController::update(const BerthixMainSnapshot &snapshot, co
         m_appGrid->update(snapshot.installedApps, BerthixDomain::plainTexts(snapshot.runningBundleIDs),
                           bundleIDsOf(snapshot.configuredApps), snapshot.iconRevision, isEditing,
                           snapshot.gridSlice().hasCatalogContent, snapshot.isCatalogLoading);
+
+    tellStatuses(snapshot);
 
     if (m_closeAfterEditingResolution && !isEditing) {
         m_closeAfterEditingResolution = false;
@@ -175,8 +182,54 @@ void BerthixMainWindowController::updateStatusBanner(const BerthixDockSyncState 
         m_statusBanner->update({QZInlineStatusBannerStyle::warning, text(Key::mainSyncNeedsConfiguration),
                                 text(Key::mainSyncNeedsConfigurationDetail), std::nullopt});
         m_statusBanner->show();
+    } else if (m_statusLineStatus) {
+        const bool failed = BerthixUI::statusKind(*m_statusLineStatus) == BerthixStatusKind::failure;
+        m_statusBanner->update({failed ? QZInlineStatusBannerStyle::error : QZInlineStatusBannerStyle::info,
+                                std::nullopt, BerthixUI::localizedText(*m_statusLineStatus), std::nullopt},
+                               failed ? QZInlineStatusBannerAnnouncementPolicy::normal
+                                      : QZInlineStatusBannerAnnouncementPolicy::low);
+        m_statusBanner->show();
     } else {
         m_statusBanner->hide();
+    }
+}
+
+void BerthixMainWindowController::tellStatuses(const BerthixMainSnapshot &snapshot)
+{
+    if (m_toldStatusCount == snapshot.statusCount)
+        return;
+    // The first state drawn tells its newest status only: what came before the window is no news.
+    const std::uint64_t unseen = m_toldStatusCount ? snapshot.statusCount - *m_toldStatusCount : 1;
+    m_toldStatusCount = snapshot.statusCount;
+    const qsizetype count = snapshot.recentStatuses.size();
+    for (qsizetype index = count - qsizetype(std::min<std::uint64_t>(unseen, count)); index < count; ++index)
+        tellStatus(snapshot.recentStatuses[index], snapshot.dockSyncState);
+    updateStatusBanner(snapshot.dockSyncState);
+    updateStatusStackVisibility();
+}
+
+void BerthixMainWindowController::tellStatus(const BerthixStatus &status, const BerthixDockSyncState &dockSyncState)
+{
+    const auto *syncFailure = std::get_if<BerthixDockSyncState::Failed>(&dockSyncState.value());
+    const bool toldElsewhere =
+        std::exchange(m_statusInSheet, std::nullopt) == status || (syncFailure && syncFailure->status == status);
+    m_statusLineStatus.reset();
+    const std::optional<BerthixStatusKind> kind = BerthixUI::statusKind(status);
+    if (!kind || toldElsewhere)
+        return;
+    switch (*kind) {
+    case BerthixStatusKind::progress:
+    case BerthixStatusKind::failure:
+        m_statusLineStatus = status;
+        break;
+    case BerthixStatusKind::result:
+        showToast(BerthixUI::localizedText(status));
+        break;
+    case BerthixStatusKind::refusal:
+        // Longer than a result, and not replaced by one: the user reads why nothing happened.
+        if (m_toastPresenter)
+            m_toastPresenter->show({BerthixUI::localizedText(status), QZToastPriority::high, refusalToastSeconds});
+        break;
     }
 }
 

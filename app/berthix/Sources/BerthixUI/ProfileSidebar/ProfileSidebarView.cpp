@@ -63,8 +63,13 @@ void BerthixProfileSidebarView::update(const QList<BerthixProfileCardSnapshot> &
     const bool itemActionsChanged = areItemActionsEnabled != m_areItemActionsEnabled;
     const bool addChanged = isAddProfileEnabled != m_isAddProfileEnabled;
     const bool customIconsChanged = customIconBundleIDs != m_customIconBundleIDs;
-    if (!cardsChanged && !activeChanged && !enabledChanged && !itemActionsChanged && !addChanged && !customIconsChanged)
+    if (!cardsChanged && !activeChanged && !enabledChanged && !itemActionsChanged && !addChanged
+        && !customIconsChanged) {
+        // A switch the application did not make (declined or refused) leaves the clicked card selected until here.
+        if (m_selectedRow != activeRow())
+            selectActiveProfile();
         return;
+    }
     const bool countChanged = cards.size() != m_snapshots.size();
     m_snapshots = cards;
     m_activeProfile = activeProfile;
@@ -195,15 +200,21 @@ void BerthixProfileSidebarView::trackTableWidth()
     updateRowHeights();
 }
 
-// The first card of the active name; with none, the selection stays as it is.
-void BerthixProfileSidebarView::selectActiveProfile()
+std::optional<qsizetype> BerthixProfileSidebarView::activeRow() const
 {
     for (qsizetype row = 0; row < m_snapshots.size(); ++row) {
-        if (m_snapshots[row].name == m_activeProfile) {
-            setSelectedRow(row);
-            m_scrollArea->ensureWidgetVisible(m_rows[row], 0, 0);
-            return;
-        }
+        if (m_snapshots[row].name == m_activeProfile)
+            return row;
+    }
+    return std::nullopt;
+}
+
+// With no card of the active name, the selection stays as it is.
+void BerthixProfileSidebarView::selectActiveProfile()
+{
+    if (const std::optional<qsizetype> row = activeRow()) {
+        setSelectedRow(*row);
+        m_scrollArea->ensureWidgetVisible(m_rows[*row], 0, 0);
     }
 }
 

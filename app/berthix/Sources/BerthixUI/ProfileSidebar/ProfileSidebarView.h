@@ -16,8 +16,9 @@ class QVBoxLayout;
 
 // The user's Dock profiles, one card each in the order given, then a row that adds one. The active profile's card
 // is kept selected; choosing another card, a card's Rename or Delete, and the add row leave through the hooks and
-// change nothing here until the next update. Profiles are few: every card is a row widget, rebuilt only when their
-// number changes and otherwise refreshed in place. Main thread only.
+// change nothing here until the next update, which selects the active card again whatever else it brings. Profiles
+// are few: every card is a row widget, rebuilt only when their number changes and otherwise refreshed in place. Main
+// thread only.
 class BerthixProfileSidebarView final : public QWidget
 {
 public:
@@ -31,7 +32,7 @@ public:
 
     // Also refreshes every card's miniature with it.
     void setImageProvider(BerthixDockImageProvider imageProvider);
-    // Equal state changes nothing at all.
+    // Equal state redraws nothing; it only brings the selection back to the active card where a click moved it.
     void update(const QList<BerthixProfileCardSnapshot> &cards, const QString &activeProfile, bool isEnabled,
                 bool areItemActionsEnabled, bool isAddProfileEnabled, const QSet<QString> &customIconBundleIDs);
     using QWidget::update;
@@ -57,6 +58,8 @@ private:
     void updateVisibleAddCell();
     void updateRowHeights();
     void trackTableWidth();
+    // The first card of the active name.
+    std::optional<qsizetype> activeRow() const;
     void selectActiveProfile();
     void setSelectedRow(std::optional<qsizetype> row);
     // The user's choice of a row: the add row adds, another card switches.

@@ -1,0 +1,118 @@
+#include "BerthixSingleInstance.h"
+
+#include <HostPaths/HostPaths.h>
+
+#include <QCryptographicHash>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QThread>
+
+#include <algorithm>
+
+namespace {
+
+const QByteArray reopenRequest = QByteArrayLiteral("reopen\n");
+const QByteArray requestTaken = QByteArrayLiteral("ok\n");
+
+QString lockFileIn(const HostPaths &paths)
+{
+    QDir().mkpath(paths.runDirectory());
+    return QDir(paths.runDirectory()).filePath(QStringLiteral("Berthix.lock"));
+}
+
+// A socket path inside the root could pass the system's limit on its length: the name is a digest of the root and
+// the user, in the system's folder for temporary files.
+QString serverNameFor(const HostPaths &paths)
+{
+    const QByteArray scope = (QDir(paths.root()).absolutePath() + u'\n' + HostPaths::currentUserName()).toUtf8();
+    return QStringLiteral("berthix-")
+           + QString::fromLatin1(QCryptographicHash::hash(scope, QCryptographicHash::Sha256).toHex().left(24));
+}
+
+int remainingMilliseconds(const QDeadlineTimer &deadline)
+{
+    return int(std::max<qint64>(deadline.remainingTime(), 0));
+}
+
+// Whether the instance answered that it took the request before the deadline.
+bool takenBy(QLocalSocket &socket, const QDeadlineTimer &deadline)
+{
+    while (!socket.canReadLine()) {
+        if (!socket.waitForReadyRead(remainingMilliseconds(deadline)))
+            return false;
+    }
+    return socket.readLine() == requestTaken;
+}
+
+} // namespace
+
+BerthixSingleInstance::BerthixSingleInstance(const std::optional<QString> &hostRoot, QObject *parent)
+    : BerthixSingleInstance(hostRoot ? HostPaths(*hostRoot, HostPaths::currentUserName()) : HostPaths::processDefault(),
+                            parent)
+{
+}
+
+BerthixSingleInstance::BerthixSingleInstance(const HostPaths &paths, QObject *parent)
+    : QObject(parent)
+    , m_lock(lockFileIn(paths))
+    , m_serverName(serverNameFor(paths))
+{
+    // Only a lock whose process has gone is stale: a running instance keeps its lock however long it runs.
+    m_lock.setStaleLockTime(0);
+}
+
+BerthixSingleInstance::~BerthixSingleInstance()
+{
+    if (m_server)
+        m_server->close();
+}
+
+bool BerthixSingleInstance::claim()
+{
+    if (!m_lock.tryLock(0))
+        return false;
+    // Whatever socket is left under the name belongs to an instance that is gone: the lock says so.
+    QLocalServer::removeServer(m_serverName);
+    m_server = new QLocalServer(this);
+    m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    connect(m_server, &QLocalServer::newConnection, this, &BerthixSingleInstance::serve);
+    m_server->listen(m_serverName);
+    return true;
+}
+
+void BerthixSingleInstance::serve()
+{
+    while (QLocalSocket *connection = m_server->nextPendingConnection()) {
+        connect(connection, &QLocalSocket::disconnected, connection, &QObject::deleteLater);
+        connect(connection, &QLocalSocket::readyRead, this, [this, connection] {
+            if (!connection->canReadLine())
+                return;
+            const QByteArray request = connection->readLine();
+            if (request == reopenRequest) {
+                connection->write(requestTaken);
+                connection->flush();
+                if (onReopen)
+                    onReopen();
+            }
+            connection->disconnectFromServer();
+        });
+    }
+}
+
+bool BerthixSingleInstance::requestReopen(std::chrono::milliseconds patience) const
+{
+    const QDeadlineTimer deadline(patience);
+    // The instance holding the lock may still be on its way to listening: ask again until it answers.
+    while (!deadline.hasExpired()) {
+        QLocalSocket socket;
+        socket.connectToServer(m_serverName);
+        if (socket.waitForConnected(remainingMilliseconds(deadline))) {
+            socket.write(reopenRequest);
+            return socket.waitForBytesWritten(remainingMilliseconds(deadline)) && takenBy(socket, deadline);
+        }
+        QThread::msleep(50);
+    }
+    return false;
+}
