@@ -285,6 +285,10 @@ TEST_F(MainWindowTest, AStatusIsToldOnceWhateverElseChangesAndNotBesideItsSheetO
     auto *banner = child<QZInlineStatusBanner>("Berthix.Status.Banner");
     BerthixMainSnapshot snapshot = sampleSnapshot();
     tell(snapshot, BerthixStatus::localized(QStringLiteral("coordinator.scanning_apps")));
+    snapshot.isCatalogLoading = true;
+    push(snapshot);
+    EXPECT_TRUE(banner->isHidden()) << "while the catalog is first read, the grid says that it is looking for apps";
+    snapshot.isCatalogLoading = false;
     push(snapshot);
     ASSERT_FALSE(banner->isHidden());
 

@@ -134,7 +134,7 @@ private:
     // Rendering.
     void updateMainControls(const BerthixMainSnapshot &snapshot);
     void updateCommandState(const BerthixMainSnapshot &snapshot);
-    void updateStatusBanner(const BerthixDockSyncState &state);
+    void updateStatusBanner(const BerthixDockSyncState &state, bool catalogLoading);
     // Each status not told yet goes to its one place, in order; a status already in a sheet or in the sync banner
     // goes nowhere.
     void tellStatuses(const BerthixMainSnapshot &snapshot);

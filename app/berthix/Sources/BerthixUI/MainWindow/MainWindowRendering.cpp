@@ -92,6 +92,11 @@ void BerthixMainWindowController::update(const BerthixMainSnapshot &snapshot, co
                           snapshot.gridSlice().hasCatalogContent, snapshot.isCatalogLoading);
 
     tellStatuses(snapshot);
+    if (previous && previous->isCatalogLoading != snapshot.isCatalogLoading) {
+        // The line takes back what the grid said while it was looking for apps, or leaves it to the grid.
+        updateStatusBanner(snapshot.dockSyncState, snapshot.isCatalogLoading);
+        updateStatusStackVisibility();
+    }
 
     if (m_closeAfterEditingResolution && !isEditing) {
         m_closeAfterEditingResolution = false;
@@ -129,7 +134,7 @@ void BerthixMainWindowController::updateMainControls(const BerthixMainSnapshot &
     m_appSortPopup->setSelectedID(toRaw(berthixSortModeFromStored(snapshot.gridSortMode, BerthixSortMode::recent)));
     m_isUpdatingControls = false;
 
-    updateStatusBanner(snapshot.dockSyncState);
+    updateStatusBanner(snapshot.dockSyncState, snapshot.isCatalogLoading);
     m_undoProfileButton->setHidden(!snapshot.canUndoProfileDeletion);
     updateStatusStackVisibility();
 
@@ -172,8 +177,11 @@ void BerthixMainWindowController::updateCommandState(const BerthixMainSnapshot &
     m_searchField->setEnabled(true);
 }
 
-void BerthixMainWindowController::updateStatusBanner(const BerthixDockSyncState &state)
+void BerthixMainWindowController::updateStatusBanner(const BerthixDockSyncState &state, bool catalogLoading)
 {
+    // While the catalog is first read the grid itself says that it is looking for apps.
+    const bool toldByTheGrid = catalogLoading && m_statusLineStatus
+                               && *m_statusLineStatus == BerthixUI::localized(Key::coordinatorScanningApps);
     if (const auto *failed = std::get_if<BerthixDockSyncState::Failed>(&state.value())) {
         m_statusBanner->update({QZInlineStatusBannerStyle::error, text(Key::mainSyncFailureTitle),
                                 BerthixUI::localizedText(failed->status), std::nullopt});
@@ -182,7 +190,7 @@ void BerthixMainWindowController::updateStatusBanner(const BerthixDockSyncState 
         m_statusBanner->update({QZInlineStatusBannerStyle::warning, text(Key::mainSyncNeedsConfiguration),
                                 text(Key::mainSyncNeedsConfigurationDetail), std::nullopt});
         m_statusBanner->show();
-    } else if (m_statusLineStatus) {
+    } else if (m_statusLineStatus && !toldByTheGrid) {
         const bool failed = BerthixUI::statusKind(*m_statusLineStatus) == BerthixStatusKind::failure;
         m_statusBanner->update({failed ? QZInlineStatusBannerStyle::error : QZInlineStatusBannerStyle::info,
                                 std::nullopt, BerthixUI::localizedText(*m_statusLineStatus), std::nullopt},
@@ -204,7 +212,7 @@ void BerthixMainWindowController::tellStatuses(const BerthixMainSnapshot &snapsh
     const qsizetype count = snapshot.recentStatuses.size();
     for (qsizetype index = count - qsizetype(std::min<std::uint64_t>(unseen, count)); index < count; ++index)
         tellStatus(snapshot.recentStatuses[index], snapshot.dockSyncState);
-    updateStatusBanner(snapshot.dockSyncState);
+    updateStatusBanner(snapshot.dockSyncState, snapshot.isCatalogLoading);
     updateStatusStackVisibility();
 }
 
