@@ -198,8 +198,13 @@ public:
     // Syncs the Dock after icons changed and shows the status, restarting the Dock when asked and the layout stayed.
     QCoro::Task<void> syncAfterIconChange(BerthixStatus status, bool restartDockIfLayoutUnchanged);
     // Puts the configured icons back on their applications, rendering styled ones again where they are out of
-    // date; true when one went through an alias application, which the Dock shows only after a restart.
-    QCoro::Task<bool> reapplyConfiguredIcons();
+    // date; true when one went through an alias application, which the Dock shows only after a restart. Given
+    // `only`, just the icons of those applications. The icons of applications it cannot find yet (the start-up
+    // runs before the catalog is loaded and knows only the Dock's and the profiles' applications) wait for the
+    // catalog.
+    QCoro::Task<bool> reapplyConfiguredIcons(std::optional<BerthixDomain::TextSet> only = std::nullopt);
+    // The configured icons that waited for the catalog, once it knows their applications.
+    QCoro::Task<void> reapplyIconsFoundByCatalog();
     // Applies the pending icons whose applications can now be found; answers how many.
     QCoro::Task<int> retryPendingIconApplications();
     // Drops unusable alias mappings and, when it dropped any, syncs the Dock again; true when it did.
@@ -306,6 +311,8 @@ private:
     std::optional<ModUserIdentityPresentation> m_identityPresentation;
     std::optional<std::uint64_t> m_renderedGeneration;
     bool m_terminating = false;
+    // Applications with a configured icon that the last re-application could not find.
+    BerthixDomain::TextSet m_iconsAwaitingCatalog;
     // What a failed quit undid, for the way back into the application.
     bool m_iconsRestoredByQuit = false;
     bool m_startupInterrupted = false;

@@ -52,6 +52,8 @@ QCoro::Task<void> BerthixAppCoordinator::catalogSnapshot(std::weak_ptr<BerthixAp
     BerthixRuntime &runtime = *self->m_adapters.configStore;
     runtime.applyRuntime(BerthixAppStateIntent::appsScanned(apps));
     runtime.applyRuntime(BerthixAppStateIntent::runningAppsChanged(self->m_adapters.monitor->runningApps()));
+    QCoro::Task<void> reapplying = self->reapplyIconsFoundByCatalog();
+    co_await std::move(reapplying);
     QCoro::Task<int> retrying = self->retryPendingIconApplications();
     const int recovered = co_await std::move(retrying);
     if (recovered == 0) {

@@ -210,7 +210,18 @@ QCoro::Task<int> BerthixAppCoordinator::retryPendingIconApplications()
     co_return result.recoveredCount;
 }
 
-QCoro::Task<bool> BerthixAppCoordinator::reapplyConfiguredIcons()
+QCoro::Task<void> BerthixAppCoordinator::reapplyIconsFoundByCatalog()
+{
+    const auto self = shared_from_this();
+    if (m_terminating || m_iconsAwaitingCatalog.isEmpty())
+        co_return;
+    // Applications found only by the catalog are in no profile and not in the Dock, so an alias application made
+    // for one needs no Dock restart.
+    QCoro::Task<bool> reapplying = reapplyConfiguredIcons(m_iconsAwaitingCatalog);
+    co_await std::move(reapplying);
+}
+
+QCoro::Task<bool> BerthixAppCoordinator::reapplyConfiguredIcons(std::optional<BerthixDomain::TextSet> only)
 {
     const auto self = shared_from_this();
     const BerthixGlobalIconConfig icons = m_adapters.configStore->globalIconConfig();
@@ -230,10 +241,15 @@ QCoro::Task<bool> BerthixAppCoordinator::reapplyConfiguredIcons()
     std::sort(entries.begin(), entries.end());
 
     QList<ConfiguredIconWork> work;
+    BerthixDomain::TextSet notFound;
     for (const auto &[bundleID, configuredPath] : std::as_const(entries)) {
-        const auto found = known.constFind(bundleID);
-        if (icons.styleExcludedBundleIDs.contains(bundleID) || found == known.cend())
+        if ((only && !only->contains(bundleID)) || icons.styleExcludedBundleIDs.contains(bundleID))
             continue;
+        const auto found = known.constFind(bundleID);
+        if (found == known.cend()) {
+            notFound.insert(bundleID);
+            continue;
+        }
         const BerthixDockApp &app = found.value();
         const bool stale = style && !icons.manualCustomIcons.contains(bundleID)
                            && engine->isStyleCachePath(configuredPath, cacheDirectory)
@@ -242,6 +258,8 @@ QCoro::Task<bool> BerthixAppCoordinator::reapplyConfiguredIcons()
             continue;
         work.append({app, configuredPath, stale});
     }
+
+    m_iconsAwaitingCatalog = notFound;
 
     // The renders and the decoding run ahead on the cpu lane; the changes themselves, one after another, each as
     // one job of the icon lane.
