@@ -216,6 +216,27 @@ TEST_F(AppGridViewTest, ARebuildForTheSameItemsKeepsTheirTiles)
     EXPECT_EQ(renderedIdentities(), before);
 }
 
+// Typing a search narrows the list at every key: the applications still listed keep their pictures without asking
+// for them again, wherever they move.
+TEST_F(AppGridViewTest, ANarrowedListKeepsThePicturesOfTheApplicationsStillListed)
+{
+    show(numberedApps(30));
+    ASSERT_TRUE(BerthixTesting::runUntil([&] { return iconsShown(); }));
+    const auto before = renderedIdentities();
+    const qsizetype requests = icons.state().requests.size();
+    const QList<BerthixDockApp> narrowed{numbered(3), numbered(4), numbered(9)};
+    for (const BerthixDockApp &app : narrowed)
+        ASSERT_TRUE(before.contains(app.bundleID()));
+
+    show(narrowed);
+
+    for (const BerthixDockApp &app : narrowed) {
+        SCOPED_TRACE(app.bundleID().toStdString());
+        EXPECT_EQ(grid.renderedIconImageIdentifier(app.bundleID()), before.value(app.bundleID()).second);
+    }
+    EXPECT_EQ(icons.state().requests.size(), requests);
+}
+
 TEST_F(AppGridViewTest, ARebuildWhileScrolledKeepsTheFirstEntryInViewAtTheTop)
 {
     show(numberedApps(200));

@@ -128,7 +128,8 @@ QString BerthixIconItemTileView::iconIdentity() const
 
 void BerthixIconItemTileView::ensureIconLoaded()
 {
-    if (m_iconTask || isSpacer() || !m_configuration.imageProvider)
+    // A tile handed its item again keeps the picture it loaded: only a new icon identity starts over.
+    if (m_iconTask || m_hasLoadedImage || isSpacer() || !m_configuration.imageProvider)
         return;
     QPointer<BerthixIconItemTileView> tile(this);
     BerthixDockImageProvider provider = m_configuration.imageProvider;
