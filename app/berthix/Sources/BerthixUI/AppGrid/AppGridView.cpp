@@ -78,8 +78,8 @@ void BerthixAppGridView::update(const QList<BerthixDockApp> &apps, const QSet<QS
     const std::optional<QString> anchor = visibleAnchor();
     m_renderKey = BerthixAppGrid::renderKey(entries, iconRevision, m_entries, m_renderKey);
     m_entries = std::move(entries);
-    if (m_selectedIndex && *m_selectedIndex >= m_entries.size())
-        m_selectedIndex.reset();
+    // A reload selects nothing: a selection kept by its index would highlight whatever now stands there.
+    m_selectedIndex.reset();
     reloadVisibleItems();
     reflow();
     restoreAnchor(anchor);
@@ -244,6 +244,7 @@ void BerthixAppGridView::reconfigureVisibleItems()
 void BerthixAppGridView::reloadVisibleItems()
 {
     for (BerthixAppGridCollectionItem *item : std::as_const(m_visibleItems)) {
+        item->setSelected(false);
         if (item->representedIconItem())
             m_cellsAwaitingEntries.insert(BerthixAppGridEntry{*item->representedIconItem()}.identity(), item);
         else
