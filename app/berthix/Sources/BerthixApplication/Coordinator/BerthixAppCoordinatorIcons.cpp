@@ -210,14 +210,21 @@ QCoro::Task<int> BerthixAppCoordinator::retryPendingIconApplications()
     co_return result.recoveredCount;
 }
 
-QCoro::Task<void> BerthixAppCoordinator::reapplyIconsFoundByCatalog()
+QCoro::Task<void> BerthixAppCoordinator::reapplyIconsFoundByCatalog(std::weak_ptr<BerthixAppCoordinator> weakSelf,
+                                                                    std::uint64_t listed)
 {
-    const auto self = shared_from_this();
-    if (m_terminating || m_iconsAwaitingCatalog.isEmpty())
+    std::shared_ptr<BerthixAppCoordinator> self = weakSelf.lock();
+    if (!self || self->m_terminating || self->m_iconsAwaitingCatalog.isEmpty())
+        co_return;
+    QCoro::Task<bool> rendering = self->untilRendered(listed);
+    self.reset();
+    const bool rendered = co_await std::move(rendering);
+    self = weakSelf.lock();
+    if (!rendered || !self || self->m_terminating)
         co_return;
     // Applications found only by the catalog are in no profile and not in the Dock, so an alias application made
     // for one needs no Dock restart.
-    QCoro::Task<bool> reapplying = reapplyConfiguredIcons(m_iconsAwaitingCatalog);
+    QCoro::Task<bool> reapplying = self->reapplyConfiguredIcons(self->m_iconsAwaitingCatalog);
     co_await std::move(reapplying);
 }
 
@@ -272,7 +279,8 @@ QCoro::Task<bool> BerthixAppCoordinator::reapplyConfiguredIcons(std::optional<Be
         });
     bool restart = false;
     BerthixDomain::TextSet changed;
-    for (qsizetype index = 0; index < work.size(); ++index) {
+    // A quit that begins meanwhile gives the icons back: none goes on after it.
+    for (qsizetype index = 0; index < work.size() && !m_terminating; ++index) {
         const ConfiguredIconWork &entry = work.at(index);
         QCoro::Task<std::optional<BerthixPreparedIcon>> preparing = prepared.take(index, {});
         const std::optional<BerthixPreparedIcon> icon = co_await std::move(preparing);
