@@ -91,6 +91,7 @@ void BerthixIconItemTileView::update(BerthixIconItemTileConfiguration configurat
 
 void BerthixIconItemTileView::configureImage()
 {
+    m_hasLoadedImage = false;
     m_image = isSpacer() ? QImage() : BerthixDockIconImages::genericApplicationIcon();
 }
 
@@ -164,6 +165,7 @@ bool BerthixIconItemTileView::acceptsIconResult(const QString &requestKey, quint
 void BerthixIconItemTileView::showLoadedIcon(const QImage &image)
 {
     m_image = image;
+    m_hasLoadedImage = true;
     // Loaded: a later identity change may load again. A failed load keeps the handle, so it is not retried.
     m_iconTask.reset();
     Q_EMIT changed();
