@@ -1,9 +1,11 @@
 // The catalog over a generated tree of 2,000 application bundles in 20 scan folders: a full scan (of a tree whose
-// files were just dropped from the page cache, and of a cached one), the bare walk that a full scan is measured
-// against (list the same bundles and parse their Info.plist, nothing else), the incremental rescan and reconcile
-// of one folder after one bundle changed, as a directory report causes it, and a load of the 2,000 stored records.
+// files were just dropped from the page cache, and of a cached one interleaved with its floors), the bare walk that a
+// full scan is measured against (list the same bundles and parse their Info.plist, nothing else), the incremental
+// rescan and reconcile of one folder after one bundle changed, as a directory report causes it, and a load of the 2,000
+// stored records.
 #include <QtCore/QDir>
 #include <QtCore/QDirIterator>
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 
@@ -11,12 +13,14 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
 #include <plist/plist.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 #include <BaseConcurrencyImpl/QZDefaultAppSchedulers.h>
 #include <BerthixCatalog/AppCatalogStore.h>
@@ -133,15 +137,6 @@ void fullScanCold(benchmark::State &state)
 }
 BENCHMARK(fullScanCold)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-void fullScanWarm(benchmark::State &state)
-{
-    const Tree &tree = sharedTree();
-    const BerthixAppScanner scanner = tree.scanner();
-    for (auto _ : state)
-        expectAll(state, scanner.scan(tree.roots));
-}
-BENCHMARK(fullScanWarm)->Unit(benchmark::kMillisecond);
-
 void walk(const QByteArray &folder, int &found)
 {
     DIR *directory = ::opendir(folder.constData());
@@ -222,6 +217,52 @@ void rawLibraryWalk(benchmark::State &state)
     }
 }
 BENCHMARK(rawLibraryWalk)->Unit(benchmark::kMillisecond);
+
+// The full scan, warm, beside its two floors, interleaved by the benchmark itself: each of 15 rounds runs the scan,
+// the raw walk and the bare walk in turn, so that a change of the machine's load meets all three alike, and the
+// figures are the medians of the 15 rounds ("scan_ms" is also the iteration's time).
+void fullScanWarmInterleaved(benchmark::State &state)
+{
+    constexpr int rounds = 15;
+    const Tree &tree = sharedTree();
+    const BerthixAppScanner scanner = tree.scanner();
+    const auto walkAll = [&tree](void (*walker)(const QByteArray &, int &)) {
+        int found = 0;
+        for (const QString &root : tree.roots)
+            walker(QFile::encodeName(root), found);
+        return found;
+    };
+    const auto median = [](std::vector<double> values) {
+        std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+        return values[values.size() / 2];
+    };
+    for (auto _ : state) {
+        std::vector<double> scans, rawWalks, bareWalks;
+        int walked = 0;
+        for (int round = 0; round < rounds; ++round) {
+            QElapsedTimer clock;
+            clock.start();
+            const BerthixAppScanBatch batch = scanner.scan(tree.roots);
+            scans.push_back(double(clock.nsecsElapsed()) / 1e6);
+            expectAll(state, batch);
+            clock.restart();
+            walked += walkAll(&rawLibraryWalk);
+            rawWalks.push_back(double(clock.nsecsElapsed()) / 1e6);
+            clock.restart();
+            walked += walkAll(&walk);
+            bareWalks.push_back(double(clock.nsecsElapsed()) / 1e6);
+        }
+        if (walked != 2 * rounds * bundleCount)
+            state.SkipWithError("a walk did not find every bundle");
+        const double scan = median(scans);
+        state.SetIterationTime(scan / 1000);
+        state.counters["scan_ms"] = scan;
+        state.counters["raw_walk_ms"] = median(rawWalks);
+        state.counters["bare_walk_ms"] = median(bareWalks);
+        state.counters["scan_to_raw_walk"] = scan / median(rawWalks);
+    }
+}
+BENCHMARK(fullScanWarmInterleaved)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
 void bareWalkCold(benchmark::State &state)
 {

@@ -2,16 +2,14 @@
 // is its folder's) to a name that sorts first, so that its tile is in view, and the figure runs until a tile of the
 // main window's grid shows the new name. It holds the whole road: the kernel's report, the directory monitor's quiet
 // interval (0.4 s), the rescan of the bundle's folder, the catalog's reconcile, the snapshot and the grid's update.
-// Beside it, the bare walk of the same scan folders: every bundle found and its Info.plist read and decoded, nothing
-// else.
+// Beside it, the rescan of that one folder alone.
 #include "ScaleApplication.h"
 #include "ScaleHostRoot.h"
 
-#include <HostPlatform/PropertyListCodec.h>
+#include <BerthixCatalog/AppDirectoryMonitor.h>
+#include <BerthixCatalog/AppScanner.h>
 
 #include <QDir>
-#include <QDirIterator>
-#include <QFile>
 
 #include <benchmark/benchmark.h>
 #include <support/BenchmarkEventLoop.h>
@@ -20,18 +18,14 @@ namespace {
 
 using BerthixBenchmark::ScaleApplication;
 using BerthixBenchmark::ScaleHostRoot;
-using HostPlatform::PropertyListCodec;
 
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+// In the user's own Applications folder, with a few hundred others.
+constexpr int changedNumber = 7;
 
 void oneBundleChangeReachesTheGrid(benchmark::State &state)
 {
     const ScaleHostRoot &root = ScaleHostRoot::shared();
-    constexpr int changed = 7;
+    constexpr int changed = changedNumber;
     const QString original = root.bundlePath(changed);
     const QString folder = original.section(QLatin1Char('/'), 0, -2);
     QString current = original;
@@ -63,36 +57,20 @@ void oneBundleChangeReachesTheGrid(benchmark::State &state)
 }
 BENCHMARK(oneBundleChangeReachesTheGrid)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 
-// Bundles are not entered: their insides are not applications.
-int walk(const QString &folder)
+// The floor of the same change: a rescan of the changed bundle's folder alone, as the catalog rescans it after the
+// report. The directory monitor's quiet interval ("quiet_interval_ms") comes on top of it, before the rescan begins.
+void rescanOfTheChangedFolder(benchmark::State &state)
 {
-    int found = 0;
-    QDirIterator entries(folder, QDir::Dirs | QDir::NoDotAndDotDot);
-    while (entries.hasNext()) {
-        const QString entry = entries.next();
-        if (!entry.endsWith(QLatin1String(".app"))) {
-            found += walk(entry);
-            continue;
-        }
-        benchmark::DoNotOptimize(PropertyListCodec::decode(readAll(entry + QStringLiteral("/Contents/Info.plist"))));
-        ++found;
-    }
-    return found;
-}
-
-void bareWalkOfTheScanFolders(benchmark::State &state)
-{
-    const HostPaths &paths = ScaleHostRoot::shared().paths();
-    const QStringList folders{paths.applicationsDirectory(), paths.systemApplicationsDirectory(),
-                              paths.userApplicationsDirectory()};
+    const ScaleHostRoot &root = ScaleHostRoot::shared();
+    const QString folder = root.bundlePath(changedNumber).section(QLatin1Char('/'), 0, -2);
+    const BerthixAppScanner scanner;
     for (auto _ : state) {
-        int found = 0;
-        for (const QString &folder : folders)
-            found += walk(folder);
-        if (found != ScaleHostRoot::applicationCount)
-            state.SkipWithError("the walk did not find every bundle");
+        const BerthixAppRootScanResult result = scanner.scanRoot(folder);
+        if (!result.records() || result.records()->isEmpty())
+            state.SkipWithError("the rescan found no bundle");
     }
+    state.counters["quiet_interval_ms"] = BerthixAppDirectoryMonitor(nullptr).debounceInterval() * 1000;
 }
-BENCHMARK(bareWalkOfTheScanFolders)->Unit(benchmark::kMillisecond);
+BENCHMARK(rescanOfTheChangedFolder)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,11 +1,15 @@
 // A profile switch over the scale root with the whole application running: the switch to the next of the 20 profiles
 // is handed to the application's coordinator as the main window hands it, and the figure runs until the restarted
-// stand-in Dock shows that profile's 60 applications in order. Beside it, the bare Dock round through the stand-ins
-// of the same root (export, import, restart and the wait for the new Dock).
+// stand-in Dock shows that profile's 60 applications in order; the verification that follows ends before the next
+// switch, untimed. Of the figure, the profile-sync delay (300 ms, "profile_sync_delay_ms") is a fixed wait before the
+// sync begins; the rest compares with the bare Dock round through the stand-ins of the same root (export, import,
+// restart and the wait for the new Dock).
 #include "ScaleApplication.h"
 #include "ScaleHostRoot.h"
 
 #include <BerthixApplication/Coordinator/BerthixAppCoordinator.h>
+#include <BerthixApplication/Runtime/BerthixRuntime.h>
+#include <BerthixDomain/DockState.h>
 #include <HostPlatform/PropertyListCodec.h>
 #include <HostPlatform/Workspace/StandInLocations.h>
 #include <PlatformAsync/TaskHandle.h>
@@ -85,6 +89,12 @@ void profileSwitchAtScale(benchmark::State &state)
         }
         return shown == expected;
     };
+    const BerthixRuntime &runtime = *application.coordinator()->adapters().configStore;
+    // The sync ends with the verification of what the Dock shows; the next switch begins only then, so that no switch
+    // queues behind the verification of the one before.
+    const auto verified = [&runtime] {
+        return std::holds_alternative<BerthixDockSyncState::Applied>(runtime.runtimeState().dockSyncState.value());
+    };
     int profile = 0;
     for (auto _ : state) {
         profile = (profile + 1) % ScaleHostRoot::profileCount;
@@ -96,7 +106,15 @@ void profileSwitchAtScale(benchmark::State &state)
             state.SkipWithError("the Dock did not show the profile switched to");
             return;
         }
+        state.PauseTiming();
+        const bool settled = BerthixBenchmark::runUntil(verified);
+        state.ResumeTiming();
+        if (!settled) {
+            state.SkipWithError("the switch's verification did not end");
+            return;
+        }
     }
+    state.counters["profile_sync_delay_ms"] = double(BerthixDockEffect::profileSyncDelay.count());
 }
 BENCHMARK(profileSwitchAtScale)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
 

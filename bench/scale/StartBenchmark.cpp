@@ -13,6 +13,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -23,6 +24,10 @@ struct Start
 {
     double paintedSeconds = 0;
     std::optional<double> catalogSeconds;
+    // Resident memory once the start's work is done, in MB: all of it, and its anonymous part (the heap and the
+    // like, as against the mapped code and data of the program and its libraries).
+    double residentMB = 0;
+    double anonymousMB = 0;
     // The process ended with a failure status or a signal after its quit had begun.
     bool endedUncleanly = false;
 };
@@ -43,24 +48,32 @@ std::optional<Start> start(const QStringList &arguments, bool waitForCatalog)
     probe.start(QStringLiteral(BERTHIX_START_PROBE), arguments);
     Start result;
     std::optional<double> painted;
-    // Fail-safes against a hang, not times the start must keep.
-    while (probe.waitForReadyRead(120000)) {
+    const auto readLines = [&] {
         while (probe.canReadLine()) {
             const double seconds = double(clock.nsecsElapsed()) / 1e9;
             const QByteArray line = probe.readLine().trimmed();
-            if (line == "painted")
+            if (line == "painted") {
                 painted = seconds;
-            else if (line == "catalog")
+            } else if (line == "catalog") {
                 result.catalogSeconds = seconds;
+            } else if (line.startsWith("resident ")) {
+                const QList<QByteArray> kilobytes = line.split(' ');
+                result.residentMB = kilobytes.value(1).toDouble() / 1024;
+                result.anonymousMB = kilobytes.value(2).toDouble() / 1024;
+            }
         }
-        if (painted && (!waitForCatalog || result.catalogSeconds))
-            break;
-    }
-    if (!probe.waitForFinished(120000)) {
+    };
+    // Read to the end: the resident memory is said last, once the start's work is done. The waits are fail-safes
+    // against a hang, not times the start must keep.
+    while (probe.waitForReadyRead(120000))
+        readLines();
+    // waitForFinished() answers false for a process that has already ended.
+    if (probe.state() != QProcess::NotRunning && !probe.waitForFinished(120000)) {
         probe.kill();
         probe.waitForFinished();
         return std::nullopt;
     }
+    readLines();
     if (!painted || (waitForCatalog && !result.catalogSeconds))
         return std::nullopt;
     result.paintedSeconds = *painted;
@@ -76,6 +89,8 @@ void programStartToPaintedWindow(benchmark::State &state)
         return;
     }
     double catalogSeconds = 0;
+    double residentMB = 0;
+    double anonymousMB = 0;
     int uncleanEnds = 0;
     for (auto _ : state) {
         const std::optional<Start> measured = start(arguments, true);
@@ -85,9 +100,13 @@ void programStartToPaintedWindow(benchmark::State &state)
         }
         state.SetIterationTime(measured->paintedSeconds);
         catalogSeconds += *measured->catalogSeconds;
+        residentMB = std::max(residentMB, measured->residentMB);
+        anonymousMB = std::max(anonymousMB, measured->anonymousMB);
         uncleanEnds += measured->endedUncleanly ? 1 : 0;
     }
     state.counters["catalog_ms"] = benchmark::Counter(catalogSeconds * 1000, benchmark::Counter::kAvgIterations);
+    state.counters["resident_mb"] = residentMB;
+    state.counters["anonymous_mb"] = anonymousMB;
     // A quit can end while the catalog rescans the bundles whose icons it gave back; the figure is unaffected.
     state.counters["unclean_ends"] = uncleanEnds;
 }
@@ -95,6 +114,8 @@ BENCHMARK(programStartToPaintedWindow)->Unit(benchmark::kMillisecond)->UseManual
 
 void emptyWindowStartToPaint(benchmark::State &state)
 {
+    double residentMB = 0;
+    double anonymousMB = 0;
     for (auto _ : state) {
         const std::optional<Start> measured = start({QStringLiteral("empty")}, false);
         if (!measured || measured->endedUncleanly) {
@@ -102,7 +123,11 @@ void emptyWindowStartToPaint(benchmark::State &state)
             return;
         }
         state.SetIterationTime(measured->paintedSeconds);
+        residentMB = std::max(residentMB, measured->residentMB);
+        anonymousMB = std::max(anonymousMB, measured->anonymousMB);
     }
+    state.counters["resident_mb"] = residentMB;
+    state.counters["anonymous_mb"] = anonymousMB;
 }
 BENCHMARK(emptyWindowStartToPaint)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 

@@ -1,8 +1,9 @@
 // The program's start seen from outside, for the start benchmark. `berthix-start-probe program <applications>` starts
 // exactly as the Berthix program does, writes "painted" once its main window has been painted for the first time and
 // "catalog" once a paint showed the grid holding that many applications, then, once the catalog's scan of this start
-// has completed, quits through the program's own termination road. `berthix-start-probe empty` shows an empty top-level
-// window of the main window's default size, writes "painted" once it has been painted, and ends.
+// has completed, says its resident memory and quits through the program's own termination road. `berthix-start-probe
+// empty` shows an empty top-level window of the main window's default size, writes "painted" once it has been painted,
+// then its resident memory, and ends.
 #include <BerthixApp/Host/BerthixAppDelegate.h>
 #include <BerthixApp/Host/BerthixProgramStart.h>
 #include <BerthixUI/AppGrid/AppGridView.h>
@@ -11,6 +12,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QFile>
 #include <QPointer>
 #include <QTimer>
 
@@ -33,6 +35,28 @@ void say(const char *line)
     std::fputs(line, stdout);
     std::fputc('\n', stdout);
     std::fflush(stdout);
+}
+
+// "resident <all> <anonymous> <file-backed>", in kB, as the kernel counts this process's resident pages: the heap and
+// the other anonymous memory apart from the mapped code and data of the program and its libraries.
+void sayResidentMemory()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return;
+    QByteArray all, anonymous, fileBacked;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.size() < 2)
+            continue;
+        if (fields[0] == "VmRSS:")
+            all = fields[1];
+        else if (fields[0] == "RssAnon:")
+            anonymous = fields[1];
+        else if (fields[0] == "RssFile:")
+            fileBacked = fields[1];
+    }
+    say(QByteArray("resident " + all + ' ' + anonymous + ' ' + fileBacked).constData());
 }
 
 // Reports paints of one window once they are done: a paint event reaches the window's widgets one after another
@@ -83,6 +107,7 @@ int emptyWindow(QApplication &application)
     PaintWatch watch([&window] { return &window; }, 0,
                      [&application](QWidget &, bool) {
                          say("painted");
+                         sayResidentMemory();
                          application.quit();
                      });
     window.show();
@@ -118,6 +143,7 @@ int main(int argc, char *argv[])
     QObject::connect(&scanned, &QTimer::timeout, &delegate, [&] {
         if (TestSupport::completedCatalogScans(stateDirectory) > scansBefore) {
             scanned.stop();
+            sayResidentMemory();
             delegate.requestTermination();
         }
     });

@@ -1,8 +1,8 @@
 // A style batch over 200 generated applications in a host root: each icon rendered in the style, journalled and put
 // on its bundle, under the batch's transaction file. The renders run on a cpu lane of the given width (1, and the
 // machine's width) while the bundle changes stay on the serial icon lane, so the two widths in one run show what the
-// parallel renders gain. Beside them, the renders alone at both widths, the bundle changes alone and the journal's
-// share of those, which tell where the time goes.
+// parallel renders gain. Beside them, the renders alone at both widths, the bundle changes alone, and the serial
+// writes alone (the journal's rewrites and the icon files), the floor of a batch.
 #include <BerthixApplication/Coordinator/BerthixAppAdapters.h>
 #include <BerthixApplication/IconManagement/BerthixIconCoordinator.h>
 #include <BerthixApplication/IconManagement/BerthixIconManagementSessionStore.h>
@@ -12,6 +12,9 @@
 #include <BaseConcurrencyImpl/QZDefaultAppSchedulers.h>
 #include <BaseInject/QZAppEnvironment.h>
 #include <BerthixSystem/Icons/BerthixIconStyleEngine.h>
+#include <BerthixSystem/Icons/IconImages.h>
+#include <BerthixSystem/Icons/IconWorkspace.h>
+#include <HostPlatform/AtomicFile.h>
 #include <HostRoots/HostRootGenerator.h>
 #include <PlatformAsync/Clock.h>
 #include <PlatformAsync/TaskHandle.h>
@@ -172,25 +175,34 @@ void rendersAlone(benchmark::State &state)
     });
 }
 
-// The bundle changes of a batch alone: each rendered icon journalled and put on its bundle, one after another.
+// The icon files of one batch run beforehand, by application; none when it failed.
+std::optional<BerthixDomain::TextMap<QString>> styledOnce(Fixture &fixture)
+{
+    const std::optional<BerthixStyleBatchResult> first = await<BerthixStyleBatchResult>(
+        [&fixture] { return fixture.styles->apply(BerthixIconStyleID::sakura, fixture.apps); }, failSafe);
+    if (!first || first->changedCount != applicationCount)
+        return std::nullopt;
+    return fixture.runtime->globalCustomIcons();
+}
+
+// The bundle changes of a batch alone: each rendered icon journalled and put on its bundle, one after another, with
+// nothing prepared ahead.
 void bundleChangesAlone(benchmark::State &state)
 {
     Fixture &fixture = Fixture::shared(QZDefaultAppSchedulers::maximumCPUConcurrency());
-    const std::optional<BerthixStyleBatchResult> first = await<BerthixStyleBatchResult>(
-        [&fixture] { return fixture.styles->apply(BerthixIconStyleID::sakura, fixture.apps); }, failSafe);
-    if (!first || first->changedCount != applicationCount) {
+    const std::optional<BerthixDomain::TextMap<QString>> styled = styledOnce(fixture);
+    if (!styled) {
         state.SkipWithError("the first batch failed");
         return;
     }
-    const BerthixDomain::TextMap<QString> rendered = fixture.runtime->globalCustomIcons();
+    const BerthixDomain::TextMap<QString> &rendered = *styled;
     for (auto _ : state) {
         const std::optional<bool> done = await<bool>(
             [&]() -> QCoro::Task<bool> {
                 for (const BerthixDockApp &app : std::as_const(fixture.apps)) {
-                    co_await fixture.icons->preparePhysicalMutation(app, {});
-                    const BerthixIconApplyResult result =
-                        co_await fixture.icons->applyIconFile(rendered.value(app.bundleID()), app, {});
-                    if (result.isFailed())
+                    QCoro::Task<BerthixIconApplyResult> applying =
+                        fixture.icons->reapplyConfiguredIcon(rendered.value(app.bundleID()), app, {});
+                    if ((co_await std::move(applying)).isFailed())
                         co_return false;
                 }
                 co_return true;
@@ -203,12 +215,25 @@ void bundleChangesAlone(benchmark::State &state)
     }
 }
 
-// The journal's share of the bundle changes: the two whole rewrites each application costs (its original kept,
-// then its change marked), against a journal that already holds every original, as in every batch of a session
-// after its first.
-void journalAlone(benchmark::State &state)
+// The writes a batch cannot leave out, one after another as the batch makes them: for each application the journal's
+// two whole rewrites with their fsyncs (its original kept, then its change marked), against a journal that already
+// holds every original, as in every batch of a session after its first, and its icon's file written as the bundle
+// stores it, into a folder of its own. The floor of a batch whose renders run ahead.
+void serialWritesAlone(benchmark::State &state)
 {
-    const Fixture &fixture = Fixture::shared(QZDefaultAppSchedulers::maximumCPUConcurrency());
+    Fixture &fixture = Fixture::shared(QZDefaultAppSchedulers::maximumCPUConcurrency());
+    const std::optional<BerthixDomain::TextMap<QString>> styled = styledOnce(fixture);
+    if (!styled) {
+        state.SkipWithError("the first batch failed");
+        return;
+    }
+    const BerthixDomain::TextMap<QString> &rendered = *styled;
+    QList<QByteArray> pictures;
+    for (const BerthixDockApp &app : std::as_const(fixture.apps)) {
+        const std::optional<QImage> image = BerthixSystem::IconImages::load(rendered.value(app.bundleID()));
+        pictures.append(image ? BerthixSystem::IconWorkspace::storedPicture(*image).value_or(QByteArray())
+                              : QByteArray());
+    }
     const QTemporaryDir folder;
     BerthixIconManagementSessionStore journal(folder.filePath(BerthixIconManagementSessionStore::fileName()));
     journal.bind(QUuid::createUuid());
@@ -223,6 +248,7 @@ void journalAlone(benchmark::State &state)
         for (qsizetype index = 0; index < fixture.apps.size(); ++index) {
             const BerthixDockApp &app = fixture.apps.at(index);
             journal.prepare(app, originalOf(index));
+            HostPlatform::writeFileAtomically(folder.filePath(QString::number(index)), pictures.at(index));
             journal.markApplied(app.bundleID(), BerthixManagedIconMutationRoute::direct, QStringLiteral("applied"),
                                 std::nullopt);
         }
@@ -244,6 +270,6 @@ void atBothWidths(benchmark::internal::Benchmark *benchmark)
 BENCHMARK(styleBatch)->Apply(atBothWidths);
 BENCHMARK(rendersAlone)->Apply(atBothWidths);
 BENCHMARK(bundleChangesAlone)->Apply(measuredTwice);
-BENCHMARK(journalAlone)->Apply(measuredTwice);
+BENCHMARK(serialWritesAlone)->Apply(measuredTwice);
 
 } // namespace

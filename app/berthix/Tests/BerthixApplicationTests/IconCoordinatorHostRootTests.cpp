@@ -180,4 +180,32 @@ TEST_F(IconCoordinatorHostRootTest, ADirectWriteTheJournalCannotRecordPutsTheCap
     EXPECT_EQ(applicator.currentIconFingerprint(mail), before);
 }
 
+// Changes are prepared ahead while earlier ones are still made; the journal must keep the icon the bundle shows in
+// the change's own turn, and the fingerprint the bundle shows after it.
+TEST_F(IconCoordinatorHostRootTest, APreparedChangeJournalsTheIconTheBundleShowsInItsTurn)
+{
+    const auto coordinator = makeCoordinator();
+    coordinator->bindManagementSession(QUuid::createUuid());
+    const BerthixDockApp mail = bundle(QStringLiteral("Mail"), QStringLiteral("com.example.mail"), Qt::blue);
+    const BerthixDockApp notes = bundle(QStringLiteral("Notes"), QStringLiteral("com.example.notes"), Qt::yellow);
+    const QString green = iconFile(QStringLiteral("green.png"), Qt::green);
+    const BerthixPreparedIcon forMail = runTask(coordinator->prepareIconChange(green, mail, {}));
+    const BerthixPreparedIcon forNotes = runTask(coordinator->prepareIconChange(green, notes, {}));
+    ASSERT_TRUE(applicator.apply(iconFile(QStringLiteral("mail-own.png"), Qt::magenta), mail));
+    const BerthixIconPhysicalSnapshot mailInItsTurn = applicator.captureIcon(mail);
+    const BerthixIconPhysicalSnapshot notesBefore = applicator.captureIcon(notes);
+
+    EXPECT_EQ(runTask(coordinator->reapplyPreparedIcon(forMail, mail, {})), BerthixIconApplyResult::direct());
+    EXPECT_EQ(runTask(coordinator->applyPreparedIcon(forNotes, notes, false, {})), BerthixIconApplyResult::direct());
+
+    const QList<BerthixManagedIconRecord> records = coordinator->managementSessionStore()->records();
+    ASSERT_EQ(records.size(), 2);
+    EXPECT_EQ(records.at(0).original, mailInItsTurn) << "captured again: the bundle changed after the preparation";
+    EXPECT_EQ(records.at(1).original, notesBefore);
+    EXPECT_EQ(records.at(0).lastAppliedFingerprint, applicator.currentIconFingerprint(mail));
+    EXPECT_EQ(records.at(1).lastAppliedFingerprint, applicator.currentIconFingerprint(notes));
+    EXPECT_EQ(runtime->globalCustomIcons().value(notes.bundleID()), green);
+    EXPECT_TRUE(runTask(coordinator->externallyModifiedBundleIDs({})).isEmpty());
+}
+
 } // namespace

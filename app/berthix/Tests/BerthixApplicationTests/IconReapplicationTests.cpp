@@ -4,6 +4,7 @@
 
 #include <BerthixDomain/IconStyle.h>
 #include <HostPlatform/Workspace/CustomIcons.h>
+#include <TestSupport/EventLoop.h>
 #include <TestSupport/RunTask.h>
 
 #include "AppCoordinatorFixture.h"
@@ -90,6 +91,28 @@ TEST_F(IconReapplicationTest, AnOutdatedStyledIconIsRenderedAgainAndOneThatCanno
     EXPECT_EQ(icons.activeStyle, toRaw(BerthixIconStyleID::sakura));
     EXPECT_FALSE(HostPlatform::CustomIcons::hasCustomIcon(*odd.appPath()));
     EXPECT_TRUE(dialogs->errors.isEmpty()) << "a start-up re-application shows no failure";
+}
+
+// The start-up re-applies before the catalog is loaded and knows only the applications of the Dock and the
+// profiles; a configured icon of any other installed application goes on once the catalog finds it, instead of
+// staying off until someone changes it again.
+TEST_F(IconReapplicationTest, AConfiguredIconOutsideTheProfilesGoesOnOnceTheCatalogFindsItsApplication)
+{
+    installMailAndNotes();
+    const BerthixDockApp maps =
+        application(QStringLiteral("Maps"), QStringLiteral("com.apple.Maps")).asDockApp().value();
+    writeDock({mail, notes});
+    runtime = makeRuntime();
+    const QString green = iconFile(QStringLiteral("green.png"), Qt::green);
+    runtime->setGlobalCustomIcon(QStringLiteral("com.apple.mail"), green, true);
+    runtime->setGlobalCustomIcon(maps.bundleID(), green, true);
+    makeCoordinator();
+
+    runTask(coordinator->start());
+
+    EXPECT_TRUE(HostPlatform::CustomIcons::hasCustomIcon(mail.asDockApp()->path()));
+    EXPECT_TRUE(BerthixTesting::runUntil([&] { return HostPlatform::CustomIcons::hasCustomIcon(maps.path()); }));
+    EXPECT_EQ(runtime->globalCustomIcons().value(maps.bundleID()), green);
 }
 
 } // namespace

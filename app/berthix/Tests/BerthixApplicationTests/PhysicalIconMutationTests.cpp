@@ -147,6 +147,41 @@ TEST_F(PhysicalIconMutationTest, AJournalThatCannotRecordTheChangePutsTheOrigina
     EXPECT_EQ(record(notes.bundleID())->route, std::nullopt);
 }
 
+// A whole change runs as one lane job, its journal steps inside it: the journal still refuses before the bundle is
+// touched, and a change whose route it refuses is taken back within the job.
+TEST_F(PhysicalIconMutationTest, AWholeChangeWhoseJournalRefusesTheRouteTakesItBack)
+{
+    const QString icon = iconFile(QStringLiteral("notes.png"));
+    for (const bool throughAlias : {false, true}) {
+        SCOPED_TRACE(throughAlias ? "alias" : "direct");
+        if (throughAlias)
+            systemApps.insert(notes.path());
+        applicator->show(notes.path(), QStringLiteral("fp:own"));
+        *failWritesFrom = *writes + 2; // the original is journalled, the route is not
+
+        const BerthixIconApplyResult result =
+            run(coordinator->reapplyPreparedIcon(BerthixPreparedIcon::unprepared(icon), notes, {}));
+
+        EXPECT_EQ(result, BerthixIconApplyResult::failed(status("coordinator.unexpected_failure")));
+        EXPECT_EQ(applicator->shown(notes.path()), QStringLiteral("fp:own"));
+        EXPECT_TRUE(aliases->aliases().isEmpty());
+        EXPECT_TRUE(runtime->globalAliasMappings().isEmpty());
+        EXPECT_EQ(record(notes.bundleID())->route, std::nullopt);
+        *failWritesFrom = 0;
+    }
+}
+
+TEST_F(PhysicalIconMutationTest, AWholeChangeForACancelledCallerChangesNothing)
+{
+    std::stop_source cancelled;
+    cancelled.request_stop();
+    const BerthixIconApplyResult result = run(coordinator->reapplyPreparedIcon(
+        BerthixPreparedIcon::unprepared(iconFile(QStringLiteral("n.png"))), notes, cancelled.get_token()));
+    EXPECT_TRUE(result.isFailed());
+    EXPECT_TRUE(applicator->calls().isEmpty());
+    EXPECT_TRUE(journal->records().isEmpty());
+}
+
 TEST_F(PhysicalIconMutationTest, ADirectWriteRetiresTheAliasOfAnEarlierAttempt)
 {
     aliases->place(notes.bundleID(), FakeAliasManager::pathFor(notes.bundleID()));

@@ -31,9 +31,10 @@ TEST(AppGridLayoutPolicyTest, FillsTheWidthWithColumnsThenCentres)
         double contentHeight;
     };
     const Case table[] = {
-        {"no tiles", 0, 500, 300, 1, 0, 148, 176, 300},
-        {"no tiles in a short grid", 0, 500, 10, 1, 0, 148, 176, 24},
-        {"two tiles, wide", 2, 1000, 100, 2, 1, 148, (1000.0 - 296 - 8) / 2, 132},
+        {"no tiles", 0, 500, 300, 4, 0, 119, 0, 300},
+        {"no tiles in a short grid", 0, 500, 10, 4, 0, 119, 0, 24},
+        // A search's few results stand in the columns of the whole list, not spread over the row.
+        {"two tiles, wide", 2, 1000, 100, 8, 1, 118, 0, 132},
         {"exactly four columns of the narrowest", 10, 472, 100, 4, 3, 112, 0, 12 + 3 * 108 + 2 * 12 + 12},
         {"a point less: three wider columns", 10, 471, 100, 3, 4, 148, (471.0 - 444 - 16) / 2,
          12 + 4 * 108 + 3 * 12 + 12},

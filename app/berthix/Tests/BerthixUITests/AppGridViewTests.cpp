@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QtGui/QKeyEvent>
+#include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QScrollBar>
 
@@ -214,6 +215,48 @@ TEST_F(AppGridViewTest, ARebuildForTheSameItemsKeepsTheirTiles)
     show(used);
     EXPECT_NE(grid.renderKey(), key);
     EXPECT_EQ(renderedIdentities(), before);
+}
+
+// Typing a search narrows the list at every key: the applications still listed keep their pictures without asking
+// for them again, wherever they move, and stand in the grid's own columns at its own tile width.
+TEST_F(AppGridViewTest, ANarrowedListKeepsTheColumnsAndThePicturesOfTheApplicationsStillListed)
+{
+    show(numberedApps(30));
+    ASSERT_TRUE(BerthixTesting::runUntil([&] { return iconsShown(); }));
+    const auto before = renderedIdentities();
+    const qsizetype requests = icons.state().requests.size();
+    const BerthixAppGridLayoutMetrics whole = *grid.lastLayoutMetrics();
+    const QList<BerthixDockApp> narrowed{numbered(3), numbered(4), numbered(9)};
+    for (const BerthixDockApp &app : narrowed)
+        ASSERT_TRUE(before.contains(app.bundleID()));
+
+    show(narrowed);
+
+    EXPECT_EQ(grid.lastLayoutMetrics()->columns, whole.columns);
+    EXPECT_DOUBLE_EQ(grid.lastLayoutMetrics()->tileWidth, whole.tileWidth);
+    EXPECT_DOUBLE_EQ(grid.lastLayoutMetrics()->leftInset, whole.leftInset);
+    for (const BerthixDockApp &app : narrowed) {
+        SCOPED_TRACE(app.bundleID().toStdString());
+        EXPECT_EQ(grid.renderedIconImageIdentifier(app.bundleID()), before.value(app.bundleID()).second);
+    }
+    EXPECT_EQ(icons.state().requests.size(), requests);
+}
+
+TEST_F(AppGridViewTest, ASelectionDoesNotOutliveTheListItWasMadeIn)
+{
+    show(numberedApps(30));
+    QTest::mouseClick(cell(3), Qt::LeftButton, {}, cell(3)->rect().center());
+    ASSERT_EQ(grid.selectedIndex(), 3);
+    ASSERT_TRUE(cell(3)->isSelected());
+
+    show({numbered(7), numbered(8), numbered(20)});
+
+    EXPECT_EQ(grid.selectedIndex(), std::nullopt);
+    for (const BerthixAppGridCollectionItem *item : grid.visibleItems())
+        EXPECT_FALSE(item->isSelected());
+    show({numbered(7), numbered(8), numbered(20)}, {bundle(7)});
+    QTest::mouseClick(cell(2), Qt::LeftButton, {}, cell(2)->rect().center());
+    EXPECT_EQ(grid.selectedIndex(), 2) << "an update that only reconfigures keeps it";
 }
 
 TEST_F(AppGridViewTest, ARebuildWhileScrolledKeepsTheFirstEntryInViewAtTheTop)

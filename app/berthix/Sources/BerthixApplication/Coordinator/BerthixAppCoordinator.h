@@ -13,6 +13,7 @@
 #include <BerthixDomain/Status.h>
 #include <BerthixSystem/DockSync/BerthixDockManagementSession.h>
 #include <ModUser/ModUserIdentityPresentation.h>
+#include <PlatformAsync/Continuation.h>
 #include <PlatformAsync/TaskHandle.h>
 
 #include <QCoro/QCoroTask>
@@ -198,8 +199,17 @@ public:
     // Syncs the Dock after icons changed and shows the status, restarting the Dock when asked and the layout stayed.
     QCoro::Task<void> syncAfterIconChange(BerthixStatus status, bool restartDockIfLayoutUnchanged);
     // Puts the configured icons back on their applications, rendering styled ones again where they are out of
-    // date; true when one went through an alias application, which the Dock shows only after a restart.
-    QCoro::Task<bool> reapplyConfiguredIcons();
+    // date; true when one went through an alias application, which the Dock shows only after a restart. Given
+    // `only`, just the icons of those applications. The icons of applications it cannot find yet (the start-up
+    // runs before the catalog is loaded and knows only the Dock's and the profiles' applications) wait for the
+    // catalog.
+    QCoro::Task<bool> reapplyConfiguredIcons(std::optional<BerthixDomain::TextSet> only = std::nullopt);
+    // The configured icons that waited for the catalog, once it knows their applications and the main window shows
+    // the snapshot of generation `listed` that lists them: their changes would otherwise hold back its publication.
+    static QCoro::Task<void> reapplyIconsFoundByCatalog(std::weak_ptr<BerthixAppCoordinator> weakSelf,
+                                                        std::uint64_t listed);
+    // Until the main window shows a snapshot of at least this generation; false when the coordinator went first.
+    QCoro::Task<bool> untilRendered(std::uint64_t generation);
     // Applies the pending icons whose applications can now be found; answers how many.
     QCoro::Task<int> retryPendingIconApplications();
     // Drops unusable alias mappings and, when it dropped any, syncs the Dock again; true when it did.
@@ -306,6 +316,11 @@ private:
     std::optional<ModUserIdentityPresentation> m_identityPresentation;
     std::optional<std::uint64_t> m_renderedGeneration;
     bool m_terminating = false;
+    // Applications with a configured icon that the last re-application could not find, and the task that puts
+    // their icons on once the catalog lists them; a quit waits for it.
+    BerthixDomain::TextSet m_iconsAwaitingCatalog;
+    std::optional<PlatformAsync::TaskHandle<void>> m_catalogIconsTask;
+    QList<std::pair<std::uint64_t, PlatformAsync::Continuation<bool>>> m_renderWaiters;
     // What a failed quit undid, for the way back into the application.
     bool m_iconsRestoredByQuit = false;
     bool m_startupInterrupted = false;

@@ -52,6 +52,12 @@ QCoro::Task<void> BerthixAppCoordinator::catalogSnapshot(std::weak_ptr<BerthixAp
     BerthixRuntime &runtime = *self->m_adapters.configStore;
     runtime.applyRuntime(BerthixAppStateIntent::appsScanned(apps));
     runtime.applyRuntime(BerthixAppStateIntent::runningAppsChanged(self->m_adapters.monitor->runningApps()));
+    if (!self->m_iconsAwaitingCatalog.isEmpty()
+        && (!self->m_catalogIconsTask || self->m_catalogIconsTask->isFinished())) {
+        self->m_catalogIconsTask = PlatformAsync::spawn([weakSelf, listed = runtime.generation()](std::stop_token) {
+            return reapplyIconsFoundByCatalog(weakSelf, listed);
+        });
+    }
     QCoro::Task<int> retrying = self->retryPendingIconApplications();
     const int recovered = co_await std::move(retrying);
     if (recovered == 0) {

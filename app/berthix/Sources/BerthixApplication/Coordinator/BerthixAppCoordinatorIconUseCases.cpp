@@ -263,20 +263,8 @@ QCoro::Task<void> BerthixAppCoordinator::reapplyConfiguredIcon(QString bundleID)
     const QString iconPath = configured.value();
     recordIconApply(bundleID, std::nullopt);
 
-    std::optional<BerthixIconApplyResult> result;
-    std::exception_ptr preparationError;
-    try {
-        QCoro::Task<void> preparing = m_iconCoordinator->preparePhysicalMutation(*app, {});
-        co_await std::move(preparing);
-    } catch (...) {
-        preparationError = std::current_exception();
-    }
-    if (preparationError) {
-        result = BerthixIconApplyResult::failed(localizedStatusFor(preparationError));
-    } else {
-        QCoro::Task<BerthixIconApplyResult> applying = m_iconCoordinator->applyIconFile(iconPath, *app, {});
-        result = co_await std::move(applying);
-    }
+    QCoro::Task<BerthixIconApplyResult> applying = m_iconCoordinator->reapplyConfiguredIcon(iconPath, *app, {});
+    const std::optional<BerthixIconApplyResult> result = co_await std::move(applying);
     recordIconApply(bundleID, result, iconPath);
     QCoro::Task<void> invalidating = m_adapters.iconLoader->invalidate();
     co_await std::move(invalidating);

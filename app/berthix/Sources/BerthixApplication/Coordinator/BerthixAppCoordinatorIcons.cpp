@@ -2,6 +2,7 @@
 
 #include <BerthixApplication/IconManagement/BerthixIconCoordinator.h>
 #include <BerthixApplication/IconManagement/BerthixIconSettingsCoordinator.h>
+#include <BerthixApplication/IconManagement/RunAhead.h>
 #include <BerthixApplication/Reporting/BerthixAppEvent.h>
 #include <BerthixApplication/Reporting/BerthixErrorStatus.h>
 #include <BerthixApplication/Runtime/BerthixRuntime.h>
@@ -18,6 +19,42 @@
 #include <algorithm>
 
 namespace {
+
+// One configured icon that the start-up puts back: as it is, or rendered again in the style where it is stale.
+struct ConfiguredIconWork
+{
+    BerthixDockApp app;
+    QString configuredPath;
+    bool stale = false;
+};
+
+// Everything of a configured icon's re-application that can run ahead of its turn on the icon lane: a stale icon's
+// render, and the decoding and encoding of the change. None when a stale icon cannot be rendered.
+QCoro::Task<std::optional<BerthixPreparedIcon>> prepareConfiguredIcon(
+    std::shared_ptr<BerthixIconCoordinator> icons, std::shared_ptr<BerthixIconStyleEngine> engine, QZAppWorkLane cpu,
+    std::optional<BerthixIconStyleID> style, QString cacheDirectory, ConfiguredIconWork work, std::stop_token token)
+{
+    QString path = work.configuredPath;
+    if (work.stale) {
+        std::optional<QString> rendered;
+        try {
+            QCoro::Task<std::optional<QByteArray>> capturing = icons->styleSourceIconData(work.app, token);
+            const std::optional<QByteArray> source = co_await std::move(capturing);
+            QCoro::Task<std::optional<QString>> rendering =
+                cpu.perform([engine, style, app = work.app, source,
+                             cacheDirectory] { return engine->render(*style, app, source, cacheDirectory); },
+                            token);
+            rendered = co_await std::move(rendering);
+        } catch (const std::exception &) {
+            rendered.reset();
+        }
+        if (!rendered)
+            co_return std::nullopt;
+        path = *rendered;
+    }
+    QCoro::Task<BerthixPreparedIcon> preparing = icons->prepareIconChange(path, work.app, token);
+    co_return co_await std::move(preparing);
+}
 
 QList<BerthixDockApp> appsOf(const QList<BerthixDockLayoutItem> &items)
 {
@@ -173,7 +210,25 @@ QCoro::Task<int> BerthixAppCoordinator::retryPendingIconApplications()
     co_return result.recoveredCount;
 }
 
-QCoro::Task<bool> BerthixAppCoordinator::reapplyConfiguredIcons()
+QCoro::Task<void> BerthixAppCoordinator::reapplyIconsFoundByCatalog(std::weak_ptr<BerthixAppCoordinator> weakSelf,
+                                                                    std::uint64_t listed)
+{
+    std::shared_ptr<BerthixAppCoordinator> self = weakSelf.lock();
+    if (!self || self->m_terminating || self->m_iconsAwaitingCatalog.isEmpty())
+        co_return;
+    QCoro::Task<bool> rendering = self->untilRendered(listed);
+    self.reset();
+    const bool rendered = co_await std::move(rendering);
+    self = weakSelf.lock();
+    if (!rendered || !self || self->m_terminating)
+        co_return;
+    // Applications found only by the catalog are in no profile and not in the Dock, so an alias application made
+    // for one needs no Dock restart.
+    QCoro::Task<bool> reapplying = self->reapplyConfiguredIcons(self->m_iconsAwaitingCatalog);
+    co_await std::move(reapplying);
+}
+
+QCoro::Task<bool> BerthixAppCoordinator::reapplyConfiguredIcons(std::optional<BerthixDomain::TextSet> only)
 {
     const auto self = shared_from_this();
     const BerthixGlobalIconConfig icons = m_adapters.configStore->globalIconConfig();
@@ -192,72 +247,63 @@ QCoro::Task<bool> BerthixAppCoordinator::reapplyConfiguredIcons()
         entries.append({entry.key().text(), entry.value()});
     std::sort(entries.begin(), entries.end());
 
-    bool restart = false;
-    BerthixDomain::TextSet changed;
+    QList<ConfiguredIconWork> work;
+    BerthixDomain::TextSet notFound;
     for (const auto &[bundleID, configuredPath] : std::as_const(entries)) {
-        const auto found = known.constFind(bundleID);
-        if (icons.styleExcludedBundleIDs.contains(bundleID) || found == known.cend())
+        if ((only && !only->contains(bundleID)) || icons.styleExcludedBundleIDs.contains(bundleID))
             continue;
-        const BerthixDockApp app = found.value();
+        const auto found = known.constFind(bundleID);
+        if (found == known.cend()) {
+            notFound.insert(bundleID);
+            continue;
+        }
+        const BerthixDockApp &app = found.value();
         const bool stale = style && !icons.manualCustomIcons.contains(bundleID)
                            && engine->isStyleCachePath(configuredPath, cacheDirectory)
                            && engine->requiresRegeneration(configuredPath, *style, app, cacheDirectory);
-        if (!stale) {
-            if (!QFileInfo::exists(configuredPath))
-                continue;
-            bool prepared = true;
-            try {
-                QCoro::Task<void> preparing = m_iconCoordinator->preparePhysicalMutation(app, {});
-                co_await std::move(preparing);
-            } catch (const std::exception &) {
-                prepared = false;
-            }
-            if (!prepared)
-                continue;
-            QCoro::Task<BerthixIconApplyResult> applying = m_iconCoordinator->applyIconFile(configuredPath, app, {});
+        if (!stale && !QFileInfo::exists(configuredPath))
+            continue;
+        work.append({app, configuredPath, stale});
+    }
+
+    m_iconsAwaitingCatalog = notFound;
+
+    // The renders and the decoding run ahead on the cpu lane; the changes themselves, one after another, each as
+    // one job of the icon lane.
+    BerthixApplication::RunAhead<std::optional<BerthixPreparedIcon>> prepared(
+        work.size(), BerthixApplication::defaultLookAhead(),
+        [iconCoordinator = m_iconCoordinator, engine, cpu = m_adapters.schedulers.cpu(), style, cacheDirectory,
+         work](qsizetype index, std::stop_token token) {
+            return prepareConfiguredIcon(iconCoordinator, engine, cpu, style, cacheDirectory, work.at(index),
+                                         std::move(token));
+        });
+    bool restart = false;
+    BerthixDomain::TextSet changed;
+    // A quit that begins meanwhile gives the icons back: none goes on after it.
+    for (qsizetype index = 0; index < work.size() && !m_terminating; ++index) {
+        const ConfiguredIconWork &entry = work.at(index);
+        QCoro::Task<std::optional<BerthixPreparedIcon>> preparing = prepared.take(index, {});
+        const std::optional<BerthixPreparedIcon> icon = co_await std::move(preparing);
+        if (!icon)
+            continue;
+        if (!entry.stale) {
+            QCoro::Task<BerthixIconApplyResult> applying = m_iconCoordinator->reapplyPreparedIcon(*icon, entry.app, {});
             const BerthixIconApplyResult result = co_await std::move(applying);
             restart = restart || result.requiresDockRestart();
             continue;
         }
-
-        std::optional<QString> rendered;
-        try {
-            QCoro::Task<std::optional<QByteArray>> capturing = m_iconCoordinator->styleSourceIconData(app, {});
-            const std::optional<QByteArray> source = co_await std::move(capturing);
-            QCoro::Task<std::optional<QString>> rendering = m_adapters.schedulers.cpu().perform(
-                [engine, style, app, source, cacheDirectory] {
-                    return engine->render(*style, app, source, cacheDirectory);
-                },
-                {});
-            rendered = co_await std::move(rendering);
-            if (rendered) {
-                QCoro::Task<void> preparing = m_iconCoordinator->preparePhysicalMutation(app, {});
-                co_await std::move(preparing);
-            }
-        } catch (const std::exception &) {
-            rendered.reset();
-        }
-        if (!rendered)
-            continue;
-        const BerthixGlobalIconConfig rollback = m_adapters.configStore->globalIconConfig();
-        m_adapters.configStore->setGlobalCustomIcon(bundleID, *rendered, false);
-        QCoro::Task<BerthixIconApplyResult> applying = m_iconCoordinator->applyIconFile(*rendered, app, {});
+        // A failed change is taken back, in the configuration and on the bundle, before it answers.
+        QCoro::Task<BerthixIconApplyResult> applying =
+            m_iconCoordinator->applyPreparedIcon(*icon, entry.app, false, {});
         const BerthixIconApplyResult result = co_await std::move(applying);
-        if (result.isFailed()) {
-            QCoro::Task<BerthixIconPhysicalMutationResult> restoring =
-                m_iconCoordinator->restorePhysicalState(app, rollback, {});
-            co_await std::move(restoring);
-            m_adapters.configStore->restoreGlobalIconConfig(rollback);
+        if (result.isFailed() || std::holds_alternative<BerthixIconApplyResult::Pending>(result.value()))
             continue;
-        }
-        if (std::holds_alternative<BerthixIconApplyResult::Pending>(result.value()))
-            continue;
-        changed.insert(bundleID);
-        invalidateHueCache(bundleID);
+        changed.insert(entry.app.bundleID());
+        invalidateHueCache(entry.app.bundleID());
         if (result.requiresDockRestart())
             restart = true;
         else
-            m_iconCoordinator->scheduleStaleIconCheck(app, *rendered);
+            m_iconCoordinator->scheduleStaleIconCheck(entry.app, icon->iconPath);
     }
     if (!changed.isEmpty()) {
         try {

@@ -46,6 +46,12 @@ QCoro::Task<bool> BerthixAppCoordinator::prepareForTermination()
     for (const PlatformAsync::TaskHandle<void> &task : std::as_const(m_startupTasks))
         task.cancel();
     m_startupTasks.clear();
+    // Icons that waited for the catalog stop going on; the one being changed is journalled before the restore reads
+    // the journal.
+    if (const std::optional<PlatformAsync::TaskHandle<void>> icons = std::exchange(m_catalogIconsTask, std::nullopt)) {
+        QCoro::Task<void> ending = icons->value();
+        co_await std::move(ending);
+    }
     // A style batch still running would put its icons on after the originals went back: it rolls back first.
     QCoro::Task<void> endingBatch = m_styleCoordinator->cancelRunningBatch();
     co_await std::move(endingBatch);

@@ -40,6 +40,10 @@ void BerthixAppCoordinator::render(const BerthixDockStateSnapshot &emission)
     if (m_renderedGeneration && *m_renderedGeneration >= emission.generation)
         return;
     m_renderedGeneration = emission.generation;
+    for (qsizetype index = m_renderWaiters.size() - 1; index >= 0; --index) {
+        if (m_renderWaiters.at(index).first <= emission.generation)
+            m_renderWaiters.takeAt(index).second.resume(true);
+    }
 
     const BerthixAppSurfaces &surfaces = m_adapters.surfaces;
     if (surfaces.mainWindow) {
@@ -64,4 +68,19 @@ QCoro::Task<void> BerthixAppCoordinator::runIconSettingsRefresh(std::weak_ptr<Be
     const std::shared_ptr<BerthixIconSettingsSurface> page = self->m_adapters.surfaces.iconSettings;
     QCoro::Task<void> refreshing = page->refresh();
     co_await std::move(refreshing);
+}
+
+QCoro::Task<bool> BerthixAppCoordinator::untilRendered(std::uint64_t generation)
+{
+    assertOnOwnerThread();
+    const bool shown = m_renderedGeneration && *m_renderedGeneration >= generation;
+    // The continuation is kept by the coordinator alone: a coordinator that goes ends the wait with false.
+    return PlatformAsync::withContinuation<bool>(
+        QStringLiteral("rendered snapshot"), false,
+        [this, shown, generation](PlatformAsync::Continuation<bool> continuation) {
+            if (shown)
+                continuation.resume(true);
+            else
+                m_renderWaiters.append({generation, std::move(continuation)});
+        });
 }

@@ -44,6 +44,7 @@ BerthixIconCoordinator::BerthixIconCoordinator(
           std::move(aliasManager),
           isSystemApp ? std::move(isSystemApp) : IsSystemApp(&BerthixAliasAppManager::isSystemApp)))
     , m_iconLane(schedulers.makeSerial(QStringLiteral("icon-mutation"), QZAppWorkQuality::userInitiated))
+    , m_cpuLane(schedulers.cpu())
     , m_managementSessionStore(
           managementSessionStore
               ? std::move(managementSessionStore)
@@ -68,10 +69,8 @@ QCoro::Task<BerthixIconApplyResult> BerthixIconCoordinator::applyCustomIcon(QStr
                                                                             bool manual, std::stop_token token)
 {
     const auto self = shared_from_this();
-    QCoro::Task<std::optional<BerthixStatus>> preparing = preparationFailure(app, token);
-    if (std::optional<BerthixStatus> failure = co_await std::move(preparing))
-        co_return BerthixIconApplyResult::failed(std::move(*failure));
-    QCoro::Task<BerthixIconApplyResult> applying = applyNewIcon(iconPath, app, manual, token);
+    QCoro::Task<BerthixIconApplyResult> applying =
+        applyPreparedIcon(BerthixPreparedIcon::unprepared(iconPath), std::move(app), manual, std::move(token));
     co_return co_await std::move(applying);
 }
 
@@ -79,40 +78,57 @@ QCoro::Task<BerthixIconApplyResult> BerthixIconCoordinator::reapplyConfiguredIco
                                                                                   std::stop_token token)
 {
     const auto self = shared_from_this();
-    QCoro::Task<std::optional<BerthixStatus>> preparing = preparationFailure(app, token);
-    if (std::optional<BerthixStatus> failure = co_await std::move(preparing))
-        co_return BerthixIconApplyResult::failed(std::move(*failure));
-    QCoro::Task<BerthixIconApplyResult> applying = applyIconFile(iconPath, app, token);
+    QCoro::Task<BerthixIconApplyResult> applying =
+        reapplyPreparedIcon(BerthixPreparedIcon::unprepared(iconPath), std::move(app), std::move(token));
     co_return co_await std::move(applying);
 }
 
-QCoro::Task<std::optional<BerthixStatus>> BerthixIconCoordinator::preparationFailure(BerthixDockApp app,
-                                                                                     std::stop_token token)
+QCoro::Task<BerthixPreparedIcon> BerthixIconCoordinator::prepareIconChange(QString iconPath, BerthixDockApp app,
+                                                                           std::stop_token token)
 {
     const auto self = shared_from_this();
     try {
-        QCoro::Task<void> prepared = preparePhysicalMutation(app, token);
-        co_await std::move(prepared);
-    } catch (const std::exception &) {
-        co_return localizedStatusFor(std::current_exception());
+        QCoro::Task<BerthixPreparedIcon> preparing = m_cpuLane.perform(
+            [tools = m_tools, iconPath, app] { return tools->iconApplicator().prepareIcon(iconPath, app); }, token);
+        co_return co_await std::move(preparing);
+    } catch (const CancellationError &) {
+        co_return BerthixPreparedIcon::unprepared(iconPath);
     }
-    co_return std::nullopt;
 }
 
-QCoro::Task<BerthixIconApplyResult> BerthixIconCoordinator::applyNewIcon(QString iconPath, BerthixDockApp app,
-                                                                         bool manual, std::stop_token token)
+QCoro::Task<BerthixIconApplyResult> BerthixIconCoordinator::applyPreparedIcon(BerthixPreparedIcon icon,
+                                                                              BerthixDockApp app, bool manual,
+                                                                              std::stop_token token)
 {
     const auto self = shared_from_this();
     const BerthixGlobalIconConfig previous = m_configStore->globalIconConfig();
-    m_configStore->setGlobalCustomIcon(app.bundleID(), iconPath, manual);
-    QCoro::Task<BerthixIconApplyResult> applying = applyIconFile(iconPath, app, token);
-    BerthixIconApplyResult result = co_await std::move(applying);
+    // Configured before the change is made, as a failure is taken back in both.
+    m_configStore->setGlobalCustomIcon(app.bundleID(), icon.iconPath, manual);
+    QCoro::Task<IconChangeOutcome> changing = changeIcon(icon, app, token);
+    const IconChangeOutcome outcome = co_await std::move(changing);
+    if (const auto *refusal = std::get_if<BerthixStatus>(&outcome)) {
+        m_configStore->restoreGlobalIconConfig(previous);
+        co_return BerthixIconApplyResult::failed(*refusal);
+    }
+    const BerthixIconApplyResult result = std::get<BerthixIconApplyResult>(outcome);
     if (result.isFailed()) {
         QCoro::Task<BerthixIconPhysicalMutationResult> restoring = restorePhysicalState(app, previous, {});
         co_await std::move(restoring);
         m_configStore->restoreGlobalIconConfig(previous);
     }
     co_return result;
+}
+
+QCoro::Task<BerthixIconApplyResult> BerthixIconCoordinator::reapplyPreparedIcon(BerthixPreparedIcon icon,
+                                                                                BerthixDockApp app,
+                                                                                std::stop_token token)
+{
+    const auto self = shared_from_this();
+    QCoro::Task<IconChangeOutcome> changing = changeIcon(std::move(icon), std::move(app), std::move(token));
+    const IconChangeOutcome outcome = co_await std::move(changing);
+    if (const auto *refusal = std::get_if<BerthixStatus>(&outcome))
+        co_return BerthixIconApplyResult::failed(*refusal);
+    co_return std::get<BerthixIconApplyResult>(outcome);
 }
 
 QCoro::Task<bool> BerthixIconCoordinator::clearCustomIcon(QString bundleID, std::optional<BerthixDockApp> app,

@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <stop_token>
+#include <variant>
 
 #include <BaseConcurrencyAPI/QZAppSchedulers.h>
 #include <BerthixApplication/IconManagement/BerthixIconCoordinatorResults.h>
@@ -19,6 +20,7 @@
 #include <BerthixDomain/CanonicalText.h>
 #include <BerthixDomain/GlobalIconConfig.h>
 #include <BerthixDomain/IconBatchState.h>
+#include <BerthixSystem/Icons/BerthixPreparedIcon.h>
 #include <PlatformAsync/TaskHandle.h>
 
 class BerthixIconAliasManaging;
@@ -102,6 +104,16 @@ public:
     // Throws the journal's refusal (a journal of another session, an unreadable journal).
     void bindManagementSession(const QUuid &sessionID);
 
+    // --- Changes prepared ahead of their turn (batches, the start-up's re-application) ---
+    // The decoding and encoding of an icon change, on the cpu lane, so that the change itself, in its turn on the icon
+    // lane, only writes. Never fails: what cannot be prepared (or is cancelled) is left to the change.
+    QCoro::Task<BerthixPreparedIcon> prepareIconChange(QString iconPath, BerthixDockApp app, std::stop_token token);
+    // applyCustomIcon() and reapplyConfiguredIcon() with the icon prepared ahead.
+    QCoro::Task<BerthixIconApplyResult> applyPreparedIcon(BerthixPreparedIcon icon, BerthixDockApp app, bool manual,
+                                                          std::stop_token token);
+    QCoro::Task<BerthixIconApplyResult> reapplyPreparedIcon(BerthixPreparedIcon icon, BerthixDockApp app,
+                                                            std::stop_token token);
+
     // --- Over time ---
     // Puts back every journalled icon that nobody else changed since; stops at the first that cannot be put back
     // (BerthixIconSessionRestoreError naming it), leaving the later ones and the journal as they are.
@@ -145,11 +157,12 @@ public:
 private:
     // The caches and the deferred-refresh set are the main thread's alone.
     void assertOnOwnerThread() const;
-    // The status of the journal's or the lane's refusal to capture the original; none once it is journalled.
-    QCoro::Task<std::optional<BerthixStatus>> preparationFailure(BerthixDockApp app, std::stop_token token);
-    // Configures the icon, then applies it; a failure puts configuration and bundle back as they were before.
-    QCoro::Task<BerthixIconApplyResult> applyNewIcon(QString iconPath, BerthixDockApp app, bool manual,
-                                                     std::stop_token token);
+    // A whole icon change (the original journalled, the icon applied, its route journalled) as one icon lane job,
+    // then the route's configuration on the runtime. A status alone means that the original could not be
+    // journalled (or the caller was cancelled before the job began) and nothing was changed. A job once begun runs
+    // to its end and is answered: cut off, its change would be on disk without its configuration.
+    using IconChangeOutcome = std::variant<BerthixStatus, BerthixIconApplyResult>;
+    QCoro::Task<IconChangeOutcome> changeIcon(BerthixPreparedIcon icon, BerthixDockApp app, std::stop_token token);
     // markCurrentManagedState() with its failure dropped: the bundle is as it should be, only its record lags.
     QCoro::Task<void> recordManagedState(BerthixDockApp app, BerthixManagedIconMutationRoute route,
                                          std::optional<QString> aliasPath, std::stop_token token);
@@ -170,6 +183,7 @@ private:
     std::shared_ptr<BerthixRuntime> m_configStore;
     std::shared_ptr<const BerthixApplication::IconMutationTools> m_tools;
     QZAppWorkLane m_iconLane;
+    QZAppWorkLane m_cpuLane;
     std::shared_ptr<BerthixIconManagementSessionStore> m_managementSessionStore;
     std::shared_ptr<PlatformAsync::Clock> m_clock;
     BerthixDeferredIconRefreshState m_deferredRefreshState;

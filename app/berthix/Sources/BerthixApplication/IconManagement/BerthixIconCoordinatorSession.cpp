@@ -82,11 +82,9 @@ QCoro::Task<BerthixPendingIconRetryResult> BerthixIconCoordinator::retryPendingI
         const std::optional<BerthixDockApp> app = findApp(entry.key().text());
         if (!app)
             continue;
-        QCoro::Task<std::optional<BerthixStatus>> preparing = preparationFailure(*app, token);
-        if (co_await std::move(preparing))
-            continue; // nothing has changed; the entry stays pending
-        // A failed application is rolled back there, so the entry stays pending.
-        QCoro::Task<BerthixIconApplyResult> applying = applyNewIcon(iconPath, *app, false, token);
+        // A change that fails (its original cannot be journalled, or the icon cannot be put on) is rolled back there,
+        // so the entry stays pending.
+        QCoro::Task<BerthixIconApplyResult> applying = applyCustomIcon(iconPath, *app, false, token);
         const BerthixIconApplyResult applied = co_await std::move(applying);
         if (std::holds_alternative<BerthixIconApplyResult::Direct>(applied.value())) {
             ++result.recoveredCount;

@@ -14,3 +14,25 @@ bool BerthixIconPhysicalApplying::restoreIcon(const BerthixIconPhysicalSnapshot 
 {
     return true;
 }
+
+BerthixPreparedIcon BerthixIconPhysicalApplying::prepareIcon(const QString &iconPath, const BerthixDockApp &)
+{
+    return BerthixPreparedIcon::unprepared(iconPath);
+}
+
+BerthixIconPhysicalSnapshot BerthixIconPhysicalApplying::capturePrepared(const BerthixPreparedIcon &,
+                                                                         const BerthixDockApp &app)
+{
+    return captureIcon(app);
+}
+
+bool BerthixIconPhysicalApplying::applyPrepared(const BerthixPreparedIcon &icon, const BerthixDockApp &app)
+{
+    return apply(icon.iconPath, app);
+}
+
+std::optional<QString> BerthixIconPhysicalApplying::fingerprintAfterApplying(const BerthixPreparedIcon &,
+                                                                             const BerthixDockApp &app)
+{
+    return currentIconFingerprint(app);
+}

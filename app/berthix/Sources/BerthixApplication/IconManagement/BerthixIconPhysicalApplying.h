@@ -9,9 +9,11 @@
 
 #include <BerthixDomain/DockApp.h>
 #include <BerthixSystem/Icons/BerthixIconPhysicalSnapshot.h>
+#include <BerthixSystem/Icons/BerthixPreparedIcon.h>
 
 // How icon management changes the icons of application bundles in place. Every call is synchronous and is made
-// on icon management's serial lane "icon-mutation".
+// on icon management's serial lane "icon-mutation", except prepareIcon(), which changes nothing and runs ahead on
+// any lane.
 class BerthixIconPhysicalApplying
 {
 public:
@@ -32,4 +34,14 @@ public:
     virtual std::optional<QString> currentIconFingerprint(const BerthixDockApp &app);
     // True means restored. By default true.
     virtual bool restoreIcon(const BerthixIconPhysicalSnapshot &snapshot, const BerthixDockApp &app);
+
+    // A change of the application's icon to the file, prepared ahead of its turn. By default nothing is prepared,
+    // and the three calls below fall back to captureIcon(), apply() and currentIconFingerprint().
+    virtual BerthixPreparedIcon prepareIcon(const QString &iconPath, const BerthixDockApp &app);
+    // captureIcon(app) in the prepared change's turn.
+    virtual BerthixIconPhysicalSnapshot capturePrepared(const BerthixPreparedIcon &icon, const BerthixDockApp &app);
+    // apply(icon.iconPath, app) in its turn.
+    virtual bool applyPrepared(const BerthixPreparedIcon &icon, const BerthixDockApp &app);
+    // currentIconFingerprint(app) once applyPrepared() has succeeded.
+    virtual std::optional<QString> fingerprintAfterApplying(const BerthixPreparedIcon &icon, const BerthixDockApp &app);
 };

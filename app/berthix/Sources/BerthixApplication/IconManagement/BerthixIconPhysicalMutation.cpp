@@ -1,6 +1,6 @@
 // The icon coordinator's core that touches bundles and alias applications: every call into the applicator or the
 // alias manager is one job on the "icon-mutation" lane; the journal is written here, on the main thread, between
-// those jobs.
+// those jobs, except in a whole change (changeIcon()), whose journal steps run inside its one job.
 
 #include "BerthixIconCoordinator.h"
 
@@ -8,10 +8,12 @@
 
 #include <BerthixApplication/IconManagement/BerthixIconManagementSessionStore.h>
 #include <BerthixApplication/IconManagement/IconMutationTools.h>
+#include <BerthixApplication/IconManagement/JournalledIconChange.h>
 #include <BerthixApplication/Reporting/BerthixErrorStatus.h>
 #include <BerthixApplication/Runtime/BerthixRuntime.h>
 #include <BerthixSystem/Icons/BerthixIconResolver.h>
 
+using BerthixApplication::JournalledIconChange;
 using PlatformAsync::CancellationError;
 
 QCoro::Task<void> BerthixIconCoordinator::preparePhysicalMutation(BerthixDockApp app, std::stop_token token)
@@ -21,6 +23,36 @@ QCoro::Task<void> BerthixIconCoordinator::preparePhysicalMutation(BerthixDockApp
         m_iconLane.perform([tools = m_tools, app] { return tools->iconApplicator().captureIcon(app); }, token);
     const BerthixIconPhysicalSnapshot original = co_await std::move(capturing);
     m_managementSessionStore->prepare(app, original);
+}
+
+QCoro::Task<BerthixIconCoordinator::IconChangeOutcome> BerthixIconCoordinator::changeIcon(BerthixPreparedIcon icon,
+                                                                                          BerthixDockApp app,
+                                                                                          std::stop_token token)
+{
+    const auto self = shared_from_this();
+    if (token.stop_requested())
+        co_return localizedStatusFor(std::make_exception_ptr(CancellationError()));
+    QCoro::Task<JournalledIconChange> changing =
+        m_iconLane.perform([tools = m_tools, journal = m_managementSessionStore, icon,
+                            app] { return BerthixApplication::changeIconJournalled(*tools, *journal, icon, app); },
+                           {});
+    const JournalledIconChange change = co_await std::move(changing);
+    if (change.preparationError)
+        co_return localizedStatusFor(change.preparationError);
+    if (change.journalError)
+        co_return BerthixIconApplyResult::failed(localizedStatusFor(change.journalError));
+    if (change.route == BerthixManagedIconMutationRoute::direct) {
+        m_configStore->clearGlobalAliasMapping(app.bundleID());
+        m_configStore->clearGlobalPendingIconApplication(app.bundleID());
+        co_return BerthixIconApplyResult::direct();
+    }
+    if (change.route == BerthixManagedIconMutationRoute::alias) {
+        m_configStore->setGlobalAliasMapping(app.bundleID(), *change.aliasPath);
+        m_configStore->clearGlobalPendingIconApplication(app.bundleID());
+        co_return BerthixIconApplyResult::alias();
+    }
+    co_return BerthixIconApplyResult::failed(
+        BerthixStatus::localized(QStringLiteral("icon.apply_failed_restored"), {app.name()}));
 }
 
 QCoro::Task<BerthixIconApplyResult> BerthixIconCoordinator::applyIconFile(QString iconPath, BerthixDockApp app,
@@ -113,26 +145,10 @@ QCoro::Task<void> BerthixIconCoordinator::rollbackJournalFailure(BerthixDockApp 
                                                                  std::stop_token token)
 {
     const auto self = shared_from_this();
-    std::optional<BerthixManagedIconRecord> record;
-    try {
-        for (const BerthixManagedIconRecord &candidate : m_managementSessionStore->records()) {
-            if (candidate.bundleID == app.bundleID()) {
-                record = candidate;
-                break;
-            }
-        }
-    } catch (const std::exception &) {
-        co_return; // without the journal there is no original to put back
-    }
-    if (!record)
-        co_return;
     try {
         QCoro::Task<void> undoing = m_iconLane.perform(
-            [tools = m_tools, app, aliasPath, original = record->original] {
-                if (aliasPath)
-                    tools->aliasManager().removeAliasApp(app.bundleID());
-                else
-                    tools->iconApplicator().restoreIcon(original, app);
+            [tools = m_tools, journal = m_managementSessionStore, app, aliasPath] {
+                BerthixApplication::rollbackJournalFailureSync(*tools, *journal, app, aliasPath);
             },
             token);
         co_await std::move(undoing);

@@ -16,11 +16,11 @@
 #include <BerthixSystem/Icons/BerthixIconResolver.h>
 #include <BerthixSystem/Icons/BerthixIconStyleEngine.h>
 
+#include "RunAhead.h"
 #include "StyleBatchSupport.h"
-#include "StyleRenderAhead.h"
 
 using namespace BerthixApplication::StyleBatch;
-using BerthixApplication::StyleRenderAhead;
+using BerthixApplication::RunAhead;
 
 namespace {
 
@@ -158,24 +158,30 @@ QCoro::Task<std::optional<QString>> BerthixStyleCoordinator::renderOnLane(Berthi
     }
 }
 
-BerthixStyleCoordinator::Renderer BerthixStyleCoordinator::renderer(BerthixIconStyleID style)
+BerthixStyleCoordinator::RenderAhead BerthixStyleCoordinator::renderer(BerthixIconStyleID style,
+                                                                       QList<BerthixDockApp> apps)
 {
-    return [weakSelf = weak_from_this(), style, cacheDirectory = styleCacheDirectory()](BerthixDockApp app,
-                                                                                        std::stop_token token) {
-        return renderFor(weakSelf, style, std::move(app), cacheDirectory, std::move(token));
+    return [weakSelf = weak_from_this(), style, apps = std::move(apps),
+            cacheDirectory = styleCacheDirectory()](qsizetype index, std::stop_token token) {
+        return renderFor(weakSelf, style, apps.at(index), cacheDirectory, std::move(token));
     };
 }
 
-QCoro::Task<std::optional<QString>> BerthixStyleCoordinator::renderFor(std::weak_ptr<BerthixStyleCoordinator> weakSelf,
-                                                                       BerthixIconStyleID style, BerthixDockApp app,
-                                                                       QString cacheDirectory, std::stop_token token)
+QCoro::Task<std::optional<BerthixPreparedIcon>> BerthixStyleCoordinator::renderFor(
+    std::weak_ptr<BerthixStyleCoordinator> weakSelf, BerthixIconStyleID style, BerthixDockApp app,
+    QString cacheDirectory, std::stop_token token)
 {
-    const std::shared_ptr<BerthixStyleCoordinator> self = weakSelf.lock();
+    std::shared_ptr<BerthixStyleCoordinator> self = weakSelf.lock();
     if (!self)
         co_return std::nullopt;
-    QCoro::Task<std::optional<QString>> rendering =
-        self->renderOnLane(style, std::move(app), std::move(cacheDirectory), std::move(token));
-    co_return co_await std::move(rendering);
+    QCoro::Task<std::optional<QString>> rendering = self->renderOnLane(style, app, std::move(cacheDirectory), token);
+    const std::optional<QString> path = co_await std::move(rendering);
+    if (!path)
+        co_return std::nullopt;
+    const std::shared_ptr<BerthixIconCoordinator> icons = self->m_iconCoordinator;
+    self.reset();
+    QCoro::Task<BerthixPreparedIcon> preparing = icons->prepareIconChange(*path, std::move(app), std::move(token));
+    co_return co_await std::move(preparing);
 }
 
 QCoro::Task<BerthixStyleCoordinator::BatchBeginning> BerthixStyleCoordinator::beginTransaction(
@@ -225,7 +231,8 @@ QCoro::Task<BerthixStyleBatchResult> BerthixStyleCoordinator::apply(BerthixIconS
     m_configStore->setGlobalStyle(toRaw(style));
 
     const std::stop_token token = batchToken();
-    StyleRenderAhead renders(targets, StyleRenderAhead::defaultLookAhead(), renderer(style));
+    RunAhead<std::optional<BerthixPreparedIcon>> renders(targets.size(), BerthixApplication::defaultLookAhead(),
+                                                         renderer(style, targets));
     QList<BerthixDockApp> changed;
     QList<std::pair<BerthixDockApp, QString>> staleChecks;
     const auto cancelled = [&] { return isStopping() || (isCancellationRequested && isCancellationRequested()); };
@@ -239,36 +246,17 @@ QCoro::Task<BerthixStyleBatchResult> BerthixStyleCoordinator::apply(BerthixIconS
             co_return co_await rollBack(true, "style_batch.cancelled_restored");
         emitState(onEvent, BerthixIconBatchState::processing(index, total, app.name()));
 
-        QCoro::Task<std::optional<QString>> rendering = renders.take(index, token);
-        const std::optional<QString> path = co_await std::move(rendering);
-        if (!path) {
+        QCoro::Task<std::optional<BerthixPreparedIcon>> rendering = renders.take(index, token);
+        const std::optional<BerthixPreparedIcon> icon = co_await std::move(rendering);
+        if (!icon) {
             emitItem(onEvent, app.bundleID(), BerthixIconBatchItemOutcome::failed(status("style_batch.render_failed")));
             co_return co_await rollBack(false, "style_batch.failed_restored");
         }
 
-        std::exception_ptr preparationError;
-        try {
-            QCoro::Task<void> preparing = m_iconCoordinator->preparePhysicalMutation(app, token);
-            co_await std::move(preparing);
-        } catch (const std::exception &) {
-            preparationError = std::current_exception();
-        }
-        if (preparationError) {
-            emitItem(onEvent, app.bundleID(),
-                     BerthixIconBatchItemOutcome::failed(localizedStatusFor(preparationError)));
-            co_return co_await rollBack(false, "style_batch.failed_restored");
-        }
-
-        const BerthixGlobalIconConfig snapshot = m_configStore->globalIconConfig();
-        m_configStore->setGlobalCustomIcon(app.bundleID(), *path, false);
-        QCoro::Task<BerthixIconApplyResult> applying = m_iconCoordinator->applyIconFile(*path, app, token);
+        // A failed change is already taken back, in the configuration and on the bundle.
+        QCoro::Task<BerthixIconApplyResult> applying = m_iconCoordinator->applyPreparedIcon(*icon, app, false, token);
         const BerthixIconApplyResult outcome = co_await std::move(applying);
         if (const auto *failed = std::get_if<BerthixIconApplyResult::Failed>(&outcome.value())) {
-            // A cancellation can fail the apply after the icon was written: putting it back runs to its end.
-            QCoro::Task<BerthixIconPhysicalMutationResult> restoring =
-                m_iconCoordinator->restorePhysicalState(app, snapshot, {});
-            co_await std::move(restoring);
-            m_configStore->restoreGlobalIconConfig(snapshot);
             emitItem(onEvent, app.bundleID(), BerthixIconBatchItemOutcome::failed(failed->status));
             co_return co_await rollBack(false, "style_batch.failed_restored");
         }
@@ -278,7 +266,7 @@ QCoro::Task<BerthixStyleBatchResult> BerthixStyleCoordinator::apply(BerthixIconS
             co_return co_await rollBack(false, "style_batch.failed_restored");
         }
         if (std::holds_alternative<BerthixIconApplyResult::Direct>(outcome.value()))
-            staleChecks.append({app, *path});
+            staleChecks.append({app, icon->iconPath});
         changed.append(app);
         emitItem(onEvent, app.bundleID(), BerthixIconBatchItemOutcome::succeeded());
         co_await yieldOnce();

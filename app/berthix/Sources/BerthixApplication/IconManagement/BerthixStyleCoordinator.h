@@ -21,6 +21,7 @@
 #include <BerthixDomain/IconBatchState.h>
 #include <BerthixDomain/IconStyle.h>
 #include <BerthixDomain/Status.h>
+#include <BerthixSystem/Icons/BerthixPreparedIcon.h>
 #include <PlatformAsync/AsyncLock.h>
 
 class BerthixIconBatchTransactionStore;
@@ -132,12 +133,13 @@ private:
     // Renders on the cpu lane; none when the renderer gives nothing or the call fails or is cancelled.
     QCoro::Task<std::optional<QString>> renderOnLane(BerthixIconStyleID style, BerthixDockApp app,
                                                      QString cacheDirectory, std::stop_token token);
-    // Renders one application in the style, for renders that run ahead of their batch's icon changes.
-    using Renderer = std::function<QCoro::Task<std::optional<QString>>(BerthixDockApp, std::stop_token)>;
-    Renderer renderer(BerthixIconStyleID style);
-    static QCoro::Task<std::optional<QString>> renderFor(std::weak_ptr<BerthixStyleCoordinator> weakSelf,
-                                                         BerthixIconStyleID style, BerthixDockApp app,
-                                                         QString cacheDirectory, std::stop_token token);
+    // Renders the application at an index of `apps` in the style and prepares its icon change, for the work that
+    // runs ahead of a batch's icon changes.
+    using RenderAhead = std::function<QCoro::Task<std::optional<BerthixPreparedIcon>>(qsizetype, std::stop_token)>;
+    RenderAhead renderer(BerthixIconStyleID style, QList<BerthixDockApp> apps);
+    static QCoro::Task<std::optional<BerthixPreparedIcon>> renderFor(std::weak_ptr<BerthixStyleCoordinator> weakSelf,
+                                                                     BerthixIconStyleID style, BerthixDockApp app,
+                                                                     QString cacheDirectory, std::stop_token token);
     // The batch lock, held until the batch ends, once the transaction file is written; else, writing nothing, why
     // the batch may not begin: another batch still runs or its file exists already, or the file cannot be written.
     using BatchBeginning = std::variant<PlatformAsync::AsyncLock::Guard, BerthixStatus>;

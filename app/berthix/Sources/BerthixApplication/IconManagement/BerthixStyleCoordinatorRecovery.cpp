@@ -10,11 +10,11 @@
 #include <BerthixSystem/Icons/BerthixIconBatchTransactionStore.h>
 #include <BerthixSystem/Icons/BerthixIconResolver.h>
 
+#include "RunAhead.h"
 #include "StyleBatchSupport.h"
-#include "StyleRenderAhead.h"
 
 using namespace BerthixApplication::StyleBatch;
-using BerthixApplication::StyleRenderAhead;
+using BerthixApplication::RunAhead;
 
 QCoro::Task<bool> BerthixStyleCoordinator::recoverInterruptedTransaction()
 {
@@ -55,36 +55,21 @@ QCoro::Task<BerthixStyleBatchResult> BerthixStyleCoordinator::applyActiveStyleTo
     QCoro::Task<PlatformAsync::AsyncLock::Guard> locking = lockBatch();
     const PlatformAsync::AsyncLock::Guard batch = co_await std::move(locking);
     const std::stop_token token = batchToken();
-    StyleRenderAhead renders(candidates, StyleRenderAhead::defaultLookAhead(), renderer(*style));
+    RunAhead<std::optional<BerthixPreparedIcon>> renders(candidates.size(), BerthixApplication::defaultLookAhead(),
+                                                         renderer(*style, candidates));
     BerthixStyleBatchResult filled = result(BerthixStatus::none());
     for (qsizetype index = 0; index < candidates.size(); ++index) {
         const BerthixDockApp &app = candidates.at(index);
-        QCoro::Task<std::optional<QString>> rendering = renders.take(index, token);
-        const std::optional<QString> path = co_await std::move(rendering);
-        if (!path) {
+        QCoro::Task<std::optional<BerthixPreparedIcon>> rendering = renders.take(index, token);
+        const std::optional<BerthixPreparedIcon> icon = co_await std::move(rendering);
+        if (!icon) {
             ++filled.failedCount;
             continue;
         }
-        bool prepared = true;
-        try {
-            QCoro::Task<void> preparing = m_iconCoordinator->preparePhysicalMutation(app, token);
-            co_await std::move(preparing);
-        } catch (const std::exception &) {
-            prepared = false;
-        }
-        if (!prepared) {
-            ++filled.failedCount;
-            continue;
-        }
-        const BerthixGlobalIconConfig snapshot = m_configStore->globalIconConfig();
-        m_configStore->setGlobalCustomIcon(app.bundleID(), *path, false);
-        QCoro::Task<BerthixIconApplyResult> applying = m_iconCoordinator->applyIconFile(*path, app, token);
+        // A failed change is already taken back, in the configuration and on the bundle.
+        QCoro::Task<BerthixIconApplyResult> applying = m_iconCoordinator->applyPreparedIcon(*icon, app, false, token);
         const BerthixIconApplyResult outcome = co_await std::move(applying);
         if (outcome.isFailed()) {
-            QCoro::Task<BerthixIconPhysicalMutationResult> restoring =
-                m_iconCoordinator->restorePhysicalState(app, snapshot, {});
-            co_await std::move(restoring);
-            m_configStore->restoreGlobalIconConfig(snapshot);
             ++filled.failedCount;
             continue;
         }
@@ -94,7 +79,7 @@ QCoro::Task<BerthixStyleBatchResult> BerthixStyleCoordinator::applyActiveStyleTo
             continue;
         }
         if (std::holds_alternative<BerthixIconApplyResult::Direct>(outcome.value()))
-            filled.staleChecks.append({app, *path});
+            filled.staleChecks.append({app, icon->iconPath});
         filled.changedBundleIDs.insert(app.bundleID());
         ++filled.changedCount;
         filled.shouldRestartDock = true;

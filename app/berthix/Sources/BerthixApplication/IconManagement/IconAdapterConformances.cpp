@@ -47,6 +47,28 @@ bool IconApplicatorConformance::restoreIcon(const BerthixIconPhysicalSnapshot &s
     return m_applicator.restoreIcon(snapshot, app);
 }
 
+BerthixPreparedIcon IconApplicatorConformance::prepareIcon(const QString &iconPath, const BerthixDockApp &app)
+{
+    return m_applicator.prepare(iconPath, app);
+}
+
+BerthixIconPhysicalSnapshot IconApplicatorConformance::capturePrepared(const BerthixPreparedIcon &icon,
+                                                                       const BerthixDockApp &app)
+{
+    return m_applicator.captureIcon(icon, app);
+}
+
+bool IconApplicatorConformance::applyPrepared(const BerthixPreparedIcon &icon, const BerthixDockApp &app)
+{
+    return m_applicator.apply(icon, app);
+}
+
+std::optional<QString> IconApplicatorConformance::fingerprintAfterApplying(const BerthixPreparedIcon &icon,
+                                                                           const BerthixDockApp &app)
+{
+    return m_applicator.fingerprintAfterApplying(icon, app);
+}
+
 AliasAppManagerConformance::AliasAppManagerConformance(BerthixAliasAppManager manager)
     : m_manager(std::move(manager))
 {

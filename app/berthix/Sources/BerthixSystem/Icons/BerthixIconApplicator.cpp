@@ -22,9 +22,21 @@ namespace {
 // The icon the workspace shows, kept without loss: a PNG holds 8-bit channels with straight alpha, so a restored
 // icon shows exactly the pixels it showed when it was captured (a TIFF read back comes premultiplied, which loses
 // the colour of faint pixels).
+std::optional<QByteArray> capturedPicture(const QImage &shown)
+{
+    return IconImages::pngRepresentation(shown);
+}
+
 std::optional<QByteArray> capturedPicture(const BerthixDockApp &app)
 {
-    return IconImages::pngRepresentation(IconWorkspace::iconForFile(app.path()));
+    return capturedPicture(IconWorkspace::iconForFile(app.path()));
+}
+
+std::optional<QString> fingerprintOf(const std::optional<QByteArray> &picture)
+{
+    if (!picture)
+        return std::nullopt;
+    return BerthixIconApplicator::stableFingerprint(*picture);
 }
 
 bool isRegularWithBundle(const HostPlatform::RunningApplication &application)
@@ -120,17 +132,13 @@ BerthixIconPhysicalSnapshot BerthixIconApplicator::captureIcon(const BerthixDock
     BerthixIconPhysicalSnapshot snapshot;
     snapshot.iconData = capturedPicture(app);
     snapshot.hadCustomIcon = hasCustomIcon(app.path());
-    if (snapshot.iconData)
-        snapshot.fingerprint = stableFingerprint(*snapshot.iconData);
+    snapshot.fingerprint = fingerprintOf(snapshot.iconData);
     return snapshot;
 }
 
 std::optional<QString> BerthixIconApplicator::currentIconFingerprint(const BerthixDockApp &app) const
 {
-    const std::optional<QByteArray> picture = capturedPicture(app);
-    if (!picture)
-        return std::nullopt;
-    return stableFingerprint(*picture);
+    return fingerprintOf(capturedPicture(app));
 }
 
 bool BerthixIconApplicator::restoreIcon(const BerthixIconPhysicalSnapshot &snapshot, const BerthixDockApp &app) const
@@ -147,6 +155,45 @@ bool BerthixIconApplicator::restoreIcon(const BerthixIconPhysicalSnapshot &snaps
         return false;
     touch(app.path());
     return currentIconFingerprint(app) == snapshot.fingerprint;
+}
+
+BerthixPreparedIcon BerthixIconApplicator::prepare(const QString &iconPath, const BerthixDockApp &app) const
+{
+    BerthixPreparedIcon icon = BerthixPreparedIcon::unprepared(iconPath);
+    // Read before the capture: a change in between then shows as a changed state, never as a stale capture.
+    icon.originalState = IconWorkspace::iconFileState(app.path());
+    icon.original = captureIcon(app);
+    if (const std::optional<QImage> image = IconImages::load(iconPath)) {
+        if (const std::optional<QByteArray> picture = IconWorkspace::storedPicture(*image)) {
+            icon.picture = *picture;
+            icon.shownFingerprint = fingerprintOf(capturedPicture(IconWorkspace::iconForStoredPicture(*picture)));
+        }
+    }
+    return icon;
+}
+
+BerthixIconPhysicalSnapshot BerthixIconApplicator::captureIcon(const BerthixPreparedIcon &icon,
+                                                               const BerthixDockApp &app) const
+{
+    if (icon.original && IconWorkspace::iconFileState(app.path()) == icon.originalState)
+        return *icon.original;
+    return captureIcon(app);
+}
+
+bool BerthixIconApplicator::apply(const BerthixPreparedIcon &icon, const BerthixDockApp &app) const
+{
+    if (icon.picture.isEmpty())
+        return apply(icon.iconPath, app);
+    if (!QFileInfo::exists(icon.iconPath) || !IconWorkspace::setStoredPicture(icon.picture, app.path()))
+        return false;
+    touch(app.path());
+    return true;
+}
+
+std::optional<QString> BerthixIconApplicator::fingerprintAfterApplying(const BerthixPreparedIcon &icon,
+                                                                       const BerthixDockApp &app) const
+{
+    return icon.picture.isEmpty() ? currentIconFingerprint(app) : icon.shownFingerprint;
 }
 
 QString BerthixIconApplicator::stableFingerprint(QByteArrayView bytes)

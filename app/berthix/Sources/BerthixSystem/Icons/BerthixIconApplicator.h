@@ -9,6 +9,7 @@
 #include <optional>
 
 #include <BerthixSystem/Icons/BerthixIconPhysicalSnapshot.h>
+#include <BerthixSystem/Icons/BerthixPreparedIcon.h>
 
 class BerthixDockApp;
 
@@ -37,6 +38,16 @@ public:
     std::optional<QString> currentIconFingerprint(const BerthixDockApp &app) const;
     // Puts the snapshot's state back; true only when the bundle then reads back as captured.
     bool restoreIcon(const BerthixIconPhysicalSnapshot &snapshot, const BerthixDockApp &app) const;
+
+    // The decoding and encoding of apply(iconPath, app) and of captureIcon(app), done ahead and on any thread. A
+    // file that cannot be prepared is left to apply() to refuse.
+    BerthixPreparedIcon prepare(const QString &iconPath, const BerthixDockApp &app) const;
+    // captureIcon(app): the preparation's capture while the bundle's icon files are as they were then.
+    BerthixIconPhysicalSnapshot captureIcon(const BerthixPreparedIcon &icon, const BerthixDockApp &app) const;
+    // apply(iconPath, app) with the picture prepared ahead.
+    bool apply(const BerthixPreparedIcon &icon, const BerthixDockApp &app) const;
+    // currentIconFingerprint(app) once apply(icon, app) has succeeded, without reading the bundle back.
+    std::optional<QString> fingerprintAfterApplying(const BerthixPreparedIcon &icon, const BerthixDockApp &app) const;
 
     // The 64-bit FNV-1a hash of the bytes in lower-case hexadecimal without leading zeros.
     static QString stableFingerprint(QByteArrayView bytes);

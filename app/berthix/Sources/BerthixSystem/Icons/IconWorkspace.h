@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QImage>
 #include <QList>
 #include <QString>
@@ -20,6 +21,17 @@ QImage iconForFile(const QString &path);
 // Makes the image the folder's custom icon, or removes the custom icon when no image is given. False when the
 // workspace could not do it.
 bool setIcon(const std::optional<QImage> &image, const QString &path);
+
+// The image as the workspace stores a custom icon; absent when it cannot be encoded.
+std::optional<QByteArray> storedPicture(const QImage &image);
+// setIcon() with the image already encoded by storedPicture().
+bool setStoredPicture(const QByteArray &picture, const QString &path);
+// The picture the workspace shows for a folder whose custom icon is the stored picture.
+QImage iconForStoredPicture(const QByteArray &picture);
+
+// The files iconForFile() reads and the custom-icon flag, each file by its identity: while this text stays the
+// same, so does the picture iconForFile() answers.
+QString iconFileState(const QString &path);
 
 // The custom-icon flag of the item's Finder information.
 bool hasCustomIcon(const QString &path);

@@ -2,6 +2,7 @@
 
 #include <BaseTime/QZDate.h>
 
+#include <algorithm>
 #include <charconv>
 
 namespace {
@@ -40,21 +41,63 @@ QList<BerthixAppGridEntry> BerthixAppGrid::entries(const QList<BerthixDockApp> &
     return result;
 }
 
+namespace {
+
+QString iconsPart(qint64 iconRevision)
+{
+    return QStringLiteral("icons:") + QString::number(iconRevision);
+}
+
+QString entryPart(const BerthixAppGridEntry &entry)
+{
+    const std::optional<BerthixDockApp> app = entry.item.app();
+    if (!app)
+        return entry.identity();
+    const double lastUsed = app->lastUsed() ? BaseTime::toSecondsSince1970(*app->lastUsed()) : 0.0;
+    return QStringList{entry.identity(), app->name(), app->iconPath().value_or(QString()), seconds(lastUsed)}.join(
+        QLatin1Char('|'));
+}
+
+} // namespace
+
 QStringList BerthixAppGrid::renderKey(const QList<BerthixAppGridEntry> &entries, qint64 iconRevision)
+{
+    return renderKey(entries, iconRevision, {}, {});
+}
+
+QStringList BerthixAppGrid::renderKey(const QList<BerthixAppGridEntry> &entries, qint64 iconRevision,
+                                      const QList<BerthixAppGridEntry> &previousEntries, const QStringList &previousKey)
 {
     QStringList key;
     key.reserve(entries.size() + 1);
-    key.append(QStringLiteral("icons:") + QString::number(iconRevision));
-    for (const BerthixAppGridEntry &entry : entries) {
-        const std::optional<BerthixDockApp> app = entry.item.app();
-        if (!app) {
-            key.append(entry.identity());
-            continue;
-        }
-        const double lastUsed = app->lastUsed() ? BaseTime::toSecondsSince1970(*app->lastUsed()) : 0.0;
-        key.append(
-            QStringList{entry.identity(), app->name(), app->iconPath().value_or(QString()), seconds(lastUsed)}.join(
-                QLatin1Char('|')));
+    key.append(iconsPart(iconRevision));
+    const bool reusable = previousKey.size() == previousEntries.size() + 1;
+    for (qsizetype index = 0; index < entries.size(); ++index) {
+        const BerthixAppGridEntry &entry = entries[index];
+        if (reusable && index < previousEntries.size() && rendersAlike(entry, previousEntries[index]))
+            key.append(previousKey[index + 1]);
+        else
+            key.append(entryPart(entry));
     }
     return key;
+}
+
+bool BerthixAppGrid::rendersAlike(const BerthixAppGridEntry &a, const BerthixAppGridEntry &b)
+{
+    const std::optional<BerthixDockApp> first = a.item.app();
+    const std::optional<BerthixDockApp> second = b.item.app();
+    if (!first || !second)
+        return !first && !second && a.item.separator() == b.item.separator();
+    // Exactly the fields of the key's part, compared as the key writes them.
+    return first->bundleID() == second->bundleID() && first->path() == second->path() && first->name() == second->name()
+           && first->iconPath().value_or(QString()) == second->iconPath().value_or(QString())
+           && first->lastUsed() == second->lastUsed();
+}
+
+bool BerthixAppGrid::hasRenderKey(const QList<BerthixAppGridEntry> &entries, qint64 iconRevision,
+                                  const QList<BerthixAppGridEntry> &keyedEntries, const QStringList &key)
+{
+    return key.size() == entries.size() + 1 && keyedEntries.size() == entries.size()
+           && key.front() == iconsPart(iconRevision)
+           && std::equal(entries.cbegin(), entries.cend(), keyedEntries.cbegin(), rendersAlike);
 }

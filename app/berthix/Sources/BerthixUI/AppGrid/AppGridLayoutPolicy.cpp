@@ -32,9 +32,10 @@ BerthixAppGridLayoutMetrics metrics(std::int64_t itemCount, double width, double
     const double g = horizontalGap();
     const double v = verticalGap();
     const double effectiveWidth = std::max(width, minimumTileWidth);
-    const auto fitting =
+    // A short list (a search's few results) keeps the columns of the width, so that its tiles stand where and as
+    // wide as they do in the whole list instead of spreading over the row.
+    const auto columns =
         std::max<std::int64_t>(static_cast<std::int64_t>((effectiveWidth + g) / (minimumTileWidth + g)), 1);
-    const std::int64_t columns = std::min(fitting, std::max<std::int64_t>(itemCount, 1));
     const std::int64_t rows = itemCount == 0 ? 0 : (itemCount + columns - 1) / columns;
     const double blockHeight = rows == 0 ? 0 : double(rows) * tileHeight + double(rows - 1) * v;
     const double tileWidth =

@@ -6,7 +6,8 @@
 #include <utility>
 
 // Where the tiles of the application grid stand: rows of equal-width columns filling the visible width, centred once
-// the tiles reach their widest. Coordinates are the grid document's, y growing downwards.
+// the tiles reach their widest, as many columns for a few tiles as for many. Coordinates are the grid document's, y
+// growing downwards.
 struct BerthixAppGridLayoutMetrics
 {
     std::int64_t itemCount = 0;

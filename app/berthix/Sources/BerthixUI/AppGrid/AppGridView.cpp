@@ -63,7 +63,7 @@ void BerthixAppGridView::update(const QList<BerthixDockApp> &apps, const QSet<QS
     if (std::exchange(m_isCatalogLoading, isCatalogLoading) != isCatalogLoading)
         showPlaceholderTexts();
     QList<BerthixAppGridEntry> entries = BerthixAppGrid::entries(apps, hasCatalogContent);
-    QStringList renderKey = BerthixAppGrid::renderKey(entries, iconRevision);
+    const bool keyUnchanged = BerthixAppGrid::hasRenderKey(entries, iconRevision, m_entries, m_renderKey);
     m_runningBundleIDs = runningBundleIDs;
     m_pinnedBundleIDs = pinnedBundleIDs;
     m_iconRevision = iconRevision;
@@ -71,18 +71,19 @@ void BerthixAppGridView::update(const QList<BerthixDockApp> &apps, const QSet<QS
     viewport()->setVisible(hasCatalogContent);
     verticalScrollBar()->setVisible(hasCatalogContent);
     m_emptyState->setVisible(!hasCatalogContent);
-    if (renderKey == m_renderKey) {
+    if (keyUnchanged) {
         reconfigureVisibleItems();
         return;
     }
     const std::optional<QString> anchor = visibleAnchor();
+    m_renderKey = BerthixAppGrid::renderKey(entries, iconRevision, m_entries, m_renderKey);
     m_entries = std::move(entries);
-    m_renderKey = std::move(renderKey);
-    if (m_selectedIndex && *m_selectedIndex >= m_entries.size())
-        m_selectedIndex.reset();
+    // A reload selects nothing: a selection kept by its index would highlight whatever now stands there.
+    m_selectedIndex.reset();
     reloadVisibleItems();
     reflow();
     restoreAnchor(anchor);
+    recycleUnplacedItems();
 }
 
 void BerthixAppGridView::refreshLocalization()
@@ -181,7 +182,9 @@ void BerthixAppGridView::placeVisibleItems()
     for (qsizetype index = first; index < last; ++index) {
         BerthixAppGridCollectionItem *item = m_visibleItems.value(index);
         if (!item) {
-            item = takeItem();
+            item = m_cellsAwaitingEntries.take(m_entries[index].identity());
+            if (!item)
+                item = takeItem();
             m_visibleItems.insert(index, item);
             configure(*item, index);
         }
@@ -236,18 +239,25 @@ void BerthixAppGridView::reconfigureVisibleItems()
     }
 }
 
-// A cell keeps its tile when it is handed the same item again at the same icon revision.
+// The cells in view wait for their entries' new places: a cell whose entry is still in view after the reload goes
+// there and keeps its tile and its picture; a new index takes such a cell before a cell from the pool.
 void BerthixAppGridView::reloadVisibleItems()
 {
-    for (auto it = m_visibleItems.begin(); it != m_visibleItems.end();) {
-        if (it.key() >= m_entries.size()) {
-            recycle(it.value());
-            it = m_visibleItems.erase(it);
-            continue;
-        }
-        configure(*it.value(), it.key());
-        ++it;
+    for (BerthixAppGridCollectionItem *item : std::as_const(m_visibleItems)) {
+        item->setSelected(false);
+        if (item->representedIconItem())
+            m_cellsAwaitingEntries.insert(BerthixAppGridEntry{*item->representedIconItem()}.identity(), item);
+        else
+            recycle(item);
     }
+    m_visibleItems.clear();
+}
+
+void BerthixAppGridView::recycleUnplacedItems()
+{
+    for (BerthixAppGridCollectionItem *item : std::as_const(m_cellsAwaitingEntries))
+        recycle(item);
+    m_cellsAwaitingEntries.clear();
 }
 
 std::optional<QString> BerthixAppGridView::visibleAnchor() const

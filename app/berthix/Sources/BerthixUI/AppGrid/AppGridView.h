@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtCore/QHash>
 #include <QtCore/QMap>
 #include <QtCore/QSet>
 #include <QtWidgets/QScrollArea>
@@ -21,7 +22,8 @@ class QZEmptyStateView;
 // The installed applications as icon tiles in a scrolling grid, after a small and a large spacer, or an empty state
 // while the catalog holds nothing. Cells exist only for the rows in view and are reused as the grid scrolls; an
 // update whose render key is unchanged only reconfigures the cells in view. While editing, a tile is added with its
-// badge, a click, a drag onto the dock strip, or Return, Space and Enter on the selected tile. Main thread only.
+// badge, a click, a drag onto the dock strip, or Return, Space and Enter on the selected tile. A rebuild selects
+// nothing, and a cell whose application stays in view moves with it and keeps its picture. Main thread only.
 class BerthixAppGridView final : public QScrollArea
 {
 public:
@@ -71,6 +73,7 @@ private:
     void reflow();
     void reconfigureVisibleItems();
     void reloadVisibleItems();
+    void recycleUnplacedItems();
     void placeVisibleItems();
     BerthixAppGridCollectionItem *takeItem();
     void recycle(BerthixAppGridCollectionItem *item);
@@ -94,6 +97,8 @@ private:
     std::optional<BerthixAppGridLayoutMetrics> m_lastLayoutMetrics;
     QMap<qsizetype, BerthixAppGridCollectionItem *> m_visibleItems;
     std::vector<BerthixAppGridCollectionItem *> m_reusableItems;
+    // Between a reload and the placement after it: the cells that were in view, by their entries' identities.
+    QMultiHash<QString, BerthixAppGridCollectionItem *> m_cellsAwaitingEntries;
     std::optional<qsizetype> m_selectedIndex;
     int m_createdItemCount = 0;
 };

@@ -91,6 +91,7 @@ void BerthixIconItemTileView::update(BerthixIconItemTileConfiguration configurat
 
 void BerthixIconItemTileView::configureImage()
 {
+    m_hasLoadedImage = false;
     m_image = isSpacer() ? QImage() : BerthixDockIconImages::genericApplicationIcon();
 }
 
@@ -128,7 +129,8 @@ QString BerthixIconItemTileView::iconIdentity() const
 
 void BerthixIconItemTileView::ensureIconLoaded()
 {
-    if (m_iconTask || isSpacer() || !m_configuration.imageProvider)
+    // A tile handed its item again keeps the picture it loaded: only a new icon identity starts over.
+    if (m_iconTask || m_hasLoadedImage || isSpacer() || !m_configuration.imageProvider)
         return;
     QPointer<BerthixIconItemTileView> tile(this);
     BerthixDockImageProvider provider = m_configuration.imageProvider;
@@ -163,6 +165,7 @@ bool BerthixIconItemTileView::acceptsIconResult(const QString &requestKey, quint
 void BerthixIconItemTileView::showLoadedIcon(const QImage &image)
 {
     m_image = image;
+    m_hasLoadedImage = true;
     // Loaded: a later identity change may load again. A failed load keeps the handle, so it is not retried.
     m_iconTask.reset();
     Q_EMIT changed();

@@ -155,6 +155,8 @@ private:
     BerthixIconItemTileActions m_actions;
     bool m_isRunning = false;
     QImage m_image;
+    // The provider's picture, as against the stand-in shown until it arrives.
+    bool m_hasLoadedImage = false;
     // The icon scaled once to the size and density it is drawn at, so a frame copies pixels instead of resampling.
     mutable QImage m_scaledImage;
     mutable qint64 m_scaledSourceKey = 0;

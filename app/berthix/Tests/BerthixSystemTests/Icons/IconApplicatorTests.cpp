@@ -7,10 +7,12 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 
 #include <sys/xattr.h>
 
 #include <BerthixSystem/Icons/IconWorkspace.h>
+#include <HostPlatform/AtomicFile.h>
 #include <HostPlatform/PropertyListCodec.h>
 #include <HostPlatform/Workspace/CustomIcons.h>
 
@@ -178,6 +180,89 @@ TEST_F(IconApplicatorTest, RestoringACapturedCustomIconIsExactForEveryRealIconAn
         ++restored;
     }
     EXPECT_EQ(restored, 10); // the nine readable samples and the faint picture
+}
+
+// The change prepared ahead must leave exactly what applying the file leaves, and know the fingerprint the bundle
+// then shows without reading it back: the journal compares against it to tell whether someone else changed the icon.
+TEST_F(IconApplicatorTest, APreparedChangeLeavesTheBundleAsApplyingTheFileDoes)
+{
+    QImage faint(64, 64, QImage::Format_ARGB32);
+    faint.fill(QColor(200, 100, 50, 10));
+    QStringList icons{createImageFile(QStringLiteral("icons/blue.png"), Qt::blue),
+                      createImageFile(QStringLiteral("icons/green.tiff"), Qt::green, "tiff"),
+                      temp.createFile(QStringLiteral("icons/faint.png")),
+                      temp.createFile(QStringLiteral("icons/readme.png"), "just text")};
+    ASSERT_TRUE(faint.save(icons.at(2)));
+    const QString fixtures = BerthixTesting::realWorldFixtures(QStringLiteral("icns"));
+    for (const QFileInfo &file : QDir(fixtures).entryInfoList({QStringLiteral("*.icns")}, QDir::Files))
+        icons.append(file.absoluteFilePath());
+    const BerthixIconPhysicalSnapshot original = applicator.captureIcon(notes());
+
+    for (const QString &icon : std::as_const(icons)) {
+        SCOPED_TRACE(icon.toStdString());
+        const BerthixPreparedIcon prepared = applicator.prepare(icon, notes());
+        EXPECT_EQ(applicator.captureIcon(prepared, notes()), original);
+        if (!applicator.apply(prepared, notes())) {
+            EXPECT_FALSE(applicator.apply(icon, notes())) << "refused alike";
+            EXPECT_EQ(applicator.captureIcon(notes()), original) << "and nothing changed";
+            continue;
+        }
+        EXPECT_EQ(applicator.fingerprintAfterApplying(prepared, notes()), applicator.currentIconFingerprint(notes()));
+        const BerthixIconPhysicalSnapshot afterPrepared = applicator.captureIcon(notes());
+        ASSERT_TRUE(applicator.restoreIcon(original, notes()));
+        ASSERT_TRUE(applicator.apply(icon, notes()));
+        EXPECT_EQ(applicator.captureIcon(notes()), afterPrepared);
+        ASSERT_TRUE(applicator.restoreIcon(original, notes()));
+    }
+}
+
+// A preparation made while earlier applications were still being changed is only as good as the bundle's icon
+// files: when they changed since, the original is captured again, or the journal would keep an icon the bundle no
+// longer showed.
+TEST_F(IconApplicatorTest, APreparationIsCapturedAgainOnceTheBundlesIconFilesChanged)
+{
+    const QString ownIcon = bundle() + QStringLiteral("/Contents/Resources/AppIcon.icns");
+    const QString green = createImageFile(QStringLiteral("icons/green.png"), Qt::green);
+    const QString yellow = createImageFile(QStringLiteral("icons/yellow.png"), Qt::yellow);
+    const auto ownIconIn = [](const QColor &colour) {
+        QImage picture(64, 64, QImage::Format_ARGB32);
+        picture.fill(colour);
+        return BerthixSystem::IconWorkspace::storedPicture(picture).value();
+    };
+    struct Case
+    {
+        const char *name;
+        std::function<void()> before;
+        std::function<void()> change;
+    };
+    const QList<Case> cases{
+        {"a custom icon put on", [] {}, [&] { ASSERT_TRUE(applicator.apply(green, notes())); }},
+        {"the custom icon taken off", [&] { ASSERT_TRUE(applicator.apply(green, notes())); },
+         [&] { ASSERT_TRUE(applicator.clearIcon(notes())); }},
+        {"another custom icon put on", [&] { ASSERT_TRUE(applicator.apply(green, notes())); },
+         [&] { ASSERT_TRUE(applicator.apply(yellow, notes())); }},
+        {"the bundle's own icon replaced", [] {},
+         [&] { HostPlatform::writeFileAtomically(ownIcon, ownIconIn(Qt::cyan)); }},
+        {"the bundle's own icon rewritten in place", [] {},
+         [&] {
+             QFile file(ownIcon);
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+             file.write(ownIconIn(Qt::magenta));
+         }},
+    };
+    for (const Case &change : cases) {
+        SCOPED_TRACE(change.name);
+        ASSERT_TRUE(applicator.clearIcon(notes()));
+        change.before();
+        const BerthixPreparedIcon prepared = applicator.prepare(green, notes());
+        ASSERT_TRUE(prepared.original);
+
+        change.change();
+
+        const BerthixIconPhysicalSnapshot now = applicator.captureIcon(notes());
+        EXPECT_NE(*prepared.original, now);
+        EXPECT_EQ(applicator.captureIcon(prepared, notes()), now);
+    }
 }
 
 TEST_F(IconApplicatorTest, RestoreWithoutPictureDataOrWithADifferentReadingReportsFalse)
