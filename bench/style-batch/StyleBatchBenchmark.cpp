@@ -175,13 +175,15 @@ void rendersAlone(benchmark::State &state)
     });
 }
 
-// The icon files of one batch run beforehand, by application; none when it failed.
-std::optional<BerthixDomain::TextMap<QString>> styledOnce(Fixture &fixture)
+// The icon files of one batch run beforehand, by application; none when it failed, which skips the benchmark.
+std::optional<BerthixDomain::TextMap<QString>> styledOnce(benchmark::State &state, Fixture &fixture)
 {
     const std::optional<BerthixStyleBatchResult> first = await<BerthixStyleBatchResult>(
         [&fixture] { return fixture.styles->apply(BerthixIconStyleID::sakura, fixture.apps); }, failSafe);
-    if (!first || first->changedCount != applicationCount)
+    if (!first || first->changedCount != applicationCount) {
+        state.SkipWithError("the first batch failed");
         return std::nullopt;
+    }
     return fixture.runtime->globalCustomIcons();
 }
 
@@ -190,11 +192,9 @@ std::optional<BerthixDomain::TextMap<QString>> styledOnce(Fixture &fixture)
 void bundleChangesAlone(benchmark::State &state)
 {
     Fixture &fixture = Fixture::shared(QZDefaultAppSchedulers::maximumCPUConcurrency());
-    const std::optional<BerthixDomain::TextMap<QString>> styled = styledOnce(fixture);
-    if (!styled) {
-        state.SkipWithError("the first batch failed");
+    const std::optional<BerthixDomain::TextMap<QString>> styled = styledOnce(state, fixture);
+    if (!styled)
         return;
-    }
     const BerthixDomain::TextMap<QString> &rendered = *styled;
     for (auto _ : state) {
         const std::optional<bool> done = await<bool>(
@@ -222,11 +222,9 @@ void bundleChangesAlone(benchmark::State &state)
 void serialWritesAlone(benchmark::State &state)
 {
     Fixture &fixture = Fixture::shared(QZDefaultAppSchedulers::maximumCPUConcurrency());
-    const std::optional<BerthixDomain::TextMap<QString>> styled = styledOnce(fixture);
-    if (!styled) {
-        state.SkipWithError("the first batch failed");
+    const std::optional<BerthixDomain::TextMap<QString>> styled = styledOnce(state, fixture);
+    if (!styled)
         return;
-    }
     const BerthixDomain::TextMap<QString> &rendered = *styled;
     QList<QByteArray> pictures;
     for (const BerthixDockApp &app : std::as_const(fixture.apps)) {

@@ -45,7 +45,9 @@ T runTask(QCoro::Task<T> task)
     std::optional<Stored> value;
     std::exception_ptr error;
     QCoro::Task<void> runner = detail::captureOutcome(std::move(task), value, error, done, loop);
-    if (!done)
+    // An application quit ends every running loop, this one too: returning then would leave the task running
+    // against this frame's locals once they are gone.
+    while (!done)
         loop.exec();
     if (error)
         std::rethrow_exception(error);

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QStandardPaths>
 #include <QThread>
 
 #include <algorithm>
@@ -23,12 +24,15 @@ QString lockFileIn(const HostPaths &paths)
 }
 
 // A socket path inside the root could pass the system's limit on its length: the name is a digest of the root and
-// the user, in the system's folder for temporary files.
+// the user, in the user's own runtime folder, where no other user can put a socket of that name first.
 QString serverNameFor(const HostPaths &paths)
 {
     const QByteArray scope = (QDir(paths.root()).absolutePath() + u'\n' + HostPaths::currentUserName()).toUtf8();
-    return QStringLiteral("berthix-")
-           + QString::fromLatin1(QCryptographicHash::hash(scope, QCryptographicHash::Sha256).toHex().left(24));
+    const QString name =
+        QStringLiteral("berthix-")
+        + QString::fromLatin1(QCryptographicHash::hash(scope, QCryptographicHash::Sha256).toHex().left(24));
+    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    return runtime.isEmpty() ? name : QDir(runtime).filePath(name);
 }
 
 int remainingMilliseconds(const QDeadlineTimer &deadline)

@@ -26,6 +26,17 @@ namespace {
 
 const char *const madeByThisProcess = "berthix.madeByThisProcess";
 
+// A drag picture's ground: clear, so that only what is drawn on it shows (a desktop without a compositor takes its
+// shape from the alpha channel).
+QImage transparentCanvas(QSizeF size, double devicePixelRatio)
+{
+    const double ratio = devicePixelRatio > 0 ? devicePixelRatio : 1;
+    QImage image((size * ratio).toSize().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    return image;
+}
+
 } // namespace
 
 std::unique_ptr<QMimeData> BerthixDockDragSupport::pasteboardItem(const BerthixDockDragPayload &payload)
@@ -84,10 +95,7 @@ std::optional<QImage> BerthixDockDragSupport::snapshotImage(const BerthixDockStr
     const QSizeF size = tile.tileSize();
     if (size.width() <= 0 || size.height() <= 0)
         return std::nullopt;
-    const double ratio = devicePixelRatio > 0 ? devicePixelRatio : 1;
-    QImage image((size * ratio).toSize().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(ratio);
-    image.fill(Qt::transparent);
+    QImage image = transparentCanvas(size, devicePixelRatio);
     QPainter painter(&image);
     tile.paint(painter, BerthixDockPaintContext::current());
     painter.end();
@@ -98,10 +106,7 @@ std::optional<QImage> BerthixDockDragSupport::iconImage(const QImage &icon, QSiz
 {
     if (icon.isNull() || size.width() <= 0 || size.height() <= 0)
         return std::nullopt;
-    const double ratio = devicePixelRatio > 0 ? devicePixelRatio : 1;
-    QImage image((size * ratio).toSize().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(ratio);
-    image.fill(Qt::transparent);
+    QImage image = transparentCanvas(size, devicePixelRatio);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     const QSizeF fitted = QSizeF(icon.size()).scaled(size, Qt::KeepAspectRatio);
