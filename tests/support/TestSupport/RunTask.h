@@ -2,6 +2,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QEventLoop>
+#include <QtGlobal>
 
 #include <exception>
 #include <optional>
@@ -47,8 +48,12 @@ T runTask(QCoro::Task<T> task)
     QCoro::Task<void> runner = detail::captureOutcome(std::move(task), value, error, done, loop);
     // An application quit ends every running loop, this one too: returning then would leave the task running
     // against this frame's locals once they are gone.
-    while (!done)
-        loop.exec();
+    while (!done) {
+        // An exit asked for while no application loop ran leaves every later loop unable to start: waiting on would
+        // spin forever.
+        if (loop.exec() < 0)
+            qFatal("runTask: the event loop cannot run, an application exit is pending");
+    }
     if (error)
         std::rethrow_exception(error);
     if constexpr (!std::is_void_v<T>)

@@ -112,6 +112,7 @@ std::shared_ptr<BerthixAppCoordinator> AppCoordinatorTest::makeCoordinator()
     adapters.surfaces.dialogs = dialogs;
     adapters.analyticsReporter = analyticsReporter;
     adapters.surfaces.requestTermination = [this] { ++terminationRequests; };
+    monitor = adapters.monitor;
     coordinator = BerthixAppCoordinator::make(std::move(adapters));
     return coordinator;
 }

@@ -79,6 +79,8 @@ protected:
     QZAnalyticsReporter analyticsReporter = QZAnalyticsReporter::disabled();
     std::shared_ptr<BerthixRuntime> runtime;
     std::shared_ptr<BerthixAppCoordinator> coordinator;
+    // The running-application monitor the coordinator made last listens to.
+    std::shared_ptr<BerthixWorkspaceMonitor> monitor;
     BerthixDockLayoutItem mail;
     BerthixDockLayoutItem notes;
     int terminationRequests = 0;

@@ -430,7 +430,9 @@ TEST_F(MainWindowEndToEndTest, WithoutAStatusItemClosingTheWindowAsksTheApplicat
     } watch;
     qApp->installEventFilter(&watch);
     QTimer::singleShot(0, window, [window] { window->close(); });
-    QTimer::singleShot(BerthixTesting::patience(std::chrono::seconds(30)), qApp, [] { QCoreApplication::exit(1); });
+    // The guard goes with the test: fired later, outside this exec, its exit would stop every event loop the
+    // following tests start.
+    QTimer::singleShot(BerthixTesting::patience(std::chrono::seconds(30)), &watch, [] { QCoreApplication::exit(1); });
     QApplication::exec();
     qApp->removeEventFilter(&watch);
 

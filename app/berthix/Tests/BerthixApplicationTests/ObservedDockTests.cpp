@@ -1,6 +1,7 @@
 #include <BerthixApplication/Coordinator/BerthixAppCoordinator.h>
 #include <BerthixApplication/Coordinator/BerthixDockSyncPolicies.h>
 #include <BerthixApplication/Runtime/BerthixRuntime.h>
+#include <BerthixCatalog/WorkspaceMonitor.h>
 
 #include <HostPlatform/PreferenceDomain.h>
 #include <HostPlatform/Workspace/HostProcesses.h>
@@ -12,6 +13,7 @@
 #include <QFile>
 
 #include "AppCoordinatorFixture.h"
+#include "StatusKey.h"
 
 #include <gtest/gtest.h>
 
@@ -92,6 +94,33 @@ TEST_F(ObservedDockTest, RecentApplicationsFollowTheRunningOnesAndOnlyThePinnedP
 
     EXPECT_EQ(BerthixDockVerification::identities(runtime->runtimeState().observedDockItems),
               BerthixDockVerification::identities({mail, smallSpacer, notes, maps, calendar, terminal}));
+}
+
+TEST_F(ObservedDockTest, OnlyARunningListTheStateDoesNotHoldYetIsNews)
+{
+    const BerthixDockLayoutItem calendar = application(QStringLiteral("Calendar"), QStringLiteral("com.apple.iCal"));
+    run(calendar);
+    runTask(coordinator->start());
+    // The catalog's first snapshot shows its own status: it is over before the monitor speaks.
+    ASSERT_TRUE(runUntil([&] {
+        return runtime->runtimeState().status == key("coordinator.app_catalog_updated", {QStringLiteral("3")});
+    }));
+    settle();
+    runtime->applyRuntime(BerthixAppStateIntent::statusChanged(BerthixStatus::none()));
+    const int sleepersBefore = clock->sleeperCount();
+
+    // The monitor's first list is what the start already read.
+    monitor->handleWorkspaceChange();
+    settle();
+    EXPECT_EQ(runtime->runtimeState().status, BerthixStatus::none());
+    EXPECT_EQ(clock->sleeperCount(), sleepersBefore) << "no re-reading of the Dock is scheduled";
+
+    run(notes);
+    monitor->handleWorkspaceChange();
+    ASSERT_TRUE(runUntil([&] { return runtime->runtimeState().runningBundleIDs.contains(*notes.bundleID()); }));
+    settle();
+    EXPECT_EQ(runtime->runtimeState().status,
+              BerthixStatus::localized(QStringLiteral("coordinator.running_apps_changed")));
 }
 
 TEST_F(ObservedDockTest, ABurstOfRequestsEndsInOneReadAfterTheDelay)

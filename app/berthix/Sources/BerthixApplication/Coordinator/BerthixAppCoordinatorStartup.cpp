@@ -228,6 +228,10 @@ QCoro::Task<void> BerthixAppCoordinator::runRunningAppsChange(std::weak_ptr<Bert
     if (!self || self->m_terminating)
         co_return;
     BerthixRuntime &runtime = *self->m_adapters.configStore;
+    // The monitor's first list repeats what the start-up and the catalog already read from the workspace: a list the
+    // state already holds is no news, and saying "Running apps changed." for it would be false.
+    if (apps == runtime.runtimeState().runningApps)
+        co_return;
     const BerthixDomain::TextSet previousRunning = runtime.runtimeState().runningBundleIDs;
     runtime.applyRuntime(BerthixAppStateIntent::runningAppsChanged(apps));
     const BerthixDomain::TextSet currentRunning = runtime.runtimeState().runningBundleIDs;
