@@ -10,6 +10,7 @@
 #include "SceneRendering.h"
 
 #include <cstdio>
+#include <optional>
 #include <stdexcept>
 
 namespace {
@@ -18,6 +19,23 @@ int fail(const QString &message)
 {
     std::fprintf(stderr, "%s\n", qPrintable(message));
     return 1;
+}
+
+// "k/n" keeps every n-th scene from the k-th on (k from 1), so that n runs side by side render each scene once.
+std::optional<std::vector<const QZScreenshotScene *>> shardOf(const std::vector<const QZScreenshotScene *> &scenes,
+                                                              const QString &shard)
+{
+    const QStringList parts = shard.split(QLatin1Char('/'));
+    bool indexValid = false;
+    bool countValid = false;
+    const int index = parts.value(0).toInt(&indexValid);
+    const int count = parts.value(1).toInt(&countValid);
+    if (parts.size() != 2 || !indexValid || !countValid || count < 1 || index < 1 || index > count)
+        return std::nullopt;
+    std::vector<const QZScreenshotScene *> kept;
+    for (std::size_t position = std::size_t(index - 1); position < scenes.size(); position += std::size_t(count))
+        kept.push_back(scenes[position]);
+    return kept;
 }
 
 } // namespace
@@ -33,7 +51,10 @@ int main(int argc, char **argv)
     const QCommandLineOption outputOption(QStringLiteral("output"), QStringLiteral("Folder for the PNG files."),
                                           QStringLiteral("folder"), QDir::currentPath());
     const QCommandLineOption listOption(QStringLiteral("list"), QStringLiteral("Print the scene names and stop."));
-    parser.addOptions({outputOption, listOption});
+    const QCommandLineOption shardOption(QStringLiteral("shard"),
+                                         QStringLiteral("Only every n-th of the scenes, from the k-th on."),
+                                         QStringLiteral("k/n"));
+    parser.addOptions({outputOption, listOption, shardOption});
     parser.addPositionalArgument(QStringLiteral("scenes"), QStringLiteral("Scenes to render; all when none."),
                                  QStringLiteral("[scene...]"));
     parser.process(application);
@@ -43,6 +64,12 @@ int main(int argc, char **argv)
         scenes = CoreUIScreenshots::chooseScenes(QZScreenshotScenes::all(), parser.positionalArguments());
     } catch (const std::invalid_argument &error) {
         return fail(QString::fromStdString(error.what()));
+    }
+    if (parser.isSet(shardOption)) {
+        std::optional<std::vector<const QZScreenshotScene *>> shard = shardOf(scenes, parser.value(shardOption));
+        if (!shard)
+            return fail(QStringLiteral("--shard wants k/n with 1 <= k <= n, not %1").arg(parser.value(shardOption)));
+        scenes = std::move(*shard);
     }
     if (parser.isSet(listOption)) {
         for (const QZScreenshotScene *scene : scenes)
