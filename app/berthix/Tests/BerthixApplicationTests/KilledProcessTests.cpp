@@ -46,11 +46,15 @@ protected:
         // The child says "started" and waits for this line before its step.
         child.write("go\n");
         QByteArray said;
-        ASSERT_TRUE(BerthixTesting::runUntil([&] {
-            said += child.readAllStandardOutput();
-            return said.contains("ready\n") || child.state() == QProcess::NotRunning;
-        })) << "the child did not say it was ready before the deadline; it had said: "
-            << said.toStdString();
+        // The child starts the whole application first, Dock restarts and their verification included: on a loaded
+        // machine that alone can take longer than an ordinary wait's fail-safe.
+        ASSERT_TRUE(BerthixTesting::runUntil(
+            [&] {
+                said += child.readAllStandardOutput();
+                return said.contains("ready\n") || child.state() == QProcess::NotRunning;
+            },
+            std::chrono::minutes(2)))
+            << "the child did not say it was ready before the deadline; it had said: " << said.toStdString();
         ASSERT_EQ(said, QByteArray("started\nready\n"));
         ::kill(static_cast<pid_t>(child.processId()), SIGKILL);
         ASSERT_TRUE(child.waitForFinished());
