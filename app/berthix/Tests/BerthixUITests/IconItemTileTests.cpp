@@ -67,6 +67,29 @@ TEST(IconItemTileTest, DropsALateAnswerForAnEarlierIdentity)
     EXPECT_EQ(tile.renderedIconImageIdentifier(), placeholder);
 }
 
+TEST(IconItemTileTest, HoldsItsIconAtTheSizeDrawnAndLoadsItAgainWhenTheTileGrows)
+{
+    FakeImageProvider images;
+    images.state().defaultAnswer = pngOf(Qt::red, 128);
+    BerthixIconItemTileConfiguration configuration =
+        dockTile(BerthixDockIconItem::fromApp(app(QStringLiteral("Mail"))), images.provider());
+    configuration.scale = 0.5;
+    BerthixIconItemTileView tile(configuration);
+    tile.setTileSize(QSizeF(58, 76));
+    ASSERT_TRUE(BerthixTesting::runUntil([&] { return tile.renderedIconImageSize() == QSize(29, 29); }));
+
+    tile.updateGeometry(1, 58);
+    ASSERT_TRUE(BerthixTesting::runUntil([&] { return tile.renderedIconImageSize() == QSize(58, 58); }));
+    EXPECT_EQ(images.state().requests.size(), 2);
+
+    // Smaller again, the larger picture is drawn scaled down.
+    tile.updateGeometry(0.5, 58);
+    for (int turn = 0; turn < 20; ++turn)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(tile.renderedIconImageSize(), QSize(58, 58));
+    EXPECT_EQ(images.state().requests.size(), 2);
+}
+
 TEST(IconItemTileTest, NeverAsksAgainAfterAFailedLoad)
 {
     FakeImageProvider images;

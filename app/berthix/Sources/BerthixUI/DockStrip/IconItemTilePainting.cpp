@@ -98,12 +98,17 @@ void BerthixIconItemTileView::paintIcon(QPainter &painter, const BerthixDockPain
         const QSizeF fitted = QSizeF(m_image.size()).scaled(m_iconFrame.size(), Qt::KeepAspectRatio);
         const double devicePixelRatio = painter.device()->devicePixelRatioF();
         const QSize pixels = (fitted * devicePixelRatio).toSize().expandedTo(QSize(1, 1));
-        if (m_scaledImage.size() != pixels || m_scaledSourceKey != m_image.cacheKey()) {
-            m_scaledImage = m_image.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-            m_scaledImage.setDevicePixelRatio(devicePixelRatio);
-            m_scaledSourceKey = m_image.cacheKey();
+        const QRectF target(m_iconFrame.center() - QPointF(fitted.width(), fitted.height()) / 2, fitted);
+        if (m_image.size() == pixels) {
+            m_scaledImage = QImage();
+            painter.drawImage(target, m_image);
+        } else {
+            if (m_scaledImage.size() != pixels || m_scaledSourceKey != m_image.cacheKey()) {
+                m_scaledImage = m_image.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+                m_scaledSourceKey = m_image.cacheKey();
+            }
+            painter.drawImage(target, m_scaledImage);
         }
-        painter.drawImage(m_iconFrame.center() - QPointF(fitted.width(), fitted.height()) / 2, m_scaledImage);
     }
     painter.restore();
 

@@ -4,6 +4,7 @@
 #include <QtCore/QRandomGenerator>
 #include <QtCore/QVariantAnimation>
 #include <QtGui/QFontMetricsF>
+#include <QtGui/QGuiApplication>
 #include <QtGui/QKeyEvent>
 
 #include <CoreUI/Design/ApplicationAppearance.h>
@@ -92,6 +93,7 @@ void BerthixIconItemTileView::update(BerthixIconItemTileConfiguration configurat
 void BerthixIconItemTileView::configureImage()
 {
     m_hasLoadedImage = false;
+    m_decodedPixelSize = QSize();
     m_image = isSpacer() ? QImage() : BerthixDockIconImages::genericApplicationIcon();
 }
 
@@ -132,6 +134,29 @@ void BerthixIconItemTileView::ensureIconLoaded()
     // A tile handed its item again keeps the picture it loaded: only a new icon identity starts over.
     if (m_iconTask || m_hasLoadedImage || isSpacer() || !m_configuration.imageProvider)
         return;
+    startIconLoad();
+}
+
+QSize BerthixIconItemTileView::iconPixelSize() const
+{
+    if (m_iconFrame.isEmpty())
+        return {};
+    return (m_iconFrame.size() * qGuiApp->devicePixelRatio()).toSize().expandedTo(QSize(1, 1));
+}
+
+// A picture decoded for a smaller frame than the one laid out now would be drawn blurred: it loads again, and the
+// tile shows the smaller one until the new one arrives.
+void BerthixIconItemTileView::reloadIconIfOutgrown()
+{
+    if (!m_hasLoadedImage || m_iconTask || !m_decodedPixelSize.isValid() || !m_configuration.imageProvider)
+        return;
+    const QSize needed = iconPixelSize();
+    if (needed.width() > m_decodedPixelSize.width() || needed.height() > m_decodedPixelSize.height())
+        startIconLoad();
+}
+
+void BerthixIconItemTileView::startIconLoad()
+{
     QPointer<BerthixIconItemTileView> tile(this);
     BerthixDockImageProvider provider = m_configuration.imageProvider;
     BerthixDockApp app = *m_configuration.presentation.item.app();
@@ -150,11 +175,13 @@ QCoro::Task<void> BerthixIconItemTileView::loadIcon(QPointer<BerthixIconItemTile
     const std::optional<QByteArray> data = co_await std::move(request);
     if (!data || token.stop_requested() || !tile || !tile->acceptsIconResult(requestKey, generation))
         co_return;
-    QCoro::Task<std::optional<QImage>> decoding = BerthixDockIconImages::decode(*data);
+    // Decoded at the size it is drawn at, the picture is the tile's only copy of it.
+    const QSize pixelSize = tile->iconPixelSize();
+    QCoro::Task<std::optional<QImage>> decoding = BerthixDockIconImages::decode(*data, pixelSize);
     const std::optional<QImage> image = co_await std::move(decoding);
     if (!image || token.stop_requested() || !tile || !tile->acceptsIconResult(requestKey, generation))
         co_return;
-    tile->showLoadedIcon(*image);
+    tile->showLoadedIcon(*image, pixelSize);
 }
 
 bool BerthixIconItemTileView::acceptsIconResult(const QString &requestKey, quint64 generation) const
@@ -162,10 +189,11 @@ bool BerthixIconItemTileView::acceptsIconResult(const QString &requestKey, quint
     return generation == m_iconGeneration && !isSpacer() && iconIdentity() == requestKey;
 }
 
-void BerthixIconItemTileView::showLoadedIcon(const QImage &image)
+void BerthixIconItemTileView::showLoadedIcon(const QImage &image, QSize decodedPixelSize)
 {
     m_image = image;
     m_hasLoadedImage = true;
+    m_decodedPixelSize = decodedPixelSize;
     // Loaded: a later identity change may load again. A failed load keeps the handle, so it is not retried.
     m_iconTask.reset();
     Q_EMIT changed();
@@ -222,6 +250,12 @@ double BerthixIconItemTileView::dockSubtitleBottom(double scale, double iconBase
 }
 
 void BerthixIconItemTileView::layoutParts()
+{
+    layoutFrames();
+    reloadIconIfOutgrown();
+}
+
+void BerthixIconItemTileView::layoutFrames()
 {
     const double width = tileSize().width();
     const bool spacer = isSpacer();

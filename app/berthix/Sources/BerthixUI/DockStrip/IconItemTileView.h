@@ -56,6 +56,7 @@ public:
 
     // What the tile shows, for hosts and tests.
     std::optional<qint64> renderedIconImageIdentifier() const;
+    QSize renderedIconImageSize() const { return m_image.size(); }
     std::optional<QString> bundleID() const;
     bool isShowingLockBadge() const { return m_showsLockBadge; }
     bool isShowingPinBadge() const;
@@ -128,7 +129,12 @@ private:
     QString iconIdentity() const;
     bool isSpacer() const;
     bool acceptsIconResult(const QString &requestKey, quint64 generation) const;
-    void showLoadedIcon(const QImage &image);
+    void startIconLoad();
+    // The icon frame in device pixels of the densest screen; invalid before the tile is laid out.
+    QSize iconPixelSize() const;
+    void reloadIconIfOutgrown();
+    void layoutFrames();
+    void showLoadedIcon(const QImage &image, QSize decodedPixelSize);
     void cancelIconLoad();
     QColor actionTint(const BerthixDockPaintContext &context) const;
     void paintSpacerBody(QPainter &painter, const BerthixDockPaintContext &context) const;
@@ -157,7 +163,10 @@ private:
     QImage m_image;
     // The provider's picture, as against the stand-in shown until it arrives.
     bool m_hasLoadedImage = false;
-    // The icon scaled once to the size and density it is drawn at, so a frame copies pixels instead of resampling.
+    // The size the loaded picture was decoded to fit; invalid when it was decoded whole.
+    QSize m_decodedPixelSize;
+    // The icon scaled once to the size and density it is drawn at when it was not decoded to it, so a frame copies
+    // pixels instead of resampling.
     mutable QImage m_scaledImage;
     mutable qint64 m_scaledSourceKey = 0;
     mutable LabelLayout m_titleLayout;
