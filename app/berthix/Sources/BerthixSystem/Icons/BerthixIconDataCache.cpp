@@ -1,5 +1,6 @@
 #include "BerthixIconDataCache.h"
 
+#include <QCache>
 #include <QHash>
 #include <QThread>
 
@@ -11,10 +12,16 @@ struct IconDataTable
 {
     using LoadHandle = PlatformAsync::TaskHandle<std::optional<QByteArray>>;
 
+    explicit IconDataTable(qsizetype capacityBytes)
+        : values(capacityBytes)
+    {
+    }
+
     void assertConfined() const { Q_ASSERT(QThread::currentThread() == owner); }
 
     QThread *const owner = QThread::currentThread();
-    QHash<QString, QByteArray> values;
+    // Costed in bytes; object() makes a picture the most recently used.
+    QCache<QString, QByteArray> values;
     QHash<QString, LoadHandle> loads;
     qint64 generation = 0;
 };
@@ -31,7 +38,7 @@ using Picture = std::optional<QByteArray>;
 QCoro::Task<Picture> valueIn(std::shared_ptr<IconDataTable> table, QString key, BerthixIconDataCache::Load load)
 {
     table->assertConfined();
-    if (const auto found = table->values.constFind(key); found != table->values.cend())
+    if (const QByteArray *found = table->values.object(key))
         co_return *found;
 
     const qint64 generation = table->generation;
@@ -50,14 +57,14 @@ QCoro::Task<Picture> valueIn(std::shared_ptr<IconDataTable> table, QString key, 
         co_return std::nullopt;
     table->loads.remove(key);
     if (picture)
-        table->values.insert(key, *picture);
+        table->values.insert(key, new QByteArray(*picture), picture->size());
     co_return picture;
 }
 
 } // namespace
 
-BerthixIconDataCache::BerthixIconDataCache()
-    : m_table(std::make_shared<IconDataTable>())
+BerthixIconDataCache::BerthixIconDataCache(qsizetype capacityBytes)
+    : m_table(std::make_shared<IconDataTable>(capacityBytes))
 {
 }
 
