@@ -1,11 +1,28 @@
 #include "BerthixProgramStart.h"
 
+#include <malloc.h>
+
 #include <BaseCrash/QZCrashCaptureRuntime.h>
 #include <BerthixApp/Design/BerthixUIDesign.h>
 #include <BerthixApp/Host/BerthixDiagnosticsFolders.h>
 #include <CoreUI/Design/AppAppearance.h>
 #include <CoreUI/Design/LiveDesign.h>
 #include <HostPaths/HostPaths.h>
+
+namespace {
+
+// Left alone, the C library gives each thread that allocates a heap arena of its own, up to eight per processor, and
+// the lanes' threads come and go: what a start's work freed on them stays resident as free space in arenas no
+// thread comes back to (some 12 MB after a start with 2,000 applications). Two arenas serve the main thread and the
+// lanes without a cost the start shows.
+constexpr int heapArenaCount = 2;
+
+} // namespace
+
+BerthixProgramStart::HeapArenaLimit::HeapArenaLimit()
+{
+    mallopt(M_ARENA_MAX, heapArenaCount);
+}
 
 BerthixProgramStart::BerthixProgramStart(int &argc, char **argv, const QString &version)
     : m_crashRuntime(QZCrashCaptureRuntime::install(

@@ -9,10 +9,11 @@
 
 class QZCrashCaptureRuntime;
 
-// What the program does before it builds its delegate, in the order it must happen: crash capture first, so that a
-// crash anywhere after it leaves a report; then the application object with the product's name, version, desktop
-// entry and look; then the join of the work lanes, which, declared last, goes first at the end, after everything
-// built after it and before the application. Held by main, and by every program that must start exactly as it does.
+// What the program does before it builds its delegate, in the order it must happen: the heap's arenas limited before
+// any thread allocates; crash capture, so that a crash anywhere after it leaves a report; then the application object
+// with the product's name, version, desktop entry and look; then the join of the work lanes, which, declared last,
+// goes first at the end, after everything built after it and before the application. Held by main, and by every
+// program that must start exactly as it does.
 class BerthixProgramStart
 {
 public:
@@ -24,6 +25,12 @@ public:
     QApplication &application() { return m_application; }
 
 private:
+    struct HeapArenaLimit
+    {
+        HeapArenaLimit();
+    };
+
+    HeapArenaLimit m_heapArenaLimit;
     std::shared_ptr<QZCrashCaptureRuntime> m_crashRuntime;
     QApplication m_application;
     QZDefaultAppSchedulers::JoinAtExit m_lanesJoin;
