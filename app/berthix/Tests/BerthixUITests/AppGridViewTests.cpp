@@ -259,6 +259,75 @@ TEST_F(AppGridViewTest, ASelectionDoesNotOutliveTheListItWasMadeIn)
     EXPECT_EQ(grid.selectedIndex(), 2) << "an update that only reconfigures keeps it";
 }
 
+// The grid tells an unchanged list without writing its key out, so every field the key holds must still rebuild,
+// and nothing else may: a rebuild drops the selection and takes the new entries, an update without one keeps both.
+TEST_F(AppGridViewTest, RebuildsExactlyWhenWhatTheTilesShowChanged)
+{
+    const BerthixDockApp mail(QStringLiteral("com.example.mail"), QStringLiteral("/Applications/Mail.app"),
+                              QStringLiteral("Mail"), QStringLiteral("/icons/mail.icns"),
+                              BaseTime::fromSecondsSince1970(1700000000), 4, 0.25);
+    const BerthixDockApp maps(QStringLiteral("com.example.maps"), QStringLiteral("/Applications/Maps.app"),
+                              QStringLiteral("Maps"), std::nullopt, std::nullopt, 0, std::nullopt);
+    const auto mailWith = [&](QString path, QString name, std::optional<QString> iconPath,
+                              std::optional<QZDate> lastUsed, qint64 useCount, std::optional<double> hue) {
+        return BerthixDockApp(mail.bundleID(), std::move(path), std::move(name), std::move(iconPath), lastUsed,
+                              useCount, hue);
+    };
+    const struct
+    {
+        const char *name;
+        QList<BerthixDockApp> apps;
+        QSet<QString> running;
+        qint64 iconRevision;
+        bool rebuilds;
+    } cases[] = {
+        {"the same list", {mail, maps}, {}, 0, false},
+        {"another running set", {mail, maps}, {maps.bundleID()}, 0, false},
+        {"another use count and hue",
+         {mailWith(mail.path(), mail.name(), mail.iconPath(), mail.lastUsed(), 9, 0.75), maps},
+         {},
+         0,
+         false},
+        {"another icon revision", {mail, maps}, {}, 1, true},
+        {"another name",
+         {mailWith(mail.path(), QStringLiteral("Post"), mail.iconPath(), mail.lastUsed(), 4, 0.25), maps},
+         {},
+         0,
+         true},
+        {"another path",
+         {mailWith(QStringLiteral("/Other/Mail.app"), mail.name(), mail.iconPath(), mail.lastUsed(), 4, 0.25), maps},
+         {},
+         0,
+         true},
+        {"another icon path",
+         {mailWith(mail.path(), mail.name(), std::nullopt, mail.lastUsed(), 4, 0.25), maps},
+         {},
+         0,
+         true},
+        {"another last use",
+         {mailWith(mail.path(), mail.name(), mail.iconPath(), std::nullopt, 4, 0.25), maps},
+         {},
+         0,
+         true},
+        {"another order", {maps, mail}, {}, 0, true},
+        {"fewer applications", {mail}, {}, 0, true},
+        {"more applications", {mail, maps, numbered(1)}, {}, 0, true},
+    };
+    for (const auto &row : cases) {
+        SCOPED_TRACE(row.name);
+        grid.update({}, {}, {}, 0, false, false);
+        show({mail, maps});
+        press(Qt::Key_Right);
+        ASSERT_EQ(grid.selectedIndex(), 0);
+
+        show(row.apps, row.running, {}, row.iconRevision);
+
+        EXPECT_EQ(grid.selectedIndex() == std::nullopt, row.rebuilds);
+        EXPECT_EQ(grid.entries() == BerthixAppGrid::entries(row.apps, true),
+                  row.rebuilds || row.apps == (QList{mail, maps}));
+    }
+}
+
 TEST_F(AppGridViewTest, ARebuildWhileScrolledKeepsTheFirstEntryInViewAtTheTop)
 {
     show(numberedApps(200));
