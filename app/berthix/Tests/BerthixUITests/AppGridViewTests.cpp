@@ -41,13 +41,24 @@ QList<BerthixDockApp> numberedApps(int count, int first = 0)
     return apps;
 }
 
+// An application with every field the render key reads, and one with none of the optional ones.
+BerthixDockApp usedMail()
+{
+    return BerthixDockApp(QStringLiteral("com.example.mail"), QStringLiteral("/Applications/Mail.app"),
+                          QStringLiteral("Mail"), QStringLiteral("/icons/mail.icns"),
+                          BaseTime::fromSecondsSince1970(1700000000.5), 4, 0.3);
+}
+
+BerthixDockApp freshMaps()
+{
+    return BerthixDockApp(QStringLiteral("com.example.maps"), QStringLiteral("/Applications/Maps.app"),
+                          QStringLiteral("Maps"), std::nullopt, std::nullopt, 0, std::nullopt);
+}
+
 TEST(AppGridEntryTest, KeysWhatARebuildDependsOn)
 {
-    const BerthixDockApp used(QStringLiteral("com.example.mail"), QStringLiteral("/Applications/Mail.app"),
-                              QStringLiteral("Mail"), QStringLiteral("/icons/mail.icns"),
-                              BaseTime::fromSecondsSince1970(1700000000.5), 4, 0.3);
-    const BerthixDockApp fresh(QStringLiteral("com.example.maps"), QStringLiteral("/Applications/Maps.app"),
-                               QStringLiteral("Maps"), std::nullopt, std::nullopt, 0, std::nullopt);
+    const BerthixDockApp used = usedMail();
+    const BerthixDockApp fresh = freshMaps();
     const QList<BerthixAppGridEntry> entries = BerthixAppGrid::entries({used, fresh}, true);
     EXPECT_EQ(BerthixAppGrid::renderKey(entries, 7),
               (QStringList{QStringLiteral("icons:7"), QStringLiteral("separator:small-spacer"),
@@ -263,11 +274,8 @@ TEST_F(AppGridViewTest, ASelectionDoesNotOutliveTheListItWasMadeIn)
 // and nothing else may: a rebuild drops the selection and takes the new entries, an update without one keeps both.
 TEST_F(AppGridViewTest, RebuildsExactlyWhenWhatTheTilesShowChanged)
 {
-    const BerthixDockApp mail(QStringLiteral("com.example.mail"), QStringLiteral("/Applications/Mail.app"),
-                              QStringLiteral("Mail"), QStringLiteral("/icons/mail.icns"),
-                              BaseTime::fromSecondsSince1970(1700000000), 4, 0.25);
-    const BerthixDockApp maps(QStringLiteral("com.example.maps"), QStringLiteral("/Applications/Maps.app"),
-                              QStringLiteral("Maps"), std::nullopt, std::nullopt, 0, std::nullopt);
+    const BerthixDockApp mail = usedMail();
+    const BerthixDockApp maps = freshMaps();
     const auto mailWith = [&](QString path, QString name, std::optional<QString> iconPath,
                               std::optional<QZDate> lastUsed, qint64 useCount, std::optional<double> hue) {
         return BerthixDockApp(mail.bundleID(), std::move(path), std::move(name), std::move(iconPath), lastUsed,
@@ -284,28 +292,28 @@ TEST_F(AppGridViewTest, RebuildsExactlyWhenWhatTheTilesShowChanged)
         {"the same list", {mail, maps}, {}, 0, false},
         {"another running set", {mail, maps}, {maps.bundleID()}, 0, false},
         {"another use count and hue",
-         {mailWith(mail.path(), mail.name(), mail.iconPath(), mail.lastUsed(), 9, 0.75), maps},
+         {mailWith(mail.path(), mail.name(), mail.iconPath(), mail.lastUsed(), 9, 0.7), maps},
          {},
          0,
          false},
         {"another icon revision", {mail, maps}, {}, 1, true},
         {"another name",
-         {mailWith(mail.path(), QStringLiteral("Post"), mail.iconPath(), mail.lastUsed(), 4, 0.25), maps},
+         {mailWith(mail.path(), QStringLiteral("Post"), mail.iconPath(), mail.lastUsed(), 4, 0.3), maps},
          {},
          0,
          true},
         {"another path",
-         {mailWith(QStringLiteral("/Other/Mail.app"), mail.name(), mail.iconPath(), mail.lastUsed(), 4, 0.25), maps},
+         {mailWith(QStringLiteral("/Other/Mail.app"), mail.name(), mail.iconPath(), mail.lastUsed(), 4, 0.3), maps},
          {},
          0,
          true},
         {"another icon path",
-         {mailWith(mail.path(), mail.name(), std::nullopt, mail.lastUsed(), 4, 0.25), maps},
+         {mailWith(mail.path(), mail.name(), std::nullopt, mail.lastUsed(), 4, 0.3), maps},
          {},
          0,
          true},
         {"another last use",
-         {mailWith(mail.path(), mail.name(), mail.iconPath(), std::nullopt, 4, 0.25), maps},
+         {mailWith(mail.path(), mail.name(), mail.iconPath(), std::nullopt, 4, 0.3), maps},
          {},
          0,
          true},
