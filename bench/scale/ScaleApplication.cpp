@@ -19,6 +19,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <variant>
 
 #include <support/BenchmarkEventLoop.h>
 
@@ -118,8 +119,10 @@ QLineEdit *ScaleApplication::searchField() const
 qsizetype ScaleApplication::gridApplicationCount() const
 {
     const QList<BerthixAppGridEntry> &entries = grid()->entries();
-    return std::count_if(entries.cbegin(), entries.cend(),
-                         [](const BerthixAppGridEntry &entry) { return entry.item.app().has_value(); });
+    // Asked after every event while a step waits: read in place, not copied out.
+    return std::count_if(entries.cbegin(), entries.cend(), [](const BerthixAppGridEntry &entry) {
+        return std::holds_alternative<BerthixDockApp>(entry.item.content());
+    });
 }
 
 bool ScaleApplication::gridShows(const QString &bundleIdentifier, const QString &name) const

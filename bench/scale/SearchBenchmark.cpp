@@ -1,14 +1,22 @@
 // Typing a search in the main window over the scale root, one key per step: "1", "9", "9", "9" typed into the search
 // field and taken back again with four backspaces, so that every key changes what the grid holds. A step runs from
-// the key press to the grid holding exactly the applications whose names contain the query. Beside it, a plain
-// case-insensitive substring filter over the same 2,000 names, for the same queries.
+// the key press to the grid holding exactly the applications whose names contain the query. The keys are typed once
+// the icons the start still applies have settled. Beside it, a plain case-insensitive substring filter over the same
+// 2,000 names, for the same queries.
 #include "ScaleApplication.h"
 #include "ScaleHostRoot.h"
 
+#include <BerthixUI/AppGrid/AppGridCollectionItem.h>
+#include <BerthixUI/AppGrid/AppGridView.h>
+
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QTest>
+#include <QTimer>
 
 #include <array>
+#include <chrono>
+#include <optional>
 
 #include <benchmark/benchmark.h>
 #include <support/BenchmarkEventLoop.h>
@@ -45,6 +53,33 @@ QStringList plainFilter(const QStringList &names, const QString &query)
     return found;
 }
 
+// After the catalog is there the start goes on applying the configured icons that no profile shows, and each one
+// renews the pictures in view and the profile cards. Keys are typed into a settled window: once the icons the grid
+// shows have held still for two seconds.
+bool settleIcons(const ScaleApplication &application)
+{
+    using namespace std::chrono_literals;
+    const auto shownRevision = [&application]() -> std::optional<qint64> {
+        const auto &cells = application.grid()->visibleItems();
+        return cells.isEmpty() ? std::nullopt : cells.first()->renderedIconRevision();
+    };
+    // Wakes the loop while nothing else happens.
+    QTimer tick;
+    tick.start(100ms);
+    std::optional<qint64> shown = shownRevision();
+    QElapsedTimer still;
+    still.start();
+    return BerthixBenchmark::runUntil(
+        [&] {
+            if (const std::optional<qint64> now = shownRevision(); now != shown) {
+                shown = now;
+                still.restart();
+            }
+            return std::chrono::milliseconds(still.elapsed()) >= 2s;
+        },
+        3min);
+}
+
 void typingASearch(benchmark::State &state)
 {
     const ScaleHostRoot &root = ScaleHostRoot::shared();
@@ -52,6 +87,10 @@ void typingASearch(benchmark::State &state)
     QLineEdit *field = application.isReady() ? application.searchField() : nullptr;
     if (!field) {
         state.SkipWithError("the main window did not show the catalog and its search field");
+        return;
+    }
+    if (!settleIcons(application)) {
+        state.SkipWithError("the icons in view did not settle");
         return;
     }
     std::array<qsizetype, steps.size()> expected{};

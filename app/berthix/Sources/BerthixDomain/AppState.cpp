@@ -13,7 +13,8 @@ BerthixConfig normalized(BerthixConfig config)
 } // namespace
 
 BerthixAppState::BerthixAppState(BerthixConfig config, QList<BerthixDockApp> installedApps,
-                                 QList<BerthixDockApp> runningApps, RuntimeValues values)
+                                 QList<BerthixDockApp> runningApps, RuntimeValues values,
+                                 const BerthixAppState *previous)
     : m_config(normalized(std::move(config)))
     , m_activeProfileName(m_config.activeProfile)
     , m_installedApps(std::move(installedApps))
@@ -31,15 +32,23 @@ BerthixAppState::BerthixAppState(BerthixConfig config, QList<BerthixDockApp> ins
     for (const BerthixDockApp &app : std::as_const(m_runningApps))
         m_runningBundleIDs.insert(app.bundleID());
     for (auto it = m_config.profiles.cbegin(); it != m_config.profiles.cend(); ++it) {
-        m_groups.insert(it.key(), BerthixDockGroupState(it.key().text(), it.value(), m_config.globalIcons,
-                                                        m_installedApps, m_runningBundleIDs, m_iconHueCache));
+        const auto built = previous ? previous->m_groups.constFind(it.key()) : m_groups.cend();
+        if (previous && built != previous->m_groups.cend()
+            && built->isBuiltFrom(it.key().text(), it.value(), m_config.globalIcons, m_installedApps,
+                                  m_runningBundleIDs, m_iconHueCache))
+            m_groups.insert(it.key(), built.value());
+        else
+            m_groups.insert(it.key(), BerthixDockGroupState(it.key().text(), it.value(), m_config.globalIcons,
+                                                            m_installedApps, m_runningBundleIDs, m_iconHueCache));
     }
 }
 
 BerthixAppState BerthixAppState::withRunningApps(BerthixConfig config, QList<BerthixDockApp> installedApps,
-                                                 QList<BerthixDockApp> runningApps, RuntimeValues values)
+                                                 QList<BerthixDockApp> runningApps, RuntimeValues values,
+                                                 const BerthixAppState *previous)
 {
-    return BerthixAppState(std::move(config), std::move(installedApps), std::move(runningApps), std::move(values));
+    return BerthixAppState(std::move(config), std::move(installedApps), std::move(runningApps), std::move(values),
+                           previous);
 }
 
 BerthixAppState BerthixAppState::withRunningBundleIDs(BerthixConfig config, QList<BerthixDockApp> installedApps,

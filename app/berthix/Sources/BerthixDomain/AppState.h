@@ -43,9 +43,12 @@ class BerthixAppState
 public:
     using RuntimeValues = BerthixDomain::AppStateRuntimeValues;
 
-    // The running applications as given; the dock state derives its app state this way.
+    // The running applications as given; the dock state derives its app state this way. A group of `previous` built
+    // from the same profile, icons, applications, running set and hue cache is taken as it is, with the icon states
+    // it has built: a change that leaves them alone (a search, a status) builds no group again.
     static BerthixAppState withRunningApps(BerthixConfig config, QList<BerthixDockApp> installedApps,
-                                           QList<BerthixDockApp> runningApps, RuntimeValues values = {});
+                                           QList<BerthixDockApp> runningApps, RuntimeValues values = {},
+                                           const BerthixAppState *previous = nullptr);
     // The running applications are the known ones (installed, then those of the profiles' tiles) whose bundle
     // identifiers are given; an identifier of no known application is dropped.
     static BerthixAppState withRunningBundleIDs(BerthixConfig config, QList<BerthixDockApp> installedApps,
@@ -88,7 +91,7 @@ public:
 
 private:
     BerthixAppState(BerthixConfig config, QList<BerthixDockApp> installedApps, QList<BerthixDockApp> runningApps,
-                    RuntimeValues values);
+                    RuntimeValues values, const BerthixAppState *previous = nullptr);
 
     // The applications of every profile's complete tiles, in profile order and tile order, repeats kept.
     static QList<BerthixDockApp> normalizedConfiguredApps(const BerthixConfig &config);

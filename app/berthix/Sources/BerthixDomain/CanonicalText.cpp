@@ -78,6 +78,8 @@ std::weak_ordering compareCodePoints(const QString &lhs, const QString &rhs)
 
 bool textMapsEqual(const TextMap<QString> &lhs, const TextMap<QString> &rhs)
 {
+    if (lhs.isSharedWith(rhs))
+        return true;
     if (lhs.size() != rhs.size())
         return false;
     for (auto it = lhs.cbegin(); it != lhs.cend(); ++it) {

@@ -32,8 +32,8 @@ std::optional<double> cachedIconHue(const TextMap<double> &cache, const QString 
 
 BerthixDockApp BerthixAppIconState::presentationApp() const
 {
-    return BerthixDockApp(app.bundleID(), app.path(), app.name(), customIconPath ? customIconPath : app.iconPath(),
-                          app.lastUsed(), app.useCount(), colorHue ? colorHue : app.colorHue());
+    return BerthixDockApp(app.bundleID(), app.path(), app.name(), shownIconPath(), app.lastUsed(), app.useCount(),
+                          colorHue ? colorHue : app.colorHue());
 }
 
 bool BerthixAppIconState::operator==(const BerthixAppIconState &other) const
@@ -95,6 +95,18 @@ BerthixDockGroupState::BerthixDockGroupState(QString profileName, BerthixProfile
     m_iconStates->iconHueCache = iconHueCache;
 }
 
+bool BerthixDockGroupState::isBuiltFrom(const QString &profileName, const BerthixProfile &profile,
+                                        const BerthixGlobalIconConfig &globalIcons,
+                                        const QList<BerthixDockApp> &installedApps, const TextSet &runningBundleIDs,
+                                        const TextMap<double> &iconHueCache) const
+{
+    // Lists and maps handed on unchanged share their data, which the comparisons see first.
+    const IconStates &states = *m_iconStates;
+    return m_profileName == profileName && m_profile == profile && m_globalIcons == globalIcons
+           && states.installedApps == installedApps && states.runningBundleIDs == runningBundleIDs
+           && states.iconHueCache == iconHueCache;
+}
+
 const BerthixDockGroupState::IconStates &BerthixDockGroupState::iconStates() const
 {
     IconStates &states = *m_iconStates;
@@ -106,6 +118,7 @@ const BerthixDockGroupState::IconStates &BerthixDockGroupState::iconStates() con
         TextMap<qsizetype> &index = states.positions;
         QList<BerthixAppIconState> &icons = states.appIcons;
         icons.reserve(states.installedApps.size() + m_configuredApps.size());
+        index.reserve(states.installedApps.size() + m_configuredApps.size());
         const auto addCandidate = [&index, &icons](const BerthixDockApp &app) {
             const qsizetype known = index.size();
             qsizetype &position = index[app.bundleID()];
@@ -149,7 +162,9 @@ const BerthixDockGroupState::IconStates &BerthixDockGroupState::iconStates() con
             // An application excluded from the style keeps only an icon the user chose.
             if (state.customIconPath)
                 state.customIconPath = m_globalIcons.customIconInEffect(state.app.bundleID());
-            const std::optional<double> cached = cachedIconHue(states.iconHueCache, state.hueKey());
+            // Without a cached hue no key is written out: the states are built again for every snapshot.
+            const std::optional<double> cached =
+                states.iconHueCache.isEmpty() ? std::nullopt : cachedIconHue(states.iconHueCache, state.hueKey());
             state.colorHue = cached ? cached : state.app.colorHue();
         }
     });
@@ -201,12 +216,12 @@ QList<BerthixDockApp> BerthixDockGroupState::installedPresentationApps(bool incl
     QList<BerthixDockApp> apps;
     apps.reserve(states.installedCount);
     for (qsizetype i = 0; i < states.installedCount; ++i) {
-        const BerthixDockApp shown = states.appIcons.at(i).presentationApp();
+        const BerthixAppIconState &state = states.appIcons.at(i);
         if (includeHue)
-            apps.append(shown);
+            apps.append(state.presentationApp());
         else
-            apps.append(BerthixDockApp(shown.bundleID(), shown.path(), shown.name(), shown.iconPath(), shown.lastUsed(),
-                                       shown.useCount(), std::nullopt));
+            apps.append(BerthixDockApp(state.app.bundleID(), state.app.path(), state.app.name(), state.shownIconPath(),
+                                       state.app.lastUsed(), state.app.useCount(), std::nullopt));
     }
     return apps;
 }

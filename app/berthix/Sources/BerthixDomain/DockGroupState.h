@@ -47,7 +47,9 @@ struct BerthixAppIconState
 
     bool hasCustomIcon() const { return customIconPath.has_value(); }
     bool hasPendingIconApplication() const { return pendingIconPath.has_value(); }
-    // The record as the grid shows it: the custom icon in effect and the hue of this state.
+    // The custom icon in effect, else the application's own.
+    const std::optional<QString> &shownIconPath() const { return customIconPath ? customIconPath : app.iconPath(); }
+    // The record as the grid shows it: the shown icon and the hue of this state.
     BerthixDockApp presentationApp() const;
     // The application's key in the hue cache.
     QString hueKey() const { return BerthixDomain::iconHueKey(app, customIconPath); }
@@ -89,6 +91,12 @@ public:
     QList<BerthixDockLayoutItem> configuredItems(const BerthixEditingState &editingState) const;
     // The presentation records of the installed applications, in `appIcons` order; without hues unless asked.
     QList<BerthixDockApp> installedPresentationApps(bool includeHue) const;
+
+    // Whether this group was built from exactly these; its icon states then serve a group built from them anew.
+    bool isBuiltFrom(const QString &profileName, const BerthixProfile &profile,
+                     const BerthixGlobalIconConfig &globalIcons, const QList<BerthixDockApp> &installedApps,
+                     const BerthixDomain::TextSet &runningBundleIDs,
+                     const BerthixDomain::TextMap<double> &iconHueCache) const;
 
     // Keeps the first record of each bundle identifier, in order.
     static QList<BerthixDockApp> uniqueApps(const QList<BerthixDockApp> &apps);

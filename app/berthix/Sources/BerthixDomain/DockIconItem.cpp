@@ -142,7 +142,11 @@ size_t qHash(const BerthixDockIconItemState &state, size_t seed)
 
 BerthixItemCapabilities BerthixDockIconItemPresentation::capabilities() const
 {
-    return BerthixItemCapabilityResolver::capabilities(item.kind(), context, mode, state.isInDock, state.editBehavior);
+    // Applications and system applications have the same capabilities everywhere, so an application's path is not
+    // resolved on disk to tell them apart: the grid configures dozens of tiles at every search key.
+    const BerthixDockItemKind kind =
+        std::holds_alternative<BerthixDockApp>(item.content()) ? BerthixDockItemKind::app : item.kind();
+    return BerthixItemCapabilityResolver::capabilities(kind, context, mode, state.isInDock, state.editBehavior);
 }
 
 size_t qHash(const BerthixDockIconItemPresentation &presentation, size_t seed)

@@ -12,7 +12,8 @@ BerthixDockState::BerthixDockState(BerthixConfig config, BerthixRuntimeState run
     this->runtime.dockSyncState = BerthixDockSyncState::preparing();
 }
 
-BerthixAppState BerthixDockState::appState(const std::optional<BerthixStatus> &status) const
+BerthixAppState BerthixDockState::appState(const std::optional<BerthixStatus> &status,
+                                           const BerthixAppState *previous) const
 {
     BerthixAppState::RuntimeValues values;
     values.observedDockItems = runtime.observedDockItems;
@@ -25,7 +26,8 @@ BerthixAppState BerthixDockState::appState(const std::optional<BerthixStatus> &s
     values.canUndoProfileDeletion = runtime.canUndoProfileDeletion;
     values.status = status.value_or(runtime.status);
     // The app state derives the running bundle identifiers from the applications themselves.
-    return BerthixAppState::withRunningApps(config, runtime.installedApps, runtime.runningApps, std::move(values));
+    return BerthixAppState::withRunningApps(config, runtime.installedApps, runtime.runningApps, std::move(values),
+                                            previous);
 }
 
 BerthixDockAction::BerthixDockAction(Case value)

@@ -22,8 +22,10 @@ struct BerthixDockState
     // The configuration is normalised; the Dock synchronisation starts as `preparing`, whatever the runtime says.
     explicit BerthixDockState(BerthixConfig config, BerthixRuntimeState runtime = {});
 
-    // The derived picture; a given status replaces the runtime's own.
-    BerthixAppState appState(const std::optional<BerthixStatus> &status) const;
+    // The derived picture; a given status replaces the runtime's own. The groups of `previous` that still hold are
+    // taken over (see `BerthixAppState::withRunningApps`).
+    BerthixAppState appState(const std::optional<BerthixStatus> &status,
+                             const BerthixAppState *previous = nullptr) const;
 
     bool operator==(const BerthixDockState &) const = default;
 

@@ -238,3 +238,65 @@ TEST_F(MainSnapshotBuilder, CardsFollowTheProfileOrderAndTheStatusArgumentReplac
 }
 
 } // namespace
+
+// A derivation takes over the groups of the one before that were built from the same inputs, icon states included;
+// whatever input changed, the snapshot must be the one a derivation from scratch makes.
+TEST_F(MainSnapshotBuilder, GroupsTakenFromThePreviousStateNeverShowWhatChangedSince)
+{
+    const QList<BerthixDockApp> installed{app(u"A"_s), app(u"B"_s), app(u"C"_s)};
+    const QList<BerthixDockApp> running{app(u"B"_s)};
+    BerthixConfig base = hidingConfig();
+    base.profiles.insert(u"Other"_s, profile({tile(u"C"_s)}));
+    base.gridSortMode = u"color"_s;
+    const BerthixAppState previous = BerthixAppState::withRunningApps(base, installed, running);
+    ASSERT_FALSE(previous.makeSnapshot(std::nullopt).installedApps.isEmpty());
+
+    struct Inputs
+    {
+        BerthixConfig config;
+        QList<BerthixDockApp> installed;
+        QList<BerthixDockApp> running;
+        BerthixAppState::RuntimeValues values;
+    };
+    const auto changed = [&](const std::function<void(Inputs &)> &change) {
+        Inputs inputs{base, installed, running, {}};
+        change(inputs);
+        return inputs;
+    };
+    const struct
+    {
+        const char *name;
+        Inputs inputs;
+    } cases[] = {
+        {"nothing", changed([](Inputs &) {})},
+        {"a search", changed([](Inputs &in) { in.values.searchQuery = u"B"_s; })},
+        {"a started application", changed([](Inputs &in) { in.running.append(app(u"C"_s)); })},
+        {"another custom icon",
+         changed([](Inputs &in) { in.config.globalIcons.customIcons.insert(u"B"_s, u"/c/B.png"_s); })},
+        {"a renamed application", changed([](Inputs &in) {
+             in.installed[1] =
+                 BerthixDockApp(u"B"_s, in.installed[1].path(), u"Bee"_s, std::nullopt, std::nullopt, 0, std::nullopt);
+         })},
+        {"a measured hue", changed([](Inputs &in) {
+             in.values.iconHueCache.insert(BerthixDomain::iconHueKey(in.installed[2], std::nullopt), 0.75);
+         })},
+        {"an edited profile",
+         changed([](Inputs &in) { in.config.profiles[u"Main"_s].dockLayout.append(tile(u"C"_s)); })},
+        {"another active profile", changed([](Inputs &in) { in.config.activeProfile = u"Other"_s; })},
+    };
+    for (const auto &row : cases) {
+        SCOPED_TRACE(row.name);
+        const Inputs &in = row.inputs;
+        const BerthixAppState reusing =
+            BerthixAppState::withRunningApps(in.config, in.installed, in.running, in.values, &previous);
+        const BerthixAppState fresh = BerthixAppState::withRunningApps(in.config, in.installed, in.running, in.values);
+        EXPECT_EQ(reusing.makeSnapshot(std::nullopt), fresh.makeSnapshot(std::nullopt));
+        ASSERT_EQ(reusing.groups().size(), fresh.groups().size());
+        for (auto group = fresh.groups().cbegin(); group != fresh.groups().cend(); ++group) {
+            SCOPED_TRACE(group.key().text().toStdString());
+            const auto taken = reusing.groups().constFind(group.key());
+            ASSERT_NE(taken, reusing.groups().cend());
+            EXPECT_EQ(taken->appIcons(), group->appIcons());
+        }
+    }
+}

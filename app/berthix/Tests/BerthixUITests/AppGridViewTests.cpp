@@ -41,13 +41,24 @@ QList<BerthixDockApp> numberedApps(int count, int first = 0)
     return apps;
 }
 
+// An application with every field the render key reads, and one with none of the optional ones.
+BerthixDockApp usedMail()
+{
+    return BerthixDockApp(QStringLiteral("com.example.mail"), QStringLiteral("/Applications/Mail.app"),
+                          QStringLiteral("Mail"), QStringLiteral("/icons/mail.icns"),
+                          BaseTime::fromSecondsSince1970(1700000000.5), 4, 0.3);
+}
+
+BerthixDockApp freshMaps()
+{
+    return BerthixDockApp(QStringLiteral("com.example.maps"), QStringLiteral("/Applications/Maps.app"),
+                          QStringLiteral("Maps"), std::nullopt, std::nullopt, 0, std::nullopt);
+}
+
 TEST(AppGridEntryTest, KeysWhatARebuildDependsOn)
 {
-    const BerthixDockApp used(QStringLiteral("com.example.mail"), QStringLiteral("/Applications/Mail.app"),
-                              QStringLiteral("Mail"), QStringLiteral("/icons/mail.icns"),
-                              BaseTime::fromSecondsSince1970(1700000000.5), 4, 0.3);
-    const BerthixDockApp fresh(QStringLiteral("com.example.maps"), QStringLiteral("/Applications/Maps.app"),
-                               QStringLiteral("Maps"), std::nullopt, std::nullopt, 0, std::nullopt);
+    const BerthixDockApp used = usedMail();
+    const BerthixDockApp fresh = freshMaps();
     const QList<BerthixAppGridEntry> entries = BerthixAppGrid::entries({used, fresh}, true);
     EXPECT_EQ(BerthixAppGrid::renderKey(entries, 7),
               (QStringList{QStringLiteral("icons:7"), QStringLiteral("separator:small-spacer"),
@@ -257,6 +268,72 @@ TEST_F(AppGridViewTest, ASelectionDoesNotOutliveTheListItWasMadeIn)
     show({numbered(7), numbered(8), numbered(20)}, {bundle(7)});
     QTest::mouseClick(cell(2), Qt::LeftButton, {}, cell(2)->rect().center());
     EXPECT_EQ(grid.selectedIndex(), 2) << "an update that only reconfigures keeps it";
+}
+
+// The grid tells an unchanged list without writing its key out, so every field the key holds must still rebuild,
+// and nothing else may: a rebuild drops the selection and takes the new entries, an update without one keeps both.
+TEST_F(AppGridViewTest, RebuildsExactlyWhenWhatTheTilesShowChanged)
+{
+    const BerthixDockApp mail = usedMail();
+    const BerthixDockApp maps = freshMaps();
+    const auto mailWith = [&](QString path, QString name, std::optional<QString> iconPath,
+                              std::optional<QZDate> lastUsed, qint64 useCount, std::optional<double> hue) {
+        return BerthixDockApp(mail.bundleID(), std::move(path), std::move(name), std::move(iconPath), lastUsed,
+                              useCount, hue);
+    };
+    const struct
+    {
+        const char *name;
+        QList<BerthixDockApp> apps;
+        QSet<QString> running;
+        qint64 iconRevision;
+        bool rebuilds;
+    } cases[] = {
+        {"the same list", {mail, maps}, {}, 0, false},
+        {"another running set", {mail, maps}, {maps.bundleID()}, 0, false},
+        {"another use count and hue",
+         {mailWith(mail.path(), mail.name(), mail.iconPath(), mail.lastUsed(), 9, 0.7), maps},
+         {},
+         0,
+         false},
+        {"another icon revision", {mail, maps}, {}, 1, true},
+        {"another name",
+         {mailWith(mail.path(), QStringLiteral("Post"), mail.iconPath(), mail.lastUsed(), 4, 0.3), maps},
+         {},
+         0,
+         true},
+        {"another path",
+         {mailWith(QStringLiteral("/Other/Mail.app"), mail.name(), mail.iconPath(), mail.lastUsed(), 4, 0.3), maps},
+         {},
+         0,
+         true},
+        {"another icon path",
+         {mailWith(mail.path(), mail.name(), std::nullopt, mail.lastUsed(), 4, 0.3), maps},
+         {},
+         0,
+         true},
+        {"another last use",
+         {mailWith(mail.path(), mail.name(), mail.iconPath(), std::nullopt, 4, 0.3), maps},
+         {},
+         0,
+         true},
+        {"another order", {maps, mail}, {}, 0, true},
+        {"fewer applications", {mail}, {}, 0, true},
+        {"more applications", {mail, maps, numbered(1)}, {}, 0, true},
+    };
+    for (const auto &row : cases) {
+        SCOPED_TRACE(row.name);
+        grid.update({}, {}, {}, 0, false, false);
+        show({mail, maps});
+        press(Qt::Key_Right);
+        ASSERT_EQ(grid.selectedIndex(), 0);
+
+        show(row.apps, row.running, {}, row.iconRevision);
+
+        EXPECT_EQ(grid.selectedIndex() == std::nullopt, row.rebuilds);
+        EXPECT_EQ(grid.entries() == BerthixAppGrid::entries(row.apps, true),
+                  row.rebuilds || row.apps == (QList{mail, maps}));
+    }
 }
 
 TEST_F(AppGridViewTest, ARebuildWhileScrolledKeepsTheFirstEntryInViewAtTheTop)

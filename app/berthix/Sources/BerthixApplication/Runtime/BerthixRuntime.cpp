@@ -10,12 +10,20 @@ namespace {
 
 const QString configLaneLabel = QStringLiteral("config");
 
-BerthixMainSnapshot deriveMainSnapshot(const BerthixDockState &state)
+// A main snapshot with the app state it was made from.
+struct DerivedSnapshot
 {
-    BerthixMainSnapshot snapshot = state.appState(std::nullopt).makeSnapshot(std::nullopt);
+    BerthixMainSnapshot snapshot;
+    std::shared_ptr<const BerthixAppState> appState;
+};
+
+DerivedSnapshot deriveMainSnapshot(const BerthixDockState &state, const BerthixAppState *previous)
+{
+    auto appState = std::make_shared<const BerthixAppState>(state.appState(std::nullopt, previous));
+    BerthixMainSnapshot snapshot = appState->makeSnapshot(std::nullopt);
     snapshot.statusCount = state.runtime.statusCount;
     snapshot.recentStatuses = state.runtime.recentStatuses;
-    return snapshot;
+    return {std::move(snapshot), std::move(appState)};
 }
 
 } // namespace
@@ -58,7 +66,9 @@ BerthixRuntime::BerthixRuntime(Passkey, std::shared_ptr<BerthixConfigStore> repo
     , m_state(m_repository->load())
 {
     // The first snapshot is derived here, on the caller's thread, so a consumer always finds generation 0.
-    m_snapshots.publish(BerthixDockStateSnapshot{0, m_state, deriveMainSnapshot(m_state)});
+    DerivedSnapshot first = deriveMainSnapshot(m_state, nullptr);
+    m_derivedAppState = std::move(first.appState);
+    m_snapshots.publish(BerthixDockStateSnapshot{0, m_state, std::move(first.snapshot)});
 }
 
 BerthixRuntime::~BerthixRuntime()
@@ -150,7 +160,8 @@ void BerthixRuntime::invalidateSnapshot()
 BerthixDockStateSnapshot BerthixRuntime::currentSnapshot() const
 {
     assertOnOwnerThread();
-    return BerthixDockStateSnapshot{m_generation, m_state, deriveMainSnapshot(m_state)};
+    return BerthixDockStateSnapshot{m_generation, m_state,
+                                    deriveMainSnapshot(m_state, m_derivedAppState.get()).snapshot};
 }
 
 void BerthixRuntime::scheduleSnapshotDerivation()
@@ -158,28 +169,30 @@ void BerthixRuntime::scheduleSnapshotDerivation()
     if (m_snapshotTask)
         m_snapshotTask->cancel();
     std::weak_ptr<BerthixRuntime> weakSelf = weak_from_this();
-    m_snapshotTask = PlatformAsync::spawn([weakSelf, lane = m_snapshotLane, state = m_state,
-                                           generation = m_generation](std::stop_token token) -> QCoro::Task<void> {
-        QCoro::Task<BerthixMainSnapshot> derivation =
-            lane.perform([state] { return deriveMainSnapshot(state); }, token);
-        std::optional<BerthixMainSnapshot> mainSnapshot;
+    m_snapshotTask = PlatformAsync::spawn([weakSelf, lane = m_snapshotLane, state = m_state, generation = m_generation,
+                                           previous = m_derivedAppState](std::stop_token token) -> QCoro::Task<void> {
+        QCoro::Task<DerivedSnapshot> derivation =
+            lane.perform([state, previous] { return deriveMainSnapshot(state, previous.get()); }, token);
+        std::optional<DerivedSnapshot> derived;
         try {
-            mainSnapshot = co_await std::move(derivation);
+            derived = co_await std::move(derivation);
         } catch (const PlatformAsync::CancellationError &) {
             co_return; // superseded by a newer write
         }
         if (token.stop_requested())
             co_return;
         if (const std::shared_ptr<BerthixRuntime> self = weakSelf.lock())
-            self->publishSnapshot(generation, state, std::move(*mainSnapshot));
+            self->publishSnapshot(generation, state, std::move(derived->snapshot), std::move(derived->appState));
     });
 }
 
-void BerthixRuntime::publishSnapshot(std::uint64_t generation, BerthixDockState state, BerthixMainSnapshot mainSnapshot)
+void BerthixRuntime::publishSnapshot(std::uint64_t generation, BerthixDockState state, BerthixMainSnapshot mainSnapshot,
+                                     std::shared_ptr<const BerthixAppState> appState)
 {
     assertOnOwnerThread();
     if (generation != m_generation)
         return; // stale: the newer write has its own derivation
+    m_derivedAppState = std::move(appState);
     m_snapshots.publish(BerthixDockStateSnapshot{generation, std::move(state), std::move(mainSnapshot)});
     m_snapshotTask.reset();
 }

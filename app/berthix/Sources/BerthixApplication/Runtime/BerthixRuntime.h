@@ -172,7 +172,8 @@ private:
     void storeActiveProfile(const std::function<void(BerthixProfile &)> &change);
 
     void scheduleSnapshotDerivation();
-    void publishSnapshot(std::uint64_t generation, BerthixDockState state, BerthixMainSnapshot mainSnapshot);
+    void publishSnapshot(std::uint64_t generation, BerthixDockState state, BerthixMainSnapshot mainSnapshot,
+                         std::shared_ptr<const BerthixAppState> appState);
 
     void scheduleSave();
     static QCoro::Task<void> runScheduledSave(std::weak_ptr<BerthixRuntime> weakSelf, std::shared_ptr<Clock> clock,
@@ -193,5 +194,7 @@ private:
     std::uint64_t m_persistenceRevision = 0;
     std::uint64_t m_generation = 0;
     BerthixApplication::LatestValueChannel<BerthixDockStateSnapshot> m_snapshots;
+    // What the last published snapshot was made from: the next derivation takes over its groups that still hold.
+    std::shared_ptr<const BerthixAppState> m_derivedAppState;
     BerthixDockState m_state;
 };

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <variant>
 
 namespace {
 
@@ -62,42 +63,29 @@ QString entryPart(const BerthixAppGridEntry &entry)
 
 QStringList BerthixAppGrid::renderKey(const QList<BerthixAppGridEntry> &entries, qint64 iconRevision)
 {
-    return renderKey(entries, iconRevision, {}, {});
-}
-
-QStringList BerthixAppGrid::renderKey(const QList<BerthixAppGridEntry> &entries, qint64 iconRevision,
-                                      const QList<BerthixAppGridEntry> &previousEntries, const QStringList &previousKey)
-{
     QStringList key;
     key.reserve(entries.size() + 1);
     key.append(iconsPart(iconRevision));
-    const bool reusable = previousKey.size() == previousEntries.size() + 1;
-    for (qsizetype index = 0; index < entries.size(); ++index) {
-        const BerthixAppGridEntry &entry = entries[index];
-        if (reusable && index < previousEntries.size() && rendersAlike(entry, previousEntries[index]))
-            key.append(previousKey[index + 1]);
-        else
-            key.append(entryPart(entry));
-    }
+    for (const BerthixAppGridEntry &entry : entries)
+        key.append(entryPart(entry));
     return key;
 }
 
 bool BerthixAppGrid::rendersAlike(const BerthixAppGridEntry &a, const BerthixAppGridEntry &b)
 {
-    const std::optional<BerthixDockApp> first = a.item.app();
-    const std::optional<BerthixDockApp> second = b.item.app();
+    // Read in place: a search compares every entry at every key.
+    const auto *first = std::get_if<BerthixDockApp>(&a.item.content());
+    const auto *second = std::get_if<BerthixDockApp>(&b.item.content());
     if (!first || !second)
-        return !first && !second && a.item.separator() == b.item.separator();
+        return !first && !second && a.item.content() == b.item.content();
     // Exactly the fields of the key's part, compared as the key writes them.
     return first->bundleID() == second->bundleID() && first->path() == second->path() && first->name() == second->name()
            && first->iconPath().value_or(QString()) == second->iconPath().value_or(QString())
            && first->lastUsed() == second->lastUsed();
 }
 
-bool BerthixAppGrid::hasRenderKey(const QList<BerthixAppGridEntry> &entries, qint64 iconRevision,
-                                  const QList<BerthixAppGridEntry> &keyedEntries, const QStringList &key)
+bool BerthixAppGrid::rendersAlike(const QList<BerthixAppGridEntry> &a, const QList<BerthixAppGridEntry> &b)
 {
-    return key.size() == entries.size() + 1 && keyedEntries.size() == entries.size()
-           && key.front() == iconsPart(iconRevision)
-           && std::equal(entries.cbegin(), entries.cend(), keyedEntries.cbegin(), rendersAlike);
+    return std::equal(a.cbegin(), a.cend(), b.cbegin(), b.cend(),
+                      [](const BerthixAppGridEntry &x, const BerthixAppGridEntry &y) { return rendersAlike(x, y); });
 }

@@ -26,14 +26,9 @@ QList<BerthixAppGridEntry> entries(const QList<BerthixDockApp> &apps, bool hasCa
 // What the entries were built from: the grid rebuilds exactly when this changes. The running set, the edited
 // profile and the editing mode are not part of it; use counts and colour hues neither.
 QStringList renderKey(const QList<BerthixAppGridEntry> &entries, qint64 iconRevision);
-// The same key, taking its parts from `previousKey` (the key of `previousEntries`) for the entries that render alike
-// at the same place, so that a list that changed in a few places costs a few parts.
-QStringList renderKey(const QList<BerthixAppGridEntry> &entries, qint64 iconRevision,
-                      const QList<BerthixAppGridEntry> &previousEntries, const QStringList &previousKey);
 // Whether two entries give the same part of the render key, told without building it.
 bool rendersAlike(const BerthixAppGridEntry &a, const BerthixAppGridEntry &b);
-// Whether the entries give `key` at this icon revision: a key compared without building it.
-bool hasRenderKey(const QList<BerthixAppGridEntry> &entries, qint64 iconRevision,
-                  const QList<BerthixAppGridEntry> &keyedEntries, const QStringList &key);
+// Whether two entry lists give the same render key at one icon revision, told without building it.
+bool rendersAlike(const QList<BerthixAppGridEntry> &a, const QList<BerthixAppGridEntry> &b);
 
 } // namespace BerthixAppGrid

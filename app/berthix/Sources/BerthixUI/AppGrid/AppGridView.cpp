@@ -63,7 +63,7 @@ void BerthixAppGridView::update(const QList<BerthixDockApp> &apps, const QSet<QS
     if (std::exchange(m_isCatalogLoading, isCatalogLoading) != isCatalogLoading)
         showPlaceholderTexts();
     QList<BerthixAppGridEntry> entries = BerthixAppGrid::entries(apps, hasCatalogContent);
-    const bool keyUnchanged = BerthixAppGrid::hasRenderKey(entries, iconRevision, m_entries, m_renderKey);
+    const bool keyUnchanged = m_entriesIconRevision == iconRevision && BerthixAppGrid::rendersAlike(entries, m_entries);
     m_runningBundleIDs = runningBundleIDs;
     m_pinnedBundleIDs = pinnedBundleIDs;
     m_iconRevision = iconRevision;
@@ -76,7 +76,7 @@ void BerthixAppGridView::update(const QList<BerthixDockApp> &apps, const QSet<QS
         return;
     }
     const std::optional<QString> anchor = visibleAnchor();
-    m_renderKey = BerthixAppGrid::renderKey(entries, iconRevision, m_entries, m_renderKey);
+    m_entriesIconRevision = iconRevision;
     m_entries = std::move(entries);
     // A reload selects nothing: a selection kept by its index would highlight whatever now stands there.
     m_selectedIndex.reset();
@@ -100,6 +100,11 @@ void BerthixAppGridView::showPlaceholderTexts()
     else
         m_emptyState->update(QZSymbolName(u"square.grid.2x2"), BerthixL10n::text(Key::mainAppCatalogEmptyTitle),
                              BerthixL10n::text(Key::mainAppCatalogEmptyDetail), std::nullopt, std::nullopt);
+}
+
+QStringList BerthixAppGridView::renderKey() const
+{
+    return m_entriesIconRevision ? BerthixAppGrid::renderKey(m_entries, *m_entriesIconRevision) : QStringList();
 }
 
 QSet<QString> BerthixAppGridView::renderedBundleIDs() const

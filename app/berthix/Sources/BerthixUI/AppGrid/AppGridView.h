@@ -55,7 +55,8 @@ public:
     const QMap<qsizetype, BerthixAppGridCollectionItem *> &visibleItems() const { return m_visibleItems; }
     std::optional<qsizetype> selectedIndex() const { return m_selectedIndex; }
     const QList<BerthixAppGridEntry> &entries() const { return m_entries; }
-    const QStringList &renderKey() const { return m_renderKey; }
+    // The key of what the entries were built from, written out.
+    QStringList renderKey() const;
     const std::optional<BerthixAppGridLayoutMetrics> &lastLayoutMetrics() const { return m_lastLayoutMetrics; }
     QZEmptyStateView *emptyState() const { return m_emptyState; }
     QWidget *collectionView() const { return m_canvas; }
@@ -88,7 +89,9 @@ private:
     QWidget *m_canvas;
     QZEmptyStateView *m_emptyState;
     QList<BerthixAppGridEntry> m_entries;
-    QStringList m_renderKey;
+    // The icon revision the entries were last built at; none before the first build. With the entries it is the
+    // render key, compared entry by entry instead of being written out at every update.
+    std::optional<qint64> m_entriesIconRevision;
     QSet<QString> m_runningBundleIDs;
     QSet<QString> m_pinnedBundleIDs;
     bool m_isEditing = false;
