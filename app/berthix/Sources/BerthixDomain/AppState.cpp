@@ -31,12 +31,20 @@ BerthixAppState::BerthixAppState(BerthixConfig config, QList<BerthixDockApp> ins
 {
     for (const BerthixDockApp &app : std::as_const(m_runningApps))
         m_runningBundleIDs.insert(app.bundleID());
+    // The previous state's group of the profile, when it was built from exactly what this one would be.
+    const auto reusableGroup = [&](const auto &profile) -> const BerthixDockGroupState * {
+        if (!previous)
+            return nullptr;
+        const auto built = previous->m_groups.constFind(profile.key());
+        if (built == previous->m_groups.cend()
+            || !built->isBuiltFrom(profile.key().text(), profile.value(), m_config.globalIcons, m_installedApps,
+                                   m_runningBundleIDs, m_iconHueCache))
+            return nullptr;
+        return &built.value();
+    };
     for (auto it = m_config.profiles.cbegin(); it != m_config.profiles.cend(); ++it) {
-        const auto built = previous ? previous->m_groups.constFind(it.key()) : m_groups.cend();
-        if (previous && built != previous->m_groups.cend()
-            && built->isBuiltFrom(it.key().text(), it.value(), m_config.globalIcons, m_installedApps,
-                                  m_runningBundleIDs, m_iconHueCache))
-            m_groups.insert(it.key(), built.value());
+        if (const BerthixDockGroupState *built = reusableGroup(it))
+            m_groups.insert(it.key(), *built);
         else
             m_groups.insert(it.key(), BerthixDockGroupState(it.key().text(), it.value(), m_config.globalIcons,
                                                             m_installedApps, m_runningBundleIDs, m_iconHueCache));
