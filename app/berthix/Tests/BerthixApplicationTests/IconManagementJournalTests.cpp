@@ -32,6 +32,14 @@ const BerthixIconPhysicalSnapshot customOriginal{true, QByteArray("\x89PNG-origi
                                                  QStringLiteral("fp-original")};
 const BerthixIconPhysicalSnapshot plainOriginal{false, std::nullopt, std::nullopt};
 
+PropertyList::Dictionary &notesRecord(PropertyList::Dictionary &root)
+{
+    return *root.value(QStringLiteral("records"))
+                ->asDictionary()
+                ->value(QStringLiteral("com.example.notes"))
+                ->asDictionary();
+}
+
 class IconManagementJournalTest : public BerthixTesting::TemporaryDirectoryTest
 {
 protected:
@@ -115,6 +123,36 @@ TEST_F(IconManagementJournalTest, RoundTripsDirectAndAliasRecordsInBundleOrderAn
     EXPECT_EQ(recordDictionary(QStringLiteral("com.example.mid")).keys(),
               (QStringList{QStringLiteral("bundleID"), QStringLiteral("appPath"), QStringLiteral("appName"),
                            QStringLiteral("original")}));
+}
+
+// The store may keep what it last wrote, but the file stays the journal: whatever else changed it is what the
+// store answers and what its next change builds on.
+TEST_F(IconManagementJournalTest, AnswersFromTheFileWhenItChangedBehindTheStore)
+{
+    const QString notes = QStringLiteral("com.example.notes");
+    store.bind(sessionA);
+    store.prepare(app(QStringLiteral("com.example.zeta"), QStringLiteral("Zeta")), plainOriginal);
+    BerthixIconManagementSessionStore other(journalPath());
+    other.prepare(app(notes, QStringLiteral("Notes")), customOriginal);
+    store.prepare(app(QStringLiteral("com.example.alpha"), QStringLiteral("Alpha")), plainOriginal);
+    EXPECT_EQ(BerthixIconManagementSessionStore(journalPath()).records().size(), 3)
+        << "nothing the other wrote is lost";
+
+    // Rewritten in place, same size, same records but one changed field.
+    PropertyList::Dictionary edited = root();
+    notesRecord(edited).set(QStringLiteral("appName"), PropertyList::text(QStringLiteral("Notez")));
+    writeRoot(edited);
+    EXPECT_EQ(store.records().value(1).appName, QStringLiteral("Notez"));
+
+    // A writer that reports success but leaves the file as it was: the store does not answer what it meant to write.
+    BerthixIconManagementSessionStore silent(journalPath(), BerthixSystem::FileManager::standard(),
+                                             [](const QString &, const QByteArray &) {});
+    EXPECT_EQ(silent.records().size(), 3);
+    silent.remove(notes);
+    EXPECT_EQ(silent.records().size(), 3);
+
+    QFile::remove(journalPath());
+    EXPECT_TRUE(store.records().isEmpty());
 }
 
 TEST_F(IconManagementJournalTest, BindsOnlyTheSessionOfTheJournalOnDiskAndLeavesAConflictingFileAlone)
@@ -212,14 +250,6 @@ TEST_P(UnreadableJournalTest, IsReportedAndSetAsideWithItsBytesSoTheNextSessionC
     EXPECT_EQ(setAsideFiles().size(), 1);
     EXPECT_FALSE(QFile::exists(journalPath()));
     EXPECT_NO_THROW(store.bind(sessionB));
-}
-
-PropertyList::Dictionary &notesRecord(PropertyList::Dictionary &root)
-{
-    return *root.value(QStringLiteral("records"))
-                ->asDictionary()
-                ->value(QStringLiteral("com.example.notes"))
-                ->asDictionary();
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -12,6 +12,7 @@
 #include <BerthixApplication/IconManagement/BerthixIconManagementSessionError.h>
 #include <BerthixDomain/DecodingError.h>
 #include <HostPlatform/AtomicFile.h>
+#include <HostPlatform/FileStamp.h>
 #include <HostPlatform/PropertyListCodec.h>
 #include <HostPlatform/SetAsidePath.h>
 
@@ -27,6 +28,12 @@ struct BerthixIconManagementSessionStore::Journal
     QZDate updatedAt;
     // Ordered by bundle identifier, which is the order records() answers in.
     QMap<QString, BerthixManagedIconRecord> records;
+};
+
+struct BerthixIconManagementSessionStore::Remembered
+{
+    HostPlatform::FileStamp stamp;
+    Journal journal;
 };
 
 namespace {
@@ -164,6 +171,8 @@ BerthixIconManagementSessionStore::BerthixIconManagementSessionStore(QString rec
 {
 }
 
+BerthixIconManagementSessionStore::~BerthixIconManagementSessionStore() = default;
+
 std::optional<QUuid> BerthixIconManagementSessionStore::activeSessionID() const
 {
     const QMutexLocker locker(&m_lock);
@@ -221,6 +230,7 @@ void BerthixIconManagementSessionStore::remove(const QString &bundleID)
 void BerthixIconManagementSessionStore::clear()
 {
     const QMutexLocker locker(&m_lock);
+    m_remembered.reset();
     if (!HostPlatform::isPathTaken(m_recordURL))
         return;
     try {
@@ -230,8 +240,21 @@ void BerthixIconManagementSessionStore::clear()
     }
 }
 
-// Called with the lock held.
+// Called with the lock held. The stamp is taken before the bytes are read: a file replaced in between is newer
+// than its stamp says, and is read again next time.
 std::optional<BerthixIconManagementSessionStore::Journal> BerthixIconManagementSessionStore::readJournal() const
+{
+    const std::optional<HostPlatform::FileStamp> stamp = HostPlatform::FileStamp::of(m_recordURL);
+    if (stamp && m_remembered && m_remembered->stamp == *stamp)
+        return m_remembered->journal;
+    m_remembered.reset();
+    std::optional<Journal> journal = decodeJournal();
+    if (stamp && journal)
+        m_remembered = std::make_unique<Remembered>(Remembered{*stamp, *journal});
+    return journal;
+}
+
+std::optional<BerthixIconManagementSessionStore::Journal> BerthixIconManagementSessionStore::decodeJournal() const
 {
     if (!HostPlatform::isPathTaken(m_recordURL))
         return std::nullopt;
@@ -307,10 +330,16 @@ void BerthixIconManagementSessionStore::persist(const Journal &journal) const
     root.set(QStringLiteral("updatedAt"), PropertyList::date(journal.updatedAt));
     root.set(QStringLiteral("records"), records);
 
+    // A write that fails may still have replaced the file; one that left the file as it was wrote nothing.
+    m_remembered.reset();
     try {
         const QByteArray bytes =
             HostPlatform::PropertyListCodec::encode(root, HostPlatform::PropertyListFormat::Binary, journalLimits());
+        const std::optional<HostPlatform::FileStamp> before = HostPlatform::FileStamp::of(m_recordURL);
         m_writeFile(m_recordURL, bytes);
+        if (const std::optional<HostPlatform::FileStamp> after = HostPlatform::FileStamp::of(m_recordURL);
+            after && after != before)
+            m_remembered = std::make_unique<Remembered>(Remembered{*after, journal});
     } catch (const HostPlatform::PropertyListError &error) {
         throw JournalError(JournalError::Kind::fileOperationFailed, m_recordURL, error.detail());
     } catch (const HostPlatform::AtomicFileError &error) {

@@ -6,6 +6,7 @@
 #include <QUuid>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include <BerthixApplication/IconManagement/BerthixManagedIconRecord.h>
@@ -13,8 +14,11 @@
 
 // The icon management journal: for each application whose icon the product changed in a Dock management session,
 // the icon it had before, so that it can be put back at quit or at the next start after a crash. One binary
-// property list, kept in no copy in memory: every operation reads the file afresh and every change rewrites it
-// whole and atomically, so the file alone is the journal's state and survives a crash as the last write left it.
+// property list, the journal's only state: every change rewrites it whole and atomically, so it survives a crash as
+// the last write left it, and every operation answers from it. The store keeps the journal it last wrote or read
+// only together with the stamp of the file it came from, and reads the file again whenever another file, or another
+// version of it, stands at the path; decoding every original again for each of a hundred changes made a start's
+// icon work quadratic in the journal's size.
 //
 // Callable from any thread. Every operation holds the store's one lock (not recursive) for its whole duration and
 // never calls another operation while holding it. Throws BerthixIconManagementSessionError for a journal of another
@@ -34,6 +38,7 @@ public:
     explicit BerthixIconManagementSessionStore(
         QString recordURL, const BerthixSystem::FileManager &fileManager = BerthixSystem::FileManager::standard(),
         FileWriter writeFile = {});
+    ~BerthixIconManagementSessionStore();
     BerthixIconManagementSessionStore(const BerthixIconManagementSessionStore &) = delete;
     BerthixIconManagementSessionStore &operator=(const BerthixIconManagementSessionStore &) = delete;
 
@@ -60,8 +65,10 @@ public:
 
 private:
     struct Journal;
+    struct Remembered;
 
     std::optional<Journal> readJournal() const;
+    std::optional<Journal> decodeJournal() const;
     void withJournal(const std::function<void(Journal &)> &change);
     void persist(const Journal &journal) const;
 
@@ -70,4 +77,5 @@ private:
     FileWriter m_writeFile;
     mutable QMutex m_lock;
     std::optional<QUuid> m_activeSessionID;
+    mutable std::unique_ptr<Remembered> m_remembered;
 };
