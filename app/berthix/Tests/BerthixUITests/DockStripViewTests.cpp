@@ -84,6 +84,26 @@ TEST_F(DockStripViewTest, TheSameSnapshotTwiceChangesNoTile)
     EXPECT_EQ(strip.tileViews()[0]->presentationUpdateCount(), updates);
 }
 
+// Tiles keep their pictures through a new icon revision, so a revision alone touches no tile; what changes with or
+// after it still shows.
+TEST_F(DockStripViewTest, ARaisedIconRevisionAloneTouchesNoTile)
+{
+    show(apps({"Mail", "Maps"}));
+    const QList<BerthixDockStripTile *> before = strip.arrangedItemViews();
+    const int updates = strip.tileViews()[1]->presentationUpdateCount();
+
+    show(apps({"Mail", "Maps"}), false, {}, 7);
+    EXPECT_EQ(strip.iconRevision(), 7);
+    EXPECT_EQ(strip.arrangedItemViews(), before);
+    EXPECT_EQ(strip.tileViews()[1]->presentationUpdateCount(), updates);
+
+    show(apps({"Mail", "Maps"}), false, {QStringLiteral("com.example.maps")}, 8);
+    EXPECT_EQ(strip.iconRevision(), 8);
+    EXPECT_TRUE(strip.tileViews()[1]->isRunning());
+    show(apps({"Mail", "Maps", "Notes"}), false, {QStringLiteral("com.example.maps")}, 8);
+    EXPECT_EQ(strip.arrangedItemViews().size(), 3);
+}
+
 TEST_F(DockStripViewTest, ARunningSetChangeUpdatesTheSameTiles)
 {
     show(apps({"Mail", "Maps"}));

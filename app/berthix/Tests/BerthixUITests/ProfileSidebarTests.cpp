@@ -90,23 +90,41 @@ protected:
     BerthixProfileSidebarView sidebar;
 };
 
-TEST_F(ProfileSidebarTest, AnEqualUpdateChangesNothing)
+// Each card is touched only for what changed in it: its texts and actions for its name, date or the sidebar's
+// flags, its miniature for its layout, icons or presentation.
+TEST_F(ProfileSidebarTest, AnUpdateRedrawsOnlyWhatChangedInACard)
 {
-    const QList<BerthixProfileCardSnapshot> cards{card("Work"), card("Home"), card("Travel")};
+    QList<BerthixProfileCardSnapshot> cards{card("Work"), card("Home"), card("Travel")};
     show(cards, QStringLiteral("Home"));
     ASSERT_EQ(sidebar.rows().size(), 3);
     EXPECT_EQ(sidebar.selectedRow(), 1);
     EXPECT_EQ(sidebar.presentedProfileNames(), texts({"Work", "Home", "Travel"}));
     const QList<BerthixProfileSidebarRowView *> rows = sidebar.rows();
     rows[0]->cell()->nameLabel()->setText(QStringLiteral("sentinel"));
+    const auto miniatureRevision = [&rows](qsizetype row) {
+        return rows[row]->cell()->dockPreview()->stripView().iconRevision();
+    };
 
     show(cards, QStringLiteral("Home"));
     EXPECT_EQ(sidebar.rows(), rows);
     EXPECT_EQ(rows[0]->cell()->nameLabel()->text(), QStringLiteral("sentinel"));
 
-    show({card("Work"), card("Home, renamed"), card("Travel")}, QStringLiteral("Home"));
+    cards[1].name = QStringLiteral("Home, renamed");
+    show(cards, QStringLiteral("Home"));
+    EXPECT_EQ(rows[1]->cell()->nameLabel()->text(), QStringLiteral("Home, renamed"));
+    EXPECT_EQ(rows[0]->cell()->nameLabel()->text(), QStringLiteral("sentinel")) << "an unchanged card is left alone";
+
+    const std::vector<QAbstractButton *> actions = rows[0]->cell()->actionPopover()->actionButtons();
+    for (BerthixProfileCardSnapshot &each : cards)
+        each.iconRevision += 1;
+    show(cards, QStringLiteral("Home"));
+    EXPECT_EQ(miniatureRevision(0), 1) << "the icons are drawn again";
+    EXPECT_EQ(rows[0]->cell()->nameLabel()->text(), QStringLiteral("sentinel"));
+    EXPECT_EQ(rows[0]->cell()->actionPopover()->actionButtons(), actions) << "the actions are not made again";
+
+    show(cards, QStringLiteral("Home"), true, false);
+    EXPECT_EQ(rows[0]->cell()->nameLabel()->text(), QStringLiteral("Work")) << "the sidebar's flags reach every card";
     EXPECT_EQ(sidebar.rows(), rows);
-    EXPECT_EQ(rows[0]->cell()->nameLabel()->text(), QStringLiteral("Work"));
     EXPECT_EQ(sidebar.createdRowCount(), 3);
     EXPECT_TRUE(calls.isEmpty());
 }

@@ -121,7 +121,7 @@ QStringList BerthixDockStripKeys::renderKey(const QList<BerthixDockStripItem> &i
 {
     QStringList key;
     key.reserve(items.size() + 1);
-    key.append(QStringLiteral("icons:") + QString::number(iconRevision));
+    key.append(iconRevisionElement(iconRevision));
     for (const BerthixDockStripItem &item : items) {
         if (const BerthixDockStripIcon *icon = item.iconPayload())
             key.append(iconElement(*icon, customIconBundleIDs));
@@ -129,6 +129,11 @@ QStringList BerthixDockStripKeys::renderKey(const QList<BerthixDockStripItem> &i
             key.append(accessoryElement(*item.accessoryPayload()));
     }
     return key;
+}
+
+QString BerthixDockStripKeys::iconRevisionElement(qint64 iconRevision)
+{
+    return QStringLiteral("icons:") + QString::number(iconRevision);
 }
 
 QStringList BerthixDockStripKeys::presentationKey(const QList<BerthixDockStripItem> &items,

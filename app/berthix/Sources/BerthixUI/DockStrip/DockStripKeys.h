@@ -16,9 +16,10 @@ struct BerthixDockStripMetrics;
 // fixed decimal form, so equal snapshots give equal keys byte for byte.
 namespace BerthixDockStripKeys {
 
-// Which tiles exist and what they show.
+// Which tiles exist and what they show; the first element is the icon revision's.
 QStringList renderKey(const QList<BerthixDockStripItem> &items, const QSet<QString> &customIconBundleIDs,
                       qint64 iconRevision);
+QString iconRevisionElement(qint64 iconRevision);
 
 // How the tiles are shown: context, mode, drag and drop, labels, the running set and each item's edit state.
 QStringList presentationKey(const QList<BerthixDockStripItem> &items,

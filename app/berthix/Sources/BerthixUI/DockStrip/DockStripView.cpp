@@ -64,6 +64,17 @@ void BerthixDockStripView::update(const QList<BerthixDockStripItem> &stripItems,
         };
         return;
     }
+    // Only the icon revision moved, over tiles that show their items already: each tile would be updated in place
+    // with what it shows (tiles keep their pictures), so only the keys learn the revision. A start that puts a
+    // hundred icons back moves it a hundred times, in every miniature of the sidebar.
+    if (m_hasRenderedItemSnapshot && m_pendingRenderKey == m_renderKey && !m_renderKey.isEmpty()
+        && stripItems == m_items && runningBundleIDs == m_runningBundleIDs
+        && customIconBundleIDs == m_customIconBundleIDs && configuration == m_configuration) {
+        m_iconRevision = iconRevision;
+        m_renderKey.first() = BerthixDockStripKeys::iconRevisionElement(iconRevision);
+        m_pendingRenderKey = m_renderKey;
+        return;
+    }
     m_items = stripItems;
     m_runningBundleIDs = runningBundleIDs;
     m_customIconBundleIDs = customIconBundleIDs;

@@ -68,6 +68,7 @@ public:
     // What the strip shows, for hosts and tests.
     const BerthixDockStripConfiguration &configuration() const { return m_configuration; }
     qsizetype renderedItemCount() const { return m_items.size(); }
+    qint64 iconRevision() const { return m_iconRevision; }
     bool isShowingEmptyState() const { return m_showsEmptyLabel; }
     QList<BerthixDockStripTile *> arrangedItemViews() const;
     QList<QRectF> renderedViewFrames() const;

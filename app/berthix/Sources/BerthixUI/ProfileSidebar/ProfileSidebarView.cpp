@@ -10,6 +10,7 @@
 #include <CoreUI/Design/LiveDesign.h>
 
 #include <cmath>
+#include <utility>
 
 #include "ProfileSidebarCellView.h"
 #include "ProfileSidebarRows.h"
@@ -71,7 +72,7 @@ void BerthixProfileSidebarView::update(const QList<BerthixProfileCardSnapshot> &
         return;
     }
     const bool countChanged = cards.size() != m_snapshots.size();
-    m_snapshots = cards;
+    const QList<BerthixProfileCardSnapshot> previous = std::exchange(m_snapshots, cards);
     m_activeProfile = activeProfile;
     m_isInteractionEnabled = isEnabled;
     m_areItemActionsEnabled = areItemActionsEnabled;
@@ -83,16 +84,19 @@ void BerthixProfileSidebarView::update(const QList<BerthixProfileCardSnapshot> &
         selectActiveProfile();
         return;
     }
-    if (cardsChanged) {
+    // Each icon change moves every card's icon revision; rebuilding the cards' texts and actions for it as well
+    // would cost a start that puts a hundred icons back a redraw of every card per icon.
+    if (cardsChanged)
         updateRowHeights();
-        for (qsizetype row = 0; row < m_rows.size(); ++row)
-            configureProfileCell(row);
-    } else if (customIconsChanged) {
-        for (qsizetype row = 0; row < m_rows.size(); ++row)
-            configureProfileCell(row);
-    } else if (activeChanged || enabledChanged || itemActionsChanged) {
-        for (qsizetype row = 0; row < m_rows.size(); ++row)
+    const bool chromeChanged = activeChanged || enabledChanged || itemActionsChanged;
+    for (qsizetype row = 0; row < m_rows.size(); ++row) {
+        const BerthixProfileCardSnapshot &before = previous[row];
+        const BerthixProfileCardSnapshot &now = m_snapshots[row];
+        if (chromeChanged || before.name != now.name || before.createdAt != now.createdAt)
             configureProfileCellChrome(row);
+        if (customIconsChanged || before.items != now.items || before.iconRevision != now.iconRevision
+            || before.presentationSettings != now.presentationSettings)
+            configureProfileCellPreview(row);
     }
     if (enabledChanged || addChanged)
         updateVisibleAddCell();
