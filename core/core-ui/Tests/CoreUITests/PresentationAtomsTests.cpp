@@ -2,12 +2,11 @@
 #include <CoreUI/Components/MessageView.h>
 #include <CoreUI/Components/PresentationSurfaceView.h>
 #include <CoreUI/Components/PresentationText.h>
+#include <CoreUI/Components/SurfaceShadowEffect.h>
 #include <CoreUI/Components/TextLabel.h>
 #include <CoreUI/Content/HeroHeaderView.h>
 #include <CoreUI/Style/DisplayOptions.h>
 #include <CoreUI/Symbols/SymbolTable.h>
-
-#include <QGraphicsDropShadowEffect>
 
 #include "KitWidgetFixture.h"
 
@@ -84,7 +83,6 @@ TEST_F(PresentationAtomsTest, IncreasedContrastThickensTheSurfaceBorderAndMakesI
     border.setAlphaF(0.65);
     EXPECT_EQ(surface.look().borderWidth, 1);
     EXPECT_EQ(surface.look().borderColor, border);
-    EXPECT_NE(qobject_cast<QGraphicsDropShadowEffect *>(surface.graphicsEffect()), nullptr);
 
     QZDisplayOptions::shared().setIncreaseContrast(true);
     border.setAlphaF(1.0);
@@ -92,6 +90,37 @@ TEST_F(PresentationAtomsTest, IncreasedContrastThickensTheSurfaceBorderAndMakesI
     EXPECT_EQ(surface.look().borderColor, border);
     QZDisplayOptions::shared().setIncreaseContrast(false);
     EXPECT_EQ(surface.look().borderWidth, 1);
+}
+
+// The shadow falls around the card, to the side its offset says, and is made again only when the card's size or look
+// changes: views beneath a toast repaint it at every frame.
+TEST_F(PresentationAtomsTest, TheSurfaceShadowLiesBesideTheCardAndIsMadeOncePerSize)
+{
+    QWidget host;
+    host.resize(300, 220);
+    auto *surface = new QZPresentationSurfaceView(&host);
+    surface->setGeometry(50, 60, 200, 100);
+    host.show();
+    const auto *effect = dynamic_cast<const QZSurfaceShadowEffect *>(surface->graphicsEffect());
+    ASSERT_NE(effect, nullptr);
+    EXPECT_EQ(effect->shadow().blurRadius, surface->look().shadowRadius);
+    EXPECT_EQ(effect->shadow().offset, surface->look().shadowOffset);
+
+    const QImage picture = host.grab().toImage();
+    const int made = effect->renderCount();
+    EXPECT_GE(made, 1);
+    const int background = qGray(picture.pixel(150, 5));
+    const int offsetSide = surface->look().shadowOffset.y() < 0 ? 57 : 163;
+    const int otherSide = surface->look().shadowOffset.y() < 0 ? 163 : 57;
+    EXPECT_LT(qGray(picture.pixel(150, offsetSide)), background - 4) << "shadow beside the card";
+    EXPECT_LT(qGray(picture.pixel(150, offsetSide)), qGray(picture.pixel(150, otherSide)));
+
+    host.grab();
+    host.grab();
+    EXPECT_EQ(effect->renderCount(), made) << "painted again from the same shadow";
+    surface->resize(220, 100);
+    host.grab();
+    EXPECT_EQ(effect->renderCount(), made + 1);
 }
 
 TEST_F(PresentationAtomsTest, PresentationTextFactoriesTakeTheirStylesAndLimits)

@@ -1,9 +1,9 @@
 #include "PresentationSurfaceView.h"
 
-#include <QGraphicsDropShadowEffect>
 #include <QPainter>
 #include <QPainterPath>
 
+#include <CoreUI/Components/SurfaceShadowEffect.h>
 #include <CoreUI/Design/ApplicationAppearance.h>
 #include <CoreUI/Design/LiveDesign.h>
 #include <CoreUI/Style/DisplayOptions.h>
@@ -12,7 +12,7 @@
 QZPresentationSurfaceView::QZPresentationSurfaceView(QWidget *parent)
     : QWidget(parent)
 {
-    setGraphicsEffect(new QGraphicsDropShadowEffect(this));
+    setGraphicsEffect(new QZSurfaceShadowEffect(this));
     // The hook also follows the display options, so increased contrast restyles the surface.
     QZUIDesign::onRestyle(this, [this] { applyAppearance(); });
 }
@@ -35,10 +35,8 @@ void QZPresentationSurfaceView::applyAppearance()
         .shadowOffset = QPointF(elevation.shadowOffset.width(), elevation.shadowOffset.height()),
         .cornerRadius = surface.modalCornerRadius,
     };
-    auto *effect = static_cast<QGraphicsDropShadowEffect *>(graphicsEffect());
-    effect->setColor(m_look.shadowColor);
-    effect->setBlurRadius(m_look.shadowRadius);
-    effect->setOffset(m_look.shadowOffset);
+    static_cast<QZSurfaceShadowEffect *>(graphicsEffect())
+        ->setShadow({m_look.shadowColor, m_look.shadowRadius, m_look.shadowOffset, m_look.cornerRadius});
     update();
 }
 
