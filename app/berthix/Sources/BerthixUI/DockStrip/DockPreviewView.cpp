@@ -57,8 +57,12 @@ void BerthixDockPreviewView::update(const QList<BerthixDockPreviewItemSnapshot> 
                                     qint64 iconRevision, bool isEditing,
                                     const BerthixDockPresentationSettings &presentationSettings)
 {
-    const QList<BerthixDockStripItem> items = BerthixDockPreviewItemComposer::items(previewItems, presentationSettings);
+    if (m_composedItems.isEmpty() || previewItems != m_composedPreview || presentationSettings != m_composedSettings) {
+        m_composedItems = BerthixDockPreviewItemComposer::items(previewItems, presentationSettings);
+        m_composedPreview = previewItems;
+        m_composedSettings = presentationSettings;
+    }
     const BerthixDockStripConfiguration configuration =
         BerthixDockStripConfiguration::layoutPreview(isEditing, presentationSettings.tileSize, draftItemCount);
-    m_stripView->update(items, runningBundleIDs, customIconBundleIDs, iconRevision, configuration);
+    m_stripView->update(m_composedItems, runningBundleIDs, customIconBundleIDs, iconRevision, configuration);
 }

@@ -11,6 +11,7 @@
 #include <BerthixDomain/PreviewComposition.h>
 
 #include "DockImageProvider.h"
+#include "DockStripItem.h"
 
 class BerthixDockStripView;
 
@@ -45,4 +46,9 @@ public:
 private:
     BerthixDockImageProvider m_imageProvider;
     BerthixDockStripView *m_stripView;
+    // The strip's items as last composed, and what from: composed again only when the preview or its presentation
+    // changed, not for a new icon revision.
+    QList<BerthixDockPreviewItemSnapshot> m_composedPreview;
+    BerthixDockPresentationSettings m_composedSettings = BerthixDockPresentationSettings::systemDefault();
+    QList<BerthixDockStripItem> m_composedItems;
 };

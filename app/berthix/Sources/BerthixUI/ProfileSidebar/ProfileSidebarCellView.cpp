@@ -139,8 +139,14 @@ void BerthixProfileSidebarCellView::updatePreview(const BerthixProfileCardSnapsh
                                                   const QSet<QString> &customIconBundleIDs)
 {
     m_dockPreview->setImageProvider(imageProvider);
-    m_dockPreview->update(BerthixDockTargetLayout::observedComposition(snapshot.items).items, snapshot.items.size(), {},
-                          customIconBundleIDs, snapshot.iconRevision, false, snapshot.presentationSettings);
+    // Every icon change moves each card's icon revision: the miniature's items are worked out again only for a new
+    // layout.
+    if (m_previewLayout.isEmpty() || snapshot.items != m_previewLayout) {
+        m_previewLayout = snapshot.items;
+        m_previewItems = BerthixDockTargetLayout::observedComposition(snapshot.items).items;
+    }
+    m_dockPreview->update(m_previewItems, snapshot.items.size(), {}, customIconBundleIDs, snapshot.iconRevision, false,
+                          snapshot.presentationSettings);
 }
 
 void BerthixProfileSidebarCellView::showActions()

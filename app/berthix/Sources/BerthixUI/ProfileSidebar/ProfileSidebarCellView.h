@@ -5,6 +5,8 @@
 #include <functional>
 #include <optional>
 
+#include <BerthixDomain/PreviewComposition.h>
+
 #include "../DockStrip/DockImageProvider.h"
 #include "ProfileCardSnapshot.h"
 
@@ -62,4 +64,7 @@ private:
     QString m_profileName;
     bool m_isProfileEnabled = true;
     double m_previewHeight = BerthixProfilePreviewLayoutPolicy::minimumHeight;
+    // The layout the miniature shows and its items as composed from it.
+    QList<BerthixDockLayoutItem> m_previewLayout;
+    QList<BerthixDockPreviewItemSnapshot> m_previewItems;
 };
