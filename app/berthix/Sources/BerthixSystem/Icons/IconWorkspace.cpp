@@ -1,10 +1,7 @@
 #include "IconWorkspace.h"
 
-#include <QFile>
-
-#include <sys/stat.h>
-
 #include <HostPaths/HostPaths.h>
+#include <HostPlatform/FileStamp.h>
 #include <HostPlatform/Workspace/CustomIcons.h>
 #include <HostPlatform/Workspace/RunningApplicationRegistry.h>
 #include <HostPlatform/Workspace/WorkspaceError.h>
@@ -51,16 +48,17 @@ QString iconFileState(const QString &path)
 {
     const QString shown = HostPlatform::CustomIcons::shownIconFile(path);
     const QString flag = hasCustomIcon(path) ? QStringLiteral("custom") : QStringLiteral("own");
-    struct stat status = {};
-    if (shown.isEmpty() || ::stat(QFile::encodeName(shown).constData(), &status) != 0)
+    const std::optional<HostPlatform::FileStamp> stamp =
+        shown.isEmpty() ? std::nullopt : HostPlatform::FileStamp::of(shown);
+    if (!stamp)
         return flag + QLatin1Char('|') + shown;
     // The inode tells a file replaced by a rename apart; the nanoseconds, one rewritten in place.
     return QStringLiteral("%1|%2|%3|%4|%5.%6")
         .arg(flag, shown)
-        .arg(quint64(status.st_ino))
-        .arg(qint64(status.st_size))
-        .arg(qint64(status.st_mtim.tv_sec))
-        .arg(qint64(status.st_mtim.tv_nsec));
+        .arg(stamp->inode)
+        .arg(stamp->size)
+        .arg(stamp->modifiedSeconds)
+        .arg(stamp->modifiedNanoseconds);
 }
 
 bool hasCustomIcon(const QString &path)
