@@ -70,6 +70,20 @@ TEST(AppGridEntryTest, KeysWhatARebuildDependsOn)
               QStringList{QStringLiteral("icons:7")});
 }
 
+class PaintCounter : public QObject
+{
+public:
+    QSet<QObject *> painted;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted.insert(watched);
+        return false;
+    }
+};
+
 class AppGridViewTest : public ::testing::Test
 {
 protected:
@@ -253,6 +267,31 @@ TEST_F(AppGridViewTest, ANarrowedListKeepsTheColumnsAndThePicturesOfTheApplicati
     EXPECT_EQ(icons.state().requests.size(), requests);
 }
 
+// Every key of a search reloads the cells in view: a cell that keeps its place and its tile is not painted again.
+TEST_F(AppGridViewTest, ANarrowedListPaintsOnlyTheCellsThatChanged)
+{
+    show(numberedApps(30));
+    ASSERT_TRUE(BerthixTesting::runUntil([&] { return iconsShown(); }));
+    // Let the icons' own repaints pass before the cells' paints are counted.
+    QCoreApplication::processEvents();
+    PaintCounter paints;
+    for (BerthixAppGridCollectionItem *item : grid.visibleItems())
+        item->installEventFilter(&paints);
+    // The first cell, selected when the grid took the focus, is painted again without its selection.
+    ASSERT_EQ(grid.selectedIndex(), 0);
+    const QList<QObject *> kept{cell(1), cell(2)};
+    // Two rows fewer, still more than the grid shows, so that its width and its columns stay.
+    QList<BerthixDockApp> narrowed = numberedApps(30);
+    narrowed.remove(1, 2 * grid.lastLayoutMetrics()->columns);
+
+    show(narrowed);
+    ASSERT_TRUE(BerthixTesting::runUntil([&] { return paints.painted.contains(cell(3)); }));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QList<QObject *>({cell(1), cell(2)}), kept);
+    for (QObject *cell : kept)
+        EXPECT_FALSE(paints.painted.contains(cell));
+}
+
 TEST_F(AppGridViewTest, ASelectionDoesNotOutliveTheListItWasMadeIn)
 {
     show(numberedApps(30));
@@ -353,11 +392,15 @@ TEST_F(AppGridViewTest, ARebuildWhileScrolledKeepsTheFirstEntryInViewAtTheTop)
     const int position = grid.verticalScrollBar()->value();
     show(numberedApps(200, 500));
     EXPECT_EQ(grid.verticalScrollBar()->value(), position);
+
+    // At the top, the first row stays where the grid starts, below its margin.
+    grid.verticalScrollBar()->setValue(0);
+    show(numberedApps(150, 500));
+    EXPECT_EQ(grid.verticalScrollBar()->value(), 0);
 }
 
 // A list that shrinks under a grid scrolled down moves the scroll bar while the grid lays itself out again; the cells
-// placed then must come from the new layout, within the new entries. Search results shrink the list this way, and a
-// search also scrolls the grid to its first row's top by itself, which leaves it scrolled down slightly.
+// placed then must come from the new layout, within the new entries. Search results shrink the list this way.
 TEST_F(AppGridViewTest, AListShrinkingUnderAScrolledGridShowsTheRowsInViewOfTheNewList)
 {
     enum class Scroll { none, slightly, toTheEnd };

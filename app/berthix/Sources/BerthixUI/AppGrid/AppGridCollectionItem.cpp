@@ -73,7 +73,6 @@ void BerthixAppGridCollectionItem::configure(const BerthixDockIconItem &item, co
         installTile(std::make_unique<BerthixIconItemTileView>(std::move(configuration), tileActions(onAddItem)));
     m_tileView->ensureIconLoaded();
     setAccessibleName(m_tileView->accessibleName());
-    updateSelectionAppearance();
 }
 
 void BerthixAppGridCollectionItem::installTile(std::unique_ptr<BerthixIconItemTileView> tile)

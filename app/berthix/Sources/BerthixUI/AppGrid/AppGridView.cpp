@@ -47,6 +47,9 @@ BerthixAppGridView::BerthixAppGridView(QWidget *parent)
     setWidgetResizable(false);
     setFocusPolicy(Qt::StrongFocus);
     CorvaneCoreUI::setClearScrollDocument(this, m_canvas);
+    // The canvas paints nothing of its own: a new height at a search key repaints only the rows it uncovers, not
+    // every cell on it.
+    m_canvas->setAttribute(Qt::WA_StaticContents);
     // The empty state covers the whole grid, not the scrolled document.
     auto *cover = new QVBoxLayout(this);
     cover->setContentsMargins(0, 0, 0, 0);
@@ -293,8 +296,10 @@ void BerthixAppGridView::scrollToItem(qsizetype index, bool toTop)
         return;
     const QRectF frame = m_lastLayoutMetrics->frame(index);
     QScrollBar *bar = verticalScrollBar();
+    // The first row comes to the top with the grid's margin above it, as the grid starts: a search whose results
+    // still begin with the entry first in view would otherwise move every tile up by the margin, and back again.
     if (toTop)
-        bar->setValue(qFloor(frame.top()));
+        bar->setValue(index < m_lastLayoutMetrics->columns ? 0 : qFloor(frame.top()));
     else if (frame.top() < bar->value())
         bar->setValue(qFloor(frame.top()));
     else if (frame.bottom() > bar->value() + viewport()->height())
