@@ -76,6 +76,9 @@ struct BerthixDockGroupState::IconStates
 
     std::once_flag installedBuilt;
     TextSet installedBundleIDs;
+
+    std::mutex sortedLock;
+    std::optional<std::pair<BerthixSortMode, QList<BerthixDockApp>>> sorted;
 };
 
 BerthixDockGroupState::BerthixDockGroupState(QString profileName, BerthixProfile profile,
@@ -224,6 +227,16 @@ QList<BerthixDockApp> BerthixDockGroupState::installedPresentationApps(bool incl
                                        state.app.lastUsed(), state.app.useCount(), std::nullopt));
     }
     return apps;
+}
+
+QList<BerthixDockApp> BerthixDockGroupState::sortedPresentationApps(BerthixSortMode mode) const
+{
+    IconStates &states = *m_iconStates;
+    const std::lock_guard lock(states.sortedLock);
+    if (!states.sorted || states.sorted->first != mode)
+        states.sorted.emplace(
+            mode, BerthixAppListPresenter::sortedApps(installedPresentationApps(mode == BerthixSortMode::color), mode));
+    return states.sorted->second;
 }
 
 QList<BerthixDockApp> BerthixDockGroupState::uniqueApps(const QList<BerthixDockApp> &apps)

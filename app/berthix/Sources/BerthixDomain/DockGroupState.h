@@ -12,6 +12,7 @@
 #include <BerthixDomain/EditingSession.h>
 #include <BerthixDomain/GlobalIconConfig.h>
 #include <BerthixDomain/Profile.h>
+#include <BerthixDomain/SortMode.h>
 
 // The dominant-hue cache that the application layer fills and the app state reads. Both sides key and read it
 // through these functions only.
@@ -91,6 +92,9 @@ public:
     QList<BerthixDockLayoutItem> configuredItems(const BerthixEditingState &editingState) const;
     // The presentation records of the installed applications, in `appIcons` order; without hues unless asked.
     QList<BerthixDockApp> installedPresentationApps(bool includeHue) const;
+    // Those records in the grid's order for `mode`, with hues for the colour order. Sorted once for the group and
+    // the mode last asked for: a search only filters them, and a stable sort keeps any subset in the same order.
+    QList<BerthixDockApp> sortedPresentationApps(BerthixSortMode mode) const;
 
     // Whether this group was built from exactly these; its icon states then serve a group built from them anew.
     bool isBuiltFrom(const QString &profileName, const BerthixProfile &profile,

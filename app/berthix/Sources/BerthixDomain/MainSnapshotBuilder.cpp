@@ -23,17 +23,6 @@ QList<BerthixDockApp> searched(const QList<BerthixDockApp> &apps, const Localize
     return found;
 }
 
-// The grid's list: the catalog sorted, then searched. A stable sort under a strict weak order keeps any subset in
-// the same relative order, so searching first gives the same list and sorts far fewer; the colour order's
-// tolerance is not transitive, so there the whole catalog is sorted first.
-QList<BerthixDockApp> searchedAndSorted(const QList<BerthixDockApp> &apps, const LocalizedSearchQuery &query,
-                                        BerthixSortMode mode)
-{
-    if (mode == BerthixSortMode::color)
-        return searched(BerthixAppListPresenter::sortedApps(apps, mode), query);
-    return BerthixAppListPresenter::sortedApps(searched(apps, query), mode);
-}
-
 } // namespace
 
 QList<BerthixDockApp> BerthixAppState::resolvedRunningApps(const BerthixDockGroupState &group,
@@ -97,8 +86,9 @@ BerthixMainSnapshot BerthixAppState::makeSnapshot(const std::optional<BerthixSta
             configuredItems.append(tile.item);
     }
 
-    const QList<BerthixDockApp> installed = group.installedPresentationApps(mode == BerthixSortMode::color);
-    const QList<BerthixDockApp> gridApps = searchedAndSorted(installed, LocalizedSearchQuery(m_searchQuery), mode);
+    // The grid's list: the catalog sorted, then searched.
+    const QList<BerthixDockApp> installed = group.sortedPresentationApps(mode);
+    const QList<BerthixDockApp> gridApps = searched(installed, LocalizedSearchQuery(m_searchQuery));
 
     QList<BerthixProfilePreviewSnapshot> previews;
     for (const QString &name : m_config.profileOrder) {

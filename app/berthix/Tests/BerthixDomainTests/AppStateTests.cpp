@@ -74,6 +74,41 @@ TEST(DockGroupState, InstalledApplicationsComeFirstThenConfiguredOnesThatAreNot)
     EXPECT_EQ(bundleIDs(group.installedPresentationApps(true)), (QStringList{u"A"_s, u"B"_s, u"C"_s}));
 }
 
+// The grid's order is kept for the group and searched at every key: a group asked for another order sorts again.
+TEST(DockGroupState, SortsItsPresentationRecordsForTheOrderAskedFor)
+{
+    const auto record = [](const QString &name, int useCount, double hue) {
+        return BerthixDockApp(u"id."_s + name, u"/apps/"_s + name + u".app"_s, name, std::nullopt, std::nullopt,
+                              useCount, hue);
+    };
+    const BerthixDockGroupState group(u"P"_s, profile({}), BerthixGlobalIconConfig::empty(),
+                                      {record(u"Cal"_s, 1, 0.5), record(u"Ant"_s, 3, 0.9), record(u"Bee"_s, 2, 0.1)},
+                                      {});
+    const auto names = [](const QList<BerthixDockApp> &apps) {
+        QStringList result;
+        for (const BerthixDockApp &app : apps)
+            result.append(app.name());
+        return result;
+    };
+    const struct
+    {
+        BerthixSortMode mode;
+        QStringList expected;
+    } orders[] = {
+        {BerthixSortMode::nameAZ, {u"Ant"_s, u"Bee"_s, u"Cal"_s}},
+        {BerthixSortMode::color, {u"Bee"_s, u"Cal"_s, u"Ant"_s}},
+        {BerthixSortMode::useCount, {u"Ant"_s, u"Bee"_s, u"Cal"_s}},
+        {BerthixSortMode::none, {u"Cal"_s, u"Ant"_s, u"Bee"_s}},
+        {BerthixSortMode::nameAZ, {u"Ant"_s, u"Bee"_s, u"Cal"_s}},
+    };
+    for (const auto &order : orders) {
+        SCOPED_TRACE(toRaw(order.mode).toStdString());
+        const QList<BerthixDockApp> sorted = group.sortedPresentationApps(order.mode);
+        EXPECT_EQ(names(sorted), order.expected);
+        EXPECT_EQ(sorted.first().colorHue().has_value(), order.mode == BerthixSortMode::color);
+    }
+}
+
 TEST(DockGroupState, StyleExcludedApplicationsShowOnlyAManuallyChosenIcon)
 {
     BerthixGlobalIconConfig icons;

@@ -270,6 +270,7 @@ TEST_F(MainSnapshotBuilder, GroupsTakenFromThePreviousStateNeverShowWhatChangedS
     } cases[] = {
         {"nothing", changed([](Inputs &) {})},
         {"a search", changed([](Inputs &in) { in.values.searchQuery = u"B"_s; })},
+        {"another sort order", changed([](Inputs &in) { in.config.gridSortMode = u"name_az"_s; })},
         {"a started application", changed([](Inputs &in) { in.running.append(app(u"C"_s)); })},
         {"another custom icon",
          changed([](Inputs &in) { in.config.globalIcons.customIcons.insert(u"B"_s, u"/c/B.png"_s); })},
