@@ -1,5 +1,7 @@
 #include <CoreUI/Components/TextLabel.h>
 
+#include <functional>
+
 #include "KitWidgetFixture.h"
 
 using CoreUITesting::KitWidgetTest;
@@ -82,6 +84,36 @@ TEST_F(TextLabelTest, LimitedLabelsStopAtTheirLastLineWithAnEllipsis)
     QZTextLabel fits(QStringLiteral("Short"), this->text.style(QZTextRole::body), Qt::AlignLeading, 1);
     fits.resize(160, 20);
     EXPECT_EQ(fits.shownText(), QStringLiteral("Short"));
+}
+
+// A label keeps the lines it painted for the next paint: whatever they are made from, changed after a paint, shows at
+// the next one as it does on a label made with it.
+TEST_F(TextLabelTest, APaintShowsWhatChangedSinceTheLastOne)
+{
+    const QString words = QStringLiteral("Every word of this text is painted again after a change");
+    const QZTextAtomStyle style = text.style(QZTextRole::body);
+    const struct
+    {
+        const char *name;
+        std::function<void(QZTextLabel &)> change;
+    } changes[] = {
+        {"text", [](QZTextLabel &label) { label.setText(QStringLiteral("Another text altogether")); }},
+        {"rich text", [](QZTextLabel &label) { label.setDynamicAttributedText(QStringLiteral("<b>Bold</b> words")); }},
+        {"width", [](QZTextLabel &label) { label.resize(90, label.height()); }},
+        {"font", [](QZTextLabel &label) { label.applyDynamicFont(QFont(label.font().family(), 20)); }},
+        {"elision", [](QZTextLabel &label) { label.setSingleLineElideMode(Qt::ElideMiddle); }},
+    };
+    for (const auto &c : changes) {
+        SCOPED_TRACE(c.name);
+        QZTextLabel label(words, style, Qt::AlignLeading, 1);
+        label.resize(200, 40);
+        label.grab();
+        c.change(label);
+        QZTextLabel fresh(words, style, Qt::AlignLeading, 1);
+        fresh.resize(200, 40);
+        c.change(fresh);
+        EXPECT_EQ(label.grab().toImage(), fresh.grab().toImage());
+    }
 }
 
 TEST_F(TextLabelTest, LargerTextSizeRescalesInPlaceAndGrowsTheHeightForAWidth)

@@ -67,6 +67,23 @@ struct QZTextLabel::Line
     QString text;
 };
 
+struct QZTextLabel::PaintedLines
+{
+    struct Source
+    {
+        QString text;
+        Qt::TextFormat format;
+        QFont font;
+        int width;
+        int maximumNumberOfLines;
+        bool wrapsAtCharacters;
+        Qt::TextElideMode singleLineElideMode;
+        bool operator==(const Source &) const = default;
+    };
+    Source source;
+    std::vector<Line> lines;
+};
+
 QZTextLabel::QZTextLabel(const QString &text, const QZTextAtomStyle &style, Qt::Alignment alignment,
                          int maximumNumberOfLines, QWidget *parent)
     : QLabel(text, parent)
@@ -81,6 +98,8 @@ QZTextLabel::QZTextLabel(const QString &text, const QZTextAtomStyle &style, Qt::
     QZUIDesign::bindResolvedFont(this, style.font);
     QZUIDesign::onRestyle(this, [this] { applyColor(); });
 }
+
+QZTextLabel::~QZTextLabel() = default;
 
 void QZTextLabel::setTextColor(const CorvaneCoreUI::DynamicColor &color)
 {
@@ -188,6 +207,16 @@ std::vector<QZTextLabel::Line> QZTextLabel::shownLines(int width) const
     return lines;
 }
 
+const std::vector<QZTextLabel::Line> &QZTextLabel::paintedLines(int width) const
+{
+    PaintedLines::Source source{
+        text(), textFormat(), font(), width, m_maximumNumberOfLines, m_wrapsAtCharacters, m_singleLineElideMode,
+    };
+    if (!m_painted || !(m_painted->source == source))
+        m_painted = std::make_unique<PaintedLines>(PaintedLines{std::move(source), shownLines(width)});
+    return m_painted->lines;
+}
+
 int QZTextLabel::linesHeight(const std::vector<Line> &lines) const
 {
     qreal height = 0;
@@ -241,7 +270,7 @@ void QZTextLabel::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     const QRect area = contentsRect();
-    const std::vector<Line> lines = shownLines(area.width());
+    const std::vector<Line> &lines = paintedLines(area.width());
     const Qt::Alignment alignment = QStyle::visualAlignment(layoutDirection(), this->alignment());
     const int height = linesHeight(lines);
     qreal y = area.top();

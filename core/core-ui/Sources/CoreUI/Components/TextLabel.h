@@ -2,6 +2,9 @@
 
 #include <QLabel>
 
+#include <memory>
+#include <vector>
+
 #include <CoreUI/Design/AtomicTokens.h>
 
 // The kit's token-styled, non-editable text: the style's font bound to the text size, the style's colour resolved for
@@ -13,6 +16,7 @@ class QZTextLabel final : public QLabel
 public:
     QZTextLabel(const QString &text, const QZTextAtomStyle &style, Qt::Alignment alignment = Qt::AlignLeading,
                 int maximumNumberOfLines = 0, QWidget *parent = nullptr);
+    ~QZTextLabel() override;
 
     // Shows `color` from now on, resolved as the style's colour is.
     void setTextColor(const CorvaneCoreUI::DynamicColor &color);
@@ -49,9 +53,13 @@ protected:
 
 private:
     struct Line;
+    struct PaintedLines;
 
     void applyColor();
     std::vector<Line> shownLines(int width) const;
+    // The lines of the last paint, laid out again only when what they are made from changed: a label repaints with
+    // whatever repaints beneath it.
+    const std::vector<Line> &paintedLines(int width) const;
     int linesHeight(const std::vector<Line> &lines) const;
 
     CorvaneCoreUI::DynamicColor m_color;
@@ -59,4 +67,5 @@ private:
     bool m_usesDynamicAttributedFont = false;
     bool m_wrapsAtCharacters = false;
     Qt::TextElideMode m_singleLineElideMode = Qt::ElideRight;
+    mutable std::unique_ptr<PaintedLines> m_painted;
 };
