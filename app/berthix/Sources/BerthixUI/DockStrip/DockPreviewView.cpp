@@ -57,10 +57,9 @@ void BerthixDockPreviewView::update(const QList<BerthixDockPreviewItemSnapshot> 
                                     qint64 iconRevision, bool isEditing,
                                     const BerthixDockPresentationSettings &presentationSettings)
 {
-    if (m_composedItems.isEmpty() || previewItems != m_composedPreview || presentationSettings != m_composedSettings) {
+    if (!m_composedFrom || m_composedFrom->first != previewItems || m_composedFrom->second != presentationSettings) {
         m_composedItems = BerthixDockPreviewItemComposer::items(previewItems, presentationSettings);
-        m_composedPreview = previewItems;
-        m_composedSettings = presentationSettings;
+        m_composedFrom.emplace(previewItems, presentationSettings);
     }
     const BerthixDockStripConfiguration configuration =
         BerthixDockStripConfiguration::layoutPreview(isEditing, presentationSettings.tileSize, draftItemCount);

@@ -5,6 +5,8 @@
 #include <QtWidgets/QWidget>
 
 #include <functional>
+#include <optional>
+#include <utility>
 
 #include <BerthixDomain/DockLayoutEditor.h>
 #include <BerthixDomain/DockPresentationSettings.h>
@@ -48,7 +50,6 @@ private:
     BerthixDockStripView *m_stripView;
     // The strip's items as last composed, and what from: composed again only when the preview or its presentation
     // changed, not for a new icon revision.
-    QList<BerthixDockPreviewItemSnapshot> m_composedPreview;
-    BerthixDockPresentationSettings m_composedSettings = BerthixDockPresentationSettings::systemDefault();
+    std::optional<std::pair<QList<BerthixDockPreviewItemSnapshot>, BerthixDockPresentationSettings>> m_composedFrom;
     QList<BerthixDockStripItem> m_composedItems;
 };

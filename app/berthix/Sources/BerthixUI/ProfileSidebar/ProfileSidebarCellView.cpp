@@ -141,7 +141,7 @@ void BerthixProfileSidebarCellView::updatePreview(const BerthixProfileCardSnapsh
     m_dockPreview->setImageProvider(imageProvider);
     // Every icon change moves each card's icon revision: the miniature's items are worked out again only for a new
     // layout.
-    if (m_previewLayout.isEmpty() || snapshot.items != m_previewLayout) {
+    if (!m_previewLayout || snapshot.items != *m_previewLayout) {
         m_previewLayout = snapshot.items;
         m_previewItems = BerthixDockTargetLayout::observedComposition(snapshot.items).items;
     }

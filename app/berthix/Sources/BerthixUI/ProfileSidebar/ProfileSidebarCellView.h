@@ -65,6 +65,6 @@ private:
     bool m_isProfileEnabled = true;
     double m_previewHeight = BerthixProfilePreviewLayoutPolicy::minimumHeight;
     // The layout the miniature shows and its items as composed from it.
-    QList<BerthixDockLayoutItem> m_previewLayout;
+    std::optional<QList<BerthixDockLayoutItem>> m_previewLayout;
     QList<BerthixDockPreviewItemSnapshot> m_previewItems;
 };
