@@ -5,12 +5,16 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -93,6 +97,37 @@ TEST(AtomicFileOnAFullDisk, SaysSoAndKeepsTheOldFile)
     EXPECT_EQ(file.readAll(), QByteArray("old"));
     EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
               (QStringList{QStringLiteral("filler"), QStringLiteral("journal.plist")}));
+}
+
+TEST_F(AtomicFile, FirstWritesOnSeveralThreadsKeepTheUmaskAndGetItsModes)
+{
+    const mode_t before = ::umask(027);
+    constexpr int threads = 8;
+    constexpr int filesEach = 150;
+    std::vector<std::thread> writers;
+    for (int thread = 0; thread < threads; ++thread) {
+        writers.emplace_back([this, thread] {
+            for (int file = 0; file < filesEach; ++file)
+                writeFileAtomically(temp.filePath(QStringLiteral("%1-%2.png").arg(thread).arg(file)), "icon");
+        });
+    }
+    for (std::thread &writer : writers)
+        writer.join();
+    const mode_t after = ::umask(before);
+
+    EXPECT_EQ(after, mode_t(027));
+    const QFileInfoList files = QDir(temp.path()).entryInfoList(QDir::Files | QDir::Hidden);
+    ASSERT_EQ(files.size(), threads * filesEach);
+    int openToOthers = 0;
+    for (const QFileInfo &file : files) {
+        struct stat status
+        {
+        };
+        ASSERT_EQ(::stat(QFile::encodeName(file.filePath()).constData(), &status), 0);
+        if ((status.st_mode & 07777) != 0640)
+            ++openToOthers;
+    }
+    EXPECT_EQ(openToOthers, 0);
 }
 
 TEST_F(AtomicFile, MissingFolderIsAnError)

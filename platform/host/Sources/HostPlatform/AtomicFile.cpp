@@ -94,20 +94,33 @@ void writeAll(int descriptor, const QByteArray &bytes, const QString &path)
         throw AtomicFileError(path, systemErrorText(errno));
 }
 
+// The umask belongs to the whole process and writes run on several threads, so it is read, never set: setting it to
+// read it let a file created by another thread meanwhile be open to everyone, and two such reads at once left it 000.
+// Where the system cannot tell it, a first file is the user's alone.
+mode_t currentUmask()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine()) {
+            if (!line.startsWith("Umask:"))
+                continue;
+            bool ok = false;
+            const uint mask = line.mid(6).trimmed().toUInt(&ok, 8);
+            if (ok)
+                return mode_t(mask & 0777);
+        }
+    }
+    return 077;
+}
+
 // A new file keeps the permissions of the one it replaces; a first one gets the usual ones, less the umask.
 void matchPermissions(int descriptor, const QString &target)
 {
     struct stat existing
     {
     };
-    mode_t mode = 0;
-    if (::stat(QFile::encodeName(target).constData(), &existing) == 0) {
-        mode = existing.st_mode & 07777;
-    } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
-    }
+    const mode_t mode = ::stat(QFile::encodeName(target).constData(), &existing) == 0 ? existing.st_mode & 07777
+                                                                                      : 0666 & ~currentUmask();
     ::fchmod(descriptor, mode);
 }
 
