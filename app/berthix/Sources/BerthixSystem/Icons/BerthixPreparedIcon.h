@@ -6,6 +6,7 @@
 #include <optional>
 #include <utility>
 
+#include <BerthixSystem/Icons/BerthixIconFileState.h>
 #include <BerthixSystem/Icons/BerthixIconPhysicalSnapshot.h>
 
 // The part of putting an icon file on one application that needs neither the bundle's lock nor its turn: the
@@ -21,7 +22,7 @@ struct BerthixPreparedIcon
     std::optional<QString> shownFingerprint;
     // The bundle's icon when this was prepared, valid while the bundle's icon files still read as `originalState`.
     std::optional<BerthixIconPhysicalSnapshot> original;
-    QString originalState;
+    BerthixIconFileState originalState;
 
     // Nothing done ahead: the change does all of it in its turn.
     static BerthixPreparedIcon unprepared(QString iconPath)

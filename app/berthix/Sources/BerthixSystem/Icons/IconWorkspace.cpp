@@ -44,21 +44,12 @@ QImage iconForStoredPicture(const QByteArray &picture)
     return IconImages::load(picture).value_or(IconPlaceholders::genericApplicationIcon());
 }
 
-QString iconFileState(const QString &path)
+BerthixIconFileState iconFileState(const QString &path)
 {
     const QString shown = HostPlatform::CustomIcons::shownIconFile(path);
-    const QString flag = hasCustomIcon(path) ? QStringLiteral("custom") : QStringLiteral("own");
-    const std::optional<HostPlatform::FileStamp> stamp =
-        shown.isEmpty() ? std::nullopt : HostPlatform::FileStamp::of(shown);
-    if (!stamp)
-        return flag + QLatin1Char('|') + shown;
-    // The inode tells a file replaced by a rename apart; the nanoseconds, one rewritten in place.
-    return QStringLiteral("%1|%2|%3|%4|%5.%6")
-        .arg(flag, shown)
-        .arg(stamp->inode)
-        .arg(stamp->size)
-        .arg(stamp->modifiedSeconds)
-        .arg(stamp->modifiedNanoseconds);
+    return {.customIcon = hasCustomIcon(path),
+            .shownFile = shown,
+            .stamp = shown.isEmpty() ? std::nullopt : HostPlatform::FileStamp::of(shown)};
 }
 
 bool hasCustomIcon(const QString &path)

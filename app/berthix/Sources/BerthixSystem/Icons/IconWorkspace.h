@@ -7,6 +7,7 @@
 
 #include <optional>
 
+#include <BerthixSystem/Icons/BerthixIconFileState.h>
 #include <HostPlatform/Workspace/RunningApplication.h>
 
 // The pictures of the host's workspace: what it shows for a file, the custom icons it sets on folders and the
@@ -29,9 +30,9 @@ bool setStoredPicture(const QByteArray &picture, const QString &path);
 // The picture the workspace shows for a folder whose custom icon is the stored picture.
 QImage iconForStoredPicture(const QByteArray &picture);
 
-// The files iconForFile() reads and the custom-icon flag, each file by its identity: while this text stays the
-// same, so does the picture iconForFile() answers.
-QString iconFileState(const QString &path);
+// The file iconForFile() reads and the custom-icon flag: while this stays the same, so does the picture
+// iconForFile() answers.
+BerthixIconFileState iconFileState(const QString &path);
 
 // The custom-icon flag of the item's Finder information.
 bool hasCustomIcon(const QString &path);

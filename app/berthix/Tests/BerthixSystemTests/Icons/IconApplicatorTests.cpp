@@ -1,5 +1,6 @@
 #include <BerthixSystem/Icons/BerthixIconApplicator.h>
 
+#include <QBuffer>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -8,11 +9,15 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <thread>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/xattr.h>
 
 #include <BerthixSystem/Icons/IconWorkspace.h>
 #include <HostPlatform/AtomicFile.h>
+#include <HostPlatform/FileStamp.h>
 #include <HostPlatform/PropertyListCodec.h>
 #include <HostPlatform/Workspace/CustomIcons.h>
 
@@ -229,6 +234,42 @@ TEST_F(IconApplicatorTest, APreparationIsCapturedAgainOnceTheBundlesIconFilesCha
         picture.fill(colour);
         return BerthixSystem::IconWorkspace::storedPicture(picture).value();
     };
+    // A picture of fixed length whatever its colour, so that a rewrite keeps the file's size.
+    const auto fixedLengthIconIn = [](const QColor &colour) {
+        QImage picture(64, 64, QImage::Format_ARGB32);
+        picture.fill(colour);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        picture.save(&buffer, "BMP");
+        return bytes;
+    };
+    const auto rewriteInPlace = [&](const QByteArray &bytes) {
+        QFile file(ownIcon);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(file.write(bytes), bytes.size());
+    };
+    // Rewritten in place with the same length and its modification time set back: only the change time tells,
+    // once the clock has moved on from the earlier write.
+    const auto rewriteKeepingSizeAndTime = [&](const QColor &colour) {
+        const std::optional<HostPlatform::FileStamp> before = HostPlatform::FileStamp::of(ownIcon);
+        ASSERT_TRUE(before);
+        const timespec times[2] = {{before->modifiedSeconds, before->modifiedNanoseconds},
+                                   {before->modifiedSeconds, before->modifiedNanoseconds}};
+        for (int attempt = 0; attempt < 1000; ++attempt) {
+            rewriteInPlace(fixedLengthIconIn(colour));
+            ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(ownIcon).constData(), times, 0), 0);
+            const std::optional<HostPlatform::FileStamp> after = HostPlatform::FileStamp::of(ownIcon);
+            ASSERT_TRUE(after);
+            ASSERT_EQ(after->size, before->size);
+            ASSERT_EQ(after->inode, before->inode);
+            if (std::pair(after->changedSeconds, after->changedNanoseconds)
+                != std::pair(before->changedSeconds, before->changedNanoseconds))
+                return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        FAIL() << "the change time never moved";
+    };
     struct Case
     {
         const char *name;
@@ -249,6 +290,8 @@ TEST_F(IconApplicatorTest, APreparationIsCapturedAgainOnceTheBundlesIconFilesCha
              ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
              file.write(ownIconIn(Qt::magenta));
          }},
+        {"the bundle's own icon rewritten in place with its size and modification time kept",
+         [&] { rewriteInPlace(fixedLengthIconIn(Qt::blue)); }, [&] { rewriteKeepingSizeAndTime(Qt::magenta); }},
     };
     for (const Case &change : cases) {
         SCOPED_TRACE(change.name);
