@@ -22,7 +22,7 @@
 #include <QtWidgets/QLabel>
 
 using CorvaneCoreUI::StackLayout;
-using ModAboutL10n::Key;
+using Key = ModAboutL10n::Key;
 
 namespace {
 

@@ -1,18 +1,11 @@
 #include "ModAboutL10n.h"
 
-#include <BaseLocalization/KeyedTable.h>
-
-namespace ModAboutL10n {
-
-namespace {
-
-using Table = BaseLocalization::KeyedTable<Key, 13>;
-
-const Table &table()
+// In the order of the enumeration: a key's string is found by its position.
+template<>
+const BaseLocalization::KeyedTable<ModAboutL10nKey, 13> &ModAboutL10n::table()
 {
-    // In the order of Key.
-    static const Table shared(
-        {
+    static const BaseLocalization::KeyedTable<ModAboutL10nKey, 13> shared(
+        {{
             QStringLiteral("page.title"),
             QStringLiteral("page.introduction"),
             QStringLiteral("section.legal_information"),
@@ -26,26 +19,7 @@ const Table &table()
             QStringLiteral("format.version_only"),
             QStringLiteral("format.build_only"),
             QStringLiteral("message.version_unavailable"),
-        },
+        }},
         QStringLiteral(":/ModAbout"));
     return shared;
 }
-
-} // namespace
-
-QString rawValue(Key key)
-{
-    return table().rawValue(key);
-}
-
-QString resolve(Key key)
-{
-    return table().resolve(key);
-}
-
-QString format(Key key, const QList<BaseLocalization::FormatArgument> &arguments)
-{
-    return table().format(key, arguments);
-}
-
-} // namespace ModAboutL10n

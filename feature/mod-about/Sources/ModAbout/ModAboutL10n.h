@@ -1,17 +1,10 @@
 #pragma once
 
-#include <BaseLocalization/LocalizedFormat.h>
-
-#include <QtCore/QList>
-#include <QtCore/QString>
+#include <BaseLocalization/LibraryTexts.h>
 
 #include <cstdint>
 
-// The about page's texts, from the about library's own "Localizable" table in the application's language at each
-// lookup; the key itself where the table has none.
-namespace ModAboutL10n {
-
-enum class Key : std::uint8_t {
+enum class ModAboutL10nKey : std::uint8_t {
     pageTitle,
     introduction,
     legalInformation,
@@ -27,8 +20,7 @@ enum class Key : std::uint8_t {
     versionUnavailable,
 };
 
-QString rawValue(Key key);
-QString resolve(Key key);
-QString format(Key key, const QList<BaseLocalization::FormatArgument> &arguments);
-
-} // namespace ModAboutL10n
+// The about page's texts, from the about library's own "Localizable" table.
+using ModAboutL10n = BaseLocalization::LibraryTexts<ModAboutL10nKey, 13>;
+template<>
+const BaseLocalization::KeyedTable<ModAboutL10nKey, 13> &ModAboutL10n::table();

@@ -15,7 +15,7 @@ struct ModAccountEmailLoginBackend::Core
 
 namespace {
 
-using ModAccountL10n::Key;
+using Key = ModAccountL10n::Key;
 
 const QString emailKey = QStringLiteral("email");
 

@@ -1,16 +1,10 @@
 #include "ModAccountL10n.h"
 
-#include <BaseLocalization/KeyedTable.h>
-
-namespace ModAccountL10n {
-
-namespace {
-
-// Made once for the process on first use; a function-local static is safe from several threads at once. The raw
-// values are in the order of the enumeration.
-const BaseLocalization::KeyedTable<Key, keyCount> &table()
+// In the order of the enumeration: a key's string is found by its position.
+template<>
+const BaseLocalization::KeyedTable<ModAccountL10nKey, 45> &ModAccountL10n::table()
 {
-    static const BaseLocalization::KeyedTable<Key, keyCount> shared(
+    static const BaseLocalization::KeyedTable<ModAccountL10nKey, 45> shared(
         {{
             QStringLiteral("provider.email"),
             QStringLiteral("action.continue"),
@@ -61,27 +55,3 @@ const BaseLocalization::KeyedTable<Key, keyCount> &table()
         QStringLiteral(":/ModAccount"));
     return shared;
 }
-
-} // namespace
-
-QString rawValue(Key key)
-{
-    return table().rawValue(key);
-}
-
-std::optional<Key> fromRaw(const QString &raw)
-{
-    return table().fromRaw(raw);
-}
-
-QString resolve(Key key)
-{
-    return table().resolve(key);
-}
-
-QString format(Key key, const QList<FormatArgument> &arguments)
-{
-    return table().format(key, arguments);
-}
-
-} // namespace ModAccountL10n

@@ -1,19 +1,11 @@
 #pragma once
 
-#include <BaseLocalization/LocalizedFormat.h>
-
-#include <QList>
-#include <QString>
+#include <BaseLocalization/LibraryTexts.h>
 
 #include <cstdint>
-#include <optional>
-
-// The account library's texts: the closed set of keys of its "Localizable" table, resolved in the application's
-// current language at each use, so that a text shown after a language change is in the new language.
-namespace ModAccountL10n {
 
 // In the order of the table; the login page picks its header by the prompt state in this order.
-enum class Key : std::uint8_t {
+enum class ModAccountL10nKey : std::uint8_t {
     providerEmail,
     actionContinue,
     actionCancel,
@@ -61,18 +53,7 @@ enum class Key : std::uint8_t {
     errorLoginServiceUnreachable,
 };
 
-inline constexpr int keyCount = 45;
-
-// The dotted key string of the table.
-QString rawValue(Key key);
-// Exactly the raw values, compared case-sensitively; nothing for any other text.
-std::optional<Key> fromRaw(const QString &raw);
-
-QString resolve(Key key);
-
-// One argument of a format template: a text or an integer.
-using FormatArgument = BaseLocalization::FormatArgument;
-// The key's template filled with the arguments in the locale of the current resolved language.
-QString format(Key key, const QList<FormatArgument> &arguments);
-
-} // namespace ModAccountL10n
+// The account library's texts, from its own "Localizable" table.
+using ModAccountL10n = BaseLocalization::LibraryTexts<ModAccountL10nKey, 45>;
+template<>
+const BaseLocalization::KeyedTable<ModAccountL10nKey, 45> &ModAccountL10n::table();

@@ -6,7 +6,7 @@
 
 namespace {
 
-using ModAccountL10n::Key;
+using Key = ModAccountL10n::Key;
 
 TEST(AccountL10nTest, KeysComeFromTheirExactRawValuesOnly)
 {

@@ -7,7 +7,7 @@
 
 namespace {
 
-using ModFeedbackL10n::Key;
+using Key = ModFeedbackL10n::Key;
 
 TEST(FeedbackL10nTest, KeysComeFromTheirExactRawValuesOnly)
 {

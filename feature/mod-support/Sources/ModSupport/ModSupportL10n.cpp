@@ -1,42 +1,18 @@
 #include "ModSupportL10n.h"
 
-#include <BaseLocalization/QZLocalizationCenter.h>
-#include <BaseLocalization/QZLocalizationTable.h>
-
-#include <array>
-
-namespace ModSupportL10n {
-
-namespace {
-
-// In the order of Key.
-constexpr std::array<const char16_t *, 6> rawValues{
-    u"support.section.account", u"support.section.settings", u"support.section.feedback",
-    u"support.section.about",   u"support.return_home",      u"support.quit",
-};
-
-const QZLocalizationTable &table()
+// In the order of the enumeration: a key's string is found by its position.
+template<>
+const BaseLocalization::KeyedTable<ModSupportL10nKey, 6> &ModSupportL10n::table()
 {
-    static const QZLocalizationTable shared(QStringLiteral("Localizable"), QStringLiteral(":/ModSupport"),
-                                            QZLocalizationCenter::shared());
+    static const BaseLocalization::KeyedTable<ModSupportL10nKey, 6> shared(
+        {{
+            QStringLiteral("support.section.account"),
+            QStringLiteral("support.section.settings"),
+            QStringLiteral("support.section.feedback"),
+            QStringLiteral("support.section.about"),
+            QStringLiteral("support.return_home"),
+            QStringLiteral("support.quit"),
+        }},
+        QStringLiteral(":/ModSupport"));
     return shared;
 }
-
-} // namespace
-
-QString rawValue(Key key)
-{
-    return QString::fromUtf16(rawValues.at(static_cast<std::size_t>(key)));
-}
-
-QString resolve(Key key)
-{
-    return table().resolve(rawValue(key));
-}
-
-QString format(Key key, const QList<BaseLocalization::FormatArgument> &arguments)
-{
-    return table().format(rawValue(key), arguments);
-}
-
-} // namespace ModSupportL10n

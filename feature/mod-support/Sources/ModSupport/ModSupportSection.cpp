@@ -8,7 +8,7 @@ namespace ModSupportSections {
 
 namespace {
 
-using ModSupportL10n::Key;
+using Key = ModSupportL10n::Key;
 
 struct SectionRow
 {

@@ -16,7 +16,7 @@ QString statusText(const ModAccountState &state)
     case Status::loading:
         return ModUserL10n::resolve(Key::statusLoading);
     case Status::ready:
-        return state.session ? ModUserL10n::format(Key::statusSignedIn, state.session->channel)
+        return state.session ? ModUserL10n::format(Key::statusSignedIn, {state.session->channel})
                              : ModUserL10n::resolve(Key::statusReadyAnonymous);
     case Status::offline:
         return ModUserL10n::resolve(Key::statusOffline);
@@ -31,7 +31,7 @@ QString accountText(const ModAccountState &state)
     // Blanks are a nickname too: only an empty one gives way to the account number.
     if (!state.session->nickname.isEmpty())
         return state.session->nickname;
-    return ModUserL10n::format(Key::accountMasked, ModUserGraphemes::last(state.session->accountNo, 6));
+    return ModUserL10n::format(Key::accountMasked, {ModUserGraphemes::last(state.session->accountNo, 6)});
 }
 
 } // namespace

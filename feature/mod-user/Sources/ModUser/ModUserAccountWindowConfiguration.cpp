@@ -9,7 +9,7 @@ using Key = ModUserL10n::Key;
 ModUserAccountConfirmationTexts confirmation(Key title, Key message, Key confirm, const QString &productName,
                                              const QString &retainedLocalDataDescription)
 {
-    return {ModUserL10n::format(title, productName), ModUserL10n::format(message, retainedLocalDataDescription),
+    return {ModUserL10n::format(title, {productName}), ModUserL10n::format(message, {retainedLocalDataDescription}),
             ModUserL10n::resolve(confirm), ModUserL10n::resolve(Key::cancel)};
 }
 

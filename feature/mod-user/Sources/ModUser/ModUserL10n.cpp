@@ -1,15 +1,10 @@
 #include "ModUserL10n.h"
 
-#include <BaseLocalization/KeyedTable.h>
-
-namespace ModUserL10n {
-
-namespace {
-
-// Made once for the process on first use; the raw values are in the order of the enumeration.
-const BaseLocalization::KeyedTable<Key, keyCount> &table()
+// In the order of the enumeration: a key's string is found by its position.
+template<>
+const BaseLocalization::KeyedTable<ModUserL10nKey, 37> &ModUserL10n::table()
 {
-    static const BaseLocalization::KeyedTable<Key, keyCount> shared(
+    static const BaseLocalization::KeyedTable<ModUserL10nKey, 37> shared(
         {{
             QStringLiteral("action.account_access"),
             QStringLiteral("action.retry"),
@@ -52,27 +47,3 @@ const BaseLocalization::KeyedTable<Key, keyCount> &table()
         QStringLiteral(":/ModUser"));
     return shared;
 }
-
-} // namespace
-
-QString rawValue(Key key)
-{
-    return table().rawValue(key);
-}
-
-std::optional<Key> fromRaw(const QString &raw)
-{
-    return table().fromRaw(raw);
-}
-
-QString resolve(Key key)
-{
-    return table().resolve(key);
-}
-
-QString format(Key key, const QString &argument)
-{
-    return table().format(key, {argument});
-}
-
-} // namespace ModUserL10n

@@ -1,18 +1,10 @@
 #pragma once
 
-#include <BaseLocalization/LocalizedFormat.h>
-
-#include <QList>
-#include <QString>
+#include <BaseLocalization/LibraryTexts.h>
 
 #include <cstdint>
-#include <optional>
 
-// The account window's and identity bar's texts: the closed set of keys of the library's "Localizable" table,
-// resolved in the application's current language at each use.
-namespace ModUserL10n {
-
-enum class Key : std::uint8_t {
+enum class ModUserL10nKey : std::uint8_t {
     accountAccess,
     retry,
     logout,
@@ -52,15 +44,7 @@ enum class Key : std::uint8_t {
     errorRequestFailed,
 };
 
-inline constexpr int keyCount = 37;
-
-// The dotted key string of the table.
-QString rawValue(Key key);
-// Exactly the raw values, compared case-sensitively; nothing for any other text.
-std::optional<Key> fromRaw(const QString &raw);
-
-QString resolve(Key key);
-// The key's template filled with one text in the locale of the current resolved language.
-QString format(Key key, const QString &argument);
-
-} // namespace ModUserL10n
+// The account window's and identity bar's texts, from the user library's own "Localizable" table.
+using ModUserL10n = BaseLocalization::LibraryTexts<ModUserL10nKey, 37>;
+template<>
+const BaseLocalization::KeyedTable<ModUserL10nKey, 37> &ModUserL10n::table();

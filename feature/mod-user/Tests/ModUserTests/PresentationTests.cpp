@@ -112,7 +112,7 @@ TEST(AccountPresentation, AccountNumbersAreMaskedByUserPerceivedCharacters)
              {QStringLiteral("🇨🇦") + flags, flags},
          }) {
         const ModUserAccountPresentation presentation(state(Status::ready, session(number, QString())), true);
-        EXPECT_EQ(presentation.account, ModUserL10n::format(Key::accountMasked, masked)) << masked.toStdString();
+        EXPECT_EQ(presentation.account, ModUserL10n::format(Key::accountMasked, {masked})) << masked.toStdString();
     }
 }
 

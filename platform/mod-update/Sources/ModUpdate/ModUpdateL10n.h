@@ -1,19 +1,19 @@
 #pragma once
 
-#include <BaseLocalization/LocalizedFormat.h>
-
-#include <QtCore/QList>
-#include <QtCore/QString>
+#include <BaseLocalization/LibraryTexts.h>
 
 #include <cstdint>
 
-// The update library's texts, from its own "Localizable" table in the application's language at each lookup.
-namespace ModUpdateL10n {
+enum class ModUpdateL10nKey : std::uint8_t {
+    availableTitle,
+    availableBody,
+    requiredTitle,
+    requiredBody,
+    currentTitle,
+    currentBody,
+};
 
-enum class Key : std::uint8_t { availableTitle, availableBody, requiredTitle, requiredBody, currentTitle, currentBody };
-
-QString rawValue(Key key);
-QString resolve(Key key);
-QString format(Key key, const QList<BaseLocalization::FormatArgument> &arguments);
-
-} // namespace ModUpdateL10n
+// The update library's texts, from its own "Localizable" table.
+using ModUpdateL10n = BaseLocalization::LibraryTexts<ModUpdateL10nKey, 6>;
+template<>
+const BaseLocalization::KeyedTable<ModUpdateL10nKey, 6> &ModUpdateL10n::table();

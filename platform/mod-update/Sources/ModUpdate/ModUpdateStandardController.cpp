@@ -4,7 +4,7 @@
 
 #include <QMessageBox>
 
-using ModUpdateL10n::Key;
+using Key = ModUpdateL10n::Key;
 
 ModUpdateStandardController::ModUpdateStandardController(ModUpdateClientIdentity identity,
                                                          std::int64_t installedVersionCode,

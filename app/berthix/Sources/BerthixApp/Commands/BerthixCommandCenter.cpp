@@ -11,7 +11,7 @@
 namespace {
 
 using Key = BerthixAppL10n::Key;
-using BerthixAppL10n::resolve;
+constexpr auto resolve = &BerthixAppL10n::resolve;
 
 // Which availability flags a command follows; none: always available.
 using AvailabilityTest = bool (*)(const BerthixCommandAvailability &);

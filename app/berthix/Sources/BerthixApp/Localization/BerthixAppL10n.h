@@ -1,16 +1,10 @@
 #pragma once
 
-#include <QString>
+#include <BaseLocalization/LibraryTexts.h>
 
 #include <cstdint>
-#include <optional>
 
-// The executable's own texts: the closed set of keys of the application's "Localizable" table, resolved in the
-// language the shared localization centre resolves at each call (nothing is cached, so a text asked for after a
-// language change is in the new language).
-namespace BerthixAppL10n {
-
-enum class Key : std::uint8_t {
+enum class BerthixAppL10nKey : std::uint8_t {
     accountLocalDataRetention,
     aboutPurpose,
     guideTitle,
@@ -77,13 +71,8 @@ enum class Key : std::uint8_t {
     commandUnavailable,
 };
 
-inline constexpr int keyCount = 64;
-
-// The key string of the table.
-QString rawValue(Key key);
-// Exactly the raw values, compared case-sensitively; nothing for any other text.
-std::optional<Key> fromRaw(const QString &raw);
-
-QString resolve(Key key);
-
-} // namespace BerthixAppL10n
+// The executable's own texts, from the application's "Localizable" table; the information property list and its
+// tables live under the same resource root.
+using BerthixAppL10n = BaseLocalization::LibraryTexts<BerthixAppL10nKey, 64>;
+template<>
+const BaseLocalization::KeyedTable<BerthixAppL10nKey, 64> &BerthixAppL10n::table();

@@ -16,7 +16,7 @@
 namespace {
 
 using Key = BerthixAppL10n::Key;
-using BerthixAppL10n::resolve;
+constexpr auto resolve = &BerthixAppL10n::resolve;
 
 const char *const hostActionProperty = "berthixMenuAction";
 const QString menuBarName = QStringLiteral("BerthixMenuBar");

@@ -12,7 +12,7 @@ namespace BerthixSecondaryPageInputFactory {
 namespace {
 
 using Key = BerthixAppL10n::Key;
-using BerthixAppL10n::resolve;
+constexpr auto resolve = &BerthixAppL10n::resolve;
 
 const QString productName = QStringLiteral("Berthix");
 
