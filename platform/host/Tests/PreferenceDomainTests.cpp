@@ -1,6 +1,7 @@
 #include <HostPlatform/PreferenceDomain.h>
 #include <HostPlatform/PropertyListCodec.h>
 
+#include <BaseLogging/QZDiagnosticRecorder.h>
 #include <TestSupport/HostileFiles.h>
 #include <TestSupport/TemporaryDirectory.h>
 
@@ -128,36 +129,73 @@ TEST_F(PreferenceDomainTest, ConcurrentWritersLoseNoUpdate)
     EXPECT_EQ(dock.read().value(QStringLiteral("mod-count"))->asInteger(), writers * incrementsEach);
 }
 
-TEST_F(PreferenceDomainTest, AnOversizedFileIsRebuiltOnlyWhereTheDomainSetsItAside)
+TEST_F(PreferenceDomainTest, AnOversizedOrDamagedFileIsRebuiltOnlyWhereTheDomainSetsItAside)
 {
-    const QString dockFile =
-        BerthixTesting::createHostileFile(temp, QStringLiteral("Users/ada/Library/Preferences/com.apple.dock.plist"),
-                                          BerthixTesting::HostileFile::oversized);
-    const qint64 oversizedBytes = QFileInfo(dockFile).size();
-    for (const auto &[label, step] : std::initializer_list<std::pair<const char *, std::function<void()>>>{
-             {"read", [this] { dock.read(); }},
-             {"update", [this] { dock.setValue(QStringLiteral("k"), PropertyList::integer(1)); }}}) {
-        try {
-            step();
-            ADD_FAILURE() << label << ": the Dock's own domain was used past its size";
-        } catch (const PreferenceDomainError &error) {
-            EXPECT_EQ(error.kind(), PreferenceDomainError::Kind::TooLarge) << label;
+    struct Case
+    {
+        const char *name;
+        PreferenceDomainError::Kind kind;
+        QString reason;
+        std::function<QString(const QString &relativePath)> create;
+    };
+    const std::vector<Case> cases{
+        {"oversized", PreferenceDomainError::Kind::TooLarge, QStringLiteral("oversized"),
+         [this](const QString &relativePath) {
+             return BerthixTesting::createHostileFile(temp, relativePath, BerthixTesting::HostileFile::oversized);
+         }},
+        {"damaged", PreferenceDomainError::Kind::Damaged, QStringLiteral("damaged"),
+         [this](const QString &relativePath) { return temp.createFile(relativePath, "bplist00 cut short"); }},
+        {"not a dictionary", PreferenceDomainError::Kind::Damaged, QStringLiteral("damaged"),
+         [this](const QString &relativePath) {
+             return temp.createFile(relativePath,
+                                    HostPlatform::PropertyListCodec::encode(PropertyList::text(QStringLiteral("de")),
+                                                                            HostPlatform::PropertyListFormat::Binary));
+         }},
+    };
+    const auto sink = std::make_shared<QZRecordingDiagnosticSink>();
+    const QZScopedDiagnosticSink scopedSink(sink);
+    for (const Case &testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        const QString dockFile = testCase.create(QStringLiteral("Users/ada/Library/Preferences/com.apple.dock.plist"));
+        const QByteArray dockBytes = QFileInfo(dockFile).size() < 4096 ? fileBytes() : QByteArray();
+        const qint64 dockSize = QFileInfo(dockFile).size();
+        for (const auto &[label, step] : std::initializer_list<std::pair<const char *, std::function<void()>>>{
+                 {"read", [this] { dock.read(); }},
+                 {"update", [this] { dock.setValue(QStringLiteral("k"), PropertyList::integer(1)); }}}) {
+            try {
+                step();
+                ADD_FAILURE() << label << ": the Dock's own domain was used";
+            } catch (const PreferenceDomainError &error) {
+                EXPECT_EQ(error.kind(), testCase.kind) << label;
+            }
         }
-    }
-    EXPECT_EQ(QFileInfo(dockFile).size(), oversizedBytes) << "the user's Dock domain is left where it is";
+        EXPECT_EQ(QFileInfo(dockFile).size(), dockSize) << "the user's Dock domain is left where it is";
+        EXPECT_EQ(dockBytes.isEmpty() ? QByteArray() : fileBytes(), dockBytes);
 
-    const QString ownName = QStringLiteral("com.tzv.corvane.berthix");
-    const PreferenceDomain own(paths, ownName, PreferenceDomain::OversizedFile::setAside);
-    BerthixTesting::createHostileFile(temp, QStringLiteral("Users/ada/Library/Preferences/") + ownName + u".plist",
-                                      BerthixTesting::HostileFile::oversized);
-    EXPECT_TRUE(own.read().isEmpty());
-    PreferenceDomain(paths, ownName, PreferenceDomain::OversizedFile::setAside)
-        .setValue(QStringLiteral("AppleLanguages"), PropertyList::text(QStringLiteral("de")));
-    EXPECT_EQ(*own.read().value(QStringLiteral("AppleLanguages")), PropertyList::text(QStringLiteral("de")));
-    const QFileInfoList setAside =
-        QDir(paths.preferencesDirectory()).entryInfoList({ownName + QStringLiteral(".plist.oversized-*")}, QDir::Files);
-    ASSERT_EQ(setAside.size(), 1);
-    EXPECT_EQ(setAside.first().size(), oversizedBytes) << "the oversized file is kept whole for a look";
+        const QString ownName = QStringLiteral("com.tzv.corvane.berthix");
+        const QString ownFile = testCase.create(QStringLiteral("Users/ada/Library/Preferences/") + ownName + u".plist");
+        const qint64 ownSize = QFileInfo(ownFile).size();
+        // A write alone, without a read before it, sets the file aside too: a setting changed is kept.
+        PreferenceDomain(paths, ownName, PreferenceDomain::UnusableFile::setAside)
+            .setValue(QStringLiteral("AppleLanguages"), PropertyList::text(QStringLiteral("de")));
+        const PreferenceDomain own(paths, ownName, PreferenceDomain::UnusableFile::setAside);
+        EXPECT_EQ(own.read().entries().size(), 1);
+        EXPECT_EQ(*own.read().value(QStringLiteral("AppleLanguages")), PropertyList::text(QStringLiteral("de")));
+        const QFileInfoList setAside =
+            QDir(paths.preferencesDirectory())
+                .entryInfoList({ownName + QStringLiteral(".plist.") + testCase.reason + u"-*"}, QDir::Files);
+        ASSERT_EQ(setAside.size(), 1);
+        EXPECT_EQ(setAside.first().size(), ownSize) << "the file is kept whole for a look";
+        const QList<QZDiagnosticEvent> logged = sink->events(
+            QStringLiteral("host.preferences"), QStringLiteral("preferences.%1.set_aside").arg(testCase.reason));
+        ASSERT_FALSE(logged.isEmpty());
+        EXPECT_EQ(logged.last().fields.value(QStringLiteral("path")),
+                  QZDiagnosticFieldValue::text(setAside.first().absoluteFilePath()));
+
+        QFile::remove(setAside.first().absoluteFilePath());
+        QFile::remove(own.filePath());
+        QFile::remove(dockFile);
+    }
 }
 
 TEST_F(PreferenceDomainTest, ContentsItsOwnReaderWouldRefuseAreNeverWritten)

@@ -23,12 +23,12 @@ namespace HostPlatform {
 
 namespace {
 
-void recordSetAside(const QString &domain, const QString &asidePath, const QString &detail)
+void recordSetAside(const QString &domain, const QString &reason, const QString &asidePath, const QString &detail)
 {
     QZDiagnosticEvent event;
     event.level = QZDiagnosticLevel::degraded;
     event.category = QStringLiteral("host.preferences");
-    event.name = QStringLiteral("preferences.oversized.set_aside");
+    event.name = QStringLiteral("preferences.%1.set_aside").arg(reason);
     event.fields = {{QStringLiteral("domain"), QZDiagnosticFieldValue::text(domain)},
                     {QStringLiteral("path"), QZDiagnosticFieldValue::text(asidePath)},
                     {QStringLiteral("detail"), QZDiagnosticFieldValue::text(detail)}};
@@ -71,11 +71,18 @@ private:
     int m_descriptor = -1;
 };
 
-PreferenceDomain::PreferenceDomain(const HostPaths &paths, const QString &domain, OversizedFile oversized)
+PreferenceDomain::PreferenceDomain(const HostPaths &paths, const QString &domain, UnusableFile unusable)
     : m_name(domain)
     , m_filePath(paths.preferencesFile(domain))
-    , m_oversized(oversized)
+    , m_unusable(unusable)
 {
+}
+
+bool PreferenceDomain::setsAside(const PreferenceDomainError &error) const
+{
+    return m_unusable == UnusableFile::setAside
+           && (error.kind() == PreferenceDomainError::Kind::TooLarge
+               || error.kind() == PreferenceDomainError::Kind::Damaged);
 }
 
 qsizetype PreferenceDomain::maximumFileBytes()
@@ -88,7 +95,7 @@ PropertyListDictionary PreferenceDomain::read() const
     try {
         return readUnlocked();
     } catch (const PreferenceDomainError &error) {
-        if (error.kind() != PreferenceDomainError::Kind::TooLarge || m_oversized != OversizedFile::setAside)
+        if (!setsAside(error))
             throw;
     }
     const Lock lock(*this);
@@ -100,13 +107,15 @@ PropertyListDictionary PreferenceDomain::readLocked() const
     try {
         return readUnlocked();
     } catch (const PreferenceDomainError &error) {
-        if (error.kind() != PreferenceDomainError::Kind::TooLarge || m_oversized != OversizedFile::setAside)
+        if (!setsAside(error))
             throw;
-        const QString asidePath = setAsidePath(m_filePath, QStringLiteral("oversized"));
+        const QString reason = error.kind() == PreferenceDomainError::Kind::TooLarge ? QStringLiteral("oversized")
+                                                                                     : QStringLiteral("damaged");
+        const QString asidePath = setAsidePath(m_filePath, reason);
         if (::rename(QFile::encodeName(m_filePath).constData(), QFile::encodeName(asidePath).constData()) != 0)
-            throw PreferenceDomainError(PreferenceDomainError::Kind::TooLarge, m_name,
+            throw PreferenceDomainError(error.kind(), m_name,
                                         error.detail() + QStringLiteral("; not set aside: ") + systemErrorText(errno));
-        recordSetAside(m_name, asidePath, error.detail());
+        recordSetAside(m_name, reason, asidePath, error.detail());
         return {};
     }
 }

@@ -17,25 +17,27 @@ namespace HostPlatform {
 class PreferenceDomain
 {
 public:
-    // What becomes of a file past the size a domain may have. The user's own domains (the Dock's) are never moved;
-    // the application's own defaults are rebuilt, since refusing them would fail every setting for good.
-    enum class OversizedFile {
+    // What becomes of a file past the size a domain may have or too damaged to decode. The user's own domains (the
+    // Dock's) are never moved; the application's own defaults are rebuilt, since refusing them would fail every
+    // setting for good.
+    enum class UnusableFile {
         refuse,
         setAside,
     };
 
     // Throws std::invalid_argument unless HostPaths::isValidDomainName(domain).
-    PreferenceDomain(const HostPaths &paths, const QString &domain, OversizedFile oversized = OversizedFile::refuse);
+    PreferenceDomain(const HostPaths &paths, const QString &domain, UnusableFile unusable = UnusableFile::refuse);
 
     QString name() const { return m_name; }
     QString filePath() const { return m_filePath; }
 
-    // The whole domain; a missing file reads as an empty dictionary. A file too large to read throws TooLarge, or
-    // with OversizedFile::setAside is moved to a set-aside name and reads as empty.
+    // The whole domain; a missing file reads as an empty dictionary. A file too large to read throws TooLarge and a
+    // damaged one Damaged, or with UnusableFile::setAside either is moved to a set-aside name and reads as empty.
     PropertyListDictionary read() const;
 
     // Reads the domain, lets `change` edit it and writes the result when it differs from what was read. A damaged
-    // file throws Damaged before `change` runs and is never overwritten. An exception from `change` writes nothing.
+    // file throws Damaged before `change` runs and is never overwritten (with UnusableFile::setAside it is moved aside
+    // first, as read() does). An exception from `change` writes nothing.
     void update(const std::function<void(PropertyListDictionary &)> &change);
 
     void setValue(const QString &key, const PropertyList &value);
@@ -54,10 +56,11 @@ private:
     // Under the lock, so that no writer replaces the file while it is moved aside.
     PropertyListDictionary readLocked() const;
     void write(const PropertyListDictionary &contents);
+    bool setsAside(const PreferenceDomainError &error) const;
 
     QString m_name;
     QString m_filePath;
-    OversizedFile m_oversized;
+    UnusableFile m_unusable;
 };
 
 } // namespace HostPlatform

@@ -100,7 +100,7 @@ void PreferenceDomainUserDefaults::setString(const QString &key, const QString &
 PreferenceDomain applicationDefaultsDomain(const HostPaths &paths)
 {
     return PreferenceDomain(paths, PreferenceDomainUserDefaults::applicationDomain,
-                            PreferenceDomain::OversizedFile::setAside);
+                            PreferenceDomain::UnusableFile::setAside);
 }
 
 std::shared_ptr<BaseDefaults::UserDefaults> standardUserDefaults()

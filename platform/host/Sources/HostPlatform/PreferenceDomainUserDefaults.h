@@ -10,7 +10,7 @@ namespace HostPlatform {
 
 // User defaults kept in a preference domain of the host root, as the application's standard defaults are. A domain that
 // cannot be read reads as empty, and a value that cannot be written is dropped; both are recorded as diagnostics, and a
-// damaged file is left in place.
+// damaged file stays on disk.
 //
 // Writing the file is slow work for the thread that changes a setting, so a value set is kept in memory and read back
 // at once, while the file is written on a serial lane, one write after another in the order they were set.
@@ -37,7 +37,7 @@ private:
 };
 
 // The domain of the application's standard defaults in `paths`' root. Only the application writes it, so a file that
-// has grown past what a domain may hold is set aside and rebuilt rather than failing every setting.
+// has grown past what a domain may hold or is damaged is set aside and rebuilt rather than failing every setting.
 PreferenceDomain applicationDefaultsDomain(const HostPaths &paths);
 
 // The application's standard defaults, which the shared setting centres are made over: the application's domain of
