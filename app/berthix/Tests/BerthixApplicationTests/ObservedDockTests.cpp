@@ -1,5 +1,6 @@
 #include <BerthixApplication/Coordinator/BerthixAppCoordinator.h>
 #include <BerthixApplication/Coordinator/BerthixDockSyncPolicies.h>
+#include <BerthixApplication/IconManagement/BerthixIconCoordinator.h>
 #include <BerthixApplication/Runtime/BerthixRuntime.h>
 #include <BerthixCatalog/WorkspaceMonitor.h>
 
@@ -10,6 +11,7 @@
 #include <TestSupport/RunTask.h>
 #include <TestSupport/SleepingProcess.h>
 
+#include <QDir>
 #include <QFile>
 
 #include "AppCoordinatorFixture.h"
@@ -121,6 +123,43 @@ TEST_F(ObservedDockTest, OnlyARunningListTheStateDoesNotHoldYetIsNews)
     settle();
     EXPECT_EQ(runtime->runtimeState().status,
               BerthixStatus::localized(QStringLiteral("coordinator.running_apps_changed")));
+}
+
+// The catalog's snapshot stores the monitor's list too: when it lands between an application's exit and the
+// monitor's notice, the notice holds no news, but the Dock still has to show the icon that application kept showing.
+TEST_F(ObservedDockTest, AnApplicationThatQuitWithItsOldIconRestartsTheDockThoughTheCatalogToldTheExitFirst)
+{
+    run(notes);
+    runTask(coordinator->start());
+    ASSERT_TRUE(runUntil([&] {
+        const auto *shown = std::get_if<BerthixStatus::Localized>(&runtime->runtimeState().status.value());
+        return shown && shown->key == QStringLiteral("coordinator.app_catalog_updated");
+    }));
+    settle();
+    // Notes still shows its old icon after it was given a new one: its refresh waits until it quits.
+    const int sleepersBefore = clock->sleeperCount();
+    coordinator->iconCoordinator()->scheduleStaleIconCheck(*notes.asDockApp(),
+                                                           iconFile(QStringLiteral("green.png"), Qt::green));
+    ASSERT_TRUE(runUntil([&] { return clock->sleeperCount() > sleepersBefore; }));
+    clock->advance(std::chrono::milliseconds(2500));
+    ASSERT_TRUE(runUntil(
+        [&] { return eventNames(QStringLiteral("berthix.icon")).contains(QStringLiteral("registration.stale")); }));
+    settle();
+    // The notices come only when the test gives them, in the order it gives them.
+    monitor->stop();
+    const int restartsBefore = dockRestarts();
+
+    registry.remove(processes.back()->pid());
+    const QString scanned = temp.filePath(QStringLiteral("more apps"));
+    ASSERT_TRUE(QDir().mkpath(scanned));
+    runTask(coordinator->addScanPath(scanned));
+    ASSERT_TRUE(runUntil([&] { return !runtime->runtimeState().runningBundleIDs.contains(*notes.bundleID()); }))
+        << "the catalog's snapshot tells the exit first";
+    settle();
+    EXPECT_EQ(dockRestarts(), restartsBefore);
+
+    monitor->handleWorkspaceChange();
+    EXPECT_TRUE(runUntil([&] { return dockRestarts() == restartsBefore + 1; }));
 }
 
 TEST_F(ObservedDockTest, ABurstOfRequestsEndsInOneReadAfterTheDelay)

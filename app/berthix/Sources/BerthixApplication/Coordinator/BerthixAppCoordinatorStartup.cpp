@@ -229,17 +229,19 @@ QCoro::Task<void> BerthixAppCoordinator::runRunningAppsChange(std::weak_ptr<Bert
         co_return;
     BerthixRuntime &runtime = *self->m_adapters.configStore;
     // The monitor's first list repeats what the start-up and the catalog already read from the workspace: a list the
-    // state already holds is no news, and saying "Running apps changed." for it would be false.
-    if (apps == runtime.runtimeState().runningApps)
-        co_return;
+    // state already holds is no news, and saying "Running apps changed." for it would be false. The catalog's
+    // snapshot stores the monitor's list as well, so an exit may be in the state before its notice comes: the
+    // refreshes waiting for that exit are due all the same.
+    const bool news = apps != runtime.runtimeState().runningApps;
     const BerthixDomain::TextSet previousRunning = runtime.runtimeState().runningBundleIDs;
-    runtime.applyRuntime(BerthixAppStateIntent::runningAppsChanged(apps));
+    if (news)
+        runtime.applyRuntime(BerthixAppStateIntent::runningAppsChanged(apps));
     const BerthixDomain::TextSet currentRunning = runtime.runtimeState().runningBundleIDs;
     if (self->m_iconCoordinator->completeDeferredIconRefreshes(currentRunning) > 0) {
         QCoro::Task<void> restarting = self->m_adapters.dockStore->restartDock();
         co_await std::move(restarting);
     }
-    if (self->m_terminating)
+    if (!news || self->m_terminating)
         co_return;
     const BerthixStatus changed = keyed("coordinator.running_apps_changed");
     self->update(changed);
