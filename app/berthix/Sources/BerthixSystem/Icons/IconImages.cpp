@@ -45,21 +45,32 @@ struct DeclaredPicture
     QSize size;
 };
 
-// The device is read again for each decode, so that no format has to jump backwards among its pictures.
-QImage decodePicture(QIODevice &device, int index)
+// What one decode gave: the picture when it is acceptable, and the pixels it cost either way.
+struct DecodedPicture
+{
+    QImage image;
+    qint64 cost;
+};
+
+// The device is read again for each decode, so that no format has to jump backwards among its pictures. A picture
+// refused for its size cost all its pixels to decode, and one that failed may have cost all it declared: both count,
+// or a file of pictures that each declare a small size and decode to a huge one would be decoded again and again.
+DecodedPicture decodePicture(QIODevice &device, const DeclaredPicture &picture)
 {
     device.seek(0);
     QImageReader reader(&device);
     reader.setDecideFormatFromContent(true);
-    if (index > 0 && !reader.jumpToImage(index))
-        return {};
+    if (picture.index > 0 && !reader.jumpToImage(picture.index))
+        return {{}, 0};
     const QImage image = reader.read();
-    if (image.isNull() || image.width() > maximumSide || image.height() > maximumSide)
-        return {};
-    return image;
+    if (image.isNull())
+        return {{}, pixelsOf(picture.size)};
+    if (image.width() > maximumSide || image.height() > maximumSide)
+        return {{}, pixelsOf(image.size())};
+    return {image, pixelsOf(image.size())};
 }
 
-std::optional<QImage> readLargest(QIODevice &device)
+std::optional<QImage> readLargest(QIODevice &device, DecodingCost &cost)
 {
     limitDecoderAllocations();
     QList<DeclaredPicture> declared;
@@ -80,17 +91,18 @@ std::optional<QImage> readLargest(QIODevice &device)
         return pixelsOf(a.size) > pixelsOf(b.size);
     });
     std::optional<QImage> largest;
-    qint64 decodedPixels = 0;
     for (const DeclaredPicture &picture : declared) {
-        if (decodedPixels + pixelsOf(picture.size) > maximumDecodedPixels)
+        if (cost.pixels + pixelsOf(picture.size) > maximumDecodedPixels)
             continue;
-        const QImage image = decodePicture(device, picture.index);
-        decodedPixels += pixelsOf(image.size());
+        const DecodedPicture decoded = decodePicture(device, picture);
+        ++cost.decodes;
+        cost.pixels += decoded.cost;
+        const QImage &image = decoded.image;
         if (!image.isNull() && picture.size.isValid())
             return image;
         if (!image.isNull() && (!largest || pixelsOf(image.size()) > pixelsOf(largest->size())))
             largest = image;
-        if (decodedPixels >= maximumDecodedPixels)
+        if (cost.pixels >= maximumDecodedPixels)
             break;
     }
     return largest;
@@ -122,11 +134,17 @@ std::optional<QImage> load(const QString &path)
 
 std::optional<QImage> load(const QByteArray &bytes)
 {
+    DecodingCost cost;
+    return load(bytes, cost);
+}
+
+std::optional<QImage> load(const QByteArray &bytes, DecodingCost &cost)
+{
     QByteArray copy = bytes;
     QBuffer buffer(&copy);
     if (!buffer.open(QIODevice::ReadOnly))
         return std::nullopt;
-    return readLargest(buffer);
+    return readLargest(buffer, cost);
 }
 
 std::optional<QByteArray> tiffRepresentation(const QImage &image)

@@ -16,6 +16,14 @@ namespace BerthixSystem::IconImages {
 std::optional<QImage> load(const QString &path);
 std::optional<QImage> load(const QByteArray &bytes);
 
+// What judging one file cost: the pictures decoded, and the pixels counted against the file's decoding budget.
+struct DecodingCost
+{
+    int decodes = 0;
+    qint64 pixels = 0;
+};
+std::optional<QImage> load(const QByteArray &bytes, DecodingCost &cost);
+
 // The picture as a TIFF image, always in one pixel format, so that two readings of the same icon give the same
 // bytes. Absent for a null image.
 std::optional<QByteArray> tiffRepresentation(const QImage &image);

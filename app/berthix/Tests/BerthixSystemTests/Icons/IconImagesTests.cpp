@@ -1,5 +1,7 @@
 #include <BerthixSystem/Icons/IconImages.h>
 
+#include <QBuffer>
+#include <QDataStream>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -117,6 +119,45 @@ TEST(IconImagesTest, OnlyTheFirstPicturesOfAnIconFileAreLookedAtAndTheLargestIsT
     const std::optional<QImage> crowded = BerthixSystem::IconImages::load(iconFile(sides));
     ASSERT_TRUE(crowded);
     EXPECT_EQ(crowded->size(), QSize(8, 8));
+}
+
+// A Windows icon file of `entries` pictures whose directory declares each 256 pixels square, all of them one PNG
+// picture `side` pixels square.
+QByteArray iconFileOfOnePng(int entries, int side)
+{
+    QImage picture(side, side, QImage::Format_Grayscale8);
+    picture.fill(0);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    QByteArray file;
+    QDataStream stream(&file, QIODevice::WriteOnly);
+    stream.setByteOrder(QDataStream::LittleEndian);
+    stream << quint16(0) << quint16(1) << quint16(entries);
+    for (int entry = 0; entry < entries; ++entry)
+        stream << quint8(0) << quint8(0) << quint8(0) << quint8(0) << quint16(1) << quint16(32) << quint32(png.size())
+               << quint32(6 + 16 * entries);
+    file.append(png);
+    return file;
+}
+
+TEST(IconImagesTest, APictureRefusedOrFailedCountsAgainstTheFilesDecodingBudget)
+{
+    // Each picture declares 256 pixels square and decodes to one past the largest side accepted: the first decode
+    // spends the whole budget, where each of the 64 used to be decoded and refused at no cost.
+    BerthixSystem::IconImages::DecodingCost lying;
+    EXPECT_EQ(BerthixSystem::IconImages::load(iconFileOfOnePng(64, 4097), lying), std::nullopt);
+    EXPECT_EQ(lying.decodes, 1);
+    EXPECT_EQ(lying.pixels, qint64(4097) * 4097);
+
+    // A sound file costs its largest picture, decoded once.
+    BerthixSystem::IconImages::DecodingCost sound;
+    const std::optional<QImage> image = BerthixSystem::IconImages::load(iconFile({16, 48, 32}), sound);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->size(), QSize(48, 48));
+    EXPECT_EQ(sound.decodes, 1);
+    EXPECT_EQ(sound.pixels, 48 * 48);
 }
 
 TEST(IconImagesTest, RefusesFilesThatAreNotImagesAndPicturesBeyondTheDecodingBound)
