@@ -132,6 +132,19 @@ TEST(ApplicationDelegateBaseTest, AQuitHeldByTheHostLeavesTheApplicationRunningA
               launch + steps({"prepare", "prepare", "cancel", "stop", "flush", "clean-up", "exit"}));
 }
 
+// A signal has nobody to answer a held quit: what the host could not put back is its to log, and the process ends.
+TEST(ApplicationDelegateBaseTest, ASignalEndsTheProcessEvenWhenTheHostHoldsTheQuit)
+{
+    for (const int signal : {SIGTERM, SIGINT}) {
+        Fixture fixture;
+        fixture.host.mayTerminate = false;
+        std::raise(signal);
+        ASSERT_TRUE(BerthixTesting::runUntil([&] { return fixture.exits == 1; })) << signal;
+        EXPECT_EQ(fixture.host.calls, launch + steps({"prepare", "cancel", "stop", "flush", "clean-up", "exit"}))
+            << signal;
+    }
+}
+
 TEST(ApplicationDelegateBaseTest, AQuitDuringStartupWaitsForItToEnd)
 {
     Fixture fixture(false);

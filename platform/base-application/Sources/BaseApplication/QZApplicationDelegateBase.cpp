@@ -104,7 +104,8 @@ QCoro::Task<void> QZApplicationDelegateBase::terminate(std::stop_token token)
     const bool mayTerminate = co_await m_host.prepareForTermination();
     if (!self || token.stop_requested())
         co_return;
-    if (!mayTerminate) {
+    // A signal that came while the user's own quit ran has nobody to answer a refusal either.
+    if (!mayTerminate && !m_unattended) {
         m_termination.reset();
         co_return;
     }

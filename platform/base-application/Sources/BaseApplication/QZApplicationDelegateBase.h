@@ -42,6 +42,9 @@ public:
     void applicationDidFinishLaunching();
     // A request to show the application again (a second launch, the status item); answers the host's answer.
     bool handleReopen();
+    // A quit nobody can answer (a termination signal, the session's end): the host tries once what must happen before
+    // the process ends, and the process ends whatever came of it.
+    void requestUnattendedTermination();
     void requestTermination();
 
     bool isTerminating() const { return m_termination.has_value(); }
@@ -63,4 +66,5 @@ private:
     std::optional<PlatformAsync::TaskHandle<void>> m_termination;
     std::function<void()> m_exit;
     bool m_wasActive = false;
+    bool m_unattended = false;
 };

@@ -33,6 +33,13 @@ public:
     virtual bool applicationShouldHandleReopen(const QZApplicationReopenContext &context) = 0;
     // True when the application may terminate now; false holds the quit.
     virtual QCoro::Task<bool> prepareForTermination() = 0;
+    // Before a quit nobody can answer (a termination signal, the session's end): what must happen before the process
+    // ends is tried once, without asking anything, and the process ends whatever came of it.
+    virtual QCoro::Task<void> prepareForUnattendedTermination()
+    {
+        QCoro::Task<bool> preparing = prepareForTermination();
+        co_await std::move(preparing);
+    }
     virtual void cancelPendingOperations() = 0;
     virtual QCoro::Task<void> stop() = 0;
 };
