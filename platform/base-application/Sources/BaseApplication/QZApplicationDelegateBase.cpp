@@ -51,9 +51,10 @@ void QZApplicationDelegateBase::applicationDidFinishLaunching()
     if (m_startup)
         throw std::logic_error("QZApplicationDelegateBase: launched twice");
     m_dependencies.installMenu();
-    m_signals = std::make_unique<QZTerminationSignals>([this](int) { requestTermination(); });
+    m_signals = std::make_unique<QZTerminationSignals>([this](int) { requestUnattendedTermination(); });
     qApp->installEventFilter(this);
-    connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager &) { requestTermination(); });
+    connect(qApp, &QGuiApplication::commitDataRequest, this,
+            [this](QSessionManager &) { requestUnattendedTermination(); });
     connect(qApp, &QGuiApplication::applicationStateChanged, this, &QZApplicationDelegateBase::applicationStateChanged);
     m_localization = m_dependencies.localizationCenter->observe(
         false, [this](const QZLocalizationSnapshot &snapshot) { m_host.refreshLocalization(snapshot); });
@@ -76,6 +77,12 @@ void QZApplicationDelegateBase::applicationDidFinishLaunching()
 bool QZApplicationDelegateBase::handleReopen()
 {
     return m_host.applicationShouldHandleReopen(QZApplicationReopenContext{});
+}
+
+void QZApplicationDelegateBase::requestUnattendedTermination()
+{
+    m_unattended = true;
+    requestTermination();
 }
 
 void QZApplicationDelegateBase::requestTermination()
@@ -101,7 +108,14 @@ QCoro::Task<void> QZApplicationDelegateBase::terminate(std::stop_token token)
     }
     if (!self || token.stop_requested())
         co_return;
-    const bool mayTerminate = co_await m_host.prepareForTermination();
+    bool mayTerminate = true;
+    if (m_unattended) {
+        QCoro::Task<void> preparing = m_host.prepareForUnattendedTermination();
+        co_await std::move(preparing);
+    } else {
+        QCoro::Task<bool> preparing = m_host.prepareForTermination();
+        mayTerminate = co_await std::move(preparing);
+    }
     if (!self || token.stop_requested())
         co_return;
     // A signal that came while the user's own quit ran has nobody to answer a refusal either.
