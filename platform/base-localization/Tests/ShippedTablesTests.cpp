@@ -219,4 +219,31 @@ TEST(ShippedTables, EveryTableFileIsCompiledIntoItsLibrary)
     }
 }
 
+TEST(ShippedTables, DesktopEntryNamesTheProgramInEveryLanguage)
+{
+    QFile file(QStringLiteral(BERTHIX_SOURCE_DIR "/app/berthix/Sources/Berthix/com.corvane.berthix.desktop"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text));
+    QMap<QString, QString> entries;
+    for (const QString &line : QString::fromUtf8(file.readAll()).split(u'\n')) {
+        const qsizetype equals = line.indexOf(u'=');
+        if (equals > 0)
+            entries.insert(line.left(equals), line.mid(equals + 1));
+    }
+    // The desktop's own locale names: a region with an underscore, the Chinese scripts by their regions.
+    QStringList locales = applicationLanguages.mid(1);
+    locales.replaceInStrings(QStringLiteral("zh-Hans"), QStringLiteral("zh_CN"));
+    locales.replaceInStrings(QStringLiteral("zh-Hant"), QStringLiteral("zh_TW"));
+    locales.replaceInStrings(QStringLiteral("-"), QStringLiteral("_"));
+    for (const QString &key : {QStringLiteral("Name"), QStringLiteral("GenericName"), QStringLiteral("Comment")}) {
+        ASSERT_FALSE(entries.value(key).isEmpty()) << key.toStdString();
+        for (const QString &locale : locales) {
+            const QString localized = key + u'[' + locale + u']';
+            EXPECT_FALSE(entries.value(localized).trimmed().isEmpty()) << localized.toStdString() << " is missing";
+            if (key != QStringLiteral("Name")) {
+                EXPECT_NE(entries.value(localized), entries.value(key)) << localized.toStdString() << " is English";
+            }
+        }
+    }
+}
+
 } // namespace
