@@ -1,6 +1,7 @@
 #include <QAbstractButton>
 #include <QTest>
 
+#include <CoreUI/Components/ActionRowButton.h>
 #include <CoreUI/Presentation/ActionPopover.h>
 #include <CoreUI/Symbols/SymbolTable.h>
 
@@ -94,4 +95,42 @@ TEST_F(ActionPopoverTest, WithoutRowsItIsOnlyItsInsetsAndFocusesNothing)
     popover.show(anchor);
     EXPECT_EQ(popover.popup()->height(), 16);
     EXPECT_EQ(popover.popup()->focusWidget(), nullptr);
+}
+
+// The popover is made once and shown again after the appearance changed: its symbols must be drawn in the text colour
+// of the appearance in force, as its titles are, and a picture given as the image stays as it was.
+TEST_F(ActionPopoverTest, ASymbolRowFollowsALiveSwitchOfTheAppearance)
+{
+    QPixmap picture(14, 14);
+    picture.fill(Qt::red);
+    popover.updateItems({item(QStringLiteral("Settings"), [] {}),
+                         QZActionPopoverItem(QStringLiteral("Picture"), picture, std::nullopt, [] {})});
+    popover.show(anchor);
+    const auto symbolInk = [this](std::size_t row) {
+        auto *button = static_cast<QZActionRowButton *>(popover.actionButtons().at(row));
+        const QImage grab = button->grab().toImage();
+        const QRect frame = button->imageRect(button->rect());
+        // The darkest and the lightest pixel of the symbol's frame.
+        int darkest = 255;
+        int lightest = 0;
+        for (int y = frame.top(); y <= frame.bottom(); ++y)
+            for (int x = frame.left(); x <= frame.right(); ++x) {
+                const int value = QColor(grab.pixel(x, y)).value();
+                darkest = std::min(darkest, value);
+                lightest = std::max(lightest, value);
+            }
+        return std::pair(darkest, lightest);
+    };
+    const auto pictureColor = [this] {
+        auto *button = static_cast<QZActionRowButton *>(popover.actionButtons().at(1));
+        return QColor(button->grab().toImage().pixel(button->imageRect(button->rect()).center()));
+    };
+    EXPECT_LT(symbolInk(0).first, 80) << "a dark symbol on the light popover";
+    EXPECT_EQ(pictureColor(), QColor(Qt::red));
+    popover.close();
+
+    CorvaneCoreUI::setApplicationAppearance(*qApp, CorvaneCoreUI::Appearance::dark);
+    popover.show(anchor);
+    EXPECT_GT(symbolInk(0).second, 180) << "a light symbol on the dark popover";
+    EXPECT_EQ(pictureColor(), QColor(Qt::red));
 }

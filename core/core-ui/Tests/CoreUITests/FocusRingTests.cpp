@@ -49,6 +49,13 @@ const std::vector<FocusCase> &focusableControls()
         {"primary button", [] { return new QZButton(QStringLiteral("Save"), std::nullopt); }},
         {"secondary button",
          [] { return new QZButton(QStringLiteral("Later"), std::nullopt, QZButtonRole::secondary); }},
+        {"flat button",
+         [] {
+             auto *button = new QZButton(QStringLiteral("Back"), QStringLiteral("chevron.left"), QZButtonRole::tertiary,
+                                         QZButtonSize::standard, 0, Qt::AlignLeft, 8);
+             button->setFlat(true);
+             return button;
+         }},
         {"busy button", [] { return new QZBusyButton(QStringLiteral("Send")); }},
         {"plain icon button", [] { return new QZIconButton(QStringLiteral("chevron.left"), QStringLiteral("Back")); }},
         {"bordered icon button",

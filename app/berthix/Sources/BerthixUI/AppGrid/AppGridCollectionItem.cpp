@@ -4,10 +4,12 @@
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QToolTip>
 
 #include <CoreUI/Design/ApplicationAppearance.h>
 #include <CoreUI/Design/LiveDesign.h>
+#include <CoreUI/Style/FocusRing.h>
 
 #include "../DockStrip/IconItemTileView.h"
 
@@ -115,6 +117,9 @@ void BerthixAppGridCollectionItem::paintEvent(QPaintEvent *)
     }
     if (m_tileView)
         m_tileView->paint(painter, context);
+    // The selected tile is where the keyboard is while the grid around it has the focus.
+    if (m_isSelected && QApplication::focusWidget() && QApplication::focusWidget()->isAncestorOf(this))
+        QZFocusRing::drawAround(painter, this, rect());
 }
 
 void BerthixAppGridCollectionItem::resizeEvent(QResizeEvent *event)

@@ -326,6 +326,21 @@ void BerthixAppGridView::focusInEvent(QFocusEvent *event)
         select(0);
         scrollToItem(0, false);
     }
+    updateSelectedItem();
+}
+
+void BerthixAppGridView::focusOutEvent(QFocusEvent *event)
+{
+    QScrollArea::focusOutEvent(event);
+    updateSelectedItem();
+}
+
+// The selected tile shows the focus ring while the grid has the focus.
+void BerthixAppGridView::updateSelectedItem()
+{
+    if (m_selectedIndex)
+        if (BerthixAppGridCollectionItem *item = m_visibleItems.value(*m_selectedIndex))
+            item->update();
 }
 
 // Outside editing, and for a tile that is not in view, the keys do nothing.

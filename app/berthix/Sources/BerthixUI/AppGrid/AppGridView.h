@@ -67,6 +67,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     void scrollContentsBy(int dx, int dy) override;
     void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
@@ -82,6 +83,7 @@ private:
     std::optional<QString> visibleAnchor() const;
     void restoreAnchor(const std::optional<QString> &anchor);
     void select(qsizetype index);
+    void updateSelectedItem();
     void scrollToItem(qsizetype index, bool toTop);
     void activateSelection();
     QRectF visibleRect() const;

@@ -10,6 +10,7 @@
 
 #include <CoreUI/Design/ApplicationAppearance.h>
 #include <CoreUI/Design/LiveDesign.h>
+#include <CoreUI/Style/FocusRing.h>
 
 #include <algorithm>
 #include <cmath>
@@ -34,7 +35,8 @@ BerthixDockStripView::BerthixDockStripView(QWidget *parent)
     , m_configuration(BerthixDockStripConfiguration::layoutPreview(false))
 {
     BerthixDockStripAccessibility::install();
-    setFocusPolicy(Qt::StrongFocus);
+    // The keys act on the tile last clicked: until then the strip holds no place for them, so Tab passes it by.
+    setFocusPolicy(Qt::ClickFocus);
     // Never taller than its picture at full size; a host that has less room gets a smaller picture.
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     // Every drag over the strip is asked about; the configuration decides whether it is offered anything.
@@ -329,6 +331,20 @@ void BerthixDockStripView::paintEvent(QPaintEvent *)
     }
     if (m_reorderProxy)
         paintReorderProxy(painter);
+    if (m_focusedTile && hasFocus())
+        QZFocusRing::drawAround(painter, this, m_focusedTile->frame().toAlignedRect());
+}
+
+void BerthixDockStripView::focusInEvent(QFocusEvent *event)
+{
+    QWidget::focusInEvent(event);
+    QWidget::update();
+}
+
+void BerthixDockStripView::focusOutEvent(QFocusEvent *event)
+{
+    QWidget::focusOutEvent(event);
+    QWidget::update();
 }
 
 void BerthixDockStripView::resizeEvent(QResizeEvent *event)

@@ -18,6 +18,7 @@
 #include <BerthixUI/Localization/BerthixL10n.h>
 
 #include "../DockStrip/DockPreviewView.h"
+#include "../DockStrip/DockStripView.h"
 
 namespace {
 
@@ -70,6 +71,8 @@ BerthixProfileSidebarCellView::BerthixProfileSidebarCellView(QWidget *parent)
                                       this))
     , m_actionPopover(new QZActionPopoverController(this))
 {
+    // The miniature is a picture of the profile: the card's keys are the sidebar's and its actions button's.
+    m_dockPreview->stripView().setFocusPolicy(Qt::NoFocus);
     m_createdAtLabel->setObjectName(QStringLiteral("Berthix.ProfileItem.CreatedAt"));
     m_actionButton->setObjectName(QStringLiteral("Berthix.ProfileItem.Actions"));
     m_actionButton->setToolTip(BerthixL10n::text(Key::mainProfileActions));

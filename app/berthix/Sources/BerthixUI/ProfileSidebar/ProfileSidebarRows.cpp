@@ -54,16 +54,33 @@ void BerthixProfileSidebarRowView::setSelected(bool isSelected)
     QWidget::update();
 }
 
+void BerthixProfileSidebarRowView::setShowsFocus(bool showsFocus)
+{
+    if (showsFocus == m_showsFocus)
+        return;
+    m_showsFocus = showsFocus;
+    QWidget::update();
+}
+
 void BerthixProfileSidebarRowView::paintEvent(QPaintEvent *)
 {
     if (!m_isSelected)
         return;
     const QZUIDesignTokens design = QZUIDesign::current();
     const QZAtomicTokens::Interaction &interaction = design.atom().interaction;
+    const QZAtomicTokens::Control &control = design.atom().control;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    paintSurface(painter, surfaceRect(*this), resolved(interaction.selectionSurface),
-                 resolved(interaction.selectionBorder), design.component().choiceCard.selectedBorderWidth);
+    QRectF surface = surfaceRect(*this);
+    if (m_showsFocus) {
+        // The selection's border already has the focus colour: the ring goes round the card with a gap, as a halo.
+        paintSurface(painter, surface, Qt::transparent, resolved(control.focusedBorderColor),
+                     control.focusedBorderWidth);
+        const double gap = control.focusedBorderWidth + 1;
+        surface.adjust(gap, gap, -gap, -gap);
+    }
+    paintSurface(painter, surface, resolved(interaction.selectionSurface), resolved(interaction.selectionBorder),
+                 design.component().choiceCard.selectedBorderWidth);
     const double tight = design.atom().layout.tight;
     const double radius = design.atom().surface.emphasizedBorderWidth;
     QPainterPath indicator;

@@ -15,6 +15,8 @@ public:
 
     void setSelected(bool isSelected);
     bool isSelected() const { return m_isSelected; }
+    // A ring round the card while the sidebar's keys act on it.
+    void setShowsFocus(bool showsFocus);
     BerthixProfileSidebarCellView *cell() const { return m_cell; }
 
     // A press on the row.
@@ -29,6 +31,7 @@ protected:
 private:
     BerthixProfileSidebarCellView *m_cell;
     bool m_isSelected = false;
+    bool m_showsFocus = false;
 };
 
 // The last row: a card-like surface offering a new profile, never selected.

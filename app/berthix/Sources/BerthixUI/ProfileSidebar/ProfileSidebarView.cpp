@@ -7,6 +7,7 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include <CoreUI/Components/ClearScrollArea.h>
+#include <CoreUI/Components/IconButton.h>
 #include <CoreUI/Design/LiveDesign.h>
 
 #include <cmath>
@@ -24,6 +25,8 @@ BerthixProfileSidebarView::BerthixProfileSidebarView(QWidget *parent)
 {
     setObjectName(QStringLiteral("Berthix.ProfileSidebar"));
     setFocusPolicy(Qt::StrongFocus);
+    // The sidebar itself takes the keys and shows where they are; the scroll area around its rows is no stop.
+    m_scrollArea->setFocusPolicy(Qt::NoFocus);
     m_scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scrollArea->setWidgetResizable(true);
     m_rowsLayout->setContentsMargins(0, 0, 0, 0);
@@ -135,8 +138,15 @@ void BerthixProfileSidebarView::reloadRows()
         m_rowsLayout->insertWidget(int(index), row);
         m_rows.append(row);
     }
-    for (qsizetype row = 0; row < m_rows.size(); ++row)
+    // Tab goes from the sidebar through the cards' action buttons in order, as they stand beneath it, wherever the
+    // window's other stops were made.
+    QWidget *previousStop = this;
+    for (qsizetype row = 0; row < m_rows.size(); ++row) {
         configureProfileCell(row);
+        QWidget *actions = m_rows[row]->cell()->actionButton();
+        QWidget::setTabOrder(previousStop, actions);
+        previousStop = actions;
+    }
     if (m_selectedRow && *m_selectedRow >= m_rows.size())
         setSelectedRow(std::nullopt);
     updateVisibleAddCell();
@@ -229,6 +239,7 @@ void BerthixProfileSidebarView::setSelectedRow(std::optional<qsizetype> row)
     m_selectedRow = row;
     if (row)
         m_rows[*row]->setSelected(true);
+    showFocusOnSelectedRow();
 }
 
 void BerthixProfileSidebarView::choose(qsizetype row)
@@ -244,6 +255,25 @@ void BerthixProfileSidebarView::choose(qsizetype row)
     setSelectedRow(row);
     if (m_snapshots[row].name != m_activeProfile && onSwitchProfile)
         onSwitchProfile(m_snapshots[row].name);
+}
+
+void BerthixProfileSidebarView::focusInEvent(QFocusEvent *event)
+{
+    QWidget::focusInEvent(event);
+    showFocusOnSelectedRow();
+}
+
+void BerthixProfileSidebarView::focusOutEvent(QFocusEvent *event)
+{
+    QWidget::focusOutEvent(event);
+    showFocusOnSelectedRow();
+}
+
+// The arrows move the selection, so the selected card is where the keyboard is while the sidebar has the focus.
+void BerthixProfileSidebarView::showFocusOnSelectedRow()
+{
+    for (qsizetype row = 0; row < m_rows.size(); ++row)
+        m_rows[row]->setShowsFocus(hasFocus() && m_selectedRow == row);
 }
 
 void BerthixProfileSidebarView::keyPressEvent(QKeyEvent *event)

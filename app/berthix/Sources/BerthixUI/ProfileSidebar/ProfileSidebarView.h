@@ -49,6 +49,8 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     void reloadRows();
@@ -61,6 +63,7 @@ private:
     // The first card of the active name.
     std::optional<qsizetype> activeRow() const;
     void selectActiveProfile();
+    void showFocusOnSelectedRow();
     void setSelectedRow(std::optional<qsizetype> row);
     // The user's choice of a row: the add row adds, another card switches.
     void choose(qsizetype row);

@@ -18,12 +18,9 @@ constexpr int focusRingInset = 2;
 QZActionRowButton::QZActionRowButton(const QString &title, const QPixmap &image,
                                      const std::optional<QString> &accessibilityIdentifier, QWidget *parent)
     : QPushButton(title, parent)
-    , m_image(image)
 {
     const QZUIDesignTokens tokens = QZUIDesign::current();
-    const int symbolSize = qRound(tokens.component().actionPopover.symbolSize);
-    if (!m_image.isNull())
-        m_image.setDevicePixelRatio(m_image.width() / qreal(symbolSize));
+    setImage(image);
     setFlat(true);
     setAttribute(Qt::WA_Hover);
     setAccessibleName(title);
@@ -35,8 +32,19 @@ QZActionRowButton::QZActionRowButton(const QString &title, const QPixmap &image,
 
 QZActionRowButton::QZActionRowButton(const QString &title, const QString &systemSymbolName,
                                      const std::optional<QString> &accessibilityIdentifier, QWidget *parent)
-    : QZActionRowButton(title, symbolImage(systemSymbolName), accessibilityIdentifier, parent)
+    : QZActionRowButton(title, QPixmap(), accessibilityIdentifier, parent)
 {
+    m_systemSymbolName = systemSymbolName;
+    setImage(symbolImage(systemSymbolName));
+}
+
+// The image fills the symbol frame's symbol size whatever its pixel size.
+void QZActionRowButton::setImage(const QPixmap &image)
+{
+    m_image = image;
+    const qreal symbolSize = QZUIDesign::current().component().actionPopover.symbolSize;
+    if (!m_image.isNull() && symbolSize > 0)
+        m_image.setDevicePixelRatio(m_image.width() / symbolSize);
 }
 
 QPixmap QZActionRowButton::symbolImage(const QString &systemSymbolName)
@@ -65,6 +73,10 @@ void QZActionRowButton::restyle()
     m_focusRing = tokens.atom().control.focusedBorderColor.qzResolvedCGColor(appearance);
     m_cornerRadius = tokens.atom().surface.controlCornerRadius;
     m_disabledOpacity = tokens.atom().interaction.disabledOpacity;
+    if (m_systemSymbolName)
+        setImage(symbolImage(*m_systemSymbolName));
+    else
+        setImage(m_image);
     setMinimumHeight(m_rowHeight);
     updateGeometry();
     update();

@@ -15,8 +15,9 @@ public:
     QZActionRowButton(const QString &title, const QString &systemSymbolName,
                       const std::optional<QString> &accessibilityIdentifier = std::nullopt, QWidget *parent = nullptr);
 
-    // The symbol at the popover's symbol size in the primary text colour; an empty image of that size for a name the
-    // symbol table lacks.
+    // The symbol at the popover's symbol size in the primary text colour of the appearance in force; an empty image of
+    // that size for a name the symbol table lacks. A row made from a symbol name draws it again at every restyle, so
+    // its symbol follows the appearance as its title does.
     static QPixmap symbolImage(const QString &systemSymbolName);
 
     // Where the symbol and the title are drawn within `bounds`.
@@ -30,7 +31,9 @@ protected:
 
 private:
     void restyle();
+    void setImage(const QPixmap &image);
 
+    std::optional<QString> m_systemSymbolName;
     QPixmap m_image;
     int m_symbolFrameSize = 0;
     int m_titleSpacing = 0;

@@ -88,18 +88,28 @@ void NavigationCellView::mousePressEvent(QMouseEvent *event)
 void NavigationRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
                                   const QModelIndex & /*index*/) const
 {
-    if (!(option.state & QStyle::State_Selected))
+    const bool selected = option.state & QStyle::State_Selected;
+    // The row the keyboard is on while the list has the focus.
+    const bool focused = option.state & QStyle::State_HasFocus;
+    if (!selected && !focused)
         return;
     const QZUIDesignTokens design = QZUIDesign::current();
     const QZComponentTokens::NavigationSidebar tokens = design.component().navigationSidebar;
+    const QZAtomicTokens::Control control = design.atom().control;
+    const Appearance appearance = effectiveAppearance();
     const qreal inset = tokens.selectionVerticalInset;
+    const qreal ringInset = focused ? control.focusedBorderWidth / 2 : 0;
     QPainterPath background;
-    background.addRoundedRect(QRectF(option.rect).adjusted(0, inset, 0, -inset), tokens.selectionCornerRadius,
-                              tokens.selectionCornerRadius);
+    background.addRoundedRect(
+        QRectF(option.rect).adjusted(ringInset, inset + ringInset, -ringInset, -inset - ringInset),
+        tokens.selectionCornerRadius, tokens.selectionCornerRadius);
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
-    painter->fillPath(background,
-                      design.atom().interaction.selectionBackground.qzResolvedCGColor(effectiveAppearance()));
+    if (selected)
+        painter->fillPath(background, design.atom().interaction.selectionBackground.qzResolvedCGColor(appearance));
+    if (focused)
+        painter->strokePath(background,
+                            QPen(control.focusedBorderColor.qzResolvedCGColor(appearance), control.focusedBorderWidth));
     painter->restore();
 }
 

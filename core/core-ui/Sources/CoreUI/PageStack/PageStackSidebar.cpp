@@ -73,6 +73,9 @@ void QZPageStackWindowController::buildNavigationUI()
     connect(m_navigationList, &QListWidget::itemSelectionChanged, this, [this] { navigationSelectionChanged(); });
     connect(m_navigationList, &QListWidget::clicked, this,
             [this](const QModelIndex &index) { navigationRowClicked(index.row()); });
+    // The arrows choose a row by selecting it; Return on the chosen row brings its root page back, as a click does.
+    connect(m_navigationList, &QListWidget::activated, this,
+            [this](const QModelIndex &index) { navigationRowClicked(index.row()); });
 
     auto *layout = new QVBoxLayout(sidebar);
     layout->addWidget(m_returnHomeButton);

@@ -51,6 +51,7 @@ QZActionPopoverItem::QZActionPopoverItem(QString title, const QString &systemSym
     : QZActionPopoverItem(std::move(title), QZActionRowButton::symbolImage(systemSymbolName),
                           std::move(accessibilityIdentifier), std::move(action))
 {
+    this->systemSymbolName = systemSymbolName;
 }
 
 QZActionPopoverItem::QZActionPopoverItem(QString title, QPixmap image, std::optional<QString> accessibilityIdentifier,
@@ -97,7 +98,9 @@ void QZActionPopoverController::updateItems(std::vector<QZActionPopoverItem> ite
     m_actionButtons.clear();
     m_actions.clear();
     for (QZActionPopoverItem &item : items) {
-        auto *row = new QZActionRowButton(item.title, item.image, item.accessibilityIdentifier);
+        auto *row = item.systemSymbolName
+                        ? new QZActionRowButton(item.title, *item.systemSymbolName, item.accessibilityIdentifier)
+                        : new QZActionRowButton(item.title, item.image, item.accessibilityIdentifier);
         row->setFixedWidth(rowWidth);
         const std::size_t index = m_actions.size();
         QObject::connect(row, &QAbstractButton::clicked, this, [this, index] { performAction(index); });

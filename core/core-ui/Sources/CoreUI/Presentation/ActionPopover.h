@@ -24,6 +24,8 @@ struct QZActionPopoverItem
     QString title;
     // The row's leading symbol.
     QPixmap image;
+    // The symbol's name when the image is a symbol: the row draws it again in each appearance, as its title.
+    std::optional<QString> systemSymbolName;
     // The row button's object name, by which tests and assistive tools find it; none leaves it unnamed.
     std::optional<QString> accessibilityIdentifier;
     // Run once the popover has been asked to close.

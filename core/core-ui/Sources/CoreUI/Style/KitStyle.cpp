@@ -85,9 +85,10 @@ void QZKitStyle::drawFocusRing(QPainter *painter, const QRectF &rect) const
 
 bool QZKitStyle::showsFocusItself(const QWidget *widget)
 {
-    // A bordered button's bezel takes the focus colour; an item view marks its current row.
-    if (const auto *button = qobject_cast<const QPushButton *>(widget))
-        return !button->isFlat();
+    // A push button's bezel takes the focus colour, or a flat one gets its ring with its label; an item view marks
+    // its current row.
+    if (qobject_cast<const QPushButton *>(widget))
+        return true;
     return qobject_cast<const QAbstractItemView *>(widget);
 }
 
@@ -186,6 +187,14 @@ void QZKitStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *opt
 void QZKitStyle::drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
                              const QWidget *widget) const
 {
+    if (element == CE_PushButton) {
+        QProxyStyle::drawControl(element, option, painter, widget);
+        // Fusion gives a flat button neither a bezel nor a focus frame: the ring is all that shows the focus.
+        const auto *button = qobject_cast<const QPushButton *>(widget);
+        if (button && button->isFlat() && (option->state & State_HasFocus) && (option->state & State_Enabled))
+            drawFocusRing(painter, option->rect);
+        return;
+    }
     if (element == CE_PushButtonLabel && widget && QZButtonStyle::drawsKitLabel(widget)) {
         if (const auto *buttonOption = qstyleoption_cast<const QStyleOptionButton *>(option)) {
             drawKitButtonLabel(*buttonOption, painter, widget);
