@@ -2,6 +2,7 @@
 
 #include <QtGui/QFontMetricsF>
 
+#include <BaseLocalization/QZLocalizationCenter.h>
 #include <CoreUI/Design/LiveDesign.h>
 #include <TestSupport/EventLoop.h>
 
@@ -274,12 +275,20 @@ TEST(RelativeLastUsedTest, CountsCalendarDays)
         {"six days", daysAgo(6), QStringLiteral("6 days ago")},
         {"seven days", daysAgo(7), QStringLiteral("1 weeks ago")},
         {"55 days", daysAgo(55), QStringLiteral("7 weeks ago")},
-        {"56 days", daysAgo(56), QLocale().toString(today.addDays(-56), QLocale::ShortFormat)},
+        {"56 days", daysAgo(56), QStringLiteral("10/17/26")},
     };
+    // The desktop speaks English; an older date still follows the application's language when one is chosen.
+    const QLocale previous;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     for (const Case &date : cases) {
         SCOPED_TRACE(date.name);
         EXPECT_EQ(BerthixRelativeLastUsed::text(date.lastUsed, today), date.expected);
     }
+    QZLocalizationCenter::shared()->setLanguage(QZAppLanguage::german);
+    EXPECT_EQ(BerthixRelativeLastUsed::text(daysAgo(56), today), QStringLiteral("17.10.26"));
+    EXPECT_EQ(BerthixRelativeLastUsed::text(daysAgo(1), today), QStringLiteral("Gestern"));
+    QZLocalizationCenter::shared()->setLanguage(QZAppLanguage::system);
+    QLocale::setDefault(previous);
 }
 
 } // namespace

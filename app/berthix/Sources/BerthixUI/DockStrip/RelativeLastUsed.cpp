@@ -19,5 +19,6 @@ QString BerthixRelativeLastUsed::text(const std::optional<QZDate> &lastUsed, QDa
         return BerthixL10n::format(BerthixL10n::Key::relativeDateDaysAgo, {QString::number(days)});
     if (days <= 55)
         return BerthixL10n::format(BerthixL10n::Key::relativeDateWeeksAgo, {QString::number(days / 7)});
-    return QLocale().toString(day, QLocale::ShortFormat);
+    // In the application's language, like the words around it, not the desktop's.
+    return QLocale(BerthixL10n::localizationIdentifier()).toString(day, QLocale::ShortFormat);
 }
