@@ -77,6 +77,7 @@ public:
     void applicationDidResignActive() override;
     bool applicationShouldHandleReopen(const QZApplicationReopenContext &context) override;
     QCoro::Task<bool> prepareForTermination() override;
+    QCoro::Task<void> prepareForUnattendedTermination() override;
     void cancelPendingOperations() override;
     QCoro::Task<void> stop() override;
 

@@ -70,6 +70,14 @@ QCoro::Task<bool> BerthixApplicationHost::prepareForTermination()
     co_return co_await m_lifecycle->prepareForTermination();
 }
 
+QCoro::Task<void> BerthixApplicationHost::prepareForUnattendedTermination()
+{
+    if (!m_lifecycle)
+        co_return;
+    QCoro::Task<bool> preparing = m_lifecycle->prepareForTermination(BerthixTerminationRequest::unattended);
+    co_await std::move(preparing);
+}
+
 void BerthixApplicationHost::cancelPendingOperations()
 {
     for (std::optional<PlatformAsync::TaskHandle<void>> *task :

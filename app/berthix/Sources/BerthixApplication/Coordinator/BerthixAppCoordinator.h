@@ -2,6 +2,7 @@
 
 #include <BerthixApplication/BerthixOperationContext.h>
 #include <BerthixApplication/Coordinator/BerthixAppAdapters.h>
+#include <BerthixApplication/Coordinator/BerthixTerminationRequest.h>
 #include <BerthixApplication/Runtime/LatestValueChannel.h>
 
 #include <BaseAnalytics/QZAnalyticsReporter.h>
@@ -76,7 +77,8 @@ public:
     QCoro::Task<void> start();
     // Puts the user's icons and Dock back before the process ends; true when the application may terminate now.
     // From its first step until the user returns to the application, nothing else writes the Dock.
-    QCoro::Task<bool> prepareForTermination();
+    // Unattended, nothing is asked: unsaved layout edits stay unsaved, and what could not be put back is logged.
+    QCoro::Task<bool> prepareForTermination(BerthixTerminationRequest request = BerthixTerminationRequest::user);
     // Settles unsaved layout edits before a quit or a profile operation: true to go on. Equal edits end silently;
     // discarded ones end with a status; saved ones go through the editor's save; otherwise the editor stays open.
     QCoro::Task<bool> resolveUnsavedChangesBeforeContinuing(BerthixOperationContext context = {});
@@ -316,6 +318,8 @@ private:
     std::optional<ModUserIdentityPresentation> m_identityPresentation;
     std::optional<std::uint64_t> m_renderedGeneration;
     bool m_terminating = false;
+    // The quit under way has nobody to answer a question.
+    bool m_terminationUnattended = false;
     // Applications with a configured icon that the last re-application could not find, and the task that puts
     // their icons on once the catalog lists them; a quit waits for it.
     BerthixDomain::TextSet m_iconsAwaitingCatalog;

@@ -16,7 +16,22 @@
 #include <BerthixSystem/Dock/BerthixDockStore.h>
 #include <BerthixSystem/DockSync/BerthixDockSyncEngine.h>
 
-QCoro::Task<bool> BerthixAppCoordinator::prepareForTermination()
+namespace {
+
+QString describe(const std::exception_ptr &failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception &error) {
+        return QString::fromUtf8(error.what());
+    } catch (...) {
+        return QStringLiteral("unknown error");
+    }
+}
+
+} // namespace
+
+QCoro::Task<bool> BerthixAppCoordinator::prepareForTermination(BerthixTerminationRequest request)
 {
     const auto self = shared_from_this();
     const QZAnalyticsOperation analytics =
@@ -28,6 +43,7 @@ QCoro::Task<bool> BerthixAppCoordinator::prepareForTermination()
     // From here on nothing else may write the Dock or the icons, or it would undo the restore or open a session
     // that outlives the process.
     m_terminating = true;
+    m_terminationUnattended = request == BerthixTerminationRequest::unattended;
     for (std::optional<PlatformAsync::TaskHandle<void>> *slot : {&m_profileSyncTask, &m_dockObservationTask}) {
         if (*slot)
             (*slot)->cancel();
@@ -82,8 +98,14 @@ QCoro::Task<bool> BerthixAppCoordinator::prepareForTermination()
         showStage(BerthixRestorationStage::verification);
         QCoro::Task<void> reading = refreshObservedDock();
         co_await std::move(reading);
-        QCoro::Task<void> saving = m_adapters.configStore->persistNow();
-        co_await std::move(saving);
+        // A blocked store refuses every save for the life of the process; a quit waiting on one could never end.
+        if (const std::optional<QString> blocked = m_adapters.configStore->persistenceBlockReason()) {
+            BerthixDiagnostics::record(BerthixAppEvent::finalPersistSkipped, operationID,
+                                       {{QStringLiteral("reason"), QZDiagnosticFieldValue::text(*blocked)}});
+        } else {
+            QCoro::Task<void> saving = m_adapters.configStore->persistNow();
+            co_await std::move(saving);
+        }
         m_iconCoordinator->managementSessionStore()->clear();
     } catch (...) {
         failure = std::current_exception();
@@ -99,6 +121,15 @@ QCoro::Task<bool> BerthixAppCoordinator::prepareForTermination()
         co_return true;
     }
 
+    if (m_terminationUnattended) {
+        BerthixDiagnostics::record(BerthixAppEvent::terminationFailed, operationID);
+        BerthixDiagnostics::record(BerthixAppEvent::terminationLeftUnrestored, operationID,
+                                   {{QStringLiteral("detail"), QZDiagnosticFieldValue::text(describe(failure))}});
+        QCoro::Task<void> reporting = analytics.finishAndWait(
+            BerthixAnalyticsOutcome::failed(QStringLiteral("termination_recovery_failed")).toOperationOutcome());
+        co_await std::move(reporting);
+        co_return false;
+    }
     const BerthixStatus status = localizedStatusFor(failure);
     m_adapters.configStore->applyRuntime(BerthixAppStateIntent::dockSyncChanged(BerthixDockSyncState::failed(status)));
     if (dialogs) {
@@ -133,6 +164,9 @@ QCoro::Task<bool> BerthixAppCoordinator::resolveUnsavedChangesBeforeContinuing(B
         co_return true;
     }
     const std::shared_ptr<BerthixAppDialogs> dialogs = m_adapters.surfaces.dialogs;
+    // Nobody answers an unattended quit: the edits stay unsaved rather than hold the process.
+    if (m_terminating && m_terminationUnattended)
+        co_return true;
     if (!dialogs)
         co_return false;
     QCoro::Task<BerthixUnsavedChangesResolution> asking = dialogs->resolveUnsavedChanges();

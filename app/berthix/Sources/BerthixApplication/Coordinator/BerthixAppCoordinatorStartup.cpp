@@ -55,11 +55,13 @@ QCoro::Task<void> BerthixAppCoordinator::start()
     render(runtime.currentSnapshot());
     if (surfaces.windowStack)
         surfaces.windowStack->reopenRoot(false);
-    if (const std::optional<BerthixConfigStoreWarning> warning = runtime.loadWarning(); warning && surfaces.dialogs) {
-        const auto *blocked = std::get_if<BerthixConfigStoreWarning::PersistenceBlocked>(&warning->warningCase());
+    // The store's own reason names the database's error: it is for the log, not for the user.
+    if (const std::optional<QString> blocked = runtime.persistenceBlockReason(); blocked && surfaces.dialogs) {
+        surfaces.dialogs->showMessage(BerthixL10n::text(BerthixL10n::Key::coordinatorConfigBlockedWarningTitle),
+                                      BerthixL10n::text(BerthixL10n::Key::coordinatorConfigBlockedWarningMessage));
+    } else if (runtime.loadWarning() && surfaces.dialogs) {
         surfaces.dialogs->showMessage(BerthixL10n::text(BerthixL10n::Key::coordinatorConfigRecoveryWarningTitle),
-                                      blocked ? blocked->reason
-                                              : BerthixL10n::text(BerthixL10n::Key::coordinatorConfigDevelopmentReset));
+                                      BerthixL10n::text(BerthixL10n::Key::coordinatorConfigDevelopmentReset));
     }
 
     QCoro::Task<void> activating = activateDockManagement();

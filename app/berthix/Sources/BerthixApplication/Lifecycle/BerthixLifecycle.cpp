@@ -121,12 +121,12 @@ QCoro::Task<void> BerthixLifecycle::stop()
         self->m_windowStack->hideAll();
 }
 
-QCoro::Task<bool> BerthixLifecycle::prepareForTermination()
+QCoro::Task<bool> BerthixLifecycle::prepareForTermination(BerthixTerminationRequest request)
 {
     const std::shared_ptr<BerthixAppCoordinator> coordinator = m_coordinator;
     if (!coordinator)
         co_return true;
-    QCoro::Task<bool> preparing = coordinator->prepareForTermination();
+    QCoro::Task<bool> preparing = coordinator->prepareForTermination(request);
     co_return co_await std::move(preparing);
 }
 

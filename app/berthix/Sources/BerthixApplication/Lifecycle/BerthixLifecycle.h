@@ -2,6 +2,7 @@
 
 #include <BerthixApplication/Coordinator/BerthixAppSurfaces.h>
 #include <BerthixApplication/Coordinator/BerthixSupportActions.h>
+#include <BerthixApplication/Coordinator/BerthixTerminationRequest.h>
 
 #include <BaseAnalytics/QZAnalyticsReporter.h>
 #include <ModUser/ModUserAvatarLoader.h>
@@ -43,7 +44,7 @@ public:
     QCoro::Task<void> start(std::stop_token token = {});
     QCoro::Task<void> stop();
     // True when the application may terminate now.
-    QCoro::Task<bool> prepareForTermination();
+    QCoro::Task<bool> prepareForTermination(BerthixTerminationRequest request = BerthixTerminationRequest::user);
     QCoro::Task<void> refreshDockSettings();
     // After a change of the application language.
     void refreshLocalization();

@@ -54,8 +54,10 @@ const std::array definitions{
     EventDefinition{progress, icon, L("batch.completed"), std::nullopt},
     EventDefinition{failure, icon, L("alias_repair.failed"), L("alias_repair_failed")},
     EventDefinition{degraded, icon, L("registration.stale"), std::nullopt},
+    EventDefinition{failure, restore, L("termination.left_unrestored"), std::nullopt},
+    EventDefinition{degraded, profile, L("final_persist.skipped"), std::nullopt},
 };
-static_assert(definitions.size() == static_cast<std::size_t>(BerthixAppEvent::registrationStale) + 1,
+static_assert(definitions.size() == static_cast<std::size_t>(BerthixAppEvent::finalPersistSkipped) + 1,
               "every event has its row");
 
 } // namespace

@@ -40,6 +40,8 @@ enum class BerthixAppEvent {
     iconBatchCompleted,
     aliasRepairFailed,
     registrationStale,
+    terminationLeftUnrestored,
+    finalPersistSkipped,
 };
 
 namespace BerthixDiagnostics {

@@ -112,6 +112,9 @@ BerthixStatus statusOf(const BerthixConfigStoreError &error)
                           },
                           [](const Error::PersistenceBlocked &) { return keyed("config_store.persistence_blocked"); },
                           [](const Error::InvalidDatabaseSchema &) { return keyed("config_store.invalid_schema"); },
+                          [](const Error::SaveFailed &failure) {
+                              return failure.code == SQLITE_FULL ? diskFull() : keyed("config_store.save_failed");
+                          },
                       },
                       error.errorCase());
 }

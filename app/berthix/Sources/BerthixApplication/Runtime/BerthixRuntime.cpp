@@ -102,6 +102,14 @@ std::optional<BerthixConfigStoreWarning> BerthixRuntime::loadWarning() const
     return m_repository->loadWarning();
 }
 
+std::optional<QString> BerthixRuntime::persistenceBlockReason() const
+{
+    const std::optional<BerthixConfigStoreWarning> warning = loadWarning();
+    const auto *blocked =
+        warning ? std::get_if<BerthixConfigStoreWarning::PersistenceBlocked>(&warning->warningCase()) : nullptr;
+    return blocked ? std::optional<QString>(blocked->reason) : std::nullopt;
+}
+
 QString BerthixRuntime::configDirectory() const
 {
     return m_repository->configDirectory();

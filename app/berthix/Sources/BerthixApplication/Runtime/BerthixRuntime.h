@@ -68,6 +68,8 @@ public:
     BerthixDockState state() const;
     const BerthixRuntimeState &runtimeState() const;
     std::optional<BerthixConfigStoreWarning> loadWarning() const;
+    // Set for the life of the process when the store could not open its file safely: every save is then refused.
+    std::optional<QString> persistenceBlockReason() const;
     QString configDirectory() const;
     std::uint64_t generation() const;
     bool isDirty() const;

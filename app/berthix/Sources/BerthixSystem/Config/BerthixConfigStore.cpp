@@ -94,8 +94,13 @@ void BerthixConfigStore::save(const BerthixConfig &config)
     BerthixConfig normalized = config;
     normalized.ensureProfiles();
     normalized.scanPaths = normalizedScanPaths(normalized.scanPaths, true);
-    m_database->write(QStringLiteral("transaction"),
-                      [&normalized](SQLite::Database &connection) { replaceConfiguration(normalized, connection); });
+    try {
+        m_database->write(QStringLiteral("transaction"), [&normalized](SQLite::Database &connection) {
+            replaceConfiguration(normalized, connection);
+        });
+    } catch (const QZSQLiteDatabaseError &error) {
+        throw BerthixConfigStoreError::saveFailed(error.code());
+    }
     m_loadedConfig = std::move(normalized);
 }
 

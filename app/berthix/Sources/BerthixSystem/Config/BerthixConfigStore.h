@@ -50,8 +50,8 @@ public:
     // The configuration last read or last saved; no input or output.
     BerthixConfig load() const { return m_loadedConfig; }
     // Replaces the stored configuration whole in one transaction, after normalising a copy of it. Throws
-    // BerthixConfigStoreError::persistenceBlocked while blocked, or the database's error, in which case memory and
-    // file keep the previous configuration. Blocking.
+    // BerthixConfigStoreError::persistenceBlocked while blocked, or saveFailed with the database's code, in which case
+    // memory and file keep the previous configuration. Blocking.
     void save(const BerthixConfig &config);
     // The blocking save run on the lane; its error or the lane's cancellation error is passed on (after a
     // cancellation the save may have happened). The store must be owned by a shared pointer, as open() gives it.

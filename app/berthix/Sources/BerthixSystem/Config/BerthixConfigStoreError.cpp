@@ -21,6 +21,11 @@ BerthixConfigStoreError BerthixConfigStoreError::invalidDatabaseSchema()
     return BerthixConfigStoreError(InvalidDatabaseSchema{});
 }
 
+BerthixConfigStoreError BerthixConfigStoreError::saveFailed(int code)
+{
+    return BerthixConfigStoreError(SaveFailed{code});
+}
+
 QString BerthixConfigStoreError::localizedDescription() const
 {
     if (const auto *incompatible = std::get_if<IncompatibleDatabaseSchema>(&m_case)) {

@@ -26,11 +26,18 @@ public:
     {
         bool operator==(const InvalidDatabaseSchema &) const = default;
     };
-    using Case = std::variant<IncompatibleDatabaseSchema, PersistenceBlocked, InvalidDatabaseSchema>;
+    // An open database refused a save; `code` is SQLite's primary result code.
+    struct SaveFailed
+    {
+        int code = 0;
+        bool operator==(const SaveFailed &) const = default;
+    };
+    using Case = std::variant<IncompatibleDatabaseSchema, PersistenceBlocked, InvalidDatabaseSchema, SaveFailed>;
 
     static BerthixConfigStoreError incompatibleDatabaseSchema(std::int32_t found, std::int32_t expected);
     static BerthixConfigStoreError persistenceBlocked(QString reason);
     static BerthixConfigStoreError invalidDatabaseSchema();
+    static BerthixConfigStoreError saveFailed(int code);
 
     const Case &errorCase() const { return m_case; }
     template<typename T>

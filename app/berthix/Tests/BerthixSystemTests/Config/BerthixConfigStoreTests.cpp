@@ -7,6 +7,7 @@
 #include <HostPaths/HostPaths.h>
 #include <SQLiteCpp/Database.h>
 #include <TestSupport/TemporaryDirectory.h>
+#include <sqlite3.h>
 
 #include "StateDatabaseFixtures.h"
 
@@ -173,7 +174,12 @@ TEST_F(BerthixConfigStoreTest, AFailedSaveLeavesMemoryAndFileWithThePreviousConf
     BerthixConfig refused = BerthixConfig::defaults(QStringLiteral("Other"));
     // The settings row and profiles are written before the app order breaks its UNIQUE constraint.
     refused.appOrder = {QStringLiteral("com.twice"), QStringLiteral("com.twice")};
-    EXPECT_THROW(store->save(refused), QZSQLiteDatabaseError);
+    try {
+        store->save(refused);
+        ADD_FAILURE() << "the save was taken";
+    } catch (const BerthixConfigStoreError &error) {
+        EXPECT_EQ(error, BerthixConfigStoreError::saveFailed(SQLITE_CONSTRAINT));
+    }
 
     EXPECT_EQ(store->load(), saved);
     store.reset();
