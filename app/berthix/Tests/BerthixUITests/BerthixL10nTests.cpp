@@ -68,7 +68,7 @@ const QHash<QString, int> argumentCounts{
 TEST(BerthixL10nKeys, AreTheOrderedUniqueTableOfKeyStrings)
 {
     const QList<Key> &keys = BerthixL10n::allKeys();
-    ASSERT_EQ(keys.size(), 300);
+    ASSERT_EQ(keys.size(), 303);
     QSet<QString> raws;
     const QRegularExpression shape(QStringLiteral("^[a-z]+(_[a-z]+)*(\\.[a-z]+(_[a-z]+)*){1,2}$"));
     for (const Key key : keys) {
