@@ -1,6 +1,7 @@
 #include <BackendStandIn/BackendFeedback.h>
 #include <BackendStandIn/TemporaryBackend.h>
 #include <BaseDiagnostics/QZDiagnosticService.h>
+#include <BaseDiagnostics/QZZipArchive.h>
 #include <BaseLogging/QZDiagnosticLogStore.h>
 #include <BaseNetwork/QZURLSessionHTTPClient.h>
 #include <PlatformAsync/ManualClock.h>
@@ -113,6 +114,26 @@ TEST_F(DiagnosticServiceTest, RefusedUploadsAreFailedResults)
         EXPECT_EQ(result.error, row.error);
         EXPECT_EQ(result.uploadID, QString());
     }
+}
+
+TEST_F(DiagnosticServiceTest, APackageThatCannotBeMadeThrowsTheArchivesErrorAndIsLogged)
+{
+    // Not even the summary fits four bytes. The thread the package is made on must not hide the error behind one of
+    // its own: the export catches the archive's error to tell the user, and let anything else end it silently.
+    const auto sink = std::make_shared<QZRecordingDiagnosticSink>();
+    QZDiagnosticService diagnostics(store, backend.environment(), std::make_shared<QZURLSessionHTTPClient>(clock),
+                                    [] { return sessionOf(std::nullopt); }, QZDiagnosticPackageBuilder(4),
+                                    QZDiagnosticRecorder(sink), {});
+    std::optional<QZZipArchiveError::Kind> kind;
+    try {
+        runTask(diagnostics.preparePackage());
+    } catch (const QZZipArchiveError &error) {
+        kind = error.kind();
+    } catch (const std::exception &other) {
+        ADD_FAILURE() << "threw " << typeid(other).name();
+    }
+    EXPECT_EQ(kind, QZZipArchiveError::Kind::tooLarge);
+    EXPECT_EQ(sink->events(QStringLiteral("base.diagnostics"), QStringLiteral("package.failed")).size(), 1);
 }
 
 TEST(DiagnosticUploadEndpointTest, TakesOnlyPlainlyNamedZipFilesWithinItsSize)

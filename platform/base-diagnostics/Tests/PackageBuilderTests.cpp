@@ -68,6 +68,24 @@ TEST(DiagnosticPackageBuilderTest, LogNamesTheArchiveCannotTakeAreMappedNotFatal
     ASSERT_EQ(entries.size(), 3u);
     EXPECT_EQ(entries.at("logs/diagnostics-a_b.log"), QByteArray("newer\n")) << "of two names that agree, the newer";
     EXPECT_EQ(entries.at("logs/diagnostics-2.log"), QByteArray("plain\n"));
+
+    // A control character in a name failed the whole package, the user's export and feedback's alike.
+    const std::pair<QString, std::string> controlled[] = {
+        {QStringLiteral("diagnostics-\u0001.log"), "logs/diagnostics-_.log"},
+        {QStringLiteral("diagnostics-\n\t.log"), "logs/diagnostics-__.log"},
+        {QStringLiteral("diagnostics-\u007f\u009b.log"), "logs/diagnostics-__.log"},
+        {QStringLiteral("diagnostics-\r.log"), "logs/diagnostics-_.log"},
+    };
+    for (const auto &[name, entryName] : controlled) {
+        SCOPED_TRACE(entryName);
+        const QZDiagnosticPackage mapped =
+            QZDiagnosticPackageBuilder(5 * 1024 * 1024)
+                .build({{name, "line\n"}, {QStringLiteral("diagnostics-2.log"), "plain\n"}}, {}, {},
+                       QStringLiteral("Berthix"), created);
+        const std::map<std::string, QByteArray> mappedEntries = unzipped(mapped.data);
+        ASSERT_EQ(mappedEntries.size(), 3u);
+        EXPECT_EQ(mappedEntries.at(entryName), QByteArray("line\n"));
+    }
 }
 
 TEST(DiagnosticPackageBuilderTest, LogsBeyondTheSizeKeepTheirNewestWholeLines)

@@ -14,11 +14,14 @@
 namespace {
 
 // A log file's name is whatever was put in the folder; one the archive cannot take must not fail the package. A
-// backslash reads as a folder separator to some unzip tools, so it becomes "_".
+// backslash reads as a folder separator to some unzip tools, and libzip refuses a control character: each becomes "_".
 QString logEntryName(const QString &fileName)
 {
     QString name = fileName;
-    name.replace(QLatin1Char('\\'), QLatin1Char('_'));
+    for (QChar &character : name) {
+        if (character == QLatin1Char('\\') || character.category() == QChar::Other_Control)
+            character = QLatin1Char('_');
+    }
     return QStringLiteral("logs/") + name;
 }
 

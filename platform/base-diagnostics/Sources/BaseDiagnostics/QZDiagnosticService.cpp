@@ -1,6 +1,7 @@
 #include "QZDiagnosticService.h"
 
 #include <QCoreApplication>
+#include <QException>
 #include <QJsonDocument>
 #include <QSysInfo>
 #include <QtConcurrent/QtConcurrentRun>
@@ -81,7 +82,15 @@ QCoro::Task<QZDiagnosticPackage> QZDiagnosticService::preparePackage(std::chrono
         return core->packageBuilder.build(logs, summary, core->redaction, core->environment.identity().productName,
                                           created);
     });
-    co_return co_await std::move(work);
+    try {
+        co_return co_await std::move(work);
+    } catch (const QUnhandledException &wrapped) {
+        // The thread pool hands on any error but its own wrapped: the caller is promised the archive's error.
+        core->diagnostics.record({QZDiagnosticLevel::failure, category, QStringLiteral("package.failed")});
+        if (wrapped.exception())
+            std::rethrow_exception(wrapped.exception());
+        throw;
+    }
 }
 
 QCoro::Task<QZDiagnosticUploadResult> QZDiagnosticService::upload(QZDiagnosticPackage package)
