@@ -121,11 +121,24 @@ TEST_F(IntentDispatchTest, EveryIntentIsReceivedAndCompletedUnderAnIdentifierOfI
     EXPECT_EQ(terminationRequests, 1) << "quitting goes the ordinary termination road";
 }
 
-TEST_F(IntentDispatchTest, SearchClearsTheStatusAndCancellingAlwaysTellsOfTheDiscard)
+TEST_F(IntentDispatchTest, SearchClearsTheStatusAndCancellingTellsOfADiscardOnlyWhenChangesWentWithIt)
 {
+    const BerthixStatus discarded = BerthixStatus::localized(QStringLiteral("coordinator.layout_changes_discarded"));
+    handle(BerthixAppIntent::beginEditing());
+    handle(BerthixAppIntent::removeItem(0));
     handle(BerthixAppIntent::cancelEditing());
-    EXPECT_EQ(status(), BerthixStatus::localized(QStringLiteral("coordinator.layout_changes_discarded")))
-        << "also when nothing was being edited";
+    EXPECT_EQ(status(), discarded);
+
+    for (const bool editing : {true, false}) {
+        SCOPED_TRACE(editing ? "editing without a change" : "not editing");
+        if (editing)
+            handle(BerthixAppIntent::beginEditing());
+        const std::uint64_t toldBefore = runtime->runtimeState().statusCount;
+        handle(BerthixAppIntent::cancelEditing());
+        EXPECT_EQ(status(), BerthixStatus::none()) << "no change was discarded";
+        EXPECT_EQ(runtime->runtimeState().statusCount, toldBefore + 1) << "the line of the editing is taken back";
+        EXPECT_FALSE(runtime->runtimeState().editingState.isEditing());
+    }
     handle(BerthixAppIntent::setSearchQuery(QStringLiteral(" Ma")));
     EXPECT_EQ(status(), BerthixStatus::none());
     EXPECT_EQ(runtime->runtimeState().searchQuery, QStringLiteral(" Ma"));
@@ -210,6 +223,30 @@ TEST_F(IntentDispatchTest, TheUndoOfferFollowsTheLastProfileResult)
     handle(BerthixAppIntent::renameProfile(QStringLiteral("Work"), QStringLiteral("Play")));
     EXPECT_FALSE(runtime->runtimeState().canUndoProfileDeletion) << "a rename answers without an undo";
     EXPECT_EQ(runtime->profileOrder(), QStringList{QStringLiteral("Play")});
+}
+
+TEST_F(IntentDispatchTest, TheUndoOfferGoesWhenItsTimeEnds)
+{
+    for (const char *name : {"Work", "Play", "Extra"})
+        handle(BerthixAppIntent::createProfile(QString::fromLatin1(name)));
+    const auto offered = [this] { return runtime->runtimeState().canUndoProfileDeletion; };
+    const auto pass = [this](int milliseconds) {
+        clock->advance(std::chrono::milliseconds(milliseconds));
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+    };
+    handle(BerthixAppIntent::deleteProfile(QStringLiteral("Work")));
+    ASSERT_TRUE(offered());
+    pass(5000);
+    // A newer deletion has a time of its own: the earlier one's end does not take its offer away.
+    handle(BerthixAppIntent::deleteProfile(QStringLiteral("Play")));
+    ASSERT_TRUE(offered());
+    pass(4000);
+    EXPECT_TRUE(offered()) << "still within the newer deletion's time";
+    EXPECT_TRUE(runUntil([&] {
+        pass(100);
+        return !offered();
+    })) << "the offer goes when its time ends";
 }
 
 TEST_F(IntentDispatchTest, ProfileOperationsOnTheActiveProfileAskAboutUnsavedEditsFirst)

@@ -121,8 +121,7 @@ TEST_F(LayoutEditingTest, ADraftWithoutAnApplicationIsRefusedAndStaysOpen)
 
     handle(BerthixAppIntent::saveLayout());
 
-    EXPECT_EQ(dialogs->errors,
-              QList<BerthixStatus>{BerthixStatus::localized(QStringLiteral("coordinator.empty_profile"))});
+    EXPECT_TRUE(dialogs->errors.isEmpty()) << "one message, not a modal error beside it";
     EXPECT_EQ(status(), BerthixStatus::localized(QStringLiteral("coordinator.empty_layout_not_applied")));
     EXPECT_EQ(draft(), QList<BerthixDockLayoutItem>{spacer});
     EXPECT_EQ(identities(runtime->activeProfile().dockLayout), identities({mail, notes}));

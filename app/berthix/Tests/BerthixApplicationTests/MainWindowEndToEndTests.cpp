@@ -16,7 +16,9 @@
 #include <BerthixUI/ProfileSidebar/ProfileSidebarRows.h>
 #include <BerthixUI/ProfileSidebar/ProfileSidebarView.h>
 #include <CoreUI/Components/Button.h>
+#include <CoreUI/Components/PopupSelector.h>
 #include <CoreUI/Components/TextLabel.h>
+#include <CoreUI/Content/InlineStatusBanner.h>
 #include <CoreUI/PageStack/PageStackWindowController.h>
 #include <CoreUI/Pages/EmptyStateView.h>
 #include <CoreUI/Presentation/ModalPresenter.h>
@@ -28,6 +30,7 @@
 #include <TestSupport/RunTask.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QDropEvent>
 #include <QFile>
@@ -346,11 +349,27 @@ TEST_F(MainWindowEndToEndTest, TheFileMenusScanFoldersItemOpensThePageAndAFolder
             chooser = dialog->isVisible() ? dialog : chooser;
         return chooser != nullptr;
     }));
+    EXPECT_EQ(QDir(chooser->directory()).canonicalPath(), QDir(host.homeDirectory()).canonicalPath())
+        << "the chooser opens in the home folder";
     chooser->setDirectory(folder);
     static_cast<QDialog *>(chooser)->accept();
 
     EXPECT_TRUE(runUntil([&] { return installed(QStringLiteral("com.example.atlas")); }))
         << "the catalog scans the added folder";
+    // The result is told in the window where the folder was added, which shows it selected.
+    auto *status = page->findChild<QZInlineStatusBanner *>(QStringLiteral("Berthix.ScanPaths.Status"));
+    ASSERT_NE(status, nullptr);
+    EXPECT_TRUE(runUntil([&] { return status->isVisible(); }));
+    EXPECT_EQ(status->content().message, QStringLiteral("“%1” is now scanned for apps.").arg(folder));
+    auto *paths = page->findChild<QZPopupSelector *>(QStringLiteral("Berthix.ScanPaths.Paths"));
+    EXPECT_TRUE(runUntil([&] { return paths->selectedID() == QDir(folder).canonicalPath(); }));
+
+    // A folder that is always scanned is never offered for removal: nothing is asked that would be refused.
+    const int applications = paths->popup()->findData(QStringLiteral("/Applications"));
+    ASSERT_GE(applications, 0);
+    paths->popup()->setCurrentIndex(applications);
+    Q_EMIT paths->popup()->activated(applications);
+    EXPECT_FALSE(page->findChild<QZButton *>(QStringLiteral("Berthix.ScanPaths.Remove"))->isEnabled());
     runTask(lifecycle.stop());
 }
 
@@ -398,7 +417,7 @@ TEST_F(MainWindowEndToEndTest, ARefusalAndAResultReachTheUserAsToastsWithoutTaki
     const QString taken = lifecycle.coordinator()->adapters().configStore->profileOrder().constFirst();
     runTask(lifecycle.coordinator()->handle(BerthixAppIntent::renameProfile(QStringLiteral("Travel"), taken)));
     ASSERT_TRUE(
-        runUntil([&] { return toast() && toast()->message == QStringLiteral("The profile could not be renamed."); }));
+        runUntil([&] { return toast() && toast()->message.startsWith(QStringLiteral("Another profile is named")); }));
     EXPECT_EQ(toast()->priority, QZToastPriority::high);
     EXPECT_EQ(QApplication::focusWidget(), focused) << "no message takes the focus";
     EXPECT_EQ(QApplication::activeWindow(), window);

@@ -215,7 +215,7 @@ TEST_F(ProfileCoordinatorTest, CreateSwitchAndRenameAnswerByTheirRules)
          [](BerthixProfileCoordinator &p) {
              return p.createProfile(QStringLiteral(" Two "), {app(QStringLiteral("X"))});
          },
-         result("profile.create_failed", {}, false, false, false),
+         result("profile.name_taken", {two}, false, false, false),
          one,
          {one, two, three}},
         {"create",
@@ -261,8 +261,8 @@ TEST_F(ProfileCoordinatorTest, CreateSwitchAndRenameAnswerByTheirRules)
          one,
          {one, two, three}},
         {"rename to a taken name",
-         [](BerthixProfileCoordinator &p) { return p.renameProfile(QStringLiteral("Two"), QStringLiteral("Three")); },
-         result("profile.rename_failed", {}, false, false, false),
+         [](BerthixProfileCoordinator &p) { return p.renameProfile(QStringLiteral("Two"), QStringLiteral(" Three")); },
+         result("profile.name_taken", {three}, false, false, false),
          one,
          {one, two, three}},
         {"rename the active one",

@@ -63,12 +63,15 @@ const QHash<QString, int> argumentCounts{
     {QStringLiteral("hidden_dock_items.running_position"), 1},
     {QStringLiteral("relative_date.days_ago"), 1},
     {QStringLiteral("relative_date.weeks_ago"), 1},
+    {QStringLiteral("coordinator.scan_path_added"), 1},
+    {QStringLiteral("coordinator.scan_path_already_scanned"), 1},
+    {QStringLiteral("profile.name_taken"), 1},
 };
 
 TEST(BerthixL10nKeys, AreTheOrderedUniqueTableOfKeyStrings)
 {
     const QList<Key> &keys = BerthixL10n::allKeys();
-    ASSERT_EQ(keys.size(), 303);
+    ASSERT_EQ(keys.size(), 306);
     QSet<QString> raws;
     const QRegularExpression shape(QStringLiteral("^[a-z]+(_[a-z]+)*(\\.[a-z]+(_[a-z]+)*){1,2}$"));
     for (const Key key : keys) {

@@ -3,6 +3,7 @@
 #include <QtCore/QTemporaryDir>
 #include <QtTest/QTest>
 #include <QtWidgets/QFileDialog>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
 
@@ -13,6 +14,7 @@
 #include <BerthixUI/DockStrip/DockPreviewView.h>
 #include <BerthixUI/MainWindow/RestorationProgressWindowController.h>
 #include <BerthixUI/ProfileSidebar/ProfileSidebarView.h>
+#include <TestSupport/Keyboard.h>
 
 #include "MainWindowFixture.h"
 
@@ -52,17 +54,17 @@ TEST_F(MainWindowFlowsTest, EscapeInTheSearchFieldClearsItAndGivesTheFocusBack)
     ASSERT_TRUE(runUntil([&] { return grid->hasFocus(); }));
     controller->focusSearchCommand();
     ASSERT_TRUE(runUntil([&] { return search->searchField()->hasFocus(); }));
-    QTest::keyClicks(search->searchField(), QStringLiteral("ma"));
+    BerthixKeyboard::typeText(QStringLiteral("ma"));
     intents.clear();
 
-    QTest::keyClick(search->searchField(), Qt::Key_Escape);
+    BerthixKeyboard::pressKey(Qt::Key_Escape);
     EXPECT_EQ(search->stringValue(), QString());
     EXPECT_EQ(intents, QList<BerthixAppIntent>{BerthixAppIntent::setSearchQuery(QString())});
     EXPECT_TRUE(runUntil([&] { return grid->hasFocus(); }));
     EXPECT_EQ(beeps, 0);
 
     // Outside the field and not editing: only the refusal sound.
-    QTest::keyClick(grid, Qt::Key_Escape);
+    BerthixKeyboard::pressKey(Qt::Key_Escape);
     EXPECT_EQ(beeps, 1);
     EXPECT_EQ(intents.size(), 1);
 }
@@ -160,6 +162,43 @@ TEST_F(MainWindowFlowsTest, TheCreatePromptOffersTheNextNumberedNameAndRaisesWha
     controller->createProfileCommand();
     answerSheet(QStringLiteral("cancel"));
     EXPECT_TRUE(intents.isEmpty());
+}
+
+TEST_F(MainWindowFlowsTest, ATakenNameIsRefusedInTheSheetWhichComesBackWithTheTypingAndSaysWhy)
+{
+    struct Case
+    {
+        const char *label;
+        std::function<void(BerthixMainWindowController &)> open;
+        QString taken;
+        QString free;
+        BerthixAppIntent raised;
+    };
+    const Case table[] = {
+        {"create", [](BerthixMainWindowController &c) { c.createProfileCommand(); }, QStringLiteral(" Home "),
+         QStringLiteral("Travel"), BerthixAppIntent::createProfile(QStringLiteral("Travel"))},
+        {"rename", [](BerthixMainWindowController &c) { c.renameProfileCommand(); }, QStringLiteral("Home"),
+         QStringLiteral("Office"), BerthixAppIntent::renameProfile(QStringLiteral("Work"), QStringLiteral("Office"))},
+    };
+    push(sampleSnapshot(), {QStringLiteral("Work"), QStringLiteral("Home")});
+    for (const Case &row : table) {
+        SCOPED_TRACE(row.label);
+        intents.clear();
+        row.open(*controller);
+        ASSERT_TRUE(runUntil([&] { return promptField() != nullptr; }));
+        promptField()->setText(row.taken);
+        answerSheet(QStringLiteral("confirm"));
+        EXPECT_TRUE(intents.isEmpty()) << "nothing is asked of the application for a taken name";
+        ASSERT_TRUE(runUntil([&] { return promptField() != nullptr; })) << "the sheet comes back";
+        EXPECT_EQ(promptField()->text(), row.taken) << "with what the user typed";
+        auto *message = sheet()->findChild<QLabel *>(QStringLiteral("QZAsyncTextPrompt.Message"));
+        ASSERT_NE(message, nullptr);
+        EXPECT_EQ(message->text(), QStringLiteral("Another profile is named “%1”. Choose a name no other profile has.")
+                                       .arg(row.taken.trimmed()));
+        promptField()->setText(row.free);
+        answerSheet(QStringLiteral("confirm"));
+        EXPECT_EQ(intents, QList<BerthixAppIntent>{row.raised});
+    }
 }
 
 TEST_F(MainWindowFlowsTest, RenameAndDeleteActOnlyOnTheUsersAnswer)

@@ -2,12 +2,14 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QTemporaryDir>
+#include <QtTest/QTest>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QVBoxLayout>
 
 #include <CoreUI/Components/Button.h>
 #include <CoreUI/Components/PopupSelector.h>
+#include <CoreUI/Content/InlineStatusBanner.h>
 #include <CoreUI/PageStack/Page.h>
 #include <CoreUI/Presentation/ModalPresenter.h>
 #include <TestSupport/EventLoop.h>
@@ -31,7 +33,11 @@ struct FakeFolders
     std::vector<std::shared_ptr<ProviderGate>> heldLoads;
     // What each held load answers, by call.
     std::vector<QStringList> heldAnswers;
+    // What a removal answers instead of removing.
+    BerthixStatus removalRefusal = BerthixStatus::none();
 };
+
+const QString fixedFolder = QStringLiteral("/Applications");
 
 QCoro::Task<QStringList> load(std::shared_ptr<FakeFolders> folders)
 {
@@ -50,18 +56,21 @@ QCoro::Task<QStringList> load(std::shared_ptr<FakeFolders> folders)
     co_return answer;
 }
 
-QCoro::Task<void> add(std::shared_ptr<FakeFolders> folders, QString path)
+// The stored list keeps the defaults first, as the configuration does: a new folder need not come last.
+QCoro::Task<BerthixStatus> add(std::shared_ptr<FakeFolders> folders, QString path)
 {
     folders->calls.append(QStringLiteral("add ") + path);
-    folders->paths.append(path);
-    co_return;
+    folders->paths.insert(1, path);
+    co_return BerthixStatus::localized(QStringLiteral("coordinator.scan_path_added"), {path});
 }
 
-QCoro::Task<void> remove(std::shared_ptr<FakeFolders> folders, QString path)
+QCoro::Task<BerthixStatus> remove(std::shared_ptr<FakeFolders> folders, QString path)
 {
     folders->calls.append(QStringLiteral("remove ") + path);
+    if (folders->removalRefusal != BerthixStatus::none())
+        co_return folders->removalRefusal;
     folders->paths.removeAll(path);
-    co_return;
+    co_return BerthixStatus::none();
 }
 
 class ScanPathsSurfaceTest : public BerthixUITesting::LocalizationTest
@@ -73,7 +82,8 @@ protected:
         auto state = folders;
         controller = std::make_unique<BerthixScanPathsSurfaceController>(
             [state] { return load(state); }, [state](QString path) { return add(state, path); },
-            [state](QString path) { return remove(state, path); });
+            [state](QString path) { return remove(state, path); },
+            [](const QString &path) { return path != fixedFolder; }, chooserFolder.path());
         page = controller->makeRootPage();
     }
     void TearDown() override
@@ -100,6 +110,14 @@ protected:
     }
     QZPopupSelector *popup() const { return child<QZPopupSelector>("Berthix.ScanPaths.Paths"); }
     QZButton *removeButton() const { return child<QZButton>("Berthix.ScanPaths.Remove"); }
+    // Chooses the folder in the pop-up as the user does.
+    void pick(const QString &folder)
+    {
+        const int index = popup()->popup()->findData(folder);
+        ASSERT_GE(index, 0);
+        popup()->popup()->setCurrentIndex(index);
+        Q_EMIT popup()->popup()->activated(index);
+    }
     void settle()
     {
         ASSERT_TRUE(runUntil([this] { return !controller->isBusy(); }));
@@ -126,6 +144,10 @@ protected:
         sheet()->findChild<QZButton *>(actionID)->click();
     }
 
+    QZInlineStatusBanner *statusBanner() const { return child<QZInlineStatusBanner>("Berthix.ScanPaths.Status"); }
+    bool notesAFixedFolder() const { return !child("Berthix.ScanPaths.FixedFolderNote")->isHidden(); }
+
+    QTemporaryDir chooserFolder;
     std::shared_ptr<FakeFolders> folders = std::make_shared<FakeFolders>();
     std::unique_ptr<BerthixScanPathsSurfaceController> controller;
     std::shared_ptr<QZPage> page;
@@ -139,16 +161,20 @@ TEST_F(ScanPathsSurfaceTest, RenderingKeepsTheSelectedFolderWhileTheListHoldsIt)
         const char *name;
         QStringList paths;
         std::optional<QString> selected;
+        // A folder that is always scanned cannot be removed, and the page says so.
+        bool removable;
     };
     const Case table[] = {
         {"first rendering selects the first",
          {QStringLiteral("/Applications"), QStringLiteral("/Opt")},
-         QStringLiteral("/Applications")},
+         QStringLiteral("/Applications"),
+         false},
         {"kept where it moved",
          {QStringLiteral("/System/Applications"), QStringLiteral("/Applications")},
-         QStringLiteral("/Applications")},
-        {"gone: the first", {QStringLiteral("/System/Applications")}, QStringLiteral("/System/Applications")},
-        {"empty: none", {}, std::nullopt},
+         QStringLiteral("/Applications"),
+         false},
+        {"gone: the first", {QStringLiteral("/System/Applications")}, QStringLiteral("/System/Applications"), true},
+        {"empty: none", {}, std::nullopt, false},
     };
     for (const Case &row : table) {
         SCOPED_TRACE(row.name);
@@ -156,7 +182,8 @@ TEST_F(ScanPathsSurfaceTest, RenderingKeepsTheSelectedFolderWhileTheListHoldsIt)
         EXPECT_EQ(popup()->selectedID(), row.selected);
         EXPECT_EQ(popup()->popup()->count(), row.paths.size());
         EXPECT_EQ(popup()->popup()->isEnabled(), !row.paths.isEmpty());
-        EXPECT_EQ(removeButton()->isEnabled(), !row.paths.isEmpty());
+        EXPECT_EQ(removeButton()->isEnabled(), row.removable);
+        EXPECT_EQ(notesAFixedFolder(), row.selected && !row.removable);
     }
 }
 
@@ -176,6 +203,8 @@ TEST_F(ScanPathsSurfaceTest, EachShowingReloadsAndAChosenFolderIsAddedThenReload
         child<QZButton>("Berthix.ScanPaths.Add")->click();
         ASSERT_TRUE(runUntil([this] { return chooser() != nullptr; }));
         EXPECT_EQ(chooser()->fileMode(), QFileDialog::Directory);
+        EXPECT_EQ(chooser()->directory().absolutePath(), QDir(chooserFolder.path()).absolutePath())
+            << "it opens in the folder it is given, not the process's working folder";
         if (accepts) {
             chooser()->setDirectory(folder);
             static_cast<QDialog *>(chooser())->accept();
@@ -187,6 +216,38 @@ TEST_F(ScanPathsSurfaceTest, EachShowingReloadsAndAChosenFolderIsAddedThenReload
     }
     EXPECT_EQ(folders->calls, QStringList({QStringLiteral("add ") + folder, QStringLiteral("load")}));
     EXPECT_EQ(popup()->popup()->count(), 3);
+    EXPECT_EQ(popup()->selectedID(), folder) << "the pop-up shows the folder just added";
+    EXPECT_TRUE(statusBanner()->isVisibleTo(host.get()));
+    EXPECT_EQ(statusBanner()->content().message,
+              QStringLiteral("“") + folder + QStringLiteral("” is now scanned for apps."));
+    EXPECT_EQ(statusBanner()->content().style, QZInlineStatusBannerStyle::success);
+}
+
+TEST_F(ScanPathsSurfaceTest, AFolderAlwaysScannedIsNeverOfferedForRemovalAndARefusalIsToldOnThePage)
+{
+    showPage();
+    controller->reload();
+    settle();
+    EXPECT_FALSE(statusBanner()->isVisibleTo(host.get()));
+    ASSERT_EQ(popup()->selectedID(), fixedFolder);
+    EXPECT_FALSE(removeButton()->isEnabled());
+    EXPECT_TRUE(notesAFixedFolder());
+    QTest::mouseClick(removeButton(), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(sheet(), nullptr) << "no confirmation is asked for a removal that would be refused";
+    EXPECT_TRUE(folders->calls.size() == 1 && folders->calls.first() == QStringLiteral("load"));
+
+    // A refusal the page could not foresee is still told where the user is looking.
+    folders->removalRefusal = BerthixStatus::localized(QStringLiteral("coordinator.default_scan_path_required"));
+    pick(QStringLiteral("/System/Applications"));
+    EXPECT_TRUE(removeButton()->isEnabled());
+    EXPECT_FALSE(notesAFixedFolder());
+    removeButton()->click();
+    answerSheet(QStringLiteral("confirm"));
+    settle();
+    EXPECT_TRUE(statusBanner()->isVisibleTo(host.get()));
+    EXPECT_EQ(statusBanner()->content().message, QStringLiteral("The default folders are always scanned."));
+    EXPECT_EQ(statusBanner()->content().style, QZInlineStatusBannerStyle::warning);
 }
 
 TEST_F(ScanPathsSurfaceTest, RemovalAsksWithThePathAndActsOnlyOnConfirmation)
@@ -195,7 +256,7 @@ TEST_F(ScanPathsSurfaceTest, RemovalAsksWithThePathAndActsOnlyOnConfirmation)
     controller->reload();
     settle();
     folders->calls.clear();
-    popup()->setSelectedID(QStringLiteral("/System/Applications"));
+    pick(QStringLiteral("/System/Applications"));
 
     removeButton()->click();
     ASSERT_TRUE(runUntil([this] { return sheet() != nullptr; }));

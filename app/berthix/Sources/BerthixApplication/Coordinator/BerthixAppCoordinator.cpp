@@ -40,7 +40,8 @@ BerthixAppCoordinator::~BerthixAppCoordinator()
 {
     // A task waiting on a clock that tests drive would otherwise wait for ever, and hold what it captured.
     for (const std::optional<PlatformAsync::TaskHandle<void>> *task :
-         {&m_resumeTask, &m_profileSyncTask, &m_dockObservationTask, &m_snapshotTask, &m_styleMutationTask}) {
+         {&m_resumeTask, &m_profileSyncTask, &m_dockObservationTask, &m_snapshotTask, &m_styleMutationTask,
+          &m_undoOfferExpiry}) {
         if (*task)
             (*task)->cancel();
     }
@@ -112,7 +113,7 @@ QCoro::Task<void> BerthixAppCoordinator::stop()
     QCoro::Task<void> stoppingCatalog = m_adapters.catalog->stop();
     co_await std::move(stoppingCatalog);
     for (std::optional<PlatformAsync::TaskHandle<void>> *slot :
-         {&m_profileSyncTask, &m_dockObservationTask, &m_snapshotTask, &m_resumeTask}) {
+         {&m_profileSyncTask, &m_dockObservationTask, &m_snapshotTask, &m_resumeTask, &m_undoOfferExpiry}) {
         if (*slot)
             (*slot)->cancel();
         slot->reset();

@@ -151,6 +151,8 @@ public:
     // The undo offer, the end of editing, and the status shown or the Dock sync scheduled with it.
     QCoro::Task<void> handleProfileOperation(BerthixOperationContext context, BerthixProfileOperationResult result,
                                              std::optional<QZAnalyticsOperation> profileApplyAnalyticsOperation);
+    // The undo offer of a deletion goes when its time ends: an offer that can only be refused is no offer.
+    void scheduleUndoOfferExpiry();
 
     // --- Dock synchronisation ---
     // Writes the active profile to the Dock now, verifies it, and tells the user; never throws. True when the
@@ -186,10 +188,12 @@ public:
     // Starts the catalog on the stored scan folders, with every application of any profile as its fallback.
     QCoro::Task<void> startAppCatalog();
     QList<BerthixDockApp> configuredAppsAcrossProfiles() const;
-    // Adds a scan folder and re-points the catalog.
+    // Adds a scan folder and re-points the catalog, telling that it was added or already scanned.
     QCoro::Task<void> addScanPath(QString path);
     // Removes every stored form of a scan folder and re-points the catalog; a default folder is refused.
     QCoro::Task<void> removeScanPath(QString path);
+    // One of the folders that are always scanned, in any stored form.
+    static bool isDefaultScanPath(const QString &path);
     // The scan-folder page in its window, built on first use; its changes go the way of the window's intents.
     void openScanPaths();
 
@@ -287,6 +291,8 @@ private:
                                                      BerthixOperationContext context);
     static QCoro::Task<void> runObservedDockRefresh(std::weak_ptr<BerthixAppCoordinator> weakSelf,
                                                     std::shared_ptr<PlatformAsync::Clock> clock, std::stop_token token);
+    static QCoro::Task<void> runUndoOfferExpiry(std::weak_ptr<BerthixAppCoordinator> weakSelf,
+                                                std::shared_ptr<PlatformAsync::Clock> clock, std::stop_token token);
     static QCoro::Task<void> runSnapshotObservation(
         std::weak_ptr<BerthixAppCoordinator> weakSelf,
         BerthixApplication::LatestValueChannel<BerthixDockStateSnapshot> snapshots, std::stop_token token);
@@ -331,6 +337,7 @@ private:
     std::optional<PlatformAsync::TaskHandle<void>> m_resumeTask;
     std::optional<PlatformAsync::TaskHandle<void>> m_profileSyncTask;
     std::optional<PlatformAsync::TaskHandle<void>> m_dockObservationTask;
+    std::optional<PlatformAsync::TaskHandle<void>> m_undoOfferExpiry;
     std::optional<PlatformAsync::TaskHandle<void>> m_snapshotTask;
     std::optional<PlatformAsync::TaskHandle<void>> m_styleMutationTask;
     std::unique_ptr<BerthixScanPathsSurfaceController> m_scanPathsPage;

@@ -7,6 +7,8 @@
 #include <BerthixCatalog/AppCatalogPath.h>
 #include <BerthixCatalog/WorkspaceMonitor.h>
 
+#include <algorithm>
+
 QList<BerthixDockApp> BerthixAppCoordinator::configuredAppsAcrossProfiles() const
 {
     assertOnOwnerThread();
@@ -102,10 +104,27 @@ void BerthixAppCoordinator::setScannerState(BerthixScannerState scannerState)
     m_adapters.configStore->replaceRuntime(runtime);
 }
 
+bool BerthixAppCoordinator::isDefaultScanPath(const QString &path)
+{
+    const QString canonical = BerthixAppCatalogPath::canonical(path);
+    const QStringList &defaults = BerthixRuntime::defaultScanPaths();
+    return std::any_of(defaults.cbegin(), defaults.cend(), [&canonical](const QString &defaultPath) {
+        return BerthixAppCatalogPath::canonical(defaultPath) == canonical;
+    });
+}
+
 QCoro::Task<void> BerthixAppCoordinator::addScanPath(QString path)
 {
     const auto self = shared_from_this();
-    m_adapters.configStore->setScanPaths(m_adapters.configStore->scanPaths() + QStringList{path});
+    const QStringList before = m_adapters.configStore->scanPaths();
+    m_adapters.configStore->setScanPaths(before + QStringList{path});
+    // An unchanged list was neither stored nor re-published: the folder was scanned already.
+    const bool added = m_adapters.configStore->scanPaths() != before;
+    update(BerthixStatus::localized(added ? QStringLiteral("coordinator.scan_path_added")
+                                          : QStringLiteral("coordinator.scan_path_already_scanned"),
+                                    {path}));
+    if (!added)
+        co_return;
     QCoro::Task<void> repointing = m_adapters.catalog->updatePaths(m_adapters.configStore->scanPaths());
     co_await std::move(repointing);
 }
@@ -113,13 +132,11 @@ QCoro::Task<void> BerthixAppCoordinator::addScanPath(QString path)
 QCoro::Task<void> BerthixAppCoordinator::removeScanPath(QString path)
 {
     const auto self = shared_from_this();
-    const QString removed = BerthixAppCatalogPath::canonical(path);
-    for (const QString &defaultPath : BerthixRuntime::defaultScanPaths()) {
-        if (BerthixAppCatalogPath::canonical(defaultPath) == removed) {
-            update(BerthixStatus::localized(QStringLiteral("coordinator.default_scan_path_required")));
-            co_return;
-        }
+    if (isDefaultScanPath(path)) {
+        update(BerthixStatus::localized(QStringLiteral("coordinator.default_scan_path_required")));
+        co_return;
     }
+    const QString removed = BerthixAppCatalogPath::canonical(path);
     QStringList kept;
     for (const QString &stored : m_adapters.configStore->scanPaths()) {
         if (BerthixAppCatalogPath::canonical(stored) != removed)

@@ -1,6 +1,5 @@
 #include "BerthixAppCoordinator.h"
 
-#include <BerthixApplication/BerthixAppCoordinatorError.h>
 #include <BerthixApplication/Reporting/BerthixErrorStatus.h>
 #include <BerthixApplication/Runtime/BerthixRuntime.h>
 
@@ -124,11 +123,8 @@ QCoro::Task<void> BerthixAppCoordinator::saveEditedLayout(BerthixOperationContex
     if (!draft)
         co_return;
     const std::shared_ptr<BerthixAppDialogs> dialogs = m_adapters.surfaces.dialogs;
+    // One refusal, told once: the editor stays open for the user to add an application.
     if (!BerthixDockTargetLayout::containsApplication(*draft)) {
-        if (dialogs) {
-            dialogs->showError(localizedStatusFor(
-                std::make_exception_ptr(BerthixAppCoordinatorError(BerthixAppCoordinatorError::Case::emptyProfile))));
-        }
         update(BerthixUI::localized(Key::coordinatorEmptyLayoutNotApplied));
         co_return;
     }
@@ -168,8 +164,12 @@ QCoro::Task<void> BerthixAppCoordinator::saveEditedLayout(BerthixOperationContex
 void BerthixAppCoordinator::cancelEditing()
 {
     assertOnOwnerThread();
-    m_adapters.configStore->applyRuntime(BerthixAppStateIntent::endEditing());
-    update(BerthixUI::localized(Key::coordinatorLayoutChangesDiscarded));
+    BerthixRuntime &runtime = *m_adapters.configStore;
+    const std::optional<QList<BerthixDockLayoutItem>> draft = runtime.runtimeState().editingState.draftItems();
+    const bool discardsChanges = draft && *draft != configuredDockItems();
+    runtime.applyRuntime(BerthixAppStateIntent::endEditing());
+    // Without changes there is nothing discarded to tell; the empty status takes back "Editing the layout.".
+    update(discardsChanges ? BerthixUI::localized(Key::coordinatorLayoutChangesDiscarded) : BerthixStatus::none());
 }
 
 QCoro::Task<void> BerthixAppCoordinator::setHideNonRunning(BerthixOperationContext context, bool hide)

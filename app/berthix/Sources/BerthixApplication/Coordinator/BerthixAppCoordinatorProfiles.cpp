@@ -5,6 +5,8 @@
 #include <BerthixApplication/Runtime/BerthixRuntime.h>
 
 #include <BerthixDomain/CanonicalText.h>
+#include <PlatformAsync/CancellationError.h>
+#include <PlatformAsync/Clock.h>
 
 QCoro::Task<void> BerthixAppCoordinator::createProfile(BerthixOperationContext context, QString name)
 {
@@ -29,6 +31,8 @@ QCoro::Task<void> BerthixAppCoordinator::deleteProfile(BerthixOperationContext c
             co_return;
     }
     const BerthixProfileOperationResult result = m_profileCoordinator->deleteProfile(name);
+    if (result.undoAvailable)
+        scheduleUndoOfferExpiry();
     QCoro::Task<void> handling = handleProfileOperation(context, result, std::nullopt);
     co_await std::move(handling);
 }
@@ -86,6 +90,10 @@ QCoro::Task<void> BerthixAppCoordinator::handleProfileOperation(
     BerthixRuntime &runtime = *m_adapters.configStore;
     // Every profile result sets the undo offer, so any later operation without an undo hides it.
     runtime.applyRuntime(BerthixAppStateIntent::profileDeletionUndoAvailabilityChanged(result.undoAvailable));
+    if (!result.undoAvailable && m_undoOfferExpiry) {
+        m_undoOfferExpiry->cancel();
+        m_undoOfferExpiry.reset();
+    }
     if (result.clearsEditing)
         runtime.applyRuntime(BerthixAppStateIntent::endEditing());
     if (!result.status)
@@ -97,4 +105,32 @@ QCoro::Task<void> BerthixAppCoordinator::handleProfileOperation(
     QCoro::Task<void> scheduling =
         scheduleProfileSync(*result.status, std::move(profileApplyAnalyticsOperation), std::move(context));
     co_await std::move(scheduling);
+}
+
+void BerthixAppCoordinator::scheduleUndoOfferExpiry()
+{
+    assertOnOwnerThread();
+    if (m_undoOfferExpiry)
+        m_undoOfferExpiry->cancel();
+    m_undoOfferExpiry =
+        PlatformAsync::spawn([weakSelf = weak_from_this(), clock = m_adapters.clock](std::stop_token token) {
+            return runUndoOfferExpiry(weakSelf, clock, std::move(token));
+        });
+}
+
+QCoro::Task<void> BerthixAppCoordinator::runUndoOfferExpiry(std::weak_ptr<BerthixAppCoordinator> weakSelf,
+                                                            std::shared_ptr<PlatformAsync::Clock> clock,
+                                                            std::stop_token token)
+{
+    try {
+        QCoro::Task<void> waiting = clock->sleep(BerthixProfileCoordinator::undoWindow, token);
+        co_await std::move(waiting);
+    } catch (const PlatformAsync::CancellationError &) {
+        co_return;
+    }
+    const std::shared_ptr<BerthixAppCoordinator> self = weakSelf.lock();
+    if (!self || token.stop_requested())
+        co_return;
+    self->m_undoOfferExpiry.reset();
+    self->m_adapters.configStore->applyRuntime(BerthixAppStateIntent::profileDeletionUndoAvailabilityChanged(false));
 }

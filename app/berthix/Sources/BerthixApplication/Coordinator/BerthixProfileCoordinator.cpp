@@ -23,6 +23,13 @@ bool holdsApplication(const BerthixProfile &profile)
     return BerthixDockTargetLayout::containsApplication(profile.dockLayout);
 }
 
+bool isTaken(const QStringList &order, const QString &trimmedName)
+{
+    return std::any_of(order.cbegin(), order.cend(), [&trimmedName](const QString &existing) {
+        return BerthixDomain::textEquals(existing, trimmedName);
+    });
+}
+
 } // namespace
 
 BerthixProfileCoordinator::BerthixProfileCoordinator(std::shared_ptr<BerthixRuntime> configStore, Now now)
@@ -36,6 +43,9 @@ BerthixProfileOperationResult BerthixProfileCoordinator::createProfile(const QSt
 {
     if (!BerthixDockTargetLayout::containsApplication(sourceItems))
         return refused(Key::profileEmptyCreateBlocked);
+    // The user learns why the name was refused, not only that nothing was created.
+    if (const QString trimmed = name.trimmed(); isTaken(m_configStore->profileOrder(), trimmed))
+        return refused(Key::profileNameTaken, {trimmed});
     if (!m_configStore->createProfile(name, sourceItems, m_now()))
         return refused(Key::profileCreateFailed);
     return {BerthixUI::localized(Key::profileCreated, {m_configStore->activeProfileName()}), true, true, false};
@@ -98,11 +108,9 @@ BerthixProfileOperationResult BerthixProfileCoordinator::renameProfile(const QSt
         return refused(Key::profileRenameFailed);
     if (BerthixDomain::textEquals(trimmed, name))
         return BerthixProfileOperationResult::noChange();
-    const QStringList order = m_configStore->profileOrder();
-    const bool taken = std::any_of(order.cbegin(), order.cend(), [&trimmed](const QString &existing) {
-        return BerthixDomain::textEquals(existing, trimmed);
-    });
-    if (taken || !m_configStore->renameProfile(name, trimmed))
+    if (isTaken(m_configStore->profileOrder(), trimmed))
+        return refused(Key::profileNameTaken, {trimmed});
+    if (!m_configStore->renameProfile(name, trimmed))
         return refused(Key::profileRenameFailed);
     return {BerthixUI::localized(Key::profileRenamed, {trimmed}), false, false, false};
 }

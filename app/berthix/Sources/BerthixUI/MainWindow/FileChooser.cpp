@@ -20,6 +20,8 @@ QCoro::Task<std::optional<QString>> BerthixFileChooser::choose(QWidget *window, 
     dialog->setOption(QFileDialog::DontUseNativeDialog);
     dialog->setWindowModality(Qt::WindowModal);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    if (!request.startFolder.isEmpty())
+        dialog->setDirectory(request.startFolder);
     if (request.kind == Kind::folder) {
         dialog->setFileMode(QFileDialog::Directory);
         dialog->setOption(QFileDialog::ShowDirsOnly);

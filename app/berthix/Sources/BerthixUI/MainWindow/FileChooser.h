@@ -24,6 +24,8 @@ struct Request
     Kind kind = Kind::file;
     // Name filters of the files that may be chosen; none allows every file.
     QStringList nameFilters;
+    // The folder the dialog opens in; empty leaves it to the dialog, which opens in the process's working folder.
+    QString startFolder = {};
 };
 
 // The absolute path chosen; none when the dialog was cancelled, the window is gone or not shown.

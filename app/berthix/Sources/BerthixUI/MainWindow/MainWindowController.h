@@ -35,6 +35,7 @@ class QVariant;
 class QMenu;
 class QWidget;
 class QZButton;
+struct QZAsyncTextPromptContent;
 class QZCheckboxView;
 class QZIconButton;
 class QZInlineStatusBanner;
@@ -159,6 +160,11 @@ private:
     void startDeleteProfile(std::optional<QString> name);
     void startChooseCustomIcon(QString bundleID);
     void startResolution(bool closesAfterwards);
+    // Why `typed` cannot name a profile (another one has it), else none; `renamed` may keep its own name.
+    std::optional<QString> takenNameRefusal(const QString &typed, const std::optional<QString> &renamed) const;
+    static QCoro::Task<std::optional<QString>> askProfileName(QPointer<BerthixMainWindowController> self,
+                                                             QZAsyncTextPromptContent content,
+                                                             std::optional<QString> renamed);
     static QCoro::Task<void> createProfileFlow(QPointer<BerthixMainWindowController> self);
     static QCoro::Task<void> renameProfileFlow(QPointer<BerthixMainWindowController> self, std::optional<QString> name);
     static QCoro::Task<void> deleteProfileFlow(QPointer<BerthixMainWindowController> self, std::optional<QString> name);

@@ -18,6 +18,7 @@
 
 #include <PlatformAsync/TaskHandle.h>
 
+#include <BerthixDomain/CanonicalText.h>
 #include <BerthixUI/Localization/BerthixL10n.h>
 #include <BerthixUI/Localization/DomainPresentation.h>
 
@@ -327,6 +328,40 @@ void BerthixMainWindowController::startResolution(bool closesAfterwards)
     start([self, closesAfterwards] { return resolutionFlow(self, closesAfterwards); });
 }
 
+std::optional<QString> BerthixMainWindowController::takenNameRefusal(const QString &typed,
+                                                                     const std::optional<QString> &renamed) const
+{
+    const QString trimmed = typed.trimmed();
+    if (renamed && BerthixDomain::textEquals(trimmed, *renamed))
+        return std::nullopt;
+    for (const QString &profile : m_lastProfiles) {
+        if (BerthixDomain::textEquals(profile, trimmed))
+            return BerthixL10n::format(Key::profileNameTaken, {trimmed});
+    }
+    return std::nullopt;
+}
+
+QCoro::Task<std::optional<QString>> BerthixMainWindowController::askProfileName(Self self,
+                                                                                QZAsyncTextPromptContent content,
+                                                                                std::optional<QString> renamed)
+{
+    // A taken name is refused before anything is asked of the application: the sheet comes back with the user's
+    // typing and says why, until a free name is confirmed or the sheet is cancelled.
+    for (;;) {
+        if (!self)
+            co_return std::nullopt;
+        QCoro::Task<std::optional<QString>> prompt = QZAsyncTextPrompt::present(content, self->window());
+        const std::optional<QString> typed = co_await std::move(prompt);
+        if (!self || !typed)
+            co_return std::nullopt;
+        const std::optional<QString> refusal = self->takenNameRefusal(*typed, renamed);
+        if (!refusal)
+            co_return typed;
+        content.initialValue = *typed;
+        content.message = *refusal;
+    }
+}
+
 QCoro::Task<void> BerthixMainWindowController::createProfileFlow(Self self)
 {
     if (!self)
@@ -341,8 +376,8 @@ QCoro::Task<void> BerthixMainWindowController::createProfileFlow(Self self)
         text(Key::commonCancel),
         false,
         std::nullopt};
-    QCoro::Task<std::optional<QString>> prompt = QZAsyncTextPrompt::present(std::move(content), self->window());
-    const std::optional<QString> name = co_await std::move(prompt);
+    QCoro::Task<std::optional<QString>> asking = askProfileName(self, std::move(content), std::nullopt);
+    const std::optional<QString> name = co_await std::move(asking);
     if (self && name)
         self->raise(BerthixAppIntent::createProfile(*name));
 }
@@ -361,8 +396,8 @@ QCoro::Task<void> BerthixMainWindowController::renameProfileFlow(Self self, std:
                                      text(Key::commonCancel),
                                      false,
                                      std::nullopt};
-    QCoro::Task<std::optional<QString>> prompt = QZAsyncTextPrompt::present(std::move(content), self->window());
-    const std::optional<QString> newName = co_await std::move(prompt);
+    QCoro::Task<std::optional<QString>> asking = askProfileName(self, std::move(content), current);
+    const std::optional<QString> newName = co_await std::move(asking);
     if (self && newName)
         self->raise(BerthixAppIntent::renameProfile(current, *newName));
 }
