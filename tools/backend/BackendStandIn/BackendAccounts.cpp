@@ -133,6 +133,15 @@ void BackendAccounts::remove(const QString &accountNo)
     });
 }
 
+void BackendAccounts::endSessions(const QString &accountNo)
+{
+    m_database->write(QStringLiteral("end sessions"), [&](SQLite::Database &connection) {
+        SQLite::Statement sessions(connection, "DELETE FROM sessions WHERE account_no = ?");
+        sessions.bind(1, text(accountNo));
+        sessions.exec();
+    });
+}
+
 QString BackendAccounts::openSession(const QString &accountNo)
 {
     const QString token = QString::fromLatin1(randomBytes(24).toHex());

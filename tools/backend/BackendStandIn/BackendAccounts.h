@@ -36,6 +36,8 @@ public:
     std::optional<BackendAccount> findByEmail(const QString &appID, const QString &email) const;
     // The account and all its sessions.
     void remove(const QString &accountNo);
+    // Every session of the account ends, as when it signs out everywhere; the account stays.
+    void endSessions(const QString &accountNo);
     // A new random session token for the account.
     QString openSession(const QString &accountNo);
     // A session with the given token (tests pick tokens they can recognise).

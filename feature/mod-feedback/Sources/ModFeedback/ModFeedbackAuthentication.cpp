@@ -2,6 +2,7 @@
 
 #include <ModAccountAPI/ModAccountErrors.h>
 #include <ModAccountAPI/ModAccountLoginCoordinator.h>
+#include <ModFeedback/ModFeedbackClientError.h>
 
 struct ModFeedbackAuthentication::State
 {
@@ -42,7 +43,7 @@ void ModFeedbackAuthentication::setSignInFlowHooks(SignInFlowHooks hooks)
     m_state->signInFlowHooks = std::move(hooks);
 }
 
-QCoro::Task<void> ModFeedbackAuthentication::authenticateIfNeeded() const
+QCoro::Task<bool> ModFeedbackAuthentication::authenticateIfNeeded() const
 {
     return authenticate(m_state);
 }
@@ -53,14 +54,14 @@ QCoro::Task<void> ModFeedbackAuthentication::refresh() const
 }
 
 // The state is shared with the coroutine, so what it learns is kept even when the page's operation was superseded.
-QCoro::Task<void> ModFeedbackAuthentication::authenticate(std::shared_ptr<State> state)
+QCoro::Task<bool> ModFeedbackAuthentication::authenticate(std::shared_ptr<State> state)
 {
     QCoro::Task<ModAccountState> reading = state->coordinator->currentState();
     ModAccountState current = co_await std::move(reading);
     if (current.session) {
         state->accountState = std::move(current);
         state->resolved();
-        co_return;
+        co_return false;
     }
     if (state->signInFlowHooks.opens)
         state->signInFlowHooks.opens();
@@ -72,6 +73,7 @@ QCoro::Task<void> ModFeedbackAuthentication::authenticate(std::shared_ptr<State>
     QCoro::Task<ModAccountLoginProviderAvailability> asking = state->coordinator->providerAvailability();
     state->providerAvailability = co_await std::move(asking);
     state->resolved();
+    co_return true;
 }
 
 QCoro::Task<void> ModFeedbackAuthentication::refreshing(std::shared_ptr<State> state)
@@ -106,6 +108,25 @@ bool ModFeedbackAuthentication::isSignInCancellation(std::exception_ptr failure)
         std::rethrow_exception(failure);
     } catch (const ModAccountClientError &error) {
         return error.kind() == ModAccountClientError::Kind::cancelled;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool ModFeedbackAuthentication::isSignInRequired(std::exception_ptr failure)
+{
+    const auto accountAsks = [](const ModAccountClientError &error) {
+        return error.kind() == ModAccountClientError::Kind::authenticationRequired
+               || error.kind() == ModAccountClientError::Kind::invalidProviderSession;
+    };
+    try {
+        std::rethrow_exception(failure);
+    } catch (const ModAccountClientError &error) {
+        return accountAsks(error);
+    } catch (const ModFeedbackClientError &error) {
+        if (error.kind() == ModFeedbackClientError::Kind::account)
+            return error.accountError() && accountAsks(*error.accountError());
+        return error.kind() == ModFeedbackClientError::Kind::authenticationRequired;
     } catch (...) {
         return false;
     }

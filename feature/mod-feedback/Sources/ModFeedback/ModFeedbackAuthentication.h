@@ -41,7 +41,8 @@ public:
 
     // Makes sure of a session, running the sign-in flow when there is none; the flow's failure reaches the caller
     // with nothing stored. A flow that ends without a session is not an error here: the request that follows fails.
-    QCoro::Task<void> authenticateIfNeeded() const;
+    // Answers whether the sign-in flow ran.
+    QCoro::Task<bool> authenticateIfNeeded() const;
     // Reads the account state and the provider again.
     QCoro::Task<void> refresh() const;
 
@@ -51,10 +52,12 @@ public:
 
     // Whether the failure is the user closing the sign-in without signing in, which the page does not show.
     static bool isSignInCancellation(std::exception_ptr failure);
+    // Whether the failure says the account has no session (any more): the server ended it, so its recovery dropped it.
+    static bool isSignInRequired(std::exception_ptr failure);
 
 private:
     struct State;
-    static QCoro::Task<void> authenticate(std::shared_ptr<State> state);
+    static QCoro::Task<bool> authenticate(std::shared_ptr<State> state);
     static QCoro::Task<void> refreshing(std::shared_ptr<State> state);
 
     std::shared_ptr<State> m_state;

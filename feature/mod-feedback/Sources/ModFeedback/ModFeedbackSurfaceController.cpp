@@ -99,6 +99,8 @@ void ModFeedbackSurfaceController::configureUI()
     m_composeTextArea = new QZEditableTextArea(QString(), QString(), std::nullopt, std::nullopt);
     m_composeTextArea->setObjectName(QStringLiteral("ModFeedback.ComposeText"));
     m_composeTextArea->setMinimumHeight(int(tokens.component().formControl.textAreaMinimumHeight));
+    // A tab character means nothing in a message to the support; Tab and Shift+Tab go on to the page's other controls.
+    m_composeTextArea->textView()->setTabChangesFocus(true);
     m_composeTextArea->onChange = [this](const QString &) { updateCharacterCount(); };
     m_composeCharacterLabel = secondaryLabel();
     m_composeCharacterLabel->setObjectName(QStringLiteral("ModFeedback.CharacterCount"));
@@ -323,9 +325,14 @@ void ModFeedbackSurfaceController::refreshLocalization()
         renderStatus();
 }
 
+bool ModFeedbackSurfaceController::holdsUnsentText() const
+{
+    return m_model->holdsUnsentText(m_composeTextArea->stringValue());
+}
+
 QCoro::Task<bool> ModFeedbackSurfaceController::confirmDiscardIfNeeded()
 {
-    if (!m_model->holdsUnsentText(m_composeTextArea->stringValue()))
+    if (!holdsUnsentText())
         return answered(true);
     QWidget *window = m_composeTextArea->window();
     if (!window || !window->windowHandle())

@@ -51,6 +51,8 @@ public:
     // A new configuration on a language change: every text of the page again.
     void update(const ModFeedbackWindowConfiguration &configuration);
     void refreshLocalization();
+    // Whether the compose text or a reply draft holds more than blanks.
+    bool holdsUnsentText() const;
     // The page's leave guard: true at once without unsent text, else the user's answer, which on yes empties it all.
     QCoro::Task<bool> confirmDiscardIfNeeded();
 
@@ -64,7 +66,6 @@ public:
 private:
     void configureUI();
     void updateCharacterCount();
-    void updateReplyState();
     void renderHistoryState();
     void rebuildHistoryThreads();
     QWidget *makeThreadPanel(const ModFeedbackDetail &thread, bool isSelected);
@@ -79,6 +80,7 @@ private:
     void renderAuthentication() override;
     void renderHistory() override;
     void renderDetail() override;
+    void updateReplyState() override;
     void renderStatus() override;
     void showToast(const QString &message) override;
     void clearComposeText() override;

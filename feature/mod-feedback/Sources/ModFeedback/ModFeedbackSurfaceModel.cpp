@@ -15,20 +15,30 @@ namespace {
 template<typename T>
 using Outcome = std::variant<T, std::exception_ptr>;
 
-// Submitting and replying both sign in first when there is no session; either step may fail.
+// Submitting and replying both sign in first when there is no session; either step may fail. A session the server
+// ended shows only when the request is refused, and its recovery drops it: the user then signs in as without one and
+// the request goes out once more, so that one press of the button is enough either way.
 template<typename T>
-QCoro::Task<Outcome<T>> afterSignIn(QCoro::Task<void> authenticating, std::function<QCoro::Task<T>()> request)
+QCoro::Task<Outcome<T>> afterSignIn(std::function<QCoro::Task<bool>()> authenticate,
+                                    std::function<QCoro::Task<T>()> request)
 {
     std::exception_ptr failure;
-    try {
-        co_await std::move(authenticating);
-        QCoro::Task<T> sending = request();
-        T answer = co_await std::move(sending);
-        co_return Outcome<T>(std::move(answer));
-    } catch (const ModAccountClientError &) {
-        failure = std::current_exception();
-    } catch (const ModFeedbackClientError &) {
-        failure = std::current_exception();
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        bool signedInNow = false;
+        try {
+            QCoro::Task<bool> authenticating = authenticate();
+            signedInNow = co_await std::move(authenticating);
+            QCoro::Task<T> sending = request();
+            T answer = co_await std::move(sending);
+            co_return Outcome<T>(std::move(answer));
+        } catch (const ModAccountClientError &) {
+            failure = std::current_exception();
+        } catch (const ModFeedbackClientError &) {
+            failure = std::current_exception();
+        }
+        // A sign-in that has just run is not offered again at once.
+        if (signedInNow || !ModFeedbackAuthentication::isSignInRequired(failure))
+            break;
     }
     co_return Outcome<T>(failure);
 }
@@ -151,8 +161,9 @@ void ModFeedbackSurfaceModel::editReply(const QString &text)
 {
     m_replyText = text;
     m_drafts.edit(m_selectedID, text);
+    // Rendering the conversation again would hide the field being typed in, and its focus with it.
     if (m_view)
-        m_view->renderDetail();
+        m_view->updateReplyState();
 }
 
 void ModFeedbackSurfaceModel::reply()
@@ -317,7 +328,7 @@ QCoro::Task<void> ModFeedbackSurfaceModel::signingIn(Self self, std::stop_token 
     std::shared_ptr<ModFeedbackSurfaceModel> model = self.lock();
     if (!model)
         co_return;
-    QCoro::Task<void> authenticating = model->m_authentication.authenticateIfNeeded();
+    QCoro::Task<bool> authenticating = model->m_authentication.authenticateIfNeeded();
     model.reset();
     std::exception_ptr failure;
     try {
@@ -375,12 +386,11 @@ QCoro::Task<void> ModFeedbackSurfaceModel::submitting(Self self, QString text, s
     std::shared_ptr<ModFeedbackSurfaceModel> model = self.lock();
     if (!model)
         co_return;
-    QCoro::Task<void> authenticating = model->m_authentication.authenticateIfNeeded();
     std::function<QCoro::Task<ModFeedbackCreated>()> request = [client = model->m_client, text] {
         return client->create(text, std::nullopt);
     };
     model.reset();
-    QCoro::Task<Outcome<ModFeedbackCreated>> sending = afterSignIn(std::move(authenticating), std::move(request));
+    QCoro::Task<Outcome<ModFeedbackCreated>> sending = afterSignIn(authenticator(self), std::move(request));
     const Outcome<ModFeedbackCreated> outcome = co_await std::move(sending);
     if (const auto *failure = std::get_if<std::exception_ptr>(&outcome)) {
         QCoro::Task<void> reporting = reportFailure(self, *failure);
@@ -404,12 +414,11 @@ QCoro::Task<void> ModFeedbackSurfaceModel::replying(Self self, std::int64_t id, 
     std::shared_ptr<ModFeedbackSurfaceModel> model = self.lock();
     if (!model)
         co_return;
-    QCoro::Task<void> authenticating = model->m_authentication.authenticateIfNeeded();
     std::function<QCoro::Task<ModFeedbackDetail>()> request = [client = model->m_client, id, text] {
         return client->reply(id, text);
     };
     model.reset();
-    QCoro::Task<Outcome<ModFeedbackDetail>> sending = afterSignIn(std::move(authenticating), std::move(request));
+    QCoro::Task<Outcome<ModFeedbackDetail>> sending = afterSignIn(authenticator(self), std::move(request));
     const Outcome<ModFeedbackDetail> outcome = co_await std::move(sending);
     model = self.lock();
     // A superseded reply, or one to a thread the user has left, changes nothing and shows nothing.
@@ -432,6 +441,22 @@ QCoro::Task<void> ModFeedbackSurfaceModel::replying(Self self, std::int64_t id, 
         model->m_view->renderDetail();
     }
     model->showSuccess(ModFeedbackStatusMessage::localized(Key::replySent));
+}
+
+std::function<QCoro::Task<bool>()> ModFeedbackSurfaceModel::authenticator(Self self)
+{
+    return [self] { return authenticating(self); };
+}
+
+QCoro::Task<bool> ModFeedbackSurfaceModel::authenticating(Self self)
+{
+    // Without the page no sign-in opens; the request that follows fails for want of a session and shows nowhere.
+    std::shared_ptr<ModFeedbackSurfaceModel> model = self.lock();
+    if (!model)
+        co_return false;
+    QCoro::Task<bool> authenticating = model->m_authentication.authenticateIfNeeded();
+    model.reset();
+    co_return co_await std::move(authenticating);
 }
 
 QCoro::Task<void> ModFeedbackSurfaceModel::reportFailure(Self self, std::exception_ptr failure)

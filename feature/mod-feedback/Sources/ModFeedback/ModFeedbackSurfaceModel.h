@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stop_token>
@@ -56,6 +57,9 @@ public:
         virtual void renderHistory() = 0;
         // The expanded conversation and the reply row.
         virtual void renderDetail() = 0;
+        // What follows the reply text alone (its counter, the field's placeholder, the send button), leaving the
+        // field itself as it is: the user may be typing in it.
+        virtual void updateReplyState() = 0;
         // The status banner, hidden when the model has no message.
         virtual void renderStatus() = 0;
         virtual void showToast(const QString &message) = 0;
@@ -123,6 +127,10 @@ private:
     static QCoro::Task<void> loadDetail(Self self, std::int64_t id, std::stop_token token);
     static QCoro::Task<void> submitting(Self self, QString text, std::stop_token token);
     static QCoro::Task<void> replying(Self self, std::int64_t id, QString text, std::stop_token token);
+    // Each call makes sure of a session through the model's sign-in state, while the model lives, and answers
+    // whether the sign-in flow ran.
+    static std::function<QCoro::Task<bool>()> authenticator(Self self);
+    static QCoro::Task<bool> authenticating(Self self);
     // After a failed sign-in or request: the account state is read again, and the failure shown unless the user
     // closed the sign-in.
     static QCoro::Task<void> reportFailure(Self self, std::exception_ptr failure);

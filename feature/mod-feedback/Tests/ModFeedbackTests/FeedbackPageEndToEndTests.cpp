@@ -1,5 +1,6 @@
 #include "FeedbackTestSupport.h"
 
+#include <BackendStandIn/BackendAccounts.h>
 #include <BackendStandIn/BackendEmailCodes.h>
 #include <BackendStandIn/BackendFeedback.h>
 #include <BackendStandIn/TemporaryBackend.h>
@@ -19,12 +20,16 @@
 #include <ModFeedback/ModFeedbackDefaultClient.h>
 #include <ModFeedback/ModFeedbackSurfaceController.h>
 #include <TestSupport/EventLoop.h>
+#include <TestSupport/Keyboard.h>
 #include <TestSupport/RunTask.h>
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -43,10 +48,13 @@ View *viewNamed(const QZPageStackWindowController &window, const char *name)
     return view;
 }
 
-void type(QLineEdit *line, const QString &text)
+// A person clicks into a field and types; the keys go wherever the focus is.
+void type(QWidget *field, const QString &text)
 {
-    line->setFocus();
-    QTest::keyClicks(line, text);
+    BerthixKeyboard::clickAt(field);
+    ASSERT_EQ(QApplication::focusWidget(), field)
+        << BerthixKeyboard::describe(QApplication::focusWidget()).toStdString();
+    BerthixKeyboard::typeText(text);
 }
 
 bool isShown(const QZPageStackWindowController &window, const char *name)
@@ -111,7 +119,7 @@ protected:
     {
         QLineEdit *email = viewNamed<QZTextInputView>(window, "account.login.email")->preferredFirstResponder();
         type(email, address);
-        QTest::keyClick(email, Qt::Key_Return);
+        BerthixKeyboard::pressKey(Qt::Key_Return);
         ASSERT_TRUE(runUntil([&] { return !backend.server().emailCodes().mailedCodes(address).isEmpty(); }));
         ASSERT_TRUE(runUntil([&] { return isShown(window, "account.login.code"); }));
         type(viewNamed<QZOneTimeCodeInputView>(window, "account.login.code")->backingField(),
@@ -126,7 +134,7 @@ protected:
     {
         QLineEdit *email = viewNamed<QZTextInputView>(window, "account.login.email")->preferredFirstResponder();
         type(email, address);
-        QTest::keyClick(email, Qt::Key_Return);
+        BerthixKeyboard::pressKey(Qt::Key_Return);
         ASSERT_TRUE(runUntil([&] { return isShown(window, "account.login.password"); }));
         type(viewNamed<QZTextInputView>(window, "account.login.password")->preferredFirstResponder(), password);
         QTest::mouseClick(viewNamed<QZBusyButton>(window, "account.login.primary"), Qt::LeftButton);
@@ -134,12 +142,48 @@ protected:
 
     void compose(const QString &text)
     {
-        QTest::keyClicks(viewNamed<QZEditableTextArea>(window, "ModFeedback.ComposeText")->textView(), text);
+        type(viewNamed<QZEditableTextArea>(window, "ModFeedback.ComposeText")->textView(), text);
     }
 
     QString composeText() const
     {
         return viewNamed<QZEditableTextArea>(window, "ModFeedback.ComposeText")->stringValue();
+    }
+
+    // A new user's first feedback: sent signed out, the sign-up on the window, and the thread open and answerable.
+    std::int64_t signUpWithAThread()
+    {
+        EXPECT_TRUE(runUntil([&] { return settled(); }));
+        compose(QStringLiteral("The Dock forgets my spacers"));
+        BerthixKeyboard::clickAt(viewNamed<QZButton>(window, "ModFeedback.Submit"));
+        EXPECT_TRUE(runUntil([&] { return onLoginPage() && isShown(window, "account.login.email"); }));
+        registerOnLoginPage(grace);
+        EXPECT_TRUE(
+            runUntil([&] { return onFeedbackPage() && settled() && controller->model()->isDetailAuthoritative(); }));
+        return controller->model()->selectedID().value_or(0);
+    }
+
+    // A reply that needs a sign-in: one press of the button opens it on the window, with no banner over the page.
+    void replySigningIn(const QString &text)
+    {
+        type(viewNamed<QZTextInputView>(window, "ModFeedback.ReplyField")->textField(), text);
+        BerthixKeyboard::clickAt(viewNamed<QZButton>(window, "ModFeedback.Reply"));
+        ASSERT_TRUE(runUntil([&] { return onLoginPage() && isShown(window, "account.login.email"); }));
+        expectLoginPageUsable();
+        signInOnLoginPage(grace);
+        ASSERT_TRUE(runUntil([&] { return onFeedbackPage() && settled(); }));
+    }
+
+    QStringList replies(const QString &accountNo, std::int64_t thread)
+    {
+        QStringList contents;
+        const std::optional<BackendStandIn::BackendFeedbackThread> stored =
+            backend.server().feedback().thread(accountNo, thread);
+        if (stored) {
+            for (const BackendStandIn::BackendFeedbackMessage &message : stored->messages)
+                contents << message.content;
+        }
+        return contents;
     }
 
     int feedbackCreates()
@@ -249,32 +293,70 @@ TEST_F(FeedbackPageEndToEnd, ClosingTheSignInStartedBySendingSendsNothingAndKeep
 // goes out once, to the thread the user was answering.
 TEST_F(FeedbackPageEndToEnd, ReplyingAfterTheSessionWentSignsInOnTheWindowAndRepliesOnce)
 {
-    ASSERT_TRUE(runUntil([&] { return settled(); }));
-    compose(QStringLiteral("The Dock forgets my spacers"));
-    QTest::mouseClick(viewNamed<QZButton>(window, "ModFeedback.Submit"), Qt::LeftButton);
-    ASSERT_TRUE(runUntil([&] { return onLoginPage() && isShown(window, "account.login.email"); }));
-    registerOnLoginPage(grace);
-    ASSERT_TRUE(
-        runUntil([&] { return onFeedbackPage() && settled() && controller->model()->isDetailAuthoritative(); }));
+    const std::int64_t thread = signUpWithAThread();
     const QString accountNo = session()->accountNo;
-    const std::int64_t thread = backend.server().feedback().threads(accountNo).first().id;
     runTask(services().accountClient->logout());
     ASSERT_FALSE(session().has_value());
 
-    type(viewNamed<QZTextInputView>(window, "ModFeedback.ReplyField")->textField(), QStringLiteral("Still there"));
-    QTest::mouseClick(viewNamed<QZButton>(window, "ModFeedback.Reply"), Qt::LeftButton);
-    ASSERT_TRUE(runUntil([&] { return onLoginPage() && isShown(window, "account.login.email"); }));
-    expectLoginPageUsable();
-    signInOnLoginPage(grace);
-    ASSERT_TRUE(runUntil([&] { return onFeedbackPage() && settled(); }));
-    const std::optional<BackendStandIn::BackendFeedbackThread> replied =
-        backend.server().feedback().thread(accountNo, thread);
-    ASSERT_TRUE(replied.has_value());
-    QStringList contents;
-    for (const BackendStandIn::BackendFeedbackMessage &message : replied->messages)
-        contents << message.content;
-    EXPECT_EQ(contents.count(QStringLiteral("Still there")), 1) << contents.join(u'|').toStdString();
+    replySigningIn(QStringLiteral("Still there"));
+    EXPECT_EQ(replies(accountNo, thread).count(QStringLiteral("Still there")), 1)
+        << replies(accountNo, thread).join(u'|').toStdString();
     EXPECT_FALSE(isShown(window, "ModFeedback.Status"));
+}
+
+// The server may end the session while the page still holds it (signed out everywhere); the refused reply then opens
+// the sign-in at the first press, as a signed-out reply does, instead of a banner asking to sign in.
+TEST_F(FeedbackPageEndToEnd, AReplyWhoseSessionTheServerEndedSignsInAtTheFirstPress)
+{
+    const std::int64_t thread = signUpWithAThread();
+    const QString accountNo = session()->accountNo;
+    backend.server().accounts().endSessions(accountNo);
+
+    replySigningIn(QStringLiteral("Still there"));
+    EXPECT_EQ(replies(accountNo, thread).count(QStringLiteral("Still there")), 1)
+        << replies(accountNo, thread).join(u'|').toStdString();
+    EXPECT_FALSE(isShown(window, "ModFeedback.Status"));
+    EXPECT_FALSE(isShown(window, "ModFeedback.HistoryAuthentication"));
+}
+
+// Typing in the reply field changes its counter and its button, never the row the field stands in: the focus stays,
+// and every key lands in the field.
+TEST_F(FeedbackPageEndToEnd, AReplyIsTypedWithTheFocusStayingInTheField)
+{
+    signUpWithAThread();
+    auto *reply = viewNamed<QZTextInputView>(window, "ModFeedback.ReplyField");
+    type(reply->textField(), QStringLiteral("hello world"));
+    EXPECT_EQ(reply->stringValue(), QStringLiteral("hello world"));
+    EXPECT_EQ(QApplication::focusWidget(), reply->textField());
+    EXPECT_TRUE(viewNamed<QZButton>(window, "ModFeedback.Reply")->isEnabled());
+    EXPECT_FALSE(isShown(window, "QZAsyncDialog")) << "no key reached the window";
+}
+
+// Tab in the message and in the reply goes on to the next control and Shift+Tab comes back; neither types a tab.
+TEST_F(FeedbackPageEndToEnd, TabAndShiftTabLeaveTheMessageAndTheReplyWithoutTypingATab)
+{
+    signUpWithAThread();
+    auto *composeView = viewNamed<QZEditableTextArea>(window, "ModFeedback.ComposeText")->textView();
+    auto *replyField = viewNamed<QZTextInputView>(window, "ModFeedback.ReplyField")->textField();
+    const struct
+    {
+        const char *name;
+        QWidget *field;
+        std::function<QString()> text;
+    } rows[] = {
+        {"message", composeView, [&] { return composeText(); }},
+        {"reply", replyField,
+         [&] { return viewNamed<QZTextInputView>(window, "ModFeedback.ReplyField")->stringValue(); }},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        type(row.field, QStringLiteral("Spacers"));
+        QWidget *next = BerthixKeyboard::pressKey(Qt::Key_Tab);
+        EXPECT_NE(next, row.field) << BerthixKeyboard::describe(next).toStdString();
+        EXPECT_NE(next, nullptr);
+        EXPECT_EQ(BerthixKeyboard::pressKey(Qt::Key_Tab, Qt::ShiftModifier), row.field);
+        EXPECT_EQ(row.text(), QStringLiteral("Spacers"));
+    }
 }
 
 } // namespace

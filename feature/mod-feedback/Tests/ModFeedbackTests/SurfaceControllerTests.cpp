@@ -19,8 +19,10 @@
 #include <ModFeedback/ModFeedbackSurfaceController.h>
 #include <PlatformAsync/ManualClock.h>
 #include <TestSupport/EventLoop.h>
+#include <TestSupport/Keyboard.h>
 #include <TestSupport/RunTask.h>
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QTest>
 #include <QVBoxLayout>
@@ -40,6 +42,15 @@ View *viewNamed(QWidget *root, const char *name)
     auto *view = dynamic_cast<View *>(root->findChild<QWidget *>(QString::fromLatin1(name)));
     EXPECT_NE(view, nullptr) << name;
     return view;
+}
+
+// A person clicks into a field and types; the keys go wherever the focus is.
+void type(QWidget *field, const QString &text)
+{
+    BerthixKeyboard::clickAt(field);
+    ASSERT_EQ(QApplication::focusWidget(), field)
+        << BerthixKeyboard::describe(QApplication::focusWidget()).toStdString();
+    BerthixKeyboard::typeText(text);
 }
 
 class SurfaceControllerTest : public ::testing::Test
@@ -148,7 +159,7 @@ TEST_F(SurfaceControllerTest, ASubmittedThreadIsExpandedAndTakesAReply)
     ASSERT_TRUE(settle());
     EXPECT_EQ(shown("ModFeedback.ThreadPanel"), 0);
 
-    QTest::keyClicks(compose()->textView(), QStringLiteral("Spacers stay"));
+    type(compose()->textView(), QStringLiteral("Spacers stay"));
     EXPECT_EQ(counter("ModFeedback.CharacterCount"), QStringLiteral("12 / 2000"));
     QTest::mouseClick(button("ModFeedback.Submit"), Qt::LeftButton);
     ASSERT_TRUE(settle());
@@ -161,7 +172,7 @@ TEST_F(SurfaceControllerTest, ASubmittedThreadIsExpandedAndTakesAReply)
                                                        QStringLiteral("Which spacers?")));
     auto *reply = viewNamed<QZTextInputView>(pageView(), "ModFeedback.ReplyField");
     EXPECT_FALSE(button("ModFeedback.Reply")->isEnabled());
-    QTest::keyClicks(reply->textField(), QStringLiteral("The small ones"));
+    type(reply->textField(), QStringLiteral("The small ones"));
     EXPECT_EQ(counter("ModFeedback.ReplyCharacterCount"), QStringLiteral("14 / 1000"));
     QTest::mouseClick(button("ModFeedback.Reply"), Qt::LeftButton);
     ASSERT_TRUE(settle());
@@ -193,7 +204,7 @@ TEST_F(SurfaceControllerTest, ALanguageChangeDuringASubmitKeepsTheOverlayAndItsT
 {
     page->onAppear()();
     ASSERT_TRUE(settle());
-    QTest::keyClicks(compose()->textView(), QStringLiteral("Spacers stay"));
+    type(compose()->textView(), QStringLiteral("Spacers stay"));
     QTest::mouseClick(button("ModFeedback.Submit"), Qt::LeftButton);
     ASSERT_NE(overlay(), nullptr);
 

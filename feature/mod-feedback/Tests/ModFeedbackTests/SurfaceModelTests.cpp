@@ -33,6 +33,7 @@ public:
     void renderAuthentication() override {}
     void renderHistory() override {}
     void renderDetail() override {}
+    void updateReplyState() override {}
     void renderStatus() override {}
     void showToast(const QString &message) override { toasts.push_back(message); }
     void clearComposeText() override { ++composeClears; }

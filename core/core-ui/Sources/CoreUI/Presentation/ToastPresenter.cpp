@@ -47,6 +47,8 @@ QZToastView::QZToastView(const QZToastContent &content, QWidget *parent)
     , m_opacityEffect(new QGraphicsOpacityEffect(this))
 {
     setGraphicsEffect(m_opacityEffect);
+    // A toast only tells; a click where it floats reaches the control beneath it (a field the user goes on typing in).
+    setAttribute(Qt::WA_TransparentForMouseEvents);
     const QZComponentTokens::Toast toast = toastTokens();
     setObjectName(QStringLiteral("QZToastView"));
     QZAccessibility::setRole(this, QAccessible::Grouping);
