@@ -22,6 +22,7 @@
 #include <PlatformAsync/ManualClock.h>
 
 #include <TestSupport/EventLoop.h>
+#include <TestSupport/Keyboard.h>
 
 #include <gtest/gtest.h>
 
@@ -111,18 +112,23 @@ protected:
         turns();
         return pending;
     }
+    // As a person: a click into the field, everything in it selected, the text typed over it.
     void type(const char *name, const QString &text)
     {
         QLineEdit *line = field(name)->preferredFirstResponder();
-        line->setFocus();
-        line->selectAll();
-        QTest::keyClicks(line, text);
+        BerthixKeyboard::clickAt(line);
+        ASSERT_EQ(QApplication::focusWidget(), line)
+            << BerthixKeyboard::describe(QApplication::focusWidget()).toStdString();
+        BerthixKeyboard::pressKey(Qt::Key_A, Qt::ControlModifier);
+        BerthixKeyboard::typeText(text);
     }
     void typeCode(const QString &code)
     {
-        QLineEdit *line = codeField()->backingField();
-        line->setFocus();
-        QTest::keyClicks(line, code);
+        // The invisible field over the boxes takes the click on them.
+        BerthixKeyboard::clickAt(codeField()->backingField());
+        ASSERT_EQ(QApplication::focusWidget(), codeField()->backingField())
+            << BerthixKeyboard::describe(QApplication::focusWidget()).toStdString();
+        BerthixKeyboard::typeText(code);
     }
     bool leaves(Reason reason)
     {
@@ -163,7 +169,7 @@ TEST_F(EmailLoginPageTest, TheEmailPageAnswersOnceWithTheNormalisedAddress)
     type("account.login.email", QStringLiteral("ada@example"));
     EXPECT_FALSE(primary()->isEnabled());
     EXPECT_FALSE(field("account.login.email")->inputState().isError());
-    QTest::keyClick(field("account.login.email")->preferredFirstResponder(), Qt::Key_Return);
+    BerthixKeyboard::pressKey(Qt::Key_Return);
     EXPECT_EQ(field("account.login.email")->inputState(),
               QZInputState::error(ModAccountL10n::resolve(Key::errorInvalidEmail)));
     EXPECT_TRUE(answer.answers().isEmpty());
@@ -171,9 +177,8 @@ TEST_F(EmailLoginPageTest, TheEmailPageAnswersOnceWithTheNormalisedAddress)
     type("account.login.email", QStringLiteral("  ADA@Example.com "));
     EXPECT_FALSE(field("account.login.email")->inputState().isError());
     EXPECT_TRUE(primary()->isEnabled());
-    QLineEdit *line = field("account.login.email")->preferredFirstResponder();
-    QTest::keyClick(line, Qt::Key_Return);
-    QTest::keyClick(line, Qt::Key_Return);
+    BerthixKeyboard::pressKey(Qt::Key_Return);
+    BerthixKeyboard::pressKey(Qt::Key_Return);
     QTest::mouseClick(primary(), Qt::LeftButton);
 
     EXPECT_EQ(answer.answers(), QList<Result>{Result{Result::ContinueEmail{ada}}});
@@ -198,7 +203,7 @@ TEST_F(EmailLoginPageTest, ThePasswordPageShowsTheRememberedPasswordAndTheServer
 
     type("account.login.password", QStringLiteral("abcde"));
     EXPECT_FALSE(primary()->isEnabled());
-    QTest::keyClick(field("account.login.password")->preferredFirstResponder(), Qt::Key_Return);
+    BerthixKeyboard::pressKey(Qt::Key_Return);
     EXPECT_TRUE(field("account.login.password")->inputState().isError());
     EXPECT_TRUE(first.answers().isEmpty());
 
@@ -239,6 +244,22 @@ TEST_F(EmailLoginPageTest, CodeFieldsAreKeptForTheSameDeliveryAndClearedForANewO
     EXPECT_EQ(field("account.login.password")->stringValue(), QString());
     EXPECT_EQ(field("account.login.password")->inputState(), QZInputState::normal());
     EXPECT_EQ(window.topPage()->title(), ModAccountL10n::resolve(Key::titleResetPassword));
+}
+
+// Tab from the new password goes on to its confirmation: the reveal button beside it is no stop, so what the user
+// types next is the confirmation.
+TEST_F(EmailLoginPageTest, TabFromTheNewPasswordGoesOnToItsConfirmation)
+{
+    PendingAnswer answer = ask(registration(1));
+    typeCode(QStringLiteral("123456"));
+    type("account.login.password", password);
+    QWidget *next = BerthixKeyboard::pressKey(Qt::Key_Tab);
+    EXPECT_EQ(next, field("account.login.confirmPassword")->preferredFirstResponder())
+        << BerthixKeyboard::describe(next).toStdString();
+    BerthixKeyboard::typeText(password);
+    EXPECT_EQ(field("account.login.confirmPassword")->stringValue(), password);
+    EXPECT_EQ(field("account.login.password")->stringValue(), password);
+    EXPECT_TRUE(primary()->isEnabled());
 }
 
 TEST_F(EmailLoginPageTest, TheResendCountdownTicksOnTheClockAndStopsWithTheEmailPage)

@@ -70,6 +70,9 @@ QZTextInputView::QZTextInputView(const QString &title, const QString &value, con
         m_revealButton = new QZIconButton(QZSymbolName(u"eye"), QZUIL10n::resolve(QZUIL10n::Key::showPassword),
                                           QZButtonRole::tertiary, QZIconButtonSize::compact, QZIconButtonChrome::plain);
         m_revealButton->setObjectName(QStringLiteral("QZTextInputView.RevealButton"));
+        // As a password manager's eye: a click away, never a Tab stop between a password and its confirmation, where
+        // the keys typed next would press it instead of reaching the next field.
+        m_revealButton->setFocusPolicy(Qt::NoFocus);
         content = new QWidget;
         auto *row = new QHBoxLayout(content);
         row->setContentsMargins(0, 0, 0, 0);
