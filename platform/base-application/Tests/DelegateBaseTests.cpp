@@ -33,6 +33,11 @@ public:
         calls.append(QStringLiteral("reopen"));
         return true;
     }
+    QCoro::Task<bool> confirmUserTermination() override
+    {
+        calls.append(QStringLiteral("confirm"));
+        co_return userConfirms;
+    }
     QCoro::Task<bool> prepareForTermination() override
     {
         calls.append(QStringLiteral("prepare"));
@@ -47,6 +52,7 @@ public:
 
     QStringList calls;
     bool mayTerminate = true;
+    bool userConfirms = true;
     PlatformAsync::SharedResult<void> startup;
 };
 
@@ -88,21 +94,25 @@ QStringList steps(std::initializer_list<const char *> names)
 
 const QStringList launch = steps({"menu", "bootstrap", "bootstrap finished", "startup hook"});
 
+void applicationQuit(QZApplicationDelegateBase &)
+{
+    QEvent quit(QEvent::Quit);
+    QCoreApplication::sendEvent(QCoreApplication::instance(), &quit);
+}
+
+// Only the application's own quit, which the user asked for, is put to the user first; a signal has nobody to ask.
 TEST(ApplicationDelegateBaseTest, EveryKindOfQuitRequestTakesTheSameRoadInOrder)
 {
     const struct
     {
         const char *name;
         std::function<void(QZApplicationDelegateBase &)> request;
+        QStringList first;
     } cases[] = {
-        {"direct request", [](QZApplicationDelegateBase &delegate) { delegate.requestTermination(); }},
-        {"application quit",
-         [](QZApplicationDelegateBase &) {
-             QEvent quit(QEvent::Quit);
-             QCoreApplication::sendEvent(QCoreApplication::instance(), &quit);
-         }},
-        {"SIGTERM", [](QZApplicationDelegateBase &) { std::raise(SIGTERM); }},
-        {"SIGINT", [](QZApplicationDelegateBase &) { std::raise(SIGINT); }},
+        {"direct request", [](QZApplicationDelegateBase &delegate) { delegate.requestTermination(); }, {}},
+        {"application quit", applicationQuit, steps({"confirm"})},
+        {"SIGTERM", [](QZApplicationDelegateBase &) { std::raise(SIGTERM); }, {}},
+        {"SIGINT", [](QZApplicationDelegateBase &) { std::raise(SIGINT); }, {}},
     };
     for (const auto &c : cases) {
         Fixture fixture;
@@ -111,7 +121,8 @@ TEST(ApplicationDelegateBaseTest, EveryKindOfQuitRequestTakesTheSameRoadInOrder)
         c.request(*fixture.delegate);
         ASSERT_TRUE(BerthixTesting::runUntil([&] { return fixture.exits > 0; })) << c.name;
         QCoreApplication::processEvents();
-        EXPECT_EQ(fixture.host.calls, launch + steps({"prepare", "cancel", "stop", "flush", "clean-up", "exit"}))
+        EXPECT_EQ(fixture.host.calls,
+                  launch + c.first + steps({"prepare", "cancel", "stop", "flush", "clean-up", "exit"}))
             << c.name;
         EXPECT_EQ(fixture.exits, 1) << c.name;
     }
@@ -130,6 +141,21 @@ TEST(ApplicationDelegateBaseTest, AQuitHeldByTheHostLeavesTheApplicationRunningA
     ASSERT_TRUE(BerthixTesting::runUntil([&] { return fixture.exits == 1; }));
     EXPECT_EQ(fixture.host.calls,
               launch + steps({"prepare", "prepare", "cancel", "stop", "flush", "clean-up", "exit"}));
+}
+
+// The user taking their quit back (rather than lose unsent text) ends it before the host prepares anything.
+TEST(ApplicationDelegateBaseTest, AQuitTheUserTakesBackLeavesTheApplicationAsItWas)
+{
+    Fixture fixture;
+    fixture.host.userConfirms = false;
+    applicationQuit(*fixture.delegate);
+    ASSERT_TRUE(BerthixTesting::runUntil([&] { return !fixture.delegate->isTerminating(); }));
+    EXPECT_EQ(fixture.host.calls, launch + steps({"confirm"}));
+
+    std::raise(SIGTERM);
+    ASSERT_TRUE(BerthixTesting::runUntil([&] { return fixture.exits == 1; }));
+    EXPECT_EQ(fixture.host.calls,
+              launch + steps({"confirm", "prepare", "cancel", "stop", "flush", "clean-up", "exit"}));
 }
 
 // A signal has nobody to answer a held quit: what the host could not put back is its to log, and the process ends.

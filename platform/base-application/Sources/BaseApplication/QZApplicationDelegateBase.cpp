@@ -87,16 +87,21 @@ void QZApplicationDelegateBase::requestUnattendedTermination()
 
 void QZApplicationDelegateBase::requestTermination()
 {
+    startTermination(false);
+}
+
+void QZApplicationDelegateBase::startTermination(bool userAsked)
+{
     if (m_termination)
         return;
     QPointer<QZApplicationDelegateBase> self(this);
-    m_termination = PlatformAsync::spawn([self](std::stop_token token) -> QCoro::Task<void> {
+    m_termination = PlatformAsync::spawn([self, userAsked](std::stop_token token) -> QCoro::Task<void> {
         if (self)
-            co_await self->terminate(std::move(token));
+            co_await self->terminate(std::move(token), userAsked);
     });
 }
 
-QCoro::Task<void> QZApplicationDelegateBase::terminate(std::stop_token token)
+QCoro::Task<void> QZApplicationDelegateBase::terminate(std::stop_token token, bool userAsked)
 {
     QPointer<QZApplicationDelegateBase> self(this);
     if (m_startup) {
@@ -108,6 +113,15 @@ QCoro::Task<void> QZApplicationDelegateBase::terminate(std::stop_token token)
     }
     if (!self || token.stop_requested())
         co_return;
+    if (userAsked) {
+        const bool goesOn = co_await m_host.confirmUserTermination();
+        if (!self || token.stop_requested())
+            co_return;
+        if (!goesOn) {
+            m_termination.reset();
+            co_return;
+        }
+    }
     bool mayTerminate = true;
     if (m_unattended) {
         QCoro::Task<void> preparing = m_host.prepareForUnattendedTermination();
@@ -137,8 +151,9 @@ QCoro::Task<void> QZApplicationDelegateBase::terminate(std::stop_token token)
 
 bool QZApplicationDelegateBase::eventFilter(QObject *watched, QEvent *event)
 {
+    // Every quit command of the application ends in the application object's quit.
     if (event->type() == QEvent::Quit && watched == QCoreApplication::instance()) {
-        requestTermination();
+        startTermination(true);
         return true;
     }
     return QObject::eventFilter(watched, event);

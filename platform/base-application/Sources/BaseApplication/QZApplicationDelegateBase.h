@@ -45,6 +45,7 @@ public:
     // A quit nobody can answer (a termination signal, the session's end): the host tries once what must happen before
     // the process ends, and the process ends whatever came of it.
     void requestUnattendedTermination();
+    // A quit without a user to ask (a signal, the session's end, the host's own).
     void requestTermination();
 
     bool isTerminating() const { return m_termination.has_value(); }
@@ -55,7 +56,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    QCoro::Task<void> terminate(std::stop_token token);
+    void startTermination(bool userAsked);
+    QCoro::Task<void> terminate(std::stop_token token, bool userAsked);
     void applicationStateChanged(Qt::ApplicationState state);
 
     QZApplicationHost &m_host;

@@ -31,6 +31,10 @@ public:
     virtual void applicationDidBecomeActive() = 0;
     virtual void applicationDidResignActive() = 0;
     virtual bool applicationShouldHandleReopen(const QZApplicationReopenContext &context) = 0;
+    // Before a quit the user asked for in the application (its quit commands), never before a signal's or the
+    // session's end, which have nobody to answer: true when the quit may go on, false when the user took it back (for
+    // instance rather than lose text they have not sent).
+    virtual QCoro::Task<bool> confirmUserTermination() { co_return true; }
     // True when the application may terminate now; false holds the quit.
     virtual QCoro::Task<bool> prepareForTermination() = 0;
     // Before a quit nobody can answer (a termination signal, the session's end): what must happen before the process

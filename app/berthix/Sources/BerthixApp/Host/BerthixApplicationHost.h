@@ -76,6 +76,7 @@ public:
     void applicationDidBecomeActive() override;
     void applicationDidResignActive() override;
     bool applicationShouldHandleReopen(const QZApplicationReopenContext &context) override;
+    QCoro::Task<bool> confirmUserTermination() override;
     QCoro::Task<bool> prepareForTermination() override;
     QCoro::Task<void> prepareForUnattendedTermination() override;
     void cancelPendingOperations() override;

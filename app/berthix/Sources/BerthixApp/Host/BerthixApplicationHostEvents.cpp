@@ -4,6 +4,7 @@
 #include <ModAbout/ModAboutSurfaceController.h>
 #include <ModFeedback/ModFeedbackSurfaceController.h>
 #include <ModFeedback/ModFeedbackWindowConfiguration.h>
+#include <ModSupport/ModSupportPresenter.h>
 #include <ModSupport/ModSupportSection.h>
 #include <ModUpdateAPI/ModUpdateChecking.h>
 #include <ModUser/ModUserAccountSurfaceController.h>
@@ -61,6 +62,18 @@ bool BerthixApplicationHost::applicationShouldHandleReopen(const QZApplicationRe
     if (m_lifecycle)
         m_lifecycle->reopen();
     return true;
+}
+
+// Unsent feedback or reply text is asked about as leaving the feedback page does, on the support window brought
+// forward.
+QCoro::Task<bool> BerthixApplicationHost::confirmUserTermination()
+{
+    if (!m_feedbackSurfaceController || !m_feedbackSurfaceController->holdsUnsentText())
+        co_return true;
+    if (m_supportPresenter)
+        m_supportPresenter->pageStack().focus();
+    QCoro::Task<bool> asking = m_feedbackSurfaceController->confirmDiscardIfNeeded();
+    co_return co_await std::move(asking);
 }
 
 QCoro::Task<bool> BerthixApplicationHost::prepareForTermination()
