@@ -127,9 +127,9 @@ QCoro::Task<QStringList> scanFolders()
                           QStringLiteral("/Users/ada/Applications")};
 }
 
-QCoro::Task<void> ignorePath(QString)
+QCoro::Task<BerthixStatus> ignorePath(QString)
 {
-    co_return;
+    co_return BerthixStatus();
 }
 
 class ScanPathsScene final : public QWidget
@@ -150,7 +150,8 @@ public:
     }
 
 private:
-    BerthixScanPathsSurfaceController m_controller{scanFolders, ignorePath, ignorePath};
+    BerthixScanPathsSurfaceController m_controller{scanFolders, ignorePath, ignorePath,
+                                                   [](const QString &) { return true; }, QString()};
     QZPageStackWindowController m_window{QStringLiteral("berthix.scan-paths"), QStringLiteral("Scan Folders"),
                                          [] { return true; }};
 };
