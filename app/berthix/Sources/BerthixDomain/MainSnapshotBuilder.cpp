@@ -23,6 +23,15 @@ QList<BerthixDockApp> searched(const QList<BerthixDockApp> &apps, const Localize
     return found;
 }
 
+// Before the Dock has been read after the start's sync (or any sync) it shows what it showed before: at a start the
+// user's own Dock, kept for the restore, which the profile named above the strip does not hold. The profile is the
+// true picture until then.
+bool dockReadShowsTheProfile(const BerthixDockSyncState &state)
+{
+    return !std::holds_alternative<BerthixDockSyncState::Preparing>(state.value())
+           && !std::holds_alternative<BerthixDockSyncState::Applying>(state.value());
+}
+
 } // namespace
 
 QList<BerthixDockApp> BerthixAppState::resolvedRunningApps(const BerthixDockGroupState &group,
@@ -63,13 +72,14 @@ BerthixMainSnapshot BerthixAppState::makeSnapshot(const std::optional<BerthixSta
     const QList<BerthixDockLayoutItem> shownItems = BerthixDockTargetLayout::applyingGlobalIcons(
         editing ? session->draftItems() : group.configuredItems(), group.globalIcons());
 
-    // The draft while editing; else the Dock as last read whenever one has been read, else the active profile.
+    // The draft while editing; else the Dock as last read once it shows what the profile's sync wrote, else the
+    // active profile.
     BerthixDockPreviewComposition composition;
     if (editing) {
         composition = BerthixDockTargetLayout::previewComposition(
             shownItems, group.hideNonRunning(), resolvedRunningApps(group, shownItems, m_runningApps),
             resolvedRunningApps(group, shownItems, session->baselineRunningApps()), group.globalIcons(), session);
-    } else if (m_observedDockItems.isEmpty()) {
+    } else if (m_observedDockItems.isEmpty() || !dockReadShowsTheProfile(m_dockSyncState)) {
         const QList<BerthixDockApp> running = resolvedRunningApps(group, group.configuredItems(), m_runningApps);
         composition = BerthixDockTargetLayout::previewComposition(group.configuredItems(), group.hideNonRunning(),
                                                                   running, running, group.globalIcons(), std::nullopt);

@@ -62,6 +62,7 @@ TEST_F(MainSnapshotBuilder, AReadDockIsShownAsReadWhileTheProfileStillGivesTheAp
 {
     BerthixAppState::RuntimeValues values;
     values.observedDockItems = {tile(u"A"_s), spacer(), tile(u"Z"_s)};
+    values.dockSyncState = BerthixDockSyncState::applied(true);
     const BerthixAppState state =
         BerthixAppState::withRunningApps(hidingConfig(), {app(u"A"_s)}, {app(u"T"_s)}, values);
     const BerthixMainSnapshot snapshot = state.makeSnapshot(std::nullopt);
@@ -76,6 +77,39 @@ TEST_F(MainSnapshotBuilder, AReadDockIsShownAsReadWhileTheProfileStillGivesTheAp
     EXPECT_EQ(bundleIDs(snapshot.configuredApps), (QStringList{u"A"_s, u"B"_s}));
     EXPECT_EQ(titles(snapshot.savedConfiguredItems), (QStringList{u"A"_s, u"B"_s, u"spacer"_s}));
     EXPECT_TRUE(snapshot.hiddenDockItems.isEmpty());
+}
+
+TEST_F(MainSnapshotBuilder, TheDockReadBeforeASyncEndsIsNotShownUnderTheProfile)
+{
+    // At a start the first read is the user's own Dock, kept for the restore: until the Dock has been read after the
+    // sync, the strip shows the profile whose name is above it.
+    struct Case
+    {
+        const char *label;
+        BerthixDockSyncState state;
+        bool showsTheRead;
+    };
+    const Case table[] = {
+        {"preparing", BerthixDockSyncState::preparing(), false},
+        {"applying", BerthixDockSyncState::applying(), false},
+        {"applied", BerthixDockSyncState::applied(false), true},
+        {"failed", BerthixDockSyncState::failed(BerthixStatus::localized(u"coordinator.sync_failed"_s)), true},
+        {"needs configuration", BerthixDockSyncState::needsConfiguration(), true},
+        {"restoring", BerthixDockSyncState::restoring(), true},
+    };
+    for (const Case &row : table) {
+        SCOPED_TRACE(row.label);
+        BerthixAppState::RuntimeValues values;
+        values.observedDockItems = {tile(u"Own"_s)};
+        values.dockSyncState = row.state;
+        const BerthixMainSnapshot snapshot =
+            BerthixAppState::withRunningApps(hidingConfig(), {}, {app(u"A"_s), app(u"B"_s)}, values)
+                .makeSnapshot(std::nullopt);
+        EXPECT_EQ(titles(snapshot.configuredItems),
+                  row.showsTheRead ? QStringList{u"Own"_s} : (QStringList{u"A"_s, u"B"_s, u"spacer"_s}));
+        EXPECT_EQ(snapshot.dockPreviewItems.constFirst().ownership.kind(),
+                  row.showsTheRead ? Ownership::Kind::observedSystem : Ownership::Kind::profile);
+    }
 }
 
 TEST_F(MainSnapshotBuilder, WhileEditingTheStripShowsTheDraftAgainstTheBaselines)
