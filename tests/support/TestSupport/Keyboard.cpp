@@ -27,9 +27,13 @@ Qt::Key keyFor(QChar character)
     return Qt::Key_unknown;
 }
 
+// The window the platform sends keys to; where a test made a window active without the platform (as the offscreen one
+// may), the application's active window.
 QWindow *focusWindow()
 {
     QWindow *window = QGuiApplication::focusWindow();
+    if (!window && QApplication::activeWindow())
+        window = QApplication::activeWindow()->windowHandle();
     EXPECT_NE(window, nullptr) << "no window has the focus";
     return window;
 }

@@ -23,6 +23,7 @@
 #include <BerthixUI/MainWindow/MainWindowLayoutPolicy.h>
 #include <BerthixUI/ProfileSidebar/ProfileSidebarView.h>
 #include <CoreUI/Pages/EmptyStateView.h>
+#include <TestSupport/Keyboard.h>
 
 #include "MainWindowFixture.h"
 
@@ -123,8 +124,8 @@ TEST_F(MainWindowTest, EveryGestureRaisesItsOneIntent)
          BerthixAppIntent::quit()},
         {"typing a search",
          [&] {
-             QTest::keyClicks(child<QZSearchInputView>("Berthix.Applications.Search")->searchField(),
-                              QStringLiteral("m"));
+             BerthixKeyboard::clickAt(child<QZSearchInputView>("Berthix.Applications.Search")->searchField());
+             BerthixKeyboard::typeText(QStringLiteral("m"));
          },
          BerthixAppIntent::setSearchQuery(QStringLiteral("m"))},
     };

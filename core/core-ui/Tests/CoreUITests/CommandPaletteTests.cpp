@@ -15,6 +15,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
+#include <TestSupport/Keyboard.h>
 
 #include <gtest/gtest.h>
 
@@ -155,18 +156,18 @@ TEST_F(CommandPaletteTest, TypingFiltersTheRowsAndSelectsTheFirst)
     EXPECT_EQ(titles().size(), 4);
     EXPECT_FALSE(empty->isVisible());
 
-    QTest::keyClicks(search(), QStringLiteral("drinks"));
+    BerthixKeyboard::typeText(QStringLiteral("drinks"));
     EXPECT_EQ(titles(), (Story{"Café au lait", "Green Tea"}));
     EXPECT_EQ(list()->currentRow(), 0);
     EXPECT_TRUE(list()->item(0)->isSelected());
 
-    QTest::keyClicks(search(), QStringLiteral(" zebra"));
+    BerthixKeyboard::typeText(QStringLiteral(" zebra"));
     EXPECT_EQ(list()->count(), 0);
     EXPECT_TRUE(empty->isVisible());
     EXPECT_EQ(empty->text(), QStringLiteral("No matching commands"));
     // With nothing listed, Down stays in the field and Return does nothing.
-    QTest::keyClick(search(), Qt::Key_Down);
-    QTest::keyClick(search(), Qt::Key_Return);
+    BerthixKeyboard::pressKey(Qt::Key_Down);
+    BerthixKeyboard::pressKey(Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget(), search());
     EXPECT_TRUE(palette.panel()->isVisible());
     EXPECT_TRUE(log.entries().filter(QStringLiteral("perform")).isEmpty());
@@ -331,9 +332,9 @@ TEST_F(CommandPaletteTest, ColoursFollowTheAppearance)
 
 TEST_F(CommandPaletteTest, ReturnOnADisabledRowBeepsAndTheQueryStays)
 {
-    QTest::keyClicks(search(), QStringLiteral("locked"));
+    BerthixKeyboard::typeText(QStringLiteral("locked"));
     log.clear();
-    QTest::keyClick(search(), Qt::Key_Return);
+    BerthixKeyboard::pressKey(Qt::Key_Return);
     EXPECT_EQ(log.story(), (Story{"state locked", "beep"}));
     EXPECT_TRUE(palette.panel()->isVisible());
     EXPECT_EQ(search()->text(), QStringLiteral("locked"));
@@ -373,7 +374,7 @@ TEST_F(CommandPaletteTest, FocusReturnsToTheRememberedControlBeforeTheCommandRun
     for (const ActivationCase &c : cases) {
         SCOPED_TRACE(c.name);
         present();
-        QTest::keyClicks(search(), QStringLiteral("green"));
+        BerthixKeyboard::typeText(QStringLiteral("green"));
         log.clear();
         c.activate(search(), list());
         EXPECT_EQ(log.story(),
@@ -384,12 +385,12 @@ TEST_F(CommandPaletteTest, FocusReturnsToTheRememberedControlBeforeTheCommandRun
 
 TEST_F(CommandPaletteTest, EscapeClosesFromTheFieldAndFromTheList)
 {
-    QTest::keyClick(search(), Qt::Key_Escape);
+    BerthixKeyboard::pressKey(Qt::Key_Escape);
     EXPECT_FALSE(palette.panel()->isVisible());
     EXPECT_EQ(QApplication::focusWidget(), &remembered);
 
     present();
-    QTest::keyClick(search(), Qt::Key_Down);
+    BerthixKeyboard::pressKey(Qt::Key_Down);
     EXPECT_EQ(QApplication::focusWidget(), list());
     QTest::keyClick(list(), Qt::Key_Escape);
     EXPECT_FALSE(palette.panel()->isVisible());

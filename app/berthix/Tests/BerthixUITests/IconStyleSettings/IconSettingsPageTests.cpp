@@ -16,6 +16,7 @@
 #include <BerthixUI/IconStyleSettings/IconSettingsAppListView.h>
 #include <BerthixUI/IconStyleSettings/IconSettingsRowView.h>
 #include <BerthixUI/IconStyleSettings/IconStyleChoiceView.h>
+#include <TestSupport/Keyboard.h>
 
 #include "IconSettingsPageFixture.h"
 
@@ -364,7 +365,8 @@ TEST_F(IconSettingsPageViewTest, SearchAndFilterGoOutAndComeBackInTheState)
     state.mode = BerthixIconSettingsMode::individual;
     show(state);
     auto *search = named<QZSearchInputView>(QStringLiteral("Berthix.IconSettings.Search"));
-    QTest::keyClicks(search->searchField(), QStringLiteral("ma"));
+    BerthixKeyboard::clickAt(search->searchField());
+    BerthixKeyboard::typeText(QStringLiteral("ma"));
     EXPECT_EQ(intents, (QList<Intent>{Intent::setSearchQuery(QStringLiteral("m")),
                                       Intent::setSearchQuery(QStringLiteral("ma"))}));
     EXPECT_EQ(controller->appList()->items().size(), 2) << "the page filters nothing itself";
