@@ -23,7 +23,6 @@
 #include <BerthixUI/MainWindow/MainWindowLayoutPolicy.h>
 #include <BerthixUI/ProfileSidebar/ProfileSidebarView.h>
 #include <CoreUI/Pages/EmptyStateView.h>
-#include <TestSupport/Keyboard.h>
 
 #include "MainWindowFixture.h"
 
@@ -124,8 +123,8 @@ TEST_F(MainWindowTest, EveryGestureRaisesItsOneIntent)
          BerthixAppIntent::quit()},
         {"typing a search",
          [&] {
-             BerthixKeyboard::clickAt(child<QZSearchInputView>("Berthix.Applications.Search")->searchField());
-             BerthixKeyboard::typeText(QStringLiteral("m"));
+             QTest::keyClicks(child<QZSearchInputView>("Berthix.Applications.Search")->searchField(),
+                              QStringLiteral("m"));
          },
          BerthixAppIntent::setSearchQuery(QStringLiteral("m"))},
     };
@@ -279,6 +278,26 @@ TEST_F(MainWindowTest, EachKindOfStatusIsToldInItsOnePlace)
         }
     }
     EXPECT_EQ(QApplication::focusWidget(), focused) << "no status takes the focus";
+}
+
+TEST_F(MainWindowTest, NoCountIsShownBeforeTheCatalogHasOne)
+{
+    auto *count = child<QZTextLabel>("Berthix.Applications.Count");
+    BerthixMainSnapshot snapshot = sampleSnapshot();
+    const qsizetype total = snapshot.installedAppTotalCount;
+    snapshot.isCatalogLoading = true;
+    snapshot.installedApps.clear();
+    snapshot.installedAppTotalCount = 0;
+    push(snapshot);
+    EXPECT_TRUE(count->text().isEmpty()) << "no \"0 apps\" beside \"Looking for apps…\"";
+
+    snapshot.isCatalogLoading = false;
+    push(snapshot);
+    EXPECT_EQ(count->text(), QStringLiteral("0 apps")) << "a catalog read and empty says so";
+    snapshot = sampleSnapshot();
+    snapshot.isCatalogLoading = true;
+    push(snapshot);
+    EXPECT_EQ(count->text(), QStringLiteral("%1 apps").arg(total)) << "a stored catalog's count is known";
 }
 
 TEST_F(MainWindowTest, AStatusIsToldOnceWhateverElseChangesAndNotBesideItsSheetOrSyncBanner)
