@@ -18,6 +18,7 @@
 #include <ModUser/ModUserL10n.h>
 
 #include <TestSupport/EventLoop.h>
+#include <TestSupport/Keyboard.h>
 #include <TestSupport/PrivateHostRoot.h>
 #include <TestSupport/RunTask.h>
 #include <TestSupport/ScopedHostRoot.h>
@@ -25,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QDialog>
 #include <QFile>
 #include <QLineEdit>
@@ -107,10 +109,13 @@ QZButton *buttonTitled(const QWidget *window, const QString &title)
     return nullptr;
 }
 
+// A person clicks into a field and types; the keys go wherever the focus is.
 void type(QLineEdit *line, const QString &text)
 {
-    line->setFocus();
-    QTest::keyClicks(line, text);
+    BerthixKeyboard::clickAt(line);
+    ASSERT_EQ(QApplication::focusWidget(), line)
+        << BerthixKeyboard::describe(QApplication::focusWidget()).toStdString();
+    BerthixKeyboard::typeText(text);
 }
 
 QString identityTitle(const ModAccountState &state)
