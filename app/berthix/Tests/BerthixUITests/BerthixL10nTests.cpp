@@ -170,9 +170,9 @@ TEST_F(LocalizationTest, LookupsFollowTheLanguageSwitchedAtRunTime)
     EXPECT_EQ(BerthixL10n::resolve(QStringLiteral("main.sync.changed")), QStringLiteral("⟦main.sync.changed⟧"));
     EXPECT_EQ(BerthixL10n::format(Key::sortCustom), QStringLiteral("100% ⟦sort.custom⟧"));
 
-    // A language without a table of its own speaks English; a table without the key gives English too.
+    // The shipped German table answers; this program's French table lacks a text for a key, which reads as English.
     speak(QZAppLanguage::german);
-    EXPECT_EQ(BerthixL10n::text(Key::commonSave), QStringLiteral("Save"));
+    EXPECT_EQ(BerthixL10n::text(Key::commonSave), QStringLiteral("Sichern"));
     speak(QZAppLanguage::french);
     EXPECT_EQ(BerthixL10n::text(Key::commonSave), QStringLiteral("Salva"));
     EXPECT_EQ(BerthixL10n::text(Key::commonCancel), QStringLiteral("Cancel"));
