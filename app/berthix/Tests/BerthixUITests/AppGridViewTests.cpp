@@ -217,7 +217,11 @@ TEST_F(AppGridViewTest, ANewIconRevisionReplacesEveryTileInViewAndLoadsAgain)
     const qsizetype requests = icons.state().requests.size();
 
     show(numberedApps(30), {}, {}, 1);
-    ASSERT_TRUE(BerthixTesting::runUntil([&] { return iconsShown(); }));
+    ASSERT_TRUE(BerthixTesting::runUntil([&] {
+        const auto now = renderedIdentities();
+        return std::all_of(now.begin(), now.end(),
+                           [&](const auto &shown) { return shown.second != before.value(now.key(shown)).second; });
+    }));
     const auto after = renderedIdentities();
     ASSERT_EQ(after.keys().size(), before.keys().size());
     for (auto it = after.begin(); it != after.end(); ++it) {
@@ -226,6 +230,38 @@ TEST_F(AppGridViewTest, ANewIconRevisionReplacesEveryTileInViewAndLoadsAgain)
         EXPECT_NE(it.value().second, before.value(it.key()).second);
     }
     EXPECT_EQ(icons.state().requests.size(), requests + before.size());
+}
+
+TEST_F(AppGridViewTest, WhileIconsAreReplacedEachTileKeepsItsLastGoodPicture)
+{
+    const QList<BerthixDockApp> apps = numberedApps(6);
+    const QString unreadable = apps.at(5).bundleID();
+    icons.state().answers.insert(unreadable, std::nullopt);
+    show(apps);
+    ASSERT_TRUE(BerthixTesting::runUntil([&] { return icons.state().requests.size() == apps.size(); }));
+    QCoreApplication::processEvents();
+    const auto before = renderedIdentities();
+    const qint64 standIn = BerthixDockIconImages::genericApplicationIcon().cacheKey();
+    EXPECT_EQ(before.value(unreadable).second, standIn) << "an icon that cannot be read shows the stand-in";
+
+    // The icons are being re-applied: the new pictures cannot be read yet, or not at all for now.
+    icons.state().gate.isOpen = false;
+    icons.state().answers.insert(apps.at(0).bundleID(), std::nullopt);
+    show(apps, {}, {}, 1);
+    QCoreApplication::processEvents();
+    for (const BerthixDockApp &app : apps) {
+        SCOPED_TRACE(app.bundleID().toStdString());
+        EXPECT_NE(grid.renderedTileIdentifier(app.bundleID()), before.value(app.bundleID()).first);
+        EXPECT_EQ(grid.renderedIconImageIdentifier(app.bundleID()), before.value(app.bundleID()).second);
+    }
+    icons.state().gate.open();
+    ASSERT_TRUE(BerthixTesting::runUntil([&] {
+        return grid.renderedIconImageIdentifier(apps.at(1).bundleID()) != before.value(apps.at(1).bundleID()).second;
+    }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(grid.renderedIconImageIdentifier(apps.at(0).bundleID()), before.value(apps.at(0).bundleID()).second)
+        << "a picture not readable now leaves the last good one, never the stand-in";
+    EXPECT_EQ(grid.renderedIconImageIdentifier(unreadable), standIn);
 }
 
 TEST_F(AppGridViewTest, ARebuildForTheSameItemsKeepsTheirTiles)

@@ -46,8 +46,14 @@ TEST(IconItemTileTest, KeepsTheLoadedIconWhileItsIdentityHolds)
     tile.update(dockTile(BerthixDockIconItem::fromApp(app(QStringLiteral("Mail"), QStringLiteral("/i/mail.png"))),
                          images.provider()),
                 {});
-    EXPECT_EQ(tile.renderedIconImageIdentifier(), placeholder);
+    EXPECT_EQ(tile.renderedIconImageIdentifier(), loaded) << "the last good picture stays until the new icon is read";
     ASSERT_TRUE(BerthixTesting::runUntil([&] { return images.state().requests.size() == 2; }));
+    ASSERT_TRUE(BerthixTesting::runUntil([&] { return tile.renderedIconImageIdentifier() != loaded; }));
+    EXPECT_NE(tile.renderedIconImageIdentifier(), placeholder);
+
+    // Another application starts over from the stand-in.
+    tile.update(dockTile(BerthixDockIconItem::fromApp(app(QStringLiteral("Maps"))), images.provider()), {});
+    EXPECT_EQ(tile.renderedIconImageIdentifier(), placeholder);
 }
 
 TEST(IconItemTileTest, DropsALateAnswerForAnEarlierIdentity)

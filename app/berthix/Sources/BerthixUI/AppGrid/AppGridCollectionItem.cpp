@@ -69,10 +69,15 @@ void BerthixAppGridCollectionItem::configure(const BerthixDockIconItem &item, co
     m_bundleID = app ? std::optional(app->bundleID()) : std::nullopt;
     BerthixIconItemTileConfiguration configuration =
         tileConfiguration(item, runningBundleIDs, pinnedBundleIDs, isEditing, imageProvider);
-    if ((keepsTile && m_tileView) || reusesTile)
+    if ((keepsTile && m_tileView) || reusesTile) {
         m_tileView->update(std::move(configuration), tileActions(onAddItem));
-    else
-        installTile(std::make_unique<BerthixIconItemTileView>(std::move(configuration), tileActions(onAddItem)));
+    } else {
+        auto tile = std::make_unique<BerthixIconItemTileView>(std::move(configuration), tileActions(onAddItem));
+        // New icons replace the old tile: it shows the old picture until the new one has been read.
+        if (m_tileView)
+            tile->carryPictureFrom(*m_tileView);
+        installTile(std::move(tile));
+    }
     m_tileView->ensureIconLoaded();
     setAccessibleName(m_tileView->accessibleName());
 }

@@ -74,6 +74,7 @@ void BerthixIconItemTileView::update(BerthixIconItemTileConfiguration configurat
     }
     ++m_presentationUpdateCount;
     const QString previousIdentity = iconIdentity();
+    const std::optional<QString> previousBundleID = bundleID();
     m_configuration = std::move(configuration);
     m_capabilities = m_configuration.presentation.capabilities();
     m_actions = std::move(actions);
@@ -81,7 +82,8 @@ void BerthixIconItemTileView::update(BerthixIconItemTileConfiguration configurat
     if (iconIdentity() != previousIdentity) {
         cancelIconLoad();
         ++m_iconGeneration;
-        configureImage();
+        // A new icon of the same application replaces the old picture when it has been read, not before.
+        configureImage(m_showsProviderPicture && previousBundleID && bundleID() == previousBundleID);
         if (!m_configuration.lazyIcon)
             ensureIconLoaded();
     }
@@ -90,11 +92,23 @@ void BerthixIconItemTileView::update(BerthixIconItemTileConfiguration configurat
     Q_EMIT changed();
 }
 
-void BerthixIconItemTileView::configureImage()
+void BerthixIconItemTileView::configureImage(bool keepsPicture)
 {
     m_hasLoadedImage = false;
     m_decodedPixelSize = QSize();
+    if (keepsPicture)
+        return;
+    m_showsProviderPicture = false;
     m_image = isSpacer() ? QImage() : BerthixDockIconImages::genericApplicationIcon();
+}
+
+void BerthixIconItemTileView::carryPictureFrom(const BerthixIconItemTileView &previous)
+{
+    if (m_hasLoadedImage || !previous.m_showsProviderPicture || isSpacer() || bundleID() != previous.bundleID())
+        return;
+    m_image = previous.m_image;
+    m_showsProviderPicture = true;
+    Q_EMIT changed();
 }
 
 void BerthixIconItemTileView::configure()
@@ -193,6 +207,7 @@ void BerthixIconItemTileView::showLoadedIcon(const QImage &image, QSize decodedP
 {
     m_image = image;
     m_hasLoadedImage = true;
+    m_showsProviderPicture = true;
     m_decodedPixelSize = decodedPixelSize;
     // Loaded: a later identity change may load again. A failed load keeps the handle, so it is not retried.
     m_iconTask.reset();

@@ -48,6 +48,11 @@ public:
     // tile, into the strip's bottom inset.
     static double dockSubtitleBottom(double scale, double iconBaseSize);
 
+    // A tile that takes over from `previous` for the same application shows its picture until its own arrives, and
+    // keeps it when its own cannot be read yet (an icon being replaced): the stand-in is only for an application whose
+    // icon was never read.
+    void carryPictureFrom(const BerthixIconItemTileView &previous);
+
     const BerthixIconItemTileConfiguration &configuration() const { return m_configuration; }
     const BerthixIconItemTileActions &actions() const { return m_actions; }
     BerthixItemCapabilities capabilities() const { return m_capabilities; }
@@ -122,7 +127,8 @@ private:
     };
 
     void configure();
-    void configureImage();
+    // Keeps the picture shown when `keepsPicture`, else starts over from the stand-in.
+    void configureImage(bool keepsPicture = false);
     void startWiggle();
     void stopWiggle();
     ActionVariant actionVariant() const;
@@ -163,6 +169,8 @@ private:
     QImage m_image;
     // The provider's picture, as against the stand-in shown until it arrives.
     bool m_hasLoadedImage = false;
+    // A picture the provider gave for this application, this tile's or its predecessor's, is shown.
+    bool m_showsProviderPicture = false;
     // The size the loaded picture was decoded to fit; invalid when it was decoded whole.
     QSize m_decodedPixelSize;
     // The icon scaled once to the size and density it is drawn at when it was not decoded to it, so a frame copies

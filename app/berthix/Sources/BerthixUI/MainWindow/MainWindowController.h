@@ -135,6 +135,7 @@ private:
     // Rendering.
     void updateMainControls(const BerthixMainSnapshot &snapshot);
     void updateCommandState(const BerthixMainSnapshot &snapshot);
+    void updateCountLabel(const BerthixMainSnapshot &snapshot);
     void updateStatusBanner(const BerthixDockSyncState &state, bool catalogLoading);
     // Each status not told yet goes to its one place, in order; a status already in a sheet or in the sync banner
     // goes nowhere.
@@ -163,8 +164,8 @@ private:
     // Why `typed` cannot name a profile (another one has it), else none; `renamed` may keep its own name.
     std::optional<QString> takenNameRefusal(const QString &typed, const std::optional<QString> &renamed) const;
     static QCoro::Task<std::optional<QString>> askProfileName(QPointer<BerthixMainWindowController> self,
-                                                             QZAsyncTextPromptContent content,
-                                                             std::optional<QString> renamed);
+                                                              QZAsyncTextPromptContent content,
+                                                              std::optional<QString> renamed);
     static QCoro::Task<void> createProfileFlow(QPointer<BerthixMainWindowController> self);
     static QCoro::Task<void> renameProfileFlow(QPointer<BerthixMainWindowController> self, std::optional<QString> name);
     static QCoro::Task<void> deleteProfileFlow(QPointer<BerthixMainWindowController> self, std::optional<QString> name);

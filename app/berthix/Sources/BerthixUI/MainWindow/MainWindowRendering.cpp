@@ -95,6 +95,7 @@ void BerthixMainWindowController::update(const BerthixMainSnapshot &snapshot, co
     if (previous && previous->isCatalogLoading != snapshot.isCatalogLoading) {
         // The line takes back what the grid said while it was looking for apps, or leaves it to the grid.
         updateStatusBanner(snapshot.dockSyncState, snapshot.isCatalogLoading);
+        updateCountLabel(snapshot);
         updateStatusStackVisibility();
     }
 
@@ -141,13 +142,23 @@ void BerthixMainWindowController::updateMainControls(const BerthixMainSnapshot &
     if (m_searchField->stringValue() != snapshot.searchQuery)
         m_searchField->setStringValue(snapshot.searchQuery);
 
+    updateCountLabel(snapshot);
+    updateCommandState(snapshot);
+}
+
+void BerthixMainWindowController::updateCountLabel(const BerthixMainSnapshot &snapshot)
+{
+    // While the catalog is first read the grid says that it is looking for apps: a count not known yet is not "0".
+    if (snapshot.isCatalogLoading && snapshot.installedAppTotalCount == 0) {
+        m_countLabel->clear();
+        return;
+    }
     const QString suffix =
         snapshot.searchQuery.trimmed().isEmpty()
             ? QString()
             : BerthixL10n::format(Key::mainSearchResultCount, {QString::number(snapshot.installedApps.size())});
     m_countLabel->setText(
         BerthixL10n::format(Key::mainAppCountSummary, {QString::number(snapshot.installedAppTotalCount), suffix}));
-    updateCommandState(snapshot);
 }
 
 void BerthixMainWindowController::updateCommandState(const BerthixMainSnapshot &snapshot)
