@@ -112,6 +112,8 @@ std::shared_ptr<BerthixAppCoordinator> AppCoordinatorTest::makeCoordinator()
     adapters.surfaces.dialogs = dialogs;
     adapters.analyticsReporter = analyticsReporter;
     adapters.surfaces.requestTermination = [this] { ++terminationRequests; };
+    if (adaptAdapters)
+        adaptAdapters(adapters);
     monitor = adapters.monitor;
     coordinator = BerthixAppCoordinator::make(std::move(adapters));
     return coordinator;

@@ -5,11 +5,14 @@
 #include <BaseLogging/QZDiagnosticRecorder.h>
 #include <HostPaths/HostPaths.h>
 #include <HostRoots/HostRootGenerator.h>
+#include <PlatformAsync/Continuation.h>
 
 #include <QColor>
 #include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 
 #include "RuntimeFixture.h"
 #include <TestSupport/ScopedHostRoot.h>
@@ -25,7 +28,15 @@ public:
     QCoro::Task<BerthixUnsavedChangesResolution> resolveUnsavedChanges() override
     {
         ++unsavedChangesQuestions;
-        co_return unsavedChangesAnswer;
+        if (!answersLater)
+            co_return unsavedChangesAnswer;
+        QCoro::Task<BerthixUnsavedChangesResolution> answering =
+            PlatformAsync::withContinuation<BerthixUnsavedChangesResolution>(
+                QStringLiteral("unsaved changes question"), BerthixUnsavedChangesResolution::returnToEditing,
+                [this](PlatformAsync::Continuation<BerthixUnsavedChangesResolution> continuation) {
+                    pendingQuestion = std::move(continuation);
+                });
+        co_return co_await std::move(answering);
     }
     void showRestorationProgress(BerthixRestorationStage stage) override;
     void showRestorationFailure(const BerthixStatus &status, std::function<void()> onRetry,
@@ -35,6 +46,9 @@ public:
     QList<BerthixStatus> errors;
     QList<QStringList> messages;
     BerthixUnsavedChangesResolution unsavedChangesAnswer = BerthixUnsavedChangesResolution::returnToEditing;
+    // Set, the question stays open as a sheet does until the test answers it through `pendingQuestion`.
+    bool answersLater = false;
+    std::optional<PlatformAsync::Continuation<BerthixUnsavedChangesResolution>> pendingQuestion;
     int unsavedChangesQuestions = 0;
     // The restoration window's stages and its end, "dismissed" or "failed".
     QStringList restoration;
@@ -84,6 +98,8 @@ protected:
     BerthixDockLayoutItem mail;
     BerthixDockLayoutItem notes;
     int terminationRequests = 0;
+    // Changes the live adapters before the next coordinator is made of them.
+    std::function<void(BerthixAppAdapters &)> adaptAdapters;
 };
 
 // Mail and Notes pinned in that order, and a coordinator over them.

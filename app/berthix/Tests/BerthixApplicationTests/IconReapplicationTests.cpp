@@ -1,5 +1,8 @@
 #include <BerthixApplication/Coordinator/BerthixAppCoordinator.h>
 #include <BerthixApplication/Coordinator/BerthixDockSyncPolicies.h>
+#include <BerthixApplication/IconManagement/BerthixIconCoordinator.h>
+#include <BerthixApplication/IconManagement/BerthixIconManagementSessionStore.h>
+#include <BerthixApplication/IconManagement/BerthixIconPhysicalApplying.h>
 #include <BerthixApplication/Runtime/BerthixRuntime.h>
 
 #include <BerthixDomain/IconStyle.h>
@@ -11,6 +14,10 @@
 
 #include <QDir>
 #include <QFileInfo>
+
+#include <algorithm>
+#include <atomic>
+#include <semaphore>
 
 #include <gtest/gtest.h>
 
@@ -113,6 +120,161 @@ TEST_F(IconReapplicationTest, AConfiguredIconOutsideTheProfilesGoesOnOnceTheCata
     EXPECT_TRUE(HostPlatform::CustomIcons::hasCustomIcon(mail.asDockApp()->path()));
     EXPECT_TRUE(BerthixTesting::runUntil([&] { return HostPlatform::CustomIcons::hasCustomIcon(maps.path()); }));
     EXPECT_EQ(runtime->globalCustomIcons().value(maps.bundleID()), green);
+}
+
+// The live icon applicator, except that the change of one application waits on the icon lane until the test lets
+// it go on: whatever the test does meanwhile happens while the icons are going on.
+class HoldingIconApplicator final : public BerthixIconPhysicalApplying
+{
+public:
+    HoldingIconApplicator(std::shared_ptr<BerthixIconPhysicalApplying> live, QString heldBundleID)
+        : m_live(std::move(live))
+        , m_heldBundleID(std::move(heldBundleID))
+    {
+    }
+
+    bool isHolding() const { return m_holding; }
+    void release() { m_release.release(); }
+
+    bool apply(const QString &iconPath, const BerthixDockApp &app) override { return m_live->apply(iconPath, app); }
+    bool clearIcon(const BerthixDockApp &app) override { return m_live->clearIcon(app); }
+    bool refreshIconRegistration(const QList<BerthixDockApp> &apps) override
+    {
+        return m_live->refreshIconRegistration(apps);
+    }
+    QStringList runningAppPaths(const QList<BerthixDockApp> &apps) override { return m_live->runningAppPaths(apps); }
+    QStringList staleRunningAppPaths(const QHash<QString, QString> &iconMap) override
+    {
+        return m_live->staleRunningAppPaths(iconMap);
+    }
+    BerthixIconPhysicalSnapshot captureIcon(const BerthixDockApp &app) override { return m_live->captureIcon(app); }
+    std::optional<QString> currentIconFingerprint(const BerthixDockApp &app) override
+    {
+        return m_live->currentIconFingerprint(app);
+    }
+    bool restoreIcon(const BerthixIconPhysicalSnapshot &snapshot, const BerthixDockApp &app) override
+    {
+        return m_live->restoreIcon(snapshot, app);
+    }
+    BerthixPreparedIcon prepareIcon(const QString &iconPath, const BerthixDockApp &app) override
+    {
+        return m_live->prepareIcon(iconPath, app);
+    }
+    BerthixIconPhysicalSnapshot capturePrepared(const BerthixPreparedIcon &icon, const BerthixDockApp &app) override
+    {
+        return m_live->capturePrepared(icon, app);
+    }
+    bool applyPrepared(const BerthixPreparedIcon &icon, const BerthixDockApp &app) override
+    {
+        if (app.bundleID() == m_heldBundleID && !m_held.exchange(true)) {
+            m_holding = true;
+            m_release.acquire();
+            m_holding = false;
+        }
+        return m_live->applyPrepared(icon, app);
+    }
+    std::optional<QString> fingerprintAfterApplying(const BerthixPreparedIcon &icon, const BerthixDockApp &app) override
+    {
+        return m_live->fingerprintAfterApplying(icon, app);
+    }
+
+private:
+    const std::shared_ptr<BerthixIconPhysicalApplying> m_live;
+    const QString m_heldBundleID;
+    std::atomic<bool> m_held = false;
+    std::atomic<bool> m_holding = false;
+    std::binary_semaphore m_release{0};
+};
+
+// Configured icons of many installed applications outside the profiles: they go on one by one once the catalog
+// finds them, while the window takes input.
+class CatalogIconsTest : public AppCoordinatorTest
+{
+protected:
+    void SetUp() override
+    {
+        installMailAndNotes();
+        writeDock({mail, notes});
+        runtime = makeRuntime();
+        const QString green = iconFile(QStringLiteral("green.png"), Qt::green);
+        for (int number = 0; number < 24; ++number) {
+            const QString name = QStringLiteral("Tool %1").arg(number, 2, 10, QLatin1Char('0'));
+            const QString bundleID = QStringLiteral("com.example.tool%1").arg(number, 2, 10, QLatin1Char('0'));
+            tools.append(application(name, bundleID).asDockApp().value());
+            runtime->setGlobalCustomIcon(bundleID, green, true);
+        }
+        // The second icon waits until the test lets it go on.
+        adaptAdapters = [this](BerthixAppAdapters &adapters) {
+            holding = std::make_shared<HoldingIconApplicator>(adapters.iconApplicator, tools.at(1).bundleID());
+            adapters.iconApplicator = holding;
+        };
+        makeCoordinator();
+    }
+
+    void TearDown() override
+    {
+        if (holding && holding->isHolding())
+            holding->release();
+        AppCoordinatorTest::TearDown();
+    }
+
+    static bool hasIcon(const BerthixDockApp &app) { return HostPlatform::CustomIcons::hasCustomIcon(app.path()); }
+    qsizetype iconsOn() const { return std::count_if(tools.cbegin(), tools.cend(), hasIcon); }
+    bool isRecordedAsChanged(const BerthixDockApp &app) const
+    {
+        const QList<BerthixManagedIconRecord> records =
+            coordinator->iconCoordinator()->managementSessionStore()->records();
+        return std::any_of(records.cbegin(), records.cend(), [&](const BerthixManagedIconRecord &record) {
+            return record.bundleID == app.bundleID() && record.route;
+        });
+    }
+
+    // In the order they go on.
+    QList<BerthixDockApp> tools;
+    std::shared_ptr<HoldingIconApplicator> holding;
+};
+
+TEST_F(CatalogIconsTest, AQuitTakenBackWhileTheIconsGoOnLetsThemAllGoOn)
+{
+    dialogs->answersLater = true;
+    runTask(coordinator->start());
+    ASSERT_TRUE(BerthixTesting::runUntil([&] { return holding->isHolding(); }));
+    runtime->applyRuntime(BerthixAppStateIntent::beginEditing({notes}, false));
+
+    // The user quits with unsaved edits while the second icon goes on, and takes the quit back a while later.
+    QCoro::Task<bool> quitting = coordinator->prepareForTermination();
+    ASSERT_TRUE(dialogs->pendingQuestion.has_value());
+    holding->release();
+    // Its change ends with the journal's record of it; the road then takes its next turn.
+    ASSERT_TRUE(BerthixTesting::runUntil([&] { return isRecordedAsChanged(tools.at(1)); }));
+    settle();
+    EXPECT_EQ(iconsOn(), 2) << "no icon goes on while the quit asks";
+    dialogs->pendingQuestion->resume(BerthixUnsavedChangesResolution::returnToEditing);
+    EXPECT_FALSE(runTask(std::move(quitting)));
+
+    EXPECT_TRUE(BerthixTesting::runUntil([&] { return iconsOn() == tools.size(); }));
+    EXPECT_TRUE(runtime->runtimeState().editingState.isEditing());
+    EXPECT_FALSE(coordinator->isTerminating());
+}
+
+// The catalog's icons are put on as the configuration wants them when their turn comes, not as it was when they
+// began: a reset meanwhile would otherwise be undone, leaving the bundle customised with no icon configured.
+TEST_F(CatalogIconsTest, AnIconResetWhileTheIconsGoOnStaysOff)
+{
+    runTask(coordinator->start());
+    ASSERT_TRUE(BerthixTesting::runUntil([&] { return holding->isHolding(); }));
+    const BerthixDockApp reset = tools.takeLast();
+
+    // The reset's own change of the bundle queues behind the icon in hand; the configuration changes at once.
+    QCoro::Task<void> resetting = coordinator->resetCustomIcon(reset.bundleID());
+    ASSERT_TRUE(BerthixTesting::runUntil([&] { return !runtime->globalCustomIcons().contains(reset.bundleID()); }));
+    holding->release();
+    runTask(std::move(resetting));
+
+    ASSERT_TRUE(BerthixTesting::runUntil([&] { return iconsOn() == tools.size(); }));
+    settle();
+    EXPECT_FALSE(runtime->globalCustomIcons().contains(reset.bundleID()));
+    EXPECT_FALSE(hasIcon(reset)) << "the bundle keeps its own icon";
 }
 
 } // namespace

@@ -269,8 +269,14 @@ public:
 
 private:
     void assertOnOwnerThread() const;
-    // The cancellation error while a quit runs: no session is opened and nothing is written then.
-    void throwIfTerminating() const;
+    // Whether work that a quit stops may go on: at once while no quit runs; while the quit asks about unsaved edits,
+    // once the user has answered, true when the quit was taken back; false while a quit goes on to its end.
+    QCoro::Task<bool> untilQuitAnswered();
+    // The cancellation error unless untilQuitAnswered() lets the work go on: no session is opened and nothing is
+    // written while a quit runs.
+    QCoro::Task<void> throwUnlessQuitTakenBack();
+    // The quit's question about unsaved edits, with the work held back by untilQuitAnswered() waiting for its answer.
+    QCoro::Task<bool> askBeforeQuitting(QCoro::Task<bool> question);
     QCoro::Task<void> dispatch(BerthixOperationContext context, BerthixAppIntent intent);
     QCoro::Task<void> activateDockManagement();
     QCoro::Task<void> failActivation(std::exception_ptr error, QString operationID);
@@ -326,6 +332,9 @@ private:
     bool m_terminating = false;
     // The quit under way has nobody to answer a question.
     bool m_terminationUnattended = false;
+    // While the quit asks about unsaved edits, the work that waits for the answer.
+    bool m_quitAsking = false;
+    QList<PlatformAsync::Continuation<bool>> m_quitAnswerWaiters;
     // Applications with a configured icon that the last re-application could not find, and the task that puts
     // their icons on once the catalog lists them; a quit waits for it.
     BerthixDomain::TextSet m_iconsAwaitingCatalog;

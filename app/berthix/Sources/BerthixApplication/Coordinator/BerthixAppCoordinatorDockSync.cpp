@@ -30,12 +30,6 @@ void finishFailed(const std::optional<QZAnalyticsOperation> &operation, const ch
 
 } // namespace
 
-void BerthixAppCoordinator::throwIfTerminating() const
-{
-    if (m_terminating)
-        throw PlatformAsync::CancellationError();
-}
-
 QList<BerthixDockLayoutItem> BerthixAppCoordinator::configuredDockItems() const
 {
     assertOnOwnerThread();
@@ -56,7 +50,8 @@ QCoro::Task<QList<BerthixDockLayoutItem>> BerthixAppCoordinator::configuredDockI
 QCoro::Task<BerthixDockManagementSession> BerthixAppCoordinator::ensureManagementSession(std::stop_token token)
 {
     const auto self = shared_from_this();
-    throwIfTerminating();
+    QCoro::Task<void> answering = throwUnlessQuitTakenBack();
+    co_await std::move(answering);
     QCoro::Task<BerthixDockManagementSession> beginning = m_adapters.syncEngine->beginSession(token);
     BerthixDockManagementSession session = co_await std::move(beginning);
     m_iconCoordinator->managementSessionStore()->bind(session.id);
@@ -66,6 +61,9 @@ QCoro::Task<BerthixDockManagementSession> BerthixAppCoordinator::ensureManagemen
 QCoro::Task<bool> BerthixAppCoordinator::syncCurrentLayout(bool refreshTileIdentities, std::stop_token token)
 {
     const auto self = shared_from_this();
+    // The target is read once the quit's question, if one is open, has been answered.
+    QCoro::Task<void> waiting = throwUnlessQuitTakenBack();
+    co_await std::move(waiting);
     const BerthixProfile profile = m_adapters.configStore->activeProfile();
     const BerthixDomain::TextSet runningBundleIDs = m_adapters.configStore->runtimeState().runningBundleIDs;
 
@@ -78,7 +76,8 @@ QCoro::Task<bool> BerthixAppCoordinator::syncCurrentLayout(bool refreshTileIdent
 
     QCoro::Task<BerthixDockManagementSession> opening = ensureManagementSession(token);
     co_await std::move(opening);
-    throwIfTerminating();
+    QCoro::Task<void> answering = throwUnlessQuitTakenBack();
+    co_await std::move(answering);
     m_adapters.configStore->applyRuntime(BerthixAppStateIntent::dockSyncChanged(BerthixDockSyncState::applying()));
 
     // Any failure from the write on leaves the state failed; the first error met is the one passed on.
@@ -118,8 +117,10 @@ QCoro::Task<bool> BerthixAppCoordinator::syncNow(BerthixOperationContext context
                                                  bool restartDockIfLayoutUnchanged)
 {
     const auto self = shared_from_this();
-    // A quit in progress owns the Dock; what a sync would write now, the restore would have to undo.
-    if (m_terminating)
+    // A quit in progress owns the Dock; what a sync would write now, the restore would have to undo. One the user
+    // takes back leaves the sync to be done.
+    QCoro::Task<bool> answering = untilQuitAnswered();
+    if (!co_await std::move(answering))
         co_return false;
     const QString operationID = context.operationIDOrFresh();
     QZDiagnosticFields started;

@@ -305,7 +305,8 @@ QCoro::Task<bool> BerthixAppCoordinator::applyActiveStyleToMissingIcons()
 {
     const auto self = shared_from_this();
     // No icon may change while a quit puts the originals back.
-    if (m_terminating)
+    QCoro::Task<bool> answering = untilQuitAnswered();
+    if (!co_await std::move(answering))
         co_return false;
     QCoro::Task<BerthixStyleBatchResult> filling =
         m_styleCoordinator->applyActiveStyleToMissingIcons(BerthixDockLayoutEditor::apps(configuredDockItems()));

@@ -56,6 +56,19 @@ QCoro::Task<std::optional<BerthixPreparedIcon>> prepareConfiguredIcon(
     co_return co_await std::move(preparing);
 }
 
+// Whether the configuration in force still asks for the entry as the run read it: a reset, another icon, an
+// exclusion from the style or a new style since the run began make the entry's change wrong.
+bool stillConfigured(const BerthixGlobalIconConfig &now, const BerthixGlobalIconConfig &read,
+                     const ConfiguredIconWork &work)
+{
+    const QString bundleID = work.app.bundleID();
+    const auto icon = now.customIcons.constFind(bundleID);
+    if (icon == now.customIcons.cend() || icon.value() != work.configuredPath
+        || now.styleExcludedBundleIDs.contains(bundleID))
+        return false;
+    return !work.stale || (now.activeStyle == read.activeStyle && !now.manualCustomIcons.contains(bundleID));
+}
+
 QList<BerthixDockApp> appsOf(const QList<BerthixDockLayoutItem> &items)
 {
     QList<BerthixDockApp> result;
@@ -186,7 +199,8 @@ QCoro::Task<bool> BerthixAppCoordinator::repairInvalidAliasMappingsIfNeeded()
 QCoro::Task<int> BerthixAppCoordinator::retryPendingIconApplications()
 {
     const auto self = shared_from_this();
-    if (m_terminating)
+    QCoro::Task<bool> answering = untilQuitAnswered();
+    if (!co_await std::move(answering))
         co_return 0;
     QHash<QString, BerthixDockApp> known;
     for (const BerthixDockApp &app : iconSettingsApps())
@@ -214,13 +228,17 @@ QCoro::Task<void> BerthixAppCoordinator::reapplyIconsFoundByCatalog(std::weak_pt
                                                                     std::uint64_t listed)
 {
     std::shared_ptr<BerthixAppCoordinator> self = weakSelf.lock();
-    if (!self || self->m_terminating || self->m_iconsAwaitingCatalog.isEmpty())
+    if (!self || self->m_iconsAwaitingCatalog.isEmpty())
         co_return;
     QCoro::Task<bool> rendering = self->untilRendered(listed);
     self.reset();
     const bool rendered = co_await std::move(rendering);
     self = weakSelf.lock();
-    if (!rendered || !self || self->m_terminating)
+    if (!rendered || !self)
+        co_return;
+    // While a quit asks about unsaved edits, the icons wait for its answer; they stay recorded should it go on.
+    QCoro::Task<bool> answering = self->untilQuitAnswered();
+    if (!co_await std::move(answering))
         co_return;
     // Applications found only by the catalog are in no profile and not in the Dock, so an alias application made
     // for one needs no Dock restart.
@@ -279,12 +297,22 @@ QCoro::Task<bool> BerthixAppCoordinator::reapplyConfiguredIcons(std::optional<Be
         });
     bool restart = false;
     BerthixDomain::TextSet changed;
-    // A quit that begins meanwhile gives the icons back: none goes on after it.
-    for (qsizetype index = 0; index < work.size() && !m_terminating; ++index) {
+    for (qsizetype index = 0; index < work.size(); ++index) {
         const ConfiguredIconWork &entry = work.at(index);
+        // A quit asking about unsaved edits holds the rest back until it is answered. One that goes on gives the
+        // icons back, and none goes on after it: the rest joins the icons waiting for the catalog, whose next
+        // snapshot puts them on should the user come back after a failed restore.
+        QCoro::Task<bool> answering = untilQuitAnswered();
+        if (!co_await std::move(answering)) {
+            for (qsizetype rest = index; rest < work.size(); ++rest)
+                m_iconsAwaitingCatalog.insert(work.at(rest).app.bundleID());
+            break;
+        }
         QCoro::Task<std::optional<BerthixPreparedIcon>> preparing = prepared.take(index, {});
         const std::optional<BerthixPreparedIcon> icon = co_await std::move(preparing);
-        if (!icon)
+        // The window takes input while this runs: an icon reset or changed since the configuration was read is not
+        // put back.
+        if (!icon || !stillConfigured(m_adapters.configStore->globalIconConfig(), icons, entry))
             continue;
         if (!entry.stale) {
             QCoro::Task<BerthixIconApplyResult> applying = m_iconCoordinator->reapplyPreparedIcon(*icon, entry.app, {});

@@ -49,7 +49,7 @@ QCoro::Task<bool> BerthixAppCoordinator::prepareForTermination(BerthixTerminatio
             (*slot)->cancel();
         slot->reset();
     }
-    QCoro::Task<bool> resolving = resolveUnsavedChangesBeforeContinuing();
+    QCoro::Task<bool> resolving = askBeforeQuitting(resolveUnsavedChangesBeforeContinuing());
     if (!co_await std::move(resolving)) {
         m_terminating = false;
         co_return false;

@@ -227,7 +227,11 @@ QCoro::Task<void> BerthixAppCoordinator::runRunningAppsChange(std::weak_ptr<Bert
                                                               QList<BerthixDockApp> apps)
 {
     const std::shared_ptr<BerthixAppCoordinator> self = weakSelf.lock();
-    if (!self || self->m_terminating)
+    if (!self)
+        co_return;
+    // A list that comes while a quit asks about unsaved edits is followed once the quit is taken back.
+    QCoro::Task<bool> answering = self->untilQuitAnswered();
+    if (!co_await std::move(answering))
         co_return;
     BerthixRuntime &runtime = *self->m_adapters.configStore;
     // The monitor's first list repeats what the start-up and the catalog already read from the workspace: a list the
