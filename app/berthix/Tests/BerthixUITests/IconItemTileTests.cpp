@@ -145,7 +145,11 @@ TEST(IconItemTileTest, LaysOutTheDockTileByClampedScale)
     };
     const Case cases[] = {
         {"full size", 1, {0, 6, 58, 58}, {26.5, 69, 5, 5}, {36, 0, 22, 22}},
-        {"below the smallest scale", 0.2, {15.95, 2.7, 26.1, 26.1}, {27.875, 31.05, 2.25, 2.25}, {30.89, 0, 18, 18}},
+        {"below the smallest scale",
+         0.2,
+         {15.95, 2.7, 26.1, 26.1},
+         {27.875, 31.05, 2.25, 2.25},
+         {33.959, 0, 13.05, 13.05}},
         {"above full size", 1.5, {0, 6, 58, 58}, {26.5, 69, 5, 5}, {36, 0, 22, 22}},
     };
     for (const Case &layout : cases) {
@@ -202,6 +206,36 @@ TEST(IconItemTileTest, DockBadgesStayInTheirTileAndTheNotRunningLineShowsOnlyWho
 
 // A grid tile's name and last-used lines are each as tall as their fonts, the design's tight spacing apart, and stay
 // inside the tile at every text size.
+// Sixty tiles leave each about ten pixels: a badge as large as the tile would hide every icon of the strip.
+TEST(IconItemTileTest, TheBadgeOfAnIconTooSmallForItShowsOnlyUnderThePointerAndLeavesTheIconInView)
+{
+    struct Case
+    {
+        const char *name;
+        double width;
+        bool onlyUnderPointer;
+    };
+    const Case cases[] = {{"sixty tiles", 10, true}, {"a crowded strip", 26, true}, {"the usual Dock", 58, false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        BerthixIconItemTileConfiguration configuration =
+            dockTile(BerthixDockIconItem::fromApp(app(QStringLiteral("Mail"))), {}, BerthixItemDisplayMode::edit);
+        configuration.scale = c.width / 58;
+        BerthixIconItemTileView tile(configuration);
+        tile.setTileSize(QSizeF(c.width, 76 * configuration.scale));
+        EXPECT_EQ(tile.showsBadgesOnlyUnderThePointer(), c.onlyUnderPointer);
+        EXPECT_EQ(tile.isShowingRemoveButton(), !c.onlyUnderPointer);
+        tile.hoverChanged(true);
+        EXPECT_TRUE(tile.isShowingRemoveButton());
+        if (c.onlyUnderPointer) {
+            EXPECT_LE(tile.addBadgeFrame().width(), std::max(tile.iconFrame().width() / 2, 6.0) + 1e-9)
+                << "at most half the icon";
+        }
+        tile.hoverChanged(false);
+        EXPECT_EQ(tile.isShowingRemoveButton(), !c.onlyUnderPointer);
+    }
+}
+
 TEST(IconItemTileTest, GridTileLinesHoldTheirFontsTheTightSpacingApart)
 {
     for (const QZTextSize size : {QZTextSize::standard, QZTextSize::extraLarge}) {

@@ -221,10 +221,8 @@ void BerthixDockAccessoryTileView::paint(QPainter &painter, const BerthixDockPai
         painter.setBrush(dot);
         painter.drawEllipse(m_dotFrame);
     }
-    if (m_isEditing) {
-        const QColor tint = context.resolved(context.design.atom().text.color(QZTextTone::secondary));
-        BerthixDockSymbols::paint(painter, u"lock.fill", m_lockBadgeFrame, tint);
-    }
+    if (m_isEditing)
+        BerthixDockSymbols::paintLockBadge(painter, m_lockBadgeFrame, context);
     painter.restore();
 }
 

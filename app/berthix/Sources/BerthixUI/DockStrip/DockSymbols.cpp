@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "DockStripTile.h"
+
 namespace {
 
 QRectF square(const QRectF &rect)
@@ -124,4 +126,19 @@ void BerthixDockSymbols::paint(QPainter &painter, QStringView symbolName, const 
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawPixmap(box, pixmap, QRectF(pixmap.rect()));
     painter.restore();
+}
+
+void BerthixDockSymbols::paintLockBadge(QPainter &painter, const QRectF &rect, const BerthixDockPaintContext &context)
+{
+    const QZUIDesignTokens &design = context.design;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(context.resolved(design.atom().surface.borderColor), design.atom().surface.borderWidth));
+    painter.setBrush(context.resolved(design.atom().surface.elevatedBackground));
+    const double inset = design.atom().surface.borderWidth / 2;
+    painter.drawEllipse(rect.adjusted(inset, inset, -inset, -inset));
+    painter.restore();
+    const double glyphInset = rect.width() * 0.1;
+    paint(painter, u"lock.fill", rect.adjusted(glyphInset, glyphInset, -glyphInset, -glyphInset),
+          context.resolved(design.atom().text.color(QZTextTone::secondary)));
 }

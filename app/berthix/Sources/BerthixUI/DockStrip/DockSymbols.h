@@ -5,6 +5,7 @@
 
 class QColor;
 class QPainter;
+struct BerthixDockPaintContext;
 
 // The few symbols the dock editor draws on its tiles ("lock.fill", "xmark.circle.fill", "plus.circle.fill",
 // "plus.circle", "pin.circle.fill", "checkmark.circle.fill", "chevron.left", "chevron.right"), painted as simple
@@ -13,5 +14,8 @@ namespace BerthixDockSymbols {
 
 // Draws the symbol into `rect`; an unknown name draws nothing.
 void paint(QPainter &painter, QStringView symbolName, const QRectF &rect, const QColor &color);
+// The lock of a tile the user cannot remove, on a disc of its own so that it reads over any icon: application and
+// accessory tiles alike.
+void paintLockBadge(QPainter &painter, const QRectF &rect, const BerthixDockPaintContext &context);
 
 } // namespace BerthixDockSymbols

@@ -98,6 +98,9 @@ void BerthixIconItemTileView::cancelPressLift()
 
 void BerthixIconItemTileView::hoverChanged(bool isHovered)
 {
+    m_isHovered = isHovered;
+    if (m_badgesOnlyUnderPointer && (m_showsRemoveButton || m_showsLockBadge))
+        Q_EMIT changed();
     if (!m_capabilities.contains(BerthixItemCapabilities::hoverAnimation) || isSpacer())
         return;
     const double hovered =
@@ -242,7 +245,7 @@ bool BerthixIconItemTileView::mouseRelease(QPointF localPoint, QPointF windowPoi
         return true;
     }
     m_activeDragPayload.reset();
-    if (m_showsRemoveButton && m_controlFrame.contains(localPoint)) {
+    if (isShowingRemoveButton() && m_controlFrame.contains(localPoint)) {
         handleRemove();
         return true;
     }

@@ -184,21 +184,10 @@ void BerthixIconItemTileView::paintControls(QPainter &painter, const BerthixDock
         BerthixDockSymbols::paint(painter, symbols[static_cast<int>(variant)], m_controlFrame, actionTint(context));
         painter.restore();
     }
-    if (m_showsRemoveButton && !grid)
+    if (isShowingRemoveButton() && !grid)
         BerthixDockSymbols::paint(painter, u"xmark.circle.fill", m_controlFrame,
                                   design.atom().interaction.destructive.qzResolvedCGColor(appearance));
-    if (m_showsLockBadge && !grid) {
-        // As large as the remove badge it stands in for, on a disc of its own so that it reads over any icon.
-        painter.save();
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(context.resolved(design.atom().surface.borderColor), design.atom().surface.borderWidth));
-        painter.setBrush(context.resolved(design.atom().surface.elevatedBackground));
-        const double inset = design.atom().surface.borderWidth / 2;
-        painter.drawEllipse(m_controlFrame.adjusted(inset, inset, -inset, -inset));
-        painter.restore();
-        const double glyphInset = m_controlFrame.width() * 0.1;
-        BerthixDockSymbols::paint(painter, u"lock.fill",
-                                  m_controlFrame.adjusted(glyphInset, glyphInset, -glyphInset, -glyphInset),
-                                  context.resolved(design.atom().text.color(QZTextTone::secondary)));
-    }
+    // As large as the remove badge it stands in for.
+    if (isShowingLockBadge() && !grid)
+        BerthixDockSymbols::paintLockBadge(painter, m_controlFrame, context);
 }

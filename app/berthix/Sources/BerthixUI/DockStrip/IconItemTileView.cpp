@@ -301,8 +301,12 @@ void BerthixIconItemTileView::layoutFrames()
     m_showsSubtitle = m_configuration.presentation.state.isExcludedFromCurrentResult
                       && QFontMetricsF(BerthixDockPaintContext::current().captionFont).horizontalAdvance(m_subtitle)
                              <= m_subtitleFrame.width();
-    // Never wider than the tile, so that a badge of a small tile stays in its own frame, clear of its neighbours.
-    const double control = std::min(std::max(22 * s, 18.0), width);
+    // Never wider than the tile, so that a badge of a small tile stays in its own frame, clear of its neighbours. An
+    // icon too small for a badge beside it (a long layout) takes one of half its side, shown only under the pointer:
+    // the icons of the strip stay in view and the rest of the tile can still be pressed and dragged.
+    const double fullControl = std::max(22 * s, 18.0);
+    m_badgesOnlyUnderPointer = !spacer && width > 0 && side < 2 * fullControl;
+    const double control = std::min(m_badgesOnlyUnderPointer ? std::max(side / 2, 6.0) : fullControl, width);
     const double anchor = spacer ? width - 4 : m_iconFrame.right();
     m_controlFrame = QRectF(std::max(std::min(anchor - 0.62 * control, width - control), 0.0),
                             std::max(m_iconFrame.top() - 0.35 * control, 0.0), control, control);
@@ -391,9 +395,9 @@ QString BerthixIconItemTileView::toolTip(QPointF localPoint) const
                              || actionVariant() == ActionVariant::pin;
     if (actionShown && m_controlFrame.contains(localPoint))
         return addBadgeToolTip();
-    if (m_showsRemoveButton && m_controlFrame.contains(localPoint))
+    if (isShowingRemoveButton() && m_controlFrame.contains(localPoint))
         return BerthixL10n::text(BerthixL10n::Key::actionRemoveFromDock);
-    if (m_showsLockBadge && m_controlFrame.contains(localPoint))
+    if (isShowingLockBadge() && m_controlFrame.contains(localPoint))
         return BerthixL10n::text(BerthixL10n::Key::tileSystemManaged);
     return accessibleName();
 }

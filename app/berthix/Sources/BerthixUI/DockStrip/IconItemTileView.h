@@ -63,10 +63,12 @@ public:
     std::optional<qint64> renderedIconImageIdentifier() const;
     QSize renderedIconImageSize() const { return m_image.size(); }
     std::optional<QString> bundleID() const;
-    bool isShowingLockBadge() const { return m_showsLockBadge; }
+    // A badge of a small Dock tile would hide its icon: there the badges show on the tile under the pointer only.
+    bool isShowingLockBadge() const { return m_showsLockBadge && badgesShown(); }
     bool isShowingPinBadge() const;
     bool isShowingAddBadge() const;
-    bool isShowingRemoveButton() const { return m_showsRemoveButton; }
+    bool isShowingRemoveButton() const { return m_showsRemoveButton && badgesShown(); }
+    bool showsBadgesOnlyUnderThePointer() const { return m_badgesOnlyUnderPointer; }
     bool isShowingDot() const { return m_showsDot; }
     bool isShowingTitle() const;
     QString subtitle() const { return m_subtitle; }
@@ -129,6 +131,7 @@ private:
     void configure();
     // Keeps the picture shown when `keepsPicture`, else starts over from the stand-in.
     void configureImage(bool keepsPicture = false);
+    bool badgesShown() const { return !m_badgesOnlyUnderPointer || m_isHovered; }
     void startWiggle();
     void stopWiggle();
     ActionVariant actionVariant() const;
@@ -187,6 +190,9 @@ private:
     bool m_showsDot = false;
     bool m_showsRemoveButton = false;
     bool m_showsLockBadge = false;
+    // The tile is too small for a badge beside its icon.
+    bool m_badgesOnlyUnderPointer = false;
+    bool m_isHovered = false;
     bool m_showsSubtitle = false;
     QRectF m_iconFrame;
     QRectF m_dotFrame;
