@@ -146,10 +146,19 @@ PropertyList fromNode(plist_t node, int depth, const PropertyListLimits &limits)
     case PLIST_ARRAY: {
         checkContainerDepth(depth, limits);
         PropertyList::Array array;
-        const uint32_t size = plist_array_get_size(node);
-        array.reserve(size);
-        for (uint32_t i = 0; i < size; ++i)
-            array.push_back(fromNode(plist_array_get_item(node, i), depth + 1, limits));
+        array.reserve(plist_array_get_size(node));
+        // The library's look-up by position walks the array from its start whenever the array came from a binary
+        // list, which made a Dock of 30,000 tiles quadratic to read; its iterator steps from one item to the next.
+        plist_array_iter iterator = nullptr;
+        plist_array_new_iter(node, &iterator);
+        const std::unique_ptr<void, void (*)(void *)> iteratorOwner(iterator, std::free);
+        for (;;) {
+            plist_t item = nullptr;
+            plist_array_next_item(node, iterator, &item);
+            if (!item)
+                break;
+            array.push_back(fromNode(item, depth + 1, limits));
+        }
         return array;
     }
     case PLIST_STRING:
