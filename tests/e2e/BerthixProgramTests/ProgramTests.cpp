@@ -122,6 +122,56 @@ TEST(ProgramTest, SigtermTakesTheSameRestoreRoadAsAQuit)
     expectTheRestoreRoad(runUntilStartedThenTerminate(QStringLiteral(BERTHIX_PROGRAM)));
 }
 
+// A state database the program cannot open safely (damaged, or written by a newer version): the program runs on
+// its defaults, and its quit, which can save nothing, still restores and ends, leaving the file as it was.
+TEST(ProgramTest, AQuitEndsWhenTheSettingsCouldNotBeOpened)
+{
+    const GeneratedRoot root;
+    const QString stateDirectory = HostPaths(root.path(), HostPaths::currentUserName()).stateDirectory();
+    ASSERT_TRUE(QDir().mkpath(stateDirectory));
+    const QByteArray damaged = QByteArray("not a database ").repeated(300);
+    QFile database(stateDirectory + QStringLiteral("/berthix-state.sqlite3"));
+    ASSERT_TRUE(database.open(QIODevice::WriteOnly));
+    database.write(damaged);
+    database.close();
+
+    QProcess application;
+    root.launch(application, QStringLiteral(BERTHIX_PROGRAM));
+    ASSERT_TRUE(root.waitUntilLogged(application, startCompleted)) << loggedLines(root.path()).toStdString();
+    terminate(application);
+
+    const QByteArray log = loggedLines(root.path());
+    expectTheRestoreRoad(log);
+    EXPECT_TRUE(log.contains("berthix.profile final_persist.skipped")) << log.toStdString();
+    ASSERT_TRUE(database.open(QIODevice::ReadOnly));
+    EXPECT_EQ(database.readAll(), damaged) << "the user's settings file is left for a later version or a look";
+}
+
+// A termination signal has nobody to answer the restore's failure: the restore is tried once, what it could not put
+// back is logged, and the program ends.
+TEST(ProgramTest, SigtermEndsTheProgramWhenTheDockCannotBeRestored)
+{
+    const GeneratedRoot root;
+    QProcess application;
+    root.launch(application, QStringLiteral(BERTHIX_PROGRAM));
+    ASSERT_TRUE(root.waitUntilLogged(application, startCompleted)) << loggedLines(root.path()).toStdString();
+    QFile failing(HostPaths(root.path(), HostPaths::currentUserName()).controlDirectory()
+                  + QStringLiteral("/defaults.fail"));
+    ASSERT_TRUE(failing.open(QIODevice::WriteOnly));
+    failing.close();
+
+    // Ends by itself; its exit status is not asked for here: under the leak checker, icon loads of the window still
+    // suspended when the process ends are sometimes reported after a road that failed.
+    ::kill(static_cast<pid_t>(application.processId()), SIGTERM);
+    EXPECT_TRUE(application.waitForFinished(60000));
+    EXPECT_EQ(application.exitStatus(), QProcess::NormalExit);
+
+    const QByteArray log = loggedLines(root.path());
+    EXPECT_TRUE(log.contains("berthix.restore termination.failed")) << log.toStdString();
+    EXPECT_TRUE(log.contains("berthix.restore termination.left_unrestored"));
+    EXPECT_TRUE(log.contains("berthix.lifecycle stop.completed"));
+}
+
 TEST(ProgramTest, TheInstalledProgramRunsFromItsPrefix)
 {
     QTemporaryDir prefix;
@@ -163,6 +213,35 @@ TEST(ProgramTest, ASecondLaunchOnTheSameRootShowsTheFirstOnesWindowAndLeaves)
     EXPECT_EQ(loggedLines(root.path()).count(startCompleted), 1) << "the second launch started nothing";
     EXPECT_EQ(first.state(), QProcess::Running);
     terminate(first);
+}
+
+// A root the program cannot write (read-only, or a full disk) is not a sign of another instance: the launch says what
+// is wrong at once instead of asking an instance that does not exist and leaving without a word. A file standing
+// where the lock file's folder goes refuses it whatever the test's privileges.
+TEST(ProgramTest, ALaunchThatCannotWriteItsRootSaysSoAndStartsNothing)
+{
+    const GeneratedRoot root;
+    const QString runFolder = HostPaths(root.path(), HostPaths::currentUserName()).runDirectory();
+    ASSERT_TRUE(QDir(runFolder).removeRecursively());
+    QFile inTheWay(runFolder);
+    ASSERT_TRUE(inTheWay.open(QIODevice::WriteOnly));
+    inTheWay.close();
+
+    QProcess application;
+    root.launch(application, QStringLiteral(BERTHIX_PROGRAM));
+    QByteArray said;
+    const QDeadlineTimer failSafe(std::chrono::minutes(2));
+    while (!said.contains('\n') && application.state() == QProcess::Running && !failSafe.hasExpired()) {
+        application.waitForReadyRead(100);
+        said += application.readAllStandardError();
+    }
+    said += application.readAllStandardError();
+    const QByteArray expected = QByteArray("Berthix cannot start: ").append(QFile::encodeName(runFolder));
+    EXPECT_TRUE(said.contains(expected)) << said.toStdString();
+    EXPECT_FALSE(loggedLines(root.path()).contains("berthix.lifecycle start.started"));
+    // The dialog that says it too waits for someone to close it.
+    application.kill();
+    application.waitForFinished();
 }
 
 TEST(ProgramTest, TheLockOfAKilledInstanceDoesNotKeepTheNextStartOut)

@@ -73,17 +73,17 @@ BerthixSingleInstance::~BerthixSingleInstance()
         m_server->close();
 }
 
-bool BerthixSingleInstance::claim()
+BerthixSingleInstance::Claim BerthixSingleInstance::claim()
 {
     if (!m_lock.tryLock(0))
-        return false;
+        return m_lock.error() == QLockFile::LockFailedError ? Claim::heldByAnother : Claim::failed;
     // Whatever socket is left under the name belongs to an instance that is gone: the lock says so.
     QLocalServer::removeServer(m_serverName);
     m_server = new QLocalServer(this);
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
     connect(m_server, &QLocalServer::newConnection, this, &BerthixSingleInstance::serve);
     m_server->listen(m_serverName);
-    return true;
+    return Claim::claimed;
 }
 
 void BerthixSingleInstance::serve()

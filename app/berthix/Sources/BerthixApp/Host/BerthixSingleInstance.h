@@ -15,7 +15,8 @@ class QLocalServer;
 // One running application per user and host root, as the platform's applications are single by nature: the first
 // launch holds a lock in the root's run folder and listens on a local socket named after the root and the user; a
 // later launch finds the lock held and hands the first a request to show its main window. A lock left behind by a
-// killed instance is taken over. Main thread only.
+// killed instance is taken over. A lock that cannot be written at all (a read-only root, a full disk) is no other
+// instance: that launch is told so, and nothing is handed over. Main thread only.
 class BerthixSingleInstance final : public QObject
 {
 public:
@@ -25,8 +26,16 @@ public:
     BerthixSingleInstance(const BerthixSingleInstance &) = delete;
     BerthixSingleInstance &operator=(const BerthixSingleInstance &) = delete;
 
-    // Takes the lock and listens for later launches; false while another instance of the root holds the lock.
-    bool claim();
+    enum class Claim {
+        claimed,
+        // Another instance of the root holds the lock: hand it a reopen.
+        heldByAnother,
+        // The lock file could not be created or written: no instance can run on this root as it is.
+        failed,
+    };
+
+    // Takes the lock and listens for later launches.
+    Claim claim();
     // Called for each request to show the main window that reaches the instance holding the lock.
     std::function<void()> onReopen;
 

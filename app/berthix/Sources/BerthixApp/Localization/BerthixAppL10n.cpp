@@ -2,9 +2,9 @@
 
 // In the order of the enumeration: a key's string is found by its position.
 template<>
-const BaseLocalization::KeyedTable<BerthixAppL10nKey, 64> &BerthixAppL10n::table()
+const BaseLocalization::KeyedTable<BerthixAppL10nKey, 66> &BerthixAppL10n::table()
 {
-    static const BaseLocalization::KeyedTable<BerthixAppL10nKey, 64> shared(
+    static const BaseLocalization::KeyedTable<BerthixAppL10nKey, 66> shared(
         {{
             QStringLiteral("account.local_data_retention"),
             QStringLiteral("about.purpose"),
@@ -31,6 +31,8 @@ const BaseLocalization::KeyedTable<BerthixAppL10nKey, 64> &BerthixAppL10n::table
             QStringLiteral("diagnostics.export_title"),
             QStringLiteral("diagnostics.export_failed"),
             QStringLiteral("startup.failed"),
+            QStringLiteral("launch.folder_unwritable_title"),
+            QStringLiteral("launch.folder_unwritable"),
             QStringLiteral("menu.about"),
             QStringLiteral("menu.check_for_updates"),
             QStringLiteral("menu.services"),

@@ -30,6 +30,8 @@ enum class BerthixAppL10nKey : std::uint8_t {
     diagnosticsExportTitle,
     diagnosticsExportFailed,
     startupFailed,
+    launchFolderUnwritableTitle,
+    launchFolderUnwritable,
     menuAbout,
     menuCheckForUpdates,
     menuServices,
@@ -73,6 +75,6 @@ enum class BerthixAppL10nKey : std::uint8_t {
 
 // The executable's own texts, from the application's "Localizable" table; the information property list and its
 // tables live under the same resource root.
-using BerthixAppL10n = BaseLocalization::LibraryTexts<BerthixAppL10nKey, 64>;
+using BerthixAppL10n = BaseLocalization::LibraryTexts<BerthixAppL10nKey, 66>;
 template<>
-const BaseLocalization::KeyedTable<BerthixAppL10nKey, 64> &BerthixAppL10n::table();
+const BaseLocalization::KeyedTable<BerthixAppL10nKey, 66> &BerthixAppL10n::table();

@@ -122,6 +122,8 @@ QCoro::Task<bool> BerthixAppCoordinator::prepareForTermination(BerthixTerminatio
     }
 
     if (m_terminationUnattended) {
+        if (dialogs)
+            dialogs->dismissRestorationProgress();
         BerthixDiagnostics::record(BerthixAppEvent::terminationFailed, operationID);
         BerthixDiagnostics::record(BerthixAppEvent::terminationLeftUnrestored, operationID,
                                    {{QStringLiteral("detail"), QZDiagnosticFieldValue::text(describe(failure))}});
