@@ -1,7 +1,6 @@
 #include <BerthixApplication/Coordinator/BerthixAppCoordinator.h>
 #include <BerthixApplication/Coordinator/BerthixDockSyncPolicies.h>
 #include <BerthixApplication/IconManagement/BerthixIconCoordinator.h>
-#include <BerthixApplication/IconManagement/BerthixIconManagementSessionStore.h>
 #include <BerthixApplication/IconManagement/BerthixIconPhysicalApplying.h>
 #include <BerthixApplication/Runtime/BerthixRuntime.h>
 
@@ -194,15 +193,20 @@ protected:
     void SetUp() override
     {
         installMailAndNotes();
-        writeDock({mail, notes});
-        runtime = makeRuntime();
-        const QString green = iconFile(QStringLiteral("green.png"), Qt::green);
+        QList<BerthixDockLayoutItem> dock{mail, notes};
         for (int number = 0; number < 24; ++number) {
             const QString name = QStringLiteral("Tool %1").arg(number, 2, 10, QLatin1Char('0'));
             const QString bundleID = QStringLiteral("com.example.tool%1").arg(number, 2, 10, QLatin1Char('0'));
-            tools.append(application(name, bundleID).asDockApp().value());
-            runtime->setGlobalCustomIcon(bundleID, green, true);
+            const BerthixDockLayoutItem tile = application(name, bundleID);
+            tools.append(tile.asDockApp().value());
+            if (toolsPinned)
+                dock.append(tile);
         }
+        writeDock(dock);
+        runtime = makeRuntime();
+        const QString green = iconFile(QStringLiteral("green.png"), Qt::green);
+        for (const BerthixDockApp &tool : std::as_const(tools))
+            runtime->setGlobalCustomIcon(tool.bundleID(), green, true);
         // The second icon waits until the test lets it go on.
         adaptAdapters = [this](BerthixAppAdapters &adapters) {
             holding = std::make_shared<HoldingIconApplicator>(adapters.iconApplicator, tools.at(1).bundleID());
@@ -220,15 +224,15 @@ protected:
 
     static bool hasIcon(const BerthixDockApp &app) { return HostPlatform::CustomIcons::hasCustomIcon(app.path()); }
     qsizetype iconsOn() const { return std::count_if(tools.cbegin(), tools.cend(), hasIcon); }
-    bool isRecordedAsChanged(const BerthixDockApp &app) const
+    // Once a job of the icon lane's own, queued behind the change in hand, has answered: the change's answer came
+    // first, and the road has taken its next turn.
+    void afterTheChangeInHand()
     {
-        const QList<BerthixManagedIconRecord> records =
-            coordinator->iconCoordinator()->managementSessionStore()->records();
-        return std::any_of(records.cbegin(), records.cend(), [&](const BerthixManagedIconRecord &record) {
-            return record.bundleID == app.bundleID() && record.route;
-        });
+        runTask(coordinator->iconCoordinator()->usableAliasPath(tools.first().bundleID(), QString(), {}));
     }
 
+    // In the Dock, which the first start makes the profile: their icons go on at start.
+    bool toolsPinned = false;
     // In the order they go on.
     QList<BerthixDockApp> tools;
     std::shared_ptr<HoldingIconApplicator> holding;
@@ -245,9 +249,7 @@ TEST_F(CatalogIconsTest, AQuitTakenBackWhileTheIconsGoOnLetsThemAllGoOn)
     QCoro::Task<bool> quitting = coordinator->prepareForTermination();
     ASSERT_TRUE(dialogs->pendingQuestion.has_value());
     holding->release();
-    // Its change ends with the journal's record of it; the road then takes its next turn.
-    ASSERT_TRUE(BerthixTesting::runUntil([&] { return isRecordedAsChanged(tools.at(1)); }));
-    settle();
+    afterTheChangeInHand();
     EXPECT_EQ(iconsOn(), 2) << "no icon goes on while the quit asks";
     dialogs->pendingQuestion->resume(BerthixUnsavedChangesResolution::returnToEditing);
     EXPECT_FALSE(runTask(std::move(quitting)));
@@ -255,6 +257,37 @@ TEST_F(CatalogIconsTest, AQuitTakenBackWhileTheIconsGoOnLetsThemAllGoOn)
     EXPECT_TRUE(BerthixTesting::runUntil([&] { return iconsOn() == tools.size(); }));
     EXPECT_TRUE(runtime->runtimeState().editingState.isEditing());
     EXPECT_FALSE(coordinator->isTerminating());
+}
+
+class PinnedIconsTest : public CatalogIconsTest
+{
+protected:
+    PinnedIconsTest() { toolsPinned = true; }
+};
+
+// The start's own road: its icons and the Dock sync after them wait for the answer, then run to their end.
+TEST_F(PinnedIconsTest, AQuitTakenBackWhileTheStartPutsTheIconsOnLetsTheStartGoOnToItsEnd)
+{
+    dialogs->answersLater = true;
+    QCoro::Task<void> starting = coordinator->start();
+    ASSERT_TRUE(BerthixTesting::runUntil([&] { return holding->isHolding(); }));
+    runtime->applyRuntime(BerthixAppStateIntent::beginEditing({notes}, false));
+
+    QCoro::Task<bool> quitting = coordinator->prepareForTermination();
+    ASSERT_TRUE(dialogs->pendingQuestion.has_value());
+    holding->release();
+    afterTheChangeInHand();
+    EXPECT_EQ(iconsOn(), 2) << "no icon goes on while the quit asks";
+    dialogs->pendingQuestion->resume(BerthixUnsavedChangesResolution::returnToEditing);
+    EXPECT_FALSE(runTask(std::move(quitting)));
+    runTask(std::move(starting));
+
+    EXPECT_EQ(iconsOn(), tools.size());
+    const QList<QZDiagnosticEvent> activated =
+        events->events(QStringLiteral("berthix.dock"), QStringLiteral("activation.completed"));
+    ASSERT_EQ(activated.size(), 1);
+    EXPECT_EQ(activated.first().fields.value(QStringLiteral("synchronized")), QZDiagnosticFieldValue::boolean(true))
+        << "the start's Dock sync waited for the answer instead of giving up";
 }
 
 // The catalog's icons are put on as the configuration wants them when their turn comes, not as it was when they
