@@ -109,6 +109,21 @@ TEST(DiagnosticsExportTest, ACancelledPanelWritesNothingAndShowsNothing)
     EXPECT_EQ(started.harness.alerts, QList<Alert>());
 }
 
+TEST(DiagnosticsExportTest, ALogFileNamedWithAControlCharacterStillGivesAPackage)
+{
+    StartedHost started;
+    QFile odd(started.logs() + QStringLiteral("/diagnostics-\u0001.log"));
+    ASSERT_TRUE(odd.open(QIODevice::WriteOnly));
+    odd.write("{\"name\":\"odd-name-marker\"}\n");
+    odd.close();
+
+    started.host->exportDiagnostics();
+    ASSERT_TRUE(runUntil([&] { return savePanel() != nullptr || !started.harness.alerts.isEmpty(); }));
+    EXPECT_EQ(started.harness.alerts, QList<Alert>());
+    ASSERT_NE(savePanel(), nullptr);
+    savePanel()->reject();
+}
+
 TEST(DiagnosticsExportTest, TheChosenFileIsTheRedactedZipOfTheLastDayWithinItsSize)
 {
     StartedHost started;
