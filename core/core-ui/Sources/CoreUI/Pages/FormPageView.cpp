@@ -84,6 +84,9 @@ QZFormPageView::QZFormPageView(const std::vector<QWidget *> &views, const QZForm
     m_scrollView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scrollView->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_scrollView->setWidgetResizable(true);
+    // The page's controls are its stops, and the scroll view brings each into view as it takes the focus: the view
+    // itself would be a stop that shows nothing.
+    m_scrollView->setFocusPolicy(Qt::NoFocus);
     // The page's own background shows through.
     CorvaneCoreUI::setClearScrollDocument(m_scrollView, m_documentView);
     auto *layout = new QVBoxLayout(this);
