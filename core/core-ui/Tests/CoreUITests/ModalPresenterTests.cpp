@@ -244,6 +244,17 @@ TEST_F(ModalPresenterTest, SheetHeightFollowsItsBodyWithinTheHostsLimits)
     }
 }
 
+TEST_F(ModalPresenterTest, ASheetOpensCentredOnItsWindowClearOfItsMenuBar)
+{
+    host->setGeometry(100, 80, 800, 600);
+    ASSERT_TRUE(presenter.present({QStringLiteral("sheet"), QStringLiteral("Title"), std::nullopt}, nullptr, {}));
+    const QRect sheet = presenter.sheetWindow()->geometry();
+    // Within the few pixels of a window frame the platform may add.
+    EXPECT_NEAR(sheet.center().x(), host->geometry().center().x(), 4);
+    EXPECT_NEAR(sheet.center().y(), host->geometry().center().y(), 4) << "not at the window's top, over its menu bar";
+    presenter.dismiss();
+}
+
 TEST_F(ModalPresenterTest, APresenterWhoseHostIsGoneShowsNothing)
 {
     auto *gone = new QWidget(host.get());

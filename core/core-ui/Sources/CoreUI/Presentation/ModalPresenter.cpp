@@ -134,8 +134,10 @@ bool QZModalPresenter::present(const QZModalConfiguration &configuration, QWidge
     const int ceiling = std::max(hostWindow->height() - int(modal.maximumHeightInset), int(modal.minimumMaximumHeight));
     sheet->setMinimumSize(width, int(modal.minimumHeight));
     sheet->resize(width, std::min(wanted, ceiling));
+    // Centred on its window, clear of the window's menu bar and title.
     const QRect hostFrame = hostWindow->geometry();
-    sheet->move(hostFrame.x() + (hostFrame.width() - width) / 2, hostFrame.y());
+    sheet->move(hostFrame.x() + (hostFrame.width() - width) / 2,
+                hostFrame.y() + std::max((hostFrame.height() - sheet->height()) / 2, 0));
 
     m_sheetWindow = sheet;
     m_sheetContentView = content;
