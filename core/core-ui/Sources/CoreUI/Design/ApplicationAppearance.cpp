@@ -21,7 +21,11 @@ const QString applicationDesignName = QStringLiteral("QZApplicationDesign");
 void applyDesign()
 {
     const QZUIDesignTokens tokens = QZUIDesign::current();
-    QApplication::setPalette(palette(tokens.color(), effectiveAppearance()));
+    const QPalette colors = palette(tokens.color(), effectiveAppearance());
+    QApplication::setPalette(colors);
+    // The platform's theme gives menus a palette of their own, which the application's would not replace.
+    for (const char *className : {"QMenuBar", "QMenu"})
+        QApplication::setPalette(colors, className);
     if (auto *style = qobject_cast<QZKitStyle *>(QApplication::style()))
         style->refresh();
     QApplication::setFont(tokens.typography().body);
