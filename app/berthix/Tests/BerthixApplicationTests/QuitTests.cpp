@@ -4,6 +4,7 @@
 #include <BerthixApplication/IconManagement/BerthixStyleCoordinator.h>
 #include <BerthixApplication/Runtime/BerthixRuntime.h>
 
+#include <BaseLogging/QZDiagnosticRecorder.h>
 #include <HostPlatform/Workspace/CustomIcons.h>
 #include <TestSupport/EventLoop.h>
 #include <TestSupport/RunTask.h>
@@ -107,6 +108,29 @@ TEST_F(QuitTest, AFailedRestoreOffersARetryThatRunsEveryStageAgainOrTheWayBack)
     EXPECT_EQ(dialogs->restoration, (QStringList{QStringLiteral("icons"), QStringLiteral("dock"),
                                                  QStringLiteral("verification"), QStringLiteral("dismissed")}));
     EXPECT_EQ(identities(pinnedDock()), identities({mail, notes}));
+}
+
+// A termination signal's quit has nobody to answer: unsaved edits are not asked about and stay unsaved, and a failed
+// restore offers no retry but is logged with what failed.
+TEST_F(QuitTest, AnUnattendedQuitAsksNothingAndLogsWhatItCouldNotRestore)
+{
+    const auto sink = std::make_shared<QZRecordingDiagnosticSink>();
+    const QZScopedDiagnosticSink scopedSink(sink);
+    runtime->applyRuntime(BerthixAppStateIntent::beginEditing({mail}, false));
+    injectFault(QStringLiteral("launchctl"), QStringLiteral("fail"), "1");
+
+    EXPECT_FALSE(runTask(coordinator->prepareForTermination(BerthixTerminationRequest::unattended)));
+
+    EXPECT_EQ(dialogs->unsavedChangesQuestions, 0);
+    EXPECT_FALSE(dialogs->restorationFailure);
+    EXPECT_FALSE(dialogs->retry);
+    EXPECT_EQ(dialogs->restoration.value(dialogs->restoration.size() - 1), QStringLiteral("dismissed"));
+    EXPECT_NE(identities(storedConfig().profiles.value(storedConfig().activeProfile).dockLayout), identities({mail}))
+        << "the edits were not saved";
+    const QList<QZDiagnosticEvent> unrestored =
+        sink->events(QStringLiteral("berthix.restore"), QStringLiteral("termination.left_unrestored"));
+    ASSERT_EQ(unrestored.size(), 1);
+    EXPECT_TRUE(unrestored.first().fields.contains(QStringLiteral("detail")));
 }
 
 TEST_F(QuitTest, ReturningToTheApplicationPutsTheIconsBackOnAndLetsItWriteTheDockAgain)
