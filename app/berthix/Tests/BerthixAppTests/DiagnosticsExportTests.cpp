@@ -107,6 +107,7 @@ TEST(DiagnosticsExportTest, ACancelledPanelWritesNothingAndShowsNothing)
     QCoreApplication::processEvents();
     EXPECT_EQ(QDir(target.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
     EXPECT_EQ(started.harness.alerts, QList<Alert>());
+    EXPECT_TRUE(started.harness.notices.isEmpty());
 }
 
 TEST(DiagnosticsExportTest, ALogFileNamedWithAControlCharacterStillGivesAPackage)
@@ -161,6 +162,11 @@ TEST(DiagnosticsExportTest, TheChosenFileIsTheRedactedZipOfTheLastDayWithinItsSi
         return written.startsWith("PK");
     }));
     EXPECT_EQ(started.harness.alerts, QList<Alert>());
+    // The user is told where the package went, with the path as this computer writes it.
+    ASSERT_TRUE(runUntil([&] { return !started.harness.notices.isEmpty(); }));
+    EXPECT_EQ(started.harness.notices.value(0).first, QStringLiteral("Export Diagnostics"));
+    EXPECT_EQ(started.harness.notices.value(0).second,
+              QStringLiteral("The diagnostics package was saved to “%1”.").arg(QDir::toNativeSeparators(chosen)));
     EXPECT_LE(written.size(), 5 * 1024 * 1024);
     const std::map<std::string, QByteArray> entries = DiagnosticsTesting::unzipped(written);
     ASSERT_TRUE(entries.count("summary.json")) << "the package's manifest";

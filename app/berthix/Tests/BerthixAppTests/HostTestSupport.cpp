@@ -58,6 +58,9 @@ BerthixApplicationHost::Seams HostHarness::seams()
     seams.presentError = [this](const QString &domain, int code, const QString &description) {
         alerts.append({domain, code, description});
     };
+    seams.presentNotice = [this](QWidget *, const QString &title, const QString &message) {
+        notices.append({title, message});
+    };
     seams.accountDependencies = [this] {
         ModAccountRuntime::Dependencies dependencies = ModAccountRuntime::Dependencies::live();
         dependencies.accountStore = accountStore;

@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <utility>
 
 class QZCrashCaptureRuntime;
 
@@ -49,6 +50,8 @@ public:
     BackendStandIn::TemporaryBackend backend;
     std::shared_ptr<QZInMemorySecureValueStore> accountStore = std::make_shared<QZInMemorySecureValueStore>();
     QList<Alert> alerts;
+    // The notes of outcomes the user asked for: title and message.
+    QList<std::pair<QString, QString>> notices;
     // What the lifecycle's start does; nothing, by default.
     std::function<void()> onLifecycleStart = [] {};
     QByteArray informationPropertyList;

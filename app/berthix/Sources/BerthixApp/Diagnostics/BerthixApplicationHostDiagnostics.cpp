@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QCoro/QCoroFuture>
+#include <QDir>
 #include <QPointer>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -42,10 +43,17 @@ void BerthixApplicationHost::exportDiagnostics()
     const BerthixDiagnosticsExport::PresentFailure fail = [presentError](BerthixAppL10n::Key text) {
         presentError(QStringLiteral("BerthixDiagnostics"), 1, BerthixAppL10n::resolve(text));
     };
+    const auto presentNotice = m_seams.presentNotice;
+    const BerthixDiagnosticsExport::PresentSaved saved = [presentNotice](QWidget *window, const QString &path) {
+        const QString message =
+            BerthixAppL10n::format(BerthixAppL10n::Key::diagnosticsExportSaved, {QDir::toNativeSeparators(path)});
+        presentNotice(window, BerthixAppL10n::resolve(BerthixAppL10n::Key::diagnosticsExportTitle), message);
+    };
     if (!m_diagnosticService) {
         fail(BerthixAppL10n::Key::diagnosticsUnavailable);
         return;
     }
     QWidget *mainWindow = m_lifecycle ? m_lifecycle->mainWindow() : nullptr;
-    BerthixDiagnosticsExport::start(m_diagnosticService, mainWindow ? mainWindow : QApplication::activeWindow(), fail);
+    BerthixDiagnosticsExport::start(m_diagnosticService, mainWindow ? mainWindow : QApplication::activeWindow(), fail,
+                                    saved);
 }

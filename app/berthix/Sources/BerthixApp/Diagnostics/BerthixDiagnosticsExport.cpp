@@ -54,7 +54,8 @@ QCoro::Task<bool> write(QString path, QByteArray data)
     co_return co_await std::move(writing);
 }
 
-QCoro::Task<void> run(std::shared_ptr<QZDiagnosticService> service, QPointer<QWidget> window, PresentFailure fail)
+QCoro::Task<void> run(std::shared_ptr<QZDiagnosticService> service, QPointer<QWidget> window, PresentFailure fail,
+                      PresentSaved saved)
 {
     std::optional<QZDiagnosticPackage> package;
     try {
@@ -69,16 +70,20 @@ QCoro::Task<void> run(std::shared_ptr<QZDiagnosticService> service, QPointer<QWi
     if (path.isEmpty())
         co_return;
     QCoro::Task<bool> writing = write(path, package->data);
-    if (!co_await std::move(writing))
+    if (co_await std::move(writing))
+        saved(window, path);
+    else
         fail(Key::diagnosticsExportFailed);
 }
 
 } // namespace
 
-void start(std::shared_ptr<QZDiagnosticService> service, QPointer<QWidget> window, PresentFailure fail)
+void start(std::shared_ptr<QZDiagnosticService> service, QPointer<QWidget> window, PresentFailure fail,
+           PresentSaved saved)
 {
-    PlatformAsync::spawn([service = std::move(service), window, fail = std::move(fail)](std::stop_token) mutable {
-        return run(std::move(service), window, std::move(fail));
+    PlatformAsync::spawn([service = std::move(service), window, fail = std::move(fail),
+                          saved = std::move(saved)](std::stop_token) mutable {
+        return run(std::move(service), window, std::move(fail), std::move(saved));
     });
 }
 

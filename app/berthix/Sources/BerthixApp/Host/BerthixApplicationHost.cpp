@@ -49,6 +49,15 @@ void presentErrorAlert(const QString &domain, int code, const QString &descripti
     alert->open();
 }
 
+void presentNoticeAlert(QWidget *window, const QString &title, const QString &message)
+{
+    auto *note = new QMessageBox(QMessageBox::Information, title, message, QMessageBox::Ok, window);
+    note->setObjectName(QStringLiteral("Berthix.Notice"));
+    note->setAttribute(Qt::WA_DeleteOnClose);
+    note->setWindowModality(window ? Qt::WindowModal : Qt::ApplicationModal);
+    note->open();
+}
+
 std::shared_ptr<const QZAnalyticsPreferenceStore> analyticsPreference()
 {
     return std::make_shared<QZUserDefaultsAnalyticsPreferenceStore>(
@@ -65,6 +74,7 @@ BerthixApplicationHost::Seams BerthixApplicationHost::Seams::live()
         .environment = QZAppEnvironment::live,
         .startLifecycle = [](BerthixLifecycle &lifecycle, std::stop_token token) { return lifecycle.start(token); },
         .presentError = presentErrorAlert,
+        .presentNotice = presentNoticeAlert,
         .accountDependencies = ModAccountRuntime::Dependencies::live,
         .loginParts = {},
         .isApplicationActive = [] { return QGuiApplication::applicationState() == Qt::ApplicationActive; },

@@ -2,9 +2,9 @@
 
 // In the order of the enumeration: a key's string is found by its position.
 template<>
-const BaseLocalization::KeyedTable<BerthixAppL10nKey, 66> &BerthixAppL10n::table()
+const BaseLocalization::KeyedTable<BerthixAppL10nKey, 67> &BerthixAppL10n::table()
 {
-    static const BaseLocalization::KeyedTable<BerthixAppL10nKey, 66> shared(
+    static const BaseLocalization::KeyedTable<BerthixAppL10nKey, 67> shared(
         {{
             QStringLiteral("account.local_data_retention"),
             QStringLiteral("about.purpose"),
@@ -30,6 +30,7 @@ const BaseLocalization::KeyedTable<BerthixAppL10nKey, 66> &BerthixAppL10n::table
             QStringLiteral("diagnostics.unavailable"),
             QStringLiteral("diagnostics.export_title"),
             QStringLiteral("diagnostics.export_failed"),
+            QStringLiteral("diagnostics.export_saved"),
             QStringLiteral("startup.failed"),
             QStringLiteral("launch.folder_unwritable_title"),
             QStringLiteral("launch.folder_unwritable"),

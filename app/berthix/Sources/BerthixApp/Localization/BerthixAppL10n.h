@@ -29,6 +29,7 @@ enum class BerthixAppL10nKey : std::uint8_t {
     diagnosticsUnavailable,
     diagnosticsExportTitle,
     diagnosticsExportFailed,
+    diagnosticsExportSaved,
     startupFailed,
     launchFolderUnwritableTitle,
     launchFolderUnwritable,
@@ -75,6 +76,6 @@ enum class BerthixAppL10nKey : std::uint8_t {
 
 // The executable's own texts, from the application's "Localizable" table; the information property list and its
 // tables live under the same resource root.
-using BerthixAppL10n = BaseLocalization::LibraryTexts<BerthixAppL10nKey, 66>;
+using BerthixAppL10n = BaseLocalization::LibraryTexts<BerthixAppL10nKey, 67>;
 template<>
-const BaseLocalization::KeyedTable<BerthixAppL10nKey, 66> &BerthixAppL10n::table();
+const BaseLocalization::KeyedTable<BerthixAppL10nKey, 67> &BerthixAppL10n::table();
