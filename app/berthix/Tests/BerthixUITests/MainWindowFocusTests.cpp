@@ -74,4 +74,25 @@ TEST_F(MainWindowFocusTest, EveryStopShowsTheFocusWhileEditing)
     });
 }
 
+// The name sheet of a new profile, a window of its own over the main window.
+TEST_F(MainWindowFocusTest, EveryStopOfTheNameSheetShowsTheFocus)
+{
+    push(BerthixUITesting::sampleSnapshot());
+    ASSERT_TRUE(BerthixTesting::runUntil([this] { return window()->isActiveWindow(); }));
+    controller->createProfileCommand();
+    ASSERT_TRUE(BerthixTesting::runUntil([this] { return sheet() && sheet()->isVisible(); }));
+    QApplication::setActiveWindow(sheet());
+    ASSERT_TRUE(BerthixTesting::runUntil([this] { return sheet()->isActiveWindow(); }));
+    for (const Appearance appearance : {Appearance::light, Appearance::dark}) {
+        SCOPED_TRACE(appearance == Appearance::dark ? "dark" : "light");
+        CorvaneCoreUI::setApplicationAppearance(*qApp, appearance);
+        QCoreApplication::processEvents();
+        const std::vector<BerthixTesting::FocusStop> stops = BerthixTesting::tabTour(sheet());
+        EXPECT_EQ(BerthixTesting::describeStops(stops),
+                  (std::vector<std::string>{"QLineEdit \"QZTextInputView.Field\"", "QPushButton \"cancel\"",
+                                            "QPushButton \"confirm\""}));
+        BerthixTesting::expectEveryStopShowsFocus(sheet(), stops);
+    }
+}
+
 } // namespace
