@@ -229,14 +229,14 @@ TEST(ProgramTest, ALaunchThatCannotWriteItsRootSaysSoAndStartsNothing)
 
     QProcess application;
     root.launch(application, QStringLiteral(BERTHIX_PROGRAM));
+    const QByteArray expected = QByteArray("Berthix cannot start: ").append(QFile::encodeName(runFolder));
     QByteArray said;
     const QDeadlineTimer failSafe(std::chrono::minutes(2));
-    while (!said.contains('\n') && application.state() == QProcess::Running && !failSafe.hasExpired()) {
+    while (!said.contains(expected) && application.state() == QProcess::Running && !failSafe.hasExpired()) {
         application.waitForReadyRead(100);
         said += application.readAllStandardError();
     }
     said += application.readAllStandardError();
-    const QByteArray expected = QByteArray("Berthix cannot start: ").append(QFile::encodeName(runFolder));
     EXPECT_TRUE(said.contains(expected)) << said.toStdString();
     EXPECT_FALSE(loggedLines(root.path()).contains("berthix.lifecycle start.started"));
     // The dialog that says it too waits for someone to close it.
