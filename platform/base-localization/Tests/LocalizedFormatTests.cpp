@@ -70,4 +70,23 @@ TEST(LocalizedFormat, FillsPlaceholdersInOnePass)
     }
 }
 
+TEST(LocalizedFormat, ShortDateTimeWritesTheDayPeriodOfEveryLocale)
+{
+    const QDateTime evening(QDate(2025, 12, 6), QTime(17, 46));
+    const struct
+    {
+        const char *locale;
+        QString expected;
+    } table[] = {
+        {"zh_TW", QStringLiteral("2025/12/6 下午5:46")},
+        {"en_US", QStringLiteral("12/6/25 5:46 PM")},
+        {"de_DE", QStringLiteral("06.12.25 17:46")},
+        {"ja_JP", QStringLiteral("2025/12/06 17:46")},
+    };
+    for (const auto &row : table) {
+        SCOPED_TRACE(row.locale);
+        EXPECT_EQ(BaseLocalization::shortDateTime(evening, QLocale(QString::fromLatin1(row.locale))), row.expected);
+    }
+}
+
 } // namespace

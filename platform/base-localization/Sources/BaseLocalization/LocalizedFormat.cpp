@@ -135,4 +135,18 @@ QString format(const QString &templateText, const QList<FormatArgument> &argumen
     return result;
 }
 
+QString shortDateTime(const QDateTime &moment, const QLocale &locale)
+{
+    QString pattern = locale.dateTimeFormat(QLocale::ShortFormat);
+    // Quoted text is literal and stays as it is.
+    bool quoted = false;
+    for (qsizetype index = 0; index < pattern.size(); ++index) {
+        if (pattern.at(index) == u'\'')
+            quoted = !quoted;
+        else if (!quoted && pattern.at(index) == u'B')
+            pattern.replace(index, 1, QStringLiteral("AP"));
+    }
+    return locale.toString(moment, pattern);
+}
+
 } // namespace BaseLocalization

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QList>
 #include <QLocale>
 #include <QString>
@@ -39,5 +40,9 @@ private:
 // group separators. A placeholder without an argument stays as written and arguments without a placeholder are
 // left out; either mismatch is recorded as a diagnostic, never a crash. A "%" that starts no placeholder is kept.
 QString format(const QString &templateText, const QList<FormatArgument> &arguments, const QLocale &locale);
+
+// A date and time in `locale`'s short form. Some locales' patterns (Traditional Chinese among them) name the day
+// period with "B", which this Qt writes as a literal letter beside a 24-hour clock; it is read as the AM/PM marker.
+QString shortDateTime(const QDateTime &moment, const QLocale &locale);
 
 } // namespace BaseLocalization

@@ -5,6 +5,7 @@
 #include <QtCore/QPointer>
 #include <QtGui/QFontMetricsF>
 
+#include <BaseLocalization/LocalizedFormat.h>
 #include <BaseTime/QZDate.h>
 #include <CoreUI/Components/IconButton.h>
 #include <CoreUI/Components/TextLabel.h>
@@ -92,7 +93,7 @@ std::optional<QString> BerthixProfileSidebarCellView::createdAtText(const std::o
     if (!date)
         return std::nullopt;
     const QLocale locale(BerthixL10n::localizationIdentifier());
-    const QString when = locale.toString(BaseTime::toQDateTime(*date).toLocalTime(), QLocale::ShortFormat);
+    const QString when = BaseLocalization::shortDateTime(BaseTime::toQDateTime(*date).toLocalTime(), locale);
     return BerthixL10n::format(Key::mainProfileCreatedAt, {when});
 }
 
