@@ -209,7 +209,9 @@ QCoro::Task<void> BerthixAppCoordinator::runScheduledProfileSync(std::weak_ptr<B
         finishFailed(analyticsOperation, "cancelled");
         co_return;
     }
-    if (token.stop_requested() || self->m_terminating) {
+    // Due while a quit asks about unsaved edits, it waits for the answer: a quit that goes on supersedes it.
+    QCoro::Task<bool> answering = self->untilQuitAnswered();
+    if (!co_await std::move(answering) || token.stop_requested() || self->m_terminating) {
         finishFailed(analyticsOperation, "superseded");
         co_return;
     }

@@ -44,15 +44,16 @@ QCoro::Task<bool> BerthixAppCoordinator::prepareForTermination(BerthixTerminatio
     // that outlives the process.
     m_terminating = true;
     m_terminationUnattended = request == BerthixTerminationRequest::unattended;
-    for (std::optional<PlatformAsync::TaskHandle<void>> *slot : {&m_profileSyncTask, &m_dockObservationTask}) {
-        if (*slot)
-            (*slot)->cancel();
-        slot->reset();
-    }
     QCoro::Task<bool> resolving = askBeforeQuitting(resolveUnsavedChangesBeforeContinuing());
     if (!co_await std::move(resolving)) {
         m_terminating = false;
         co_return false;
+    }
+    // Ended only now: a pending Dock sync waits for the answer, and a quit taken back leaves it due.
+    for (std::optional<PlatformAsync::TaskHandle<void>> *slot : {&m_profileSyncTask, &m_dockObservationTask}) {
+        if (*slot)
+            (*slot)->cancel();
+        slot->reset();
     }
     m_adapters.monitor->stop();
     m_startupInterrupted =
