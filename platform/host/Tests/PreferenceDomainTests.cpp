@@ -1,4 +1,5 @@
 #include <HostPlatform/PreferenceDomain.h>
+#include <HostPlatform/PreferenceDomainUserDefaults.h>
 #include <HostPlatform/PropertyListCodec.h>
 
 #include <BaseLogging/QZDiagnosticRecorder.h>
@@ -216,6 +217,24 @@ TEST_F(PreferenceDomainTest, DomainNamesCannotLeaveThePreferencesFolder)
 {
     EXPECT_THROW(PreferenceDomain(paths, QStringLiteral("../../escape")), std::invalid_argument);
     EXPECT_EQ(dock.filePath(), paths.preferencesDirectory() + QStringLiteral("/com.apple.dock.plist"));
+}
+
+TEST_F(PreferenceDomainTest, AUserDefaultsWriteThatFailsIsToldWithItsKey)
+{
+    const QString ownName = QString(HostPlatform::PreferenceDomainUserDefaults::applicationDomain);
+    // A folder where the file goes: nothing can be written there, and nothing is set aside.
+    ASSERT_TRUE(QDir().mkpath(paths.preferencesDirectory() + u'/' + ownName + QStringLiteral(".plist")));
+    HostPlatform::PreferenceDomainUserDefaults defaults(
+        PreferenceDomain(paths, ownName, PreferenceDomain::UnusableFile::setAside),
+        [](std::function<void()> write) { write(); });
+    QStringList failed;
+    const auto observation = defaults.observeWriteFailures([&failed](const QString &key) { failed.append(key); });
+    defaults.setString(QStringLiteral("corvane.localization.language"), QStringLiteral("de"));
+    EXPECT_EQ(failed, QStringList{QStringLiteral("corvane.localization.language")});
+
+    observation->cancel();
+    defaults.setString(QStringLiteral("corvane.localization.language"), QStringLiteral("fr"));
+    EXPECT_EQ(failed.size(), 1) << "a cancelled observer hears no more";
 }
 
 } // namespace

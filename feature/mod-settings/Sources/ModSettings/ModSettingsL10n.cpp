@@ -7,7 +7,7 @@ namespace ModSettingsL10n {
 namespace {
 
 // In the order of Key.
-constexpr std::array<const char16_t *, 15> rawValues{
+constexpr std::array<const char16_t *, 16> rawValues{
     u"settings.general",
     u"settings.language",
     u"settings.appearance",
@@ -16,6 +16,7 @@ constexpr std::array<const char16_t *, 15> rawValues{
     u"settings.share_product_usage_data",
     u"settings.share_product_usage_data_detail",
     u"settings.permissions",
+    u"settings.save_failed",
     u"accessibility.checking",
     u"accessibility.checking_detail",
     u"accessibility.required",

@@ -22,6 +22,7 @@ enum class Key : std::uint8_t {
     shareProductUsageData,
     shareProductUsageDataDetail,
     permissions,
+    settingsNotSaved,
     accessibilityChecking,
     accessibilityCheckingDetail,
     accessibilityRequired,

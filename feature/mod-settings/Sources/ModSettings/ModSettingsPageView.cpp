@@ -3,6 +3,7 @@
 #include <CoreUI/Components/Button.h>
 #include <CoreUI/Components/StackLayout.h>
 #include <CoreUI/Content/ContentPanelView.h>
+#include <CoreUI/Content/InlineStatusBanner.h>
 #include <CoreUI/Content/SettingsRowView.h>
 #include <CoreUI/Content/SettingsSectionView.h>
 #include <CoreUI/Content/Switch.h>
@@ -67,6 +68,11 @@ PermissionPresentation permissionPresentation(const ModSettingsAccessibilityConf
     return {};
 }
 
+QZInlineStatusBannerContent saveFailureContent(const QString &message)
+{
+    return {QZInlineStatusBannerStyle::error, std::nullopt, message, std::nullopt};
+}
+
 StackLayout *columnLayout(QWidget *view)
 {
     auto *layout = new StackLayout(Qt::Vertical, view);
@@ -79,17 +85,35 @@ StackLayout *columnLayout(QWidget *view)
 } // namespace
 
 ModSettingsPageView::ModSettingsPageView(std::shared_ptr<QZLocalizationCenter> localizationCenter,
-                                         QZAppearanceCenter &appearanceCenter, QZTextSizeCenter &textSizeCenter)
+                                         QZAppearanceCenter &appearanceCenter, QZTextSizeCenter &textSizeCenter,
+                                         const std::shared_ptr<BaseDefaults::UserDefaults> &settingsStore)
     : m_localizationCenter(std::move(localizationCenter))
     , m_appearanceCenter(appearanceCenter)
     , m_textSizeCenter(textSizeCenter)
     , m_table(ModSettingsL10n::table(m_localizationCenter))
 {
     setObjectName(QStringLiteral("ModSettings.Content"));
+    m_saveFailureBanner = new QZInlineStatusBanner(saveFailureContent(text(Key::settingsNotSaved)), nullptr, true);
+    m_saveFailureBanner->setObjectName(QStringLiteral("ModSettings.SaveFailure"));
+    m_saveFailureBanner->hide();
+    m_saveFailureBanner->setOnDismiss([banner = m_saveFailureBanner] { banner->hide(); });
     m_sectionsStack = new QWidget;
     m_sectionsStack->setObjectName(QStringLiteral("ModSettings.Sections"));
     m_sectionsLayout = columnLayout(m_sectionsStack);
-    columnLayout(this)->addWidget(m_sectionsStack);
+    StackLayout *column = columnLayout(this);
+    column->addWidget(m_saveFailureBanner);
+    column->addWidget(m_sectionsStack);
+    // The store tells on the thread that wrote; the page shows it on its own.
+    m_writeFailures = settingsStore->observeWriteFailures([this](const QString &) {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_saveFailureBanner->update(saveFailureContent(text(Key::settingsNotSaved)),
+                                            QZInlineStatusBannerAnnouncementPolicy::high);
+                m_saveFailureBanner->show();
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 ModSettingsPageView::~ModSettingsPageView() = default;
@@ -243,6 +267,7 @@ void ModSettingsPageView::refreshLocalization(const ModSettingsConfiguration &co
                                               ModSettingsAccessibilityStatus status)
 {
     const QZLocalizationSnapshot snapshot = m_localizationCenter->snapshot();
+    m_saveFailureBanner->update(saveFailureContent(text(Key::settingsNotSaved)));
     if (m_generalSection)
         m_generalSection->updateTitle(text(Key::general));
     for (const auto &[row, key] : {std::pair{m_languageRow, Key::language}, std::pair{m_appearanceRow, Key::appearance},

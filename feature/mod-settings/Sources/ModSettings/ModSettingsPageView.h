@@ -3,6 +3,7 @@
 #include <ModSettings/ModSettingsL10n.h>
 #include <ModSettings/ModSettingsModels.h>
 
+#include <BaseDefaults/UserDefaults.h>
 #include <BaseLocalization/QZLocalizationCenter.h>
 #include <BaseLocalization/QZLocalizationTable.h>
 
@@ -16,6 +17,7 @@
 class QZAppearanceCenter;
 class QZButton;
 class QZFormSectionView;
+class QZInlineStatusBanner;
 class QZLanguagePickerView;
 class QZSettingsRowView;
 class QZSettingsSectionView;
@@ -28,7 +30,9 @@ class StackLayout;
 
 // The settings page's body: a column of sections (general, then privacy, the
 // custom section and permissions when configured). A render replaces every
-// section; a language change re-texts them in place. Main thread only.
+// section; a language change re-texts them in place. Above them, a message
+// tells of a choice the settings store could not keep: the control goes on
+// showing the choice, which holds until the program ends. Main thread only.
 class ModSettingsPageView final : public QWidget
 {
 public:
@@ -38,8 +42,10 @@ public:
         std::function<void()> openSystemSettings;
     };
 
+    // `settingsStore` is the store the centres write to.
     ModSettingsPageView(std::shared_ptr<QZLocalizationCenter> localizationCenter, QZAppearanceCenter &appearanceCenter,
-                        QZTextSizeCenter &textSizeCenter);
+                        QZTextSizeCenter &textSizeCenter,
+                        const std::shared_ptr<BaseDefaults::UserDefaults> &settingsStore);
     ~ModSettingsPageView() override;
 
     // Builds every section anew. The custom content is made again only when asked
@@ -53,6 +59,8 @@ public:
     // The language picker's control, which the page focuses first.
     QWidget *preferredFirstResponder() const;
     QWidget *customContentView() const { return m_customContentView; }
+    // Shown once a choice could not be stored, until dismissed.
+    QZInlineStatusBanner *saveFailureBanner() const { return m_saveFailureBanner; }
 
 private:
     QZSettingsSectionView *makeGeneralSection();
@@ -70,6 +78,7 @@ private:
     QZAppearanceCenter &m_appearanceCenter;
     QZTextSizeCenter &m_textSizeCenter;
     QZLocalizationTable m_table;
+    QZInlineStatusBanner *m_saveFailureBanner;
     QWidget *m_sectionsStack;
     CorvaneCoreUI::StackLayout *m_sectionsLayout;
     QPointer<QZLanguagePickerView> m_languagePicker;
@@ -86,4 +95,6 @@ private:
     QPointer<QZSettingsSectionView> m_accessibilitySection;
     QPointer<QZSettingsRowView> m_accessibilityRow;
     QHash<QString, QPointer<QZButton>> m_accessibilityButtons;
+    // Last, so that it is cancelled first: a failure reported meanwhile on the store's thread finds the page whole.
+    std::unique_ptr<PlatformAsync::Observation> m_writeFailures;
 };

@@ -6,15 +6,15 @@
 #include <CoreUI/Pages/SecondaryPageView.h>
 #include <CoreUI/Precondition.h>
 
-ModSettingsSurfaceController::ModSettingsSurfaceController(ModSettingsConfiguration configuration,
-                                                           ModSettingsAccessibilityStatus accessibilityStatus,
-                                                           std::shared_ptr<QZLocalizationCenter> localizationCenter,
-                                                           QZAppearanceCenter &appearanceCenter,
-                                                           QZTextSizeCenter &textSizeCenter)
+ModSettingsSurfaceController::ModSettingsSurfaceController(
+    ModSettingsConfiguration configuration, ModSettingsAccessibilityStatus accessibilityStatus,
+    std::shared_ptr<QZLocalizationCenter> localizationCenter, QZAppearanceCenter &appearanceCenter,
+    QZTextSizeCenter &textSizeCenter, const std::shared_ptr<BaseDefaults::UserDefaults> &settingsStore)
     : m_configuration(std::move(configuration))
     , m_accessibilityStatus(accessibilityStatus)
     , m_localizationCenter(std::move(localizationCenter))
-    , m_unplacedContent(std::make_unique<ModSettingsPageView>(m_localizationCenter, appearanceCenter, textSizeCenter))
+    , m_unplacedContent(
+          std::make_unique<ModSettingsPageView>(m_localizationCenter, appearanceCenter, textSizeCenter, settingsStore))
 {
     m_contentView = m_unplacedContent.get();
     render(false);

@@ -14,16 +14,22 @@ class QZAppearanceCenter;
 class QZPage;
 class QZTextSizeCenter;
 
+namespace BaseDefaults {
+class UserDefaults;
+}
+
 // Owns the settings page: its configuration, its body and the one page object.
 // Rebuilds the sections when the configuration or the permission status changes
 // and re-texts them when the language changes. Main thread only.
 class ModSettingsSurfaceController final : public QObject
 {
 public:
+    // `settingsStore` is the store the centres write to; a choice it cannot keep is told on the page.
     ModSettingsSurfaceController(ModSettingsConfiguration configuration,
                                  ModSettingsAccessibilityStatus accessibilityStatus,
                                  std::shared_ptr<QZLocalizationCenter> localizationCenter,
-                                 QZAppearanceCenter &appearanceCenter, QZTextSizeCenter &textSizeCenter);
+                                 QZAppearanceCenter &appearanceCenter, QZTextSizeCenter &textSizeCenter,
+                                 const std::shared_ptr<BaseDefaults::UserDefaults> &settingsStore);
     ~ModSettingsSurfaceController() override;
 
     // Built with the metrics of the first call; the same page on every later

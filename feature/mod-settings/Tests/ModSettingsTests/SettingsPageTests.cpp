@@ -2,9 +2,11 @@
 #include <ModSettings/ModSettingsSurfaceController.h>
 
 #include <CoreUI/Components/Button.h>
+#include <CoreUI/Components/IconButton.h>
 #include <CoreUI/Components/RootSurfaceView.h>
 #include <CoreUI/Components/SegmentedControl.h>
 #include <CoreUI/Components/TextLabel.h>
+#include <CoreUI/Content/InlineStatusBanner.h>
 #include <CoreUI/Content/SettingsRowView.h>
 #include <CoreUI/Content/Switch.h>
 #include <CoreUI/Design/AppAppearance.h>
@@ -19,6 +21,8 @@
 #include <QtWidgets/QScrollArea>
 
 #include <gtest/gtest.h>
+
+#include <thread>
 
 using namespace Qt::StringLiterals;
 
@@ -62,6 +66,17 @@ struct Host
     }
 };
 
+// A store that keeps nothing: every write fails, told from a thread of its own as the application's store tells it.
+class UnwritableUserDefaults final : public BaseDefaults::UserDefaults
+{
+public:
+    std::optional<QString> string(const QString &) const override { return std::nullopt; }
+    void setString(const QString &key, const QString &) override
+    {
+        std::thread([report = writeFailureReporter(), key] { report(key); }).join();
+    }
+};
+
 class SettingsPageTest : public ::testing::Test
 {
 protected:
@@ -73,9 +88,9 @@ protected:
 
     std::unique_ptr<ModSettingsSurfaceController> make(bool everything = true, Status status = Status::required)
     {
-        return std::make_unique<ModSettingsSurfaceController>(host.configuration(everything), status,
-                                                              QZLocalizationCenter::shared(),
-                                                              QZAppearanceCenter::shared(), QZTextSizeCenter::shared());
+        return std::make_unique<ModSettingsSurfaceController>(
+            host.configuration(everything), status, QZLocalizationCenter::shared(), QZAppearanceCenter::shared(),
+            QZTextSizeCenter::shared(), std::make_shared<BaseDefaults::InMemoryUserDefaults>());
     }
     static QStringList sectionNames(const ModSettingsSurfaceController &controller)
     {
@@ -245,3 +260,39 @@ TEST_F(SettingsPageTest, TheUsageDataSwitchWritesThroughTheBinding)
 }
 
 } // namespace
+
+TEST_F(SettingsPageTest, AChoiceTheStoreCannotKeepIsToldOnThePageWhichStillShowsIt)
+{
+    const auto store = std::make_shared<UnwritableUserDefaults>();
+    QZAppearanceCenter appearance(store);
+    QZTextSizeCenter textSize(store);
+    const auto localization = std::make_shared<QZLocalizationCenter>(
+        store, QList<QZResolvedAppLanguage>{QZResolvedAppLanguage::english}, QStringList{u"en"_s});
+    ModSettingsSurfaceController controller(host.configuration(false), Status::required, localization, appearance,
+                                            textSize, store);
+    const std::shared_ptr<QZPage> page = controller.makeRootPage();
+    page->contentView()->show();
+    QZInlineStatusBanner *banner = controller.contentView()->saveFailureBanner();
+    ASSERT_NE(banner, nullptr);
+    EXPECT_FALSE(banner->isVisible());
+
+    for (const char *picker : {"ModSettings.AppearancePicker", "ModSettings.TextSizePicker"}) {
+        SCOPED_TRACE(picker);
+        banner->hide();
+        auto *control = find(controller, QString::fromLatin1(picker))
+                            ->findChild<QZSegmentedControl *>(u"QZSegmentedSelector.Control"_s);
+        ASSERT_NE(control, nullptr);
+        const int before = control->selectedIndex();
+        QTest::keyClick(control, Qt::Key_Right);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(banner->isVisible());
+        EXPECT_EQ(banner->content().style, QZInlineStatusBannerStyle::error);
+        EXPECT_EQ(banner->content().message, u"Your change could not be saved. It applies only until you quit."_s);
+        EXPECT_EQ(control->selectedIndex(), before + 1) << "the choice holds for this run";
+    }
+    EXPECT_EQ(appearance.snapshot().selectedAppearance, QZAppAppearance::light);
+    EXPECT_EQ(textSize.snapshot().selectedTextSize, QZTextSize::large);
+
+    banner->dismissButton()->click();
+    EXPECT_FALSE(banner->isVisible());
+}

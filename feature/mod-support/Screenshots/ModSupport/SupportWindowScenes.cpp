@@ -2,6 +2,8 @@
 // section, with the product's facts and legal documents, and without legal documents; and the window switched to
 // another appearance while it shows.
 
+#include <BaseDefaults/UserDefaults.h>
+
 #include <QtCore/QCoreApplication>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QVBoxLayout>
@@ -87,9 +89,12 @@ public:
 
 private:
     ModAboutSurfaceController m_about;
-    ModSettingsSurfaceController m_settings{sampleSettings(), ModSettingsAccessibilityStatus::required,
-                                            QZLocalizationCenter::shared(), QZAppearanceCenter::shared(),
-                                            QZTextSizeCenter::shared()};
+    ModSettingsSurfaceController m_settings{sampleSettings(),
+                                            ModSettingsAccessibilityStatus::required,
+                                            QZLocalizationCenter::shared(),
+                                            QZAppearanceCenter::shared(),
+                                            QZTextSizeCenter::shared(),
+                                            std::make_shared<BaseDefaults::InMemoryUserDefaults>()};
     ModSupportPresenter m_presenter{QStringLiteral("berthix.support"), {}, std::nullopt, [] { return true; }};
 };
 

@@ -84,11 +84,12 @@ void PreferenceDomainUserDefaults::setString(const QString &key, const QString &
         pendingValue = value;
         ++writes;
     }
-    m_enqueueWrite([shared = m_shared, key, value] {
+    m_enqueueWrite([shared = m_shared, report = writeFailureReporter(), key, value] {
         try {
             shared->domain.setValue(key, PropertyList::text(value));
         } catch (const PreferenceDomainError &error) {
             recordFailure(QStringLiteral("user_defaults.write.failed"), key, error);
+            report(key);
         }
         // Once its last write has run, the key reads from the file again.
         const std::lock_guard guard(shared->lock);

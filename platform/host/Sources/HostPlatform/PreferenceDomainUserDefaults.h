@@ -9,8 +9,8 @@
 namespace HostPlatform {
 
 // User defaults kept in a preference domain of the host root, as the application's standard defaults are. A domain that
-// cannot be read reads as empty, and a value that cannot be written is dropped; both are recorded as diagnostics, and a
-// damaged file stays on disk.
+// cannot be read reads as empty, and a value that cannot be written is dropped; both are recorded as diagnostics, a
+// dropped write is told to the write-failure observers, and a damaged file stays on disk.
 //
 // Writing the file is slow work for the thread that changes a setting, so a value set is kept in memory and read back
 // at once, while the file is written on a serial lane, one write after another in the order they were set.

@@ -5,6 +5,7 @@
 #include <BerthixApplication/Coordinator/BerthixAppSurfaces.h>
 #include <CoreUI/Design/AppAppearance.h>
 #include <CoreUI/Design/TextSize.h>
+#include <HostPlatform/PreferenceDomainUserDefaults.h>
 #include <ModAbout/ModAboutBundle.h>
 #include <ModAbout/ModAboutSurfaceController.h>
 #include <ModAbout/ModAboutURLOpening.h>
@@ -23,7 +24,7 @@ void BerthixApplicationHost::configureSecondaryPages()
 {
     auto settings = std::make_shared<ModSettingsSurfaceController>(
         Inputs::settingsConfiguration(), ModSettingsAccessibilityStatus::required, QZLocalizationCenter::shared(),
-        QZAppearanceCenter::shared(), QZTextSizeCenter::shared());
+        QZAppearanceCenter::shared(), QZTextSizeCenter::shared(), HostPlatform::standardUserDefaults());
 
     std::optional<ModAboutInformation> information;
     try {
