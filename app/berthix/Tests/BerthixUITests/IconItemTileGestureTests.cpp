@@ -311,9 +311,9 @@ TEST_F(IconTileGesturesTest, TheContextMenuRemovesEditableApplicationsOnly)
 
 TEST_F(IconTileGesturesTest, AnApplicationDragsItsIconAloneOnATransparentGround)
 {
-    // A round icon, larger than it is drawn, with transparent corners.
+    // A round icon, larger than it is drawn, whose corners hold only a faint shadow.
     QImage round(128, 128, QImage::Format_ARGB32);
-    round.fill(Qt::transparent);
+    round.fill(QColor(0, 0, 0, 40));
     {
         QPainter painter(&round);
         painter.setRenderHint(QPainter::Antialiasing);
@@ -351,4 +351,12 @@ TEST_F(IconTileGesturesTest, AnApplicationDragsItsIconAloneOnATransparentGround)
     EXPECT_EQ(dragged->pixelColor(0, 0).alpha(), 0) << "no backing square";
     EXPECT_EQ(dragged->pixelColor(pixels.width() - 1, pixels.height() - 1).alpha(), 0);
     EXPECT_EQ(dragged->pixelColor(pixels.width() / 2, pixels.height() / 2).rgba(), QColor(Qt::red).rgba());
+    // Without a compositor a partly clear pixel shows the drag window's white ground.
+    int partlyClear = 0;
+    for (int y = 0; y < pixels.height(); ++y)
+        for (int x = 0; x < pixels.width(); ++x) {
+            const int alpha = dragged->pixelColor(x, y).alpha();
+            partlyClear += alpha != 0 && alpha != 255;
+        }
+    EXPECT_EQ(partlyClear, 0);
 }

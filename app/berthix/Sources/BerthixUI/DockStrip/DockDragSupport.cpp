@@ -116,6 +116,21 @@ std::optional<QImage> BerthixDockDragSupport::iconImage(const QImage &icon, QSiz
     return image;
 }
 
+QImage BerthixDockDragSupport::dragWindowImage(const QImage &picture)
+{
+    if (picture.isNull())
+        return picture;
+    // Half coverage decides, so an antialiased edge keeps the outline the icon is drawn with.
+    constexpr int opaqueFrom = 128;
+    QImage image = picture.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            line[x] = qAlpha(line[x]) >= opaqueFrom ? (line[x] | 0xff000000u) : 0u;
+    }
+    return image;
+}
+
 int BerthixDockDragSupport::rawDragOperation(Qt::DropAction action)
 {
     switch (action) {

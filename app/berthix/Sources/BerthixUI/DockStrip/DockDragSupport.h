@@ -52,6 +52,11 @@ std::optional<QImage> snapshotImage(const BerthixDockStripTile &tile, double dev
 // only the icon's own shape follows the pointer; a window system without a compositor cuts the drag window to the
 // opaque pixels. None for an empty icon or size.
 std::optional<QImage> iconImage(const QImage &icon, QSizeF size, double devicePixelRatio);
+// The picture a drag window shows, each pixel wholly clear or wholly opaque. Without a compositor the window system
+// cuts the drag window to the pixels that are not wholly clear and shows the window's white ground through any that
+// are partly so, which turns a soft edge or shadow into a white square; cut to one bit, only the icon's own shape
+// shows, alike with a compositor and without. A null image stays null.
+QImage dragWindowImage(const QImage &picture);
 
 // The number a drag operation is logged as: 1 copy, 16 move, 0 none.
 int rawDragOperation(Qt::DropAction action);

@@ -3,8 +3,12 @@
 #include <QtCore/QTimer>
 #include <QtCore/QUuid>
 #include <QtCore/QVariantAnimation>
+#include <QtGui/QBitmap>
 #include <QtGui/QDrag>
+#include <QtGui/QGuiApplication>
 #include <QtGui/QKeyEvent>
+#include <QtGui/QRegion>
+#include <QtGui/QWindow>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMenu>
 
@@ -38,6 +42,22 @@ int milliseconds(double seconds)
     return static_cast<int>(seconds * 1000);
 }
 
+// Without a compositor the drag window is cut to its picture's shape; Qt 6.4 on X11 cuts the window it creates for the
+// drag, creates it anew when it shows it and loses the cut, so the window's white ground stands around the icon. Once
+// the drag's own loop runs, the shape is handed to that window as its mask, which a re-creation keeps.
+void keepDragWindowShape(QDrag &drag, const QImage &image)
+{
+    if (image.isNull() || !image.hasAlphaChannel())
+        return;
+    const QSize size = image.deviceIndependentSize().toSize();
+    const QRegion shape(QBitmap::fromImage(image.createAlphaMask().scaled(size)));
+    QTimer::singleShot(0, &drag, [shape, size] {
+        for (QWindow *window : QGuiApplication::topLevelWindows())
+            if (window->inherits("QShapedPixmapWindow") && window->isVisible() && window->size() == size)
+                window->setMask(shape);
+    });
+}
+
 // QDrag::exec runs its own event loop until the drop; the tile is the drag's source, so destinations of this
 // process see where the drag came from.
 Qt::DropAction execDrag(BerthixIconItemTileView &tile, std::unique_ptr<QMimeData> mimeData, const QImage &image)
@@ -46,6 +66,7 @@ Qt::DropAction execDrag(BerthixIconItemTileView &tile, std::unique_ptr<QMimeData
     drag->setMimeData(mimeData.release());
     drag->setPixmap(QPixmap::fromImage(image));
     drag->setHotSpot(QPoint(image.width(), image.height()) / (2 * image.devicePixelRatio()));
+    keepDragWindowShape(*drag, image);
     const Qt::DropAction offered = tile.configuration().presentation.context == BerthixItemDisplayContext::appGrid
                                        ? Qt::CopyAction
                                        : Qt::MoveAction;
@@ -202,7 +223,7 @@ void BerthixIconItemTileView::runDragSession()
         isSpacer() ? std::nullopt : BerthixDockDragSupport::iconImage(m_image, m_iconFrame.size(), ratio);
     if (!picture)
         picture = BerthixDockDragSupport::snapshotImage(*this, ratio);
-    const QImage image = picture.value_or(QImage());
+    const QImage image = BerthixDockDragSupport::dragWindowImage(picture.value_or(QImage()));
     BerthixDockDragSupport::trace(QStringLiteral("session-began"), &payload);
     m_didRequestDragSession = false;
     m_didStartDrag = true;
