@@ -546,6 +546,10 @@ std::vector<KillPoint> everyStep()
                   Moment::hangReached},
         KillPoint{"restore-all: after it ended", {QStringLiteral("restore-all")}},
         KillPoint{"undo of restore-all: after its first application", {QStringLiteral("undo"), QStringLiteral("1")}},
+        KillPoint{"undo of restore-all: as an alias bundle appears again",
+                  {QStringLiteral("undo")},
+                  {},
+                  Moment::aliasBundleAppears},
         KillPoint{"undo of restore-all: after it ended", {QStringLiteral("undo")}},
     };
 }

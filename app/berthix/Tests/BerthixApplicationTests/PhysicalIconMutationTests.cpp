@@ -282,6 +282,25 @@ TEST_F(PhysicalIconMutationTest, AFailedRestoreReportsTheApplicationAndACancelle
     EXPECT_EQ(result, (BerthixIconPhysicalMutationResult{false, false, status("coordinator.unexpected_failure")}));
 }
 
+// An alias application made again with nothing journalled would outlive a run that ends mid-way: nothing would own it.
+TEST_F(PhysicalIconMutationTest, ARestoreWhoseJournalRefusesTouchesNothingAndAnInterruptedOneIsUndoneAtTheNextStart)
+{
+    systemApps.insert(notes.path());
+    BerthixGlobalIconConfig config;
+    config.customIcons.insert(notes.bundleID(), QStringLiteral("/icons/configured.png"));
+    config.aliasAppMappings.insert(notes.bundleID(), FakeAliasManager::pathFor(notes.bundleID()));
+    *failWritesFrom = 1;
+    EXPECT_EQ(run(coordinator->restorePhysicalState(notes, config, {})),
+              (BerthixIconPhysicalMutationResult{false, false, status("coordinator.unexpected_failure")}));
+    EXPECT_TRUE(aliases->aliases().isEmpty());
+
+    *failWritesFrom = 0;
+    aliases->failingIcons.insert(notes.bundleID());
+    EXPECT_FALSE(run(coordinator->restorePhysicalState(notes, config, {})).succeeded);
+    ASSERT_TRUE(record(notes.bundleID()));
+    EXPECT_EQ(record(notes.bundleID())->route, std::nullopt) << "the next start undoes what the restore began";
+}
+
 TEST_F(PhysicalIconMutationTest, TheIconStoreErrorsReadAsTheirOwnStatuses)
 {
     const BerthixIconManagementSessionError conflict(BerthixIconManagementSessionError::Case::conflictingSession);

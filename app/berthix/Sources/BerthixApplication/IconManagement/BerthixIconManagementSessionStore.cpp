@@ -222,6 +222,18 @@ void BerthixIconManagementSessionStore::markApplied(const QString &bundleID, Ber
     });
 }
 
+void BerthixIconManagementSessionStore::markChanging(const QString &bundleID)
+{
+    withJournal([&](Journal &journal) {
+        const auto record = journal.records.find(bundleID);
+        if (record == journal.records.end())
+            return;
+        record->route.reset();
+        record->lastAppliedFingerprint.reset();
+        record->aliasPath.reset();
+    });
+}
+
 void BerthixIconManagementSessionStore::remove(const QString &bundleID)
 {
     withJournal([&](Journal &journal) { journal.records.remove(bundleID); });

@@ -59,6 +59,9 @@ public:
     // present one; adds nothing for an application without a record.
     void markApplied(const QString &bundleID, BerthixManagedIconMutationRoute route,
                      const std::optional<QString> &fingerprint, const std::optional<QString> &aliasPath);
+    // Takes route, fingerprint and alias path off an existing record before a change whose end markApplied()
+    // records: a run that ends in between leaves the record unrecorded, and the next start undoes the change.
+    void markChanging(const QString &bundleID);
     void remove(const QString &bundleID);
     // Deletes the file without reading it; the bound session stays, so the next change starts a new journal for it.
     void clear();

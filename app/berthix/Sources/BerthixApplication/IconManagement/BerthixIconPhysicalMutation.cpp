@@ -161,6 +161,19 @@ QCoro::Task<BerthixIconPhysicalMutationResult> BerthixIconCoordinator::restorePh
     BerthixDockApp app, BerthixGlobalIconConfig config, std::stop_token token)
 {
     const auto self = shared_from_this();
+    // The original is journalled, and the record marked as changing, before the bundle or an alias application is
+    // touched: a run that ends mid-way has the change undone at the next start, where nothing else would own an alias
+    // application made again here.
+    std::exception_ptr journalFailure;
+    try {
+        QCoro::Task<void> preparing = preparePhysicalMutation(app, token);
+        co_await std::move(preparing);
+        m_managementSessionStore->markChanging(app.bundleID());
+    } catch (const std::exception &) {
+        journalFailure = std::current_exception();
+    }
+    if (journalFailure)
+        co_return BerthixIconPhysicalMutationResult{false, false, localizedStatusFor(journalFailure)};
     BerthixIconPhysicalMutationResult result;
     try {
         QCoro::Task<BerthixIconPhysicalMutationResult> restoring = m_iconLane.perform(
