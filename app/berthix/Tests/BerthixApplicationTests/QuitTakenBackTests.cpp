@@ -58,6 +58,11 @@ TEST_F(QuitTakenBackTest, APendingProfileSyncStillRunsAfterIt)
     clock->advance(BerthixDockEffect::profileSyncDelay);
 
     EXPECT_TRUE(runUntil([&] { return identities(pinnedDock()) == identities({notes, mail}); }));
+    // The sync's verification pauses on the test's clock: let it end before the application goes.
+    EXPECT_TRUE(runUntil([&] {
+        clock->advance(std::chrono::milliseconds(200));
+        return runtime->runtimeState().dockSyncState == BerthixDockSyncState::applied(true);
+    }));
     EXPECT_FALSE(coordinator->isTerminating());
 }
 

@@ -200,11 +200,16 @@ TEST_F(QuitTest, UnsavedEditsAreSettledBeforeAnythingIsRestored)
             coordinator->returnToApplication();
             ASSERT_TRUE(runTask(coordinator->syncNow(BerthixOperationContext{}, std::nullopt, false, false)));
         } else {
+            if (c.answer == BerthixUnsavedChangesResolution::save) {
+                EXPECT_EQ(runtime->runtimeState().status,
+                          BerthixStatus::localized(QStringLiteral("coordinator.empty_layout_not_applied")))
+                    << "the refused save told why";
+            }
             runtime->applyRuntime(BerthixAppStateIntent::endEditing());
         }
     }
-    EXPECT_EQ(dialogs->errors.count(BerthixStatus::localized(QStringLiteral("coordinator.empty_profile"))), 1)
-        << "the refused save told why";
+    EXPECT_EQ(dialogs->errors.count(BerthixStatus::localized(QStringLiteral("coordinator.empty_profile"))), 0)
+        << "a refusal is told once, in the status";
     const BerthixConfig stored = storedConfig();
     EXPECT_EQ(identities(stored.profiles.value(stored.activeProfile).dockLayout), identities({mail}))
         << "the saved edits are the profile's layout, while the quit put the user's own Dock back";

@@ -200,22 +200,24 @@ TEST_F(FirstRunTest, TheCatalogFillsTheInstalledApplicationsAndFollowsTheScanFol
         bool adds;
         QString path;
         QStringList stored;
-        std::optional<QString> status;
+        BerthixStatus status;
     };
     const Case cases[] = {
-        {"a new folder", true, tools, defaults + QStringList{tools}, std::nullopt},
-        {"the same folder again", true, tools + QLatin1Char('/'), defaults + QStringList{tools}, std::nullopt},
+        {"a new folder", true, tools, defaults + QStringList{tools},
+         BerthixStatus::localized(QStringLiteral("coordinator.scan_path_added"), {tools})},
+        {"the same folder again", true, tools + QLatin1Char('/'), defaults + QStringList{tools},
+         BerthixStatus::localized(QStringLiteral("coordinator.scan_path_already_scanned"), {tools + QLatin1Char('/')})},
         {"a default folder in another spelling", false, host.applicationsDirectory() + QLatin1Char('/'),
-         defaults + QStringList{tools}, QStringLiteral("coordinator.default_scan_path_required")},
-        {"the folder in another spelling", false, tools + QStringLiteral("/."), defaults, std::nullopt},
+         defaults + QStringList{tools},
+         BerthixStatus::localized(QStringLiteral("coordinator.default_scan_path_required"))},
+        {"the folder in another spelling", false, tools + QStringLiteral("/."), defaults, BerthixStatus::none()},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         runtime->applyRuntime(BerthixAppStateIntent::statusChanged(BerthixStatus::none()));
         runTask(c.adds ? coordinator->addScanPath(c.path) : coordinator->removeScanPath(c.path));
         EXPECT_EQ(runtime->scanPaths(), c.stored);
-        EXPECT_EQ(runtime->runtimeState().status,
-                  c.status ? BerthixStatus::localized(*c.status) : BerthixStatus::none());
+        EXPECT_EQ(runtime->runtimeState().status, c.status);
     }
 }
 
