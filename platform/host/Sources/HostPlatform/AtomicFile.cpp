@@ -10,6 +10,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <memory>
+#include <optional>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -94,34 +95,17 @@ void writeAll(int descriptor, const QByteArray &bytes, const QString &path)
         throw AtomicFileError(path, systemErrorText(errno));
 }
 
-// The umask belongs to the whole process and writes run on several threads, so it is read, never set: setting it to
-// read it let a file created by another thread meanwhile be open to everyone, and two such reads at once left it 000.
-// Where the system cannot tell it, a first file is the user's alone.
-mode_t currentUmask()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (status.open(QIODevice::ReadOnly)) {
-        for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine()) {
-            if (!line.startsWith("Umask:"))
-                continue;
-            bool ok = false;
-            const uint mask = line.mid(6).trimmed().toUInt(&ok, 8);
-            if (ok)
-                return mode_t(mask & 0777);
-        }
-    }
-    return 077;
-}
-
-// A new file keeps the permissions of the one it replaces; a first one gets the usual ones, less the umask.
-void matchPermissions(int descriptor, const QString &target)
+// A new file keeps the permissions of the one it replaces; a first one is created with the usual ones, which the
+// kernel narrows by the umask. The umask is never read here: it belongs to the whole process, and reading it means
+// setting it, which would race with files other threads create meanwhile.
+std::optional<mode_t> existingPermissions(const QString &target)
 {
     struct stat existing
     {
     };
-    const mode_t mode = ::stat(QFile::encodeName(target).constData(), &existing) == 0 ? existing.st_mode & 07777
-                                                                                      : 0666 & ~currentUmask();
-    ::fchmod(descriptor, mode);
+    if (::stat(QFile::encodeName(target).constData(), &existing) != 0)
+        return std::nullopt;
+    return existing.st_mode & 07777;
 }
 
 void syncDirectory(const QString &directory)
@@ -150,10 +134,14 @@ void writeFileAtomically(const QString &path, const QByteArray &bytes)
     const QString temporary =
         directory + u'/' + temporaryPrefix(target) + QString::number(QRandomGenerator::system()->generate64(), 36);
     const QByteArray temporaryName = QFile::encodeName(temporary);
+    const std::optional<mode_t> permissions = existingPermissions(target);
+    // Where a file is replaced, the new one is the user's alone until it has the old one's permissions.
+    const mode_t creationMode = permissions ? 0600 : 0666;
     bool named = false;
-    Descriptor file(::open(QFile::encodeName(directory).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
+    Descriptor file(::open(QFile::encodeName(directory).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, creationMode));
     if (file.get() < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
-        file.reset(::open(temporaryName.constData(), O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, 0600));
+        file.reset(
+            ::open(temporaryName.constData(), O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, creationMode));
         named = true;
     }
     if (file.get() < 0)
@@ -161,7 +149,8 @@ void writeFileAtomically(const QString &path, const QByteArray &bytes)
     try {
         if (::flock(file.get(), LOCK_EX) != 0)
             throw AtomicFileError(path, systemErrorText(errno));
-        matchPermissions(file.get(), target);
+        if (permissions)
+            ::fchmod(file.get(), *permissions);
         writeAll(file.get(), bytes, path);
         const QByteArray descriptorPath = "/proc/self/fd/" + QByteArray::number(file.get());
         if (!named
