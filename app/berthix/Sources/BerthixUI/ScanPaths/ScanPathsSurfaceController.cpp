@@ -124,7 +124,6 @@ void BerthixScanPathsSurfaceController::updateSelectionState()
     const std::optional<QString> selected = m_pathsPopup->selectedID();
     const bool removable = selected && m_isRemovable(*selected);
     m_removeButton->setEnabled(removable);
-    m_fixedFolderNote->setText(text(Key::coordinatorDefaultScanPathRequired));
     m_fixedFolderNote->setHidden(!selected || removable);
 }
 
@@ -161,6 +160,7 @@ void BerthixScanPathsSurfaceController::refreshLocalization()
 {
     m_addButton->update(text(Key::mainScanPathsAdd));
     m_removeButton->update(text(Key::mainScanPathsRemove));
+    m_fixedFolderNote->setText(text(Key::coordinatorDefaultScanPathRequired));
     if (m_rootPage)
         m_rootPage->update(pageTitle, pageSubtitle);
     showStatus(m_status);
