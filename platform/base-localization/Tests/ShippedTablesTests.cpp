@@ -1,3 +1,5 @@
+#include <BaseLocalization/QZAppLanguage.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -16,11 +18,13 @@
 // without a change here.
 namespace {
 
-const QStringList applicationLanguages = {
-    QStringLiteral("en"),      QStringLiteral("ja"), QStringLiteral("de"), QStringLiteral("fr"),
-    QStringLiteral("zh-Hans"), QStringLiteral("ko"), QStringLiteral("es"), QStringLiteral("zh-Hant"),
-    QStringLiteral("pt-BR"),   QStringLiteral("it"),
-};
+// The codes of the languages the application speaks, English first.
+const QStringList applicationLanguages = [] {
+    QStringList codes;
+    for (const QZResolvedAppLanguage language : allResolvedAppLanguages)
+        codes.append(toRaw(language));
+    return codes;
+}();
 
 const QString tableFile = QStringLiteral("Localizable.json");
 
