@@ -45,7 +45,7 @@ public:
     // A quit nobody can answer (a termination signal, the session's end): the host tries once what must happen before
     // the process ends, and the process ends whatever came of it.
     void requestUnattendedTermination();
-    // A quit without a user to ask (a signal, the session's end, the host's own).
+    // A quit without a user to ask, which the host may still hold by refusing it (the host's own).
     void requestTermination();
 
     bool isTerminating() const { return m_termination.has_value(); }
