@@ -178,6 +178,15 @@ TEST_F(AsyncTextPromptTest, ConfirmAnswersTheTextAsTyped)
     EXPECT_EQ(pending.wait(), Answer(QStringLiteral("  a ")));
 }
 
+TEST_F(AsyncTextPromptTest, TypingReplacesTheProposedValue)
+{
+    PendingAnswer<Answer> pending = prompt(QStringLiteral("Profile 2"), false);
+    ASSERT_EQ(sheet()->focusWidget(), input());
+    QTest::keyClicks(input(), QStringLiteral("Work"));
+    QTest::keyClick(input(), Qt::Key_Return);
+    EXPECT_EQ(pending.wait(), Answer(QStringLiteral("Work")));
+}
+
 TEST_F(AsyncTextPromptTest, ABlankEntryCannotBeConfirmed)
 {
     PendingAnswer<Answer> pending = prompt(QString(), false);

@@ -37,6 +37,8 @@ QCoro::Task<std::optional<QString>> present(QZAsyncTextPromptContent content, QW
     auto *input =
         new QZTextInputView(QString(), content.initialValue, content.placeholder, QZTextInputKind::plain, std::nullopt);
     input->setObjectName(QStringLiteral("QZAsyncTextPrompt.Input"));
+    // A value the sheet opens with is a proposal: the first key typed replaces it, as the user expects.
+    input->preferredFirstResponder()->selectAll();
     stack->addWidget(message);
     stack->addWidget(input);
 
