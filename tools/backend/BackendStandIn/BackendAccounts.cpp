@@ -43,6 +43,13 @@ BackendAccount accountRow(SQLite::Statement &statement)
             columnText(statement, 3), columnText(statement, 4), columnText(statement, 5)};
 }
 
+void deleteSessions(SQLite::Database &connection, const QString &accountNo)
+{
+    SQLite::Statement sessions(connection, "DELETE FROM sessions WHERE account_no = ?");
+    sessions.bind(1, text(accountNo));
+    sessions.exec();
+}
+
 } // namespace
 
 BackendAccounts::BackendAccounts(std::shared_ptr<QZSQLiteDatabase> database)
@@ -124,9 +131,7 @@ std::optional<BackendAccount> BackendAccounts::findByEmail(const QString &appID,
 void BackendAccounts::remove(const QString &accountNo)
 {
     m_database->write(QStringLiteral("remove account"), [&](SQLite::Database &connection) {
-        SQLite::Statement sessions(connection, "DELETE FROM sessions WHERE account_no = ?");
-        sessions.bind(1, text(accountNo));
-        sessions.exec();
+        deleteSessions(connection, accountNo);
         SQLite::Statement account(connection, "DELETE FROM accounts WHERE account_no = ?");
         account.bind(1, text(accountNo));
         account.exec();
@@ -135,11 +140,8 @@ void BackendAccounts::remove(const QString &accountNo)
 
 void BackendAccounts::endSessions(const QString &accountNo)
 {
-    m_database->write(QStringLiteral("end sessions"), [&](SQLite::Database &connection) {
-        SQLite::Statement sessions(connection, "DELETE FROM sessions WHERE account_no = ?");
-        sessions.bind(1, text(accountNo));
-        sessions.exec();
-    });
+    m_database->write(QStringLiteral("end sessions"),
+                      [&](SQLite::Database &connection) { deleteSessions(connection, accountNo); });
 }
 
 QString BackendAccounts::openSession(const QString &accountNo)
