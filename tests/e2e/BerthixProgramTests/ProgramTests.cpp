@@ -81,12 +81,18 @@ private:
     const QString m_path = m_folder.filePath(QStringLiteral("root"));
 };
 
-// Ends the program with SIGTERM; it must end by itself, normally.
-void terminate(QProcess &application)
+// Sends the program SIGTERM; it must end by itself, normally.
+void signalTermination(QProcess &application)
 {
     ::kill(static_cast<pid_t>(application.processId()), SIGTERM);
     EXPECT_TRUE(application.waitForFinished(60000));
     EXPECT_EQ(application.exitStatus(), QProcess::NormalExit);
+}
+
+// Ends the program with SIGTERM; it must end by itself, with success.
+void terminate(QProcess &application)
+{
+    signalTermination(application);
     EXPECT_EQ(application.exitCode(), 0) << application.readAllStandardError().toStdString();
 }
 
@@ -162,9 +168,7 @@ TEST(ProgramTest, SigtermEndsTheProgramWhenTheDockCannotBeRestored)
 
     // Ends by itself; its exit status is not asked for here: under the leak checker, icon loads of the window still
     // suspended when the process ends are sometimes reported after a road that failed.
-    ::kill(static_cast<pid_t>(application.processId()), SIGTERM);
-    EXPECT_TRUE(application.waitForFinished(60000));
-    EXPECT_EQ(application.exitStatus(), QProcess::NormalExit);
+    signalTermination(application);
 
     const QByteArray log = loggedLines(root.path());
     EXPECT_TRUE(log.contains("berthix.restore termination.failed")) << log.toStdString();
