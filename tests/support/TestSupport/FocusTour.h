@@ -3,12 +3,14 @@
 #include <QApplication>
 #include <QImage>
 #include <QPointer>
-#include <QTest>
 #include <QWidget>
+#include <TestSupport/Keyboard.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace BerthixTesting {
 
@@ -49,8 +51,7 @@ inline std::vector<FocusStop> tabTour(QWidget *window, int limit = 40)
     QWidget *focused = start;
     for (int press = 0; press < limit; ++press) {
         stops.push_back({focused, window->grab().toImage()});
-        QTest::keyClick(focused, Qt::Key_Tab);
-        focused = QApplication::focusWidget();
+        focused = BerthixKeyboard::pressKey(Qt::Key_Tab);
         if (!focused || focused == start || focused->window() != window)
             break;
     }
