@@ -150,8 +150,10 @@ public:
     }
 
 private:
-    BerthixScanPathsSurfaceController m_controller{scanFolders, ignorePath, ignorePath,
-                                                   [](const QString &) { return true; }, QString()};
+    // The first folder shown is a default one, which is never offered for removal.
+    BerthixScanPathsSurfaceController m_controller{
+        scanFolders, ignorePath, ignorePath,
+        [](const QString &path) { return path == QStringLiteral("/Users/ada/Applications"); }, QString()};
     QZPageStackWindowController m_window{QStringLiteral("berthix.scan-paths"), QStringLiteral("Scan Folders"),
                                          [] { return true; }};
 };
