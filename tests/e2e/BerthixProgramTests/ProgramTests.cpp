@@ -84,6 +84,11 @@ private:
 // Sends the program SIGTERM; it must end by itself, normally.
 void signalTermination(QProcess &application)
 {
+    // A program already gone has no id, and a signal to id 0 would end this test's whole process group.
+    if (application.processId() <= 0) {
+        ADD_FAILURE() << "the program ended before it was told to";
+        return;
+    }
     ::kill(static_cast<pid_t>(application.processId()), SIGTERM);
     EXPECT_TRUE(application.waitForFinished(60000));
     EXPECT_EQ(application.exitStatus(), QProcess::NormalExit);
