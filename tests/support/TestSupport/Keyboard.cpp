@@ -98,6 +98,17 @@ bool typeText(const QString &text)
     return true;
 }
 
+bool typeInto(QWidget *field, const QString &text)
+{
+    clickAt(field);
+    if (QApplication::focusWidget() != field) {
+        ADD_FAILURE() << "a click on " << describe(field).toStdString() << " left the focus on "
+                      << describe(QApplication::focusWidget()).toStdString();
+        return false;
+    }
+    return typeText(text);
+}
+
 QWidget *pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers)
 {
     // Shift+Tab reaches a window as the back-tab key, as the platform's keyboard maps it.

@@ -15,6 +15,10 @@ namespace BerthixKeyboard {
 // rest of the text is not typed. Returns whether all of it was typed.
 bool typeText(const QString &text);
 
+// A click into `field`, which must take the focus, then `text` typed there as typeText types it. Returns whether all
+// of it was typed.
+bool typeInto(QWidget *field, const QString &text);
+
 // One key with its modifiers (Tab, Return, Escape, a shortcut): pressed and released in the window that has the
 // focus. The focus may move; returns the widget holding it afterwards.
 QWidget *pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);

@@ -125,10 +125,7 @@ protected:
     void typeCode(const QString &code)
     {
         // The invisible field over the boxes takes the click on them.
-        BerthixKeyboard::clickAt(codeField()->backingField());
-        ASSERT_EQ(QApplication::focusWidget(), codeField()->backingField())
-            << BerthixKeyboard::describe(QApplication::focusWidget()).toStdString();
-        BerthixKeyboard::typeText(code);
+        BerthixKeyboard::typeInto(codeField()->backingField(), code);
     }
     bool leaves(Reason reason)
     {

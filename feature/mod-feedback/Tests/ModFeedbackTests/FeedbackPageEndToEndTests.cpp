@@ -48,15 +48,6 @@ View *viewNamed(const QZPageStackWindowController &window, const char *name)
     return view;
 }
 
-// A person clicks into a field and types; the keys go wherever the focus is.
-void type(QWidget *field, const QString &text)
-{
-    BerthixKeyboard::clickAt(field);
-    ASSERT_EQ(QApplication::focusWidget(), field)
-        << BerthixKeyboard::describe(QApplication::focusWidget()).toStdString();
-    BerthixKeyboard::typeText(text);
-}
-
 bool isShown(const QZPageStackWindowController &window, const char *name)
 {
     QCoreApplication::processEvents();
@@ -109,7 +100,7 @@ protected:
         EXPECT_FALSE(controller->model()->runner().activePresentation().has_value());
         EXPECT_FALSE(isShown(window, "QZBlockingProgressOverlay"));
         QLineEdit *email = viewNamed<QZTextInputView>(window, "account.login.email")->preferredFirstResponder();
-        type(email, QStringLiteral("x"));
+        BerthixKeyboard::typeInto(email, QStringLiteral("x"));
         EXPECT_EQ(email->text(), QStringLiteral("x"));
         email->clear();
     }
@@ -118,14 +109,16 @@ protected:
     void registerOnLoginPage(const QString &address)
     {
         QLineEdit *email = viewNamed<QZTextInputView>(window, "account.login.email")->preferredFirstResponder();
-        type(email, address);
+        BerthixKeyboard::typeInto(email, address);
         BerthixKeyboard::pressKey(Qt::Key_Return);
         ASSERT_TRUE(runUntil([&] { return !backend.server().emailCodes().mailedCodes(address).isEmpty(); }));
         ASSERT_TRUE(runUntil([&] { return isShown(window, "account.login.code"); }));
-        type(viewNamed<QZOneTimeCodeInputView>(window, "account.login.code")->backingField(),
-             backend.server().emailCodes().mailedCodes(address).last());
-        type(viewNamed<QZTextInputView>(window, "account.login.password")->preferredFirstResponder(), password);
-        type(viewNamed<QZTextInputView>(window, "account.login.confirmPassword")->preferredFirstResponder(), password);
+        BerthixKeyboard::typeInto(viewNamed<QZOneTimeCodeInputView>(window, "account.login.code")->backingField(),
+                                  backend.server().emailCodes().mailedCodes(address).last());
+        BerthixKeyboard::typeInto(
+            viewNamed<QZTextInputView>(window, "account.login.password")->preferredFirstResponder(), password);
+        BerthixKeyboard::typeInto(
+            viewNamed<QZTextInputView>(window, "account.login.confirmPassword")->preferredFirstResponder(), password);
         QTest::mouseClick(viewNamed<QZBusyButton>(window, "account.login.primary"), Qt::LeftButton);
     }
 
@@ -133,16 +126,17 @@ protected:
     void signInOnLoginPage(const QString &address)
     {
         QLineEdit *email = viewNamed<QZTextInputView>(window, "account.login.email")->preferredFirstResponder();
-        type(email, address);
+        BerthixKeyboard::typeInto(email, address);
         BerthixKeyboard::pressKey(Qt::Key_Return);
         ASSERT_TRUE(runUntil([&] { return isShown(window, "account.login.password"); }));
-        type(viewNamed<QZTextInputView>(window, "account.login.password")->preferredFirstResponder(), password);
+        BerthixKeyboard::typeInto(
+            viewNamed<QZTextInputView>(window, "account.login.password")->preferredFirstResponder(), password);
         QTest::mouseClick(viewNamed<QZBusyButton>(window, "account.login.primary"), Qt::LeftButton);
     }
 
     void compose(const QString &text)
     {
-        type(viewNamed<QZEditableTextArea>(window, "ModFeedback.ComposeText")->textView(), text);
+        BerthixKeyboard::typeInto(viewNamed<QZEditableTextArea>(window, "ModFeedback.ComposeText")->textView(), text);
     }
 
     QString composeText() const
@@ -166,7 +160,7 @@ protected:
     // A reply that needs a sign-in: one press of the button opens it on the window, with no banner over the page.
     void replySigningIn(const QString &text)
     {
-        type(viewNamed<QZTextInputView>(window, "ModFeedback.ReplyField")->textField(), text);
+        BerthixKeyboard::typeInto(viewNamed<QZTextInputView>(window, "ModFeedback.ReplyField")->textField(), text);
         BerthixKeyboard::clickAt(viewNamed<QZButton>(window, "ModFeedback.Reply"));
         ASSERT_TRUE(runUntil([&] { return onLoginPage() && isShown(window, "account.login.email"); }));
         expectLoginPageUsable();
@@ -232,7 +226,8 @@ TEST_F(FeedbackPageEndToEnd, ANewUserSignsInByEmailSubmitsAndSeesTheAnswer)
 
     ASSERT_TRUE(backend.server().feedback().addMessage(signedIn->accountNo, threads.first().id, QStringLiteral("ADMIN"),
                                                        QStringLiteral("Which spacers?")));
-    type(viewNamed<QZTextInputView>(window, "ModFeedback.ReplyField")->textField(), QStringLiteral("The small ones"));
+    BerthixKeyboard::typeInto(viewNamed<QZTextInputView>(window, "ModFeedback.ReplyField")->textField(),
+                              QStringLiteral("The small ones"));
     QTest::mouseClick(viewNamed<QZButton>(window, "ModFeedback.Reply"), Qt::LeftButton);
     ASSERT_TRUE(runUntil([&] { return settled(); }));
     // Rows added to a shown view appear on the next turn.
@@ -325,7 +320,7 @@ TEST_F(FeedbackPageEndToEnd, AReplyIsTypedWithTheFocusStayingInTheField)
 {
     signUpWithAThread();
     auto *reply = viewNamed<QZTextInputView>(window, "ModFeedback.ReplyField");
-    type(reply->textField(), QStringLiteral("hello world"));
+    BerthixKeyboard::typeInto(reply->textField(), QStringLiteral("hello world"));
     EXPECT_EQ(reply->stringValue(), QStringLiteral("hello world"));
     EXPECT_EQ(QApplication::focusWidget(), reply->textField());
     EXPECT_TRUE(viewNamed<QZButton>(window, "ModFeedback.Reply")->isEnabled());
@@ -350,7 +345,7 @@ TEST_F(FeedbackPageEndToEnd, TabAndShiftTabLeaveTheMessageAndTheReplyWithoutTypi
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.name);
-        type(row.field, QStringLiteral("Spacers"));
+        BerthixKeyboard::typeInto(row.field, QStringLiteral("Spacers"));
         QWidget *next = BerthixKeyboard::pressKey(Qt::Key_Tab);
         EXPECT_NE(next, row.field) << BerthixKeyboard::describe(next).toStdString();
         EXPECT_NE(next, nullptr);

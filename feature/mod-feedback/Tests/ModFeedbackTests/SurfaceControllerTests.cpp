@@ -22,7 +22,6 @@
 #include <TestSupport/Keyboard.h>
 #include <TestSupport/RunTask.h>
 
-#include <QApplication>
 #include <QLineEdit>
 #include <QTest>
 #include <QVBoxLayout>
@@ -42,15 +41,6 @@ View *viewNamed(QWidget *root, const char *name)
     auto *view = dynamic_cast<View *>(root->findChild<QWidget *>(QString::fromLatin1(name)));
     EXPECT_NE(view, nullptr) << name;
     return view;
-}
-
-// A person clicks into a field and types; the keys go wherever the focus is.
-void type(QWidget *field, const QString &text)
-{
-    BerthixKeyboard::clickAt(field);
-    ASSERT_EQ(QApplication::focusWidget(), field)
-        << BerthixKeyboard::describe(QApplication::focusWidget()).toStdString();
-    BerthixKeyboard::typeText(text);
 }
 
 class SurfaceControllerTest : public ::testing::Test
@@ -159,7 +149,7 @@ TEST_F(SurfaceControllerTest, ASubmittedThreadIsExpandedAndTakesAReply)
     ASSERT_TRUE(settle());
     EXPECT_EQ(shown("ModFeedback.ThreadPanel"), 0);
 
-    type(compose()->textView(), QStringLiteral("Spacers stay"));
+    BerthixKeyboard::typeInto(compose()->textView(), QStringLiteral("Spacers stay"));
     EXPECT_EQ(counter("ModFeedback.CharacterCount"), QStringLiteral("12 / 2000"));
     QTest::mouseClick(button("ModFeedback.Submit"), Qt::LeftButton);
     ASSERT_TRUE(settle());
@@ -172,7 +162,7 @@ TEST_F(SurfaceControllerTest, ASubmittedThreadIsExpandedAndTakesAReply)
                                                        QStringLiteral("Which spacers?")));
     auto *reply = viewNamed<QZTextInputView>(pageView(), "ModFeedback.ReplyField");
     EXPECT_FALSE(button("ModFeedback.Reply")->isEnabled());
-    type(reply->textField(), QStringLiteral("The small ones"));
+    BerthixKeyboard::typeInto(reply->textField(), QStringLiteral("The small ones"));
     EXPECT_EQ(counter("ModFeedback.ReplyCharacterCount"), QStringLiteral("14 / 1000"));
     QTest::mouseClick(button("ModFeedback.Reply"), Qt::LeftButton);
     ASSERT_TRUE(settle());
@@ -204,7 +194,7 @@ TEST_F(SurfaceControllerTest, ALanguageChangeDuringASubmitKeepsTheOverlayAndItsT
 {
     page->onAppear()();
     ASSERT_TRUE(settle());
-    type(compose()->textView(), QStringLiteral("Spacers stay"));
+    BerthixKeyboard::typeInto(compose()->textView(), QStringLiteral("Spacers stay"));
     QTest::mouseClick(button("ModFeedback.Submit"), Qt::LeftButton);
     ASSERT_NE(overlay(), nullptr);
 
