@@ -109,15 +109,6 @@ QZButton *buttonTitled(const QWidget *window, const QString &title)
     return nullptr;
 }
 
-// A person clicks into a field and types; the keys go wherever the focus is.
-void type(QLineEdit *line, const QString &text)
-{
-    BerthixKeyboard::clickAt(line);
-    ASSERT_EQ(QApplication::focusWidget(), line)
-        << BerthixKeyboard::describe(QApplication::focusWidget()).toStdString();
-    BerthixKeyboard::typeText(text);
-}
-
 QString identityTitle(const ModAccountState &state)
 {
     return ModUserIdentityPresentation::resolve(QStringLiteral("Berthix"), state, true).title;
@@ -169,16 +160,20 @@ TEST(SignInByEmailTest, TheUserSignsInThroughTheAccountSectionAndOutAgainAndTheI
         QTest::mouseClick(buttonTitled(support.window(), ModUserL10n::resolve(ModUserL10n::Key::accountAccess)),
                           Qt::LeftButton);
         ASSERT_TRUE(BerthixTesting::runUntil([&] { return isShown(support.window(), "account.login.email"); }));
-        type(viewNamed<QZTextInputView>(support.window(), "account.login.email")->preferredFirstResponder(), address);
+        BerthixKeyboard::typeInto(
+            viewNamed<QZTextInputView>(support.window(), "account.login.email")->preferredFirstResponder(), address);
         QTest::mouseClick(viewNamed<QZBusyButton>(support.window(), "account.login.primary"), Qt::LeftButton);
         ASSERT_TRUE(BerthixTesting::runUntil([&] { return isShown(support.window(), "account.login.code"); }));
         const QString code = codeInMailbox(harness.backend.server().emailCodes().mailbox(address));
         ASSERT_EQ(code.size(), 6) << code.toStdString();
-        type(viewNamed<QZOneTimeCodeInputView>(support.window(), "account.login.code")->backingField(), code);
-        type(viewNamed<QZTextInputView>(support.window(), "account.login.password")->preferredFirstResponder(),
-             HostTesting::password);
-        type(viewNamed<QZTextInputView>(support.window(), "account.login.confirmPassword")->preferredFirstResponder(),
-             HostTesting::password);
+        BerthixKeyboard::typeInto(
+            viewNamed<QZOneTimeCodeInputView>(support.window(), "account.login.code")->backingField(), code);
+        BerthixKeyboard::typeInto(
+            viewNamed<QZTextInputView>(support.window(), "account.login.password")->preferredFirstResponder(),
+            HostTesting::password);
+        BerthixKeyboard::typeInto(
+            viewNamed<QZTextInputView>(support.window(), "account.login.confirmPassword")->preferredFirstResponder(),
+            HostTesting::password);
         QTest::mouseClick(viewNamed<QZBusyButton>(support.window(), "account.login.primary"), Qt::LeftButton);
         ASSERT_TRUE(BerthixTesting::runUntil([&] { return barTitle() == address; })) << barTitle().toStdString();
         EXPECT_TRUE(BerthixTesting::runUntil([&] {
