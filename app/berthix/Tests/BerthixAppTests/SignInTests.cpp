@@ -26,7 +26,6 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QDialog>
 #include <QFile>
 #include <QLineEdit>

@@ -204,8 +204,6 @@ TEST(IconItemTileTest, DockBadgesStayInTheirTileAndTheNotRunningLineShowsOnlyWho
     }
 }
 
-// A grid tile's name and last-used lines are each as tall as their fonts, the design's tight spacing apart, and stay
-// inside the tile at every text size.
 // Sixty tiles leave each about ten pixels: a badge as large as the tile would hide every icon of the strip.
 TEST(IconItemTileTest, TheBadgeOfAnIconTooSmallForItShowsOnlyUnderThePointerAndLeavesTheIconInView)
 {
@@ -236,6 +234,8 @@ TEST(IconItemTileTest, TheBadgeOfAnIconTooSmallForItShowsOnlyUnderThePointerAndL
     }
 }
 
+// A grid tile's name and last-used lines are each as tall as their fonts, the design's tight spacing apart, and stay
+// inside the tile at every text size.
 TEST(IconItemTileTest, GridTileLinesHoldTheirFontsTheTightSpacingApart)
 {
     for (const QZTextSize size : {QZTextSize::standard, QZTextSize::extraLarge}) {

@@ -187,14 +187,21 @@ TEST_F(MainWindowFlowsTest, ATakenNameIsRefusedInTheSheetWhichComesBackWithTheTy
         row.open(*controller);
         ASSERT_TRUE(runUntil([&] { return promptField() != nullptr; }));
         promptField()->setText(row.taken);
-        answerSheet(QStringLiteral("confirm"));
+        // The refused sheet may be gone and back within one turn of the loop, so the wait is for the refusal, not
+        // for the sheet to close.
+        auto *confirm = sheet()->findChild<QZButton *>(QStringLiteral("confirm"));
+        ASSERT_NE(confirm, nullptr);
+        confirm->click();
+        const QString refusal = QStringLiteral("Another profile is named “%1”. Choose a name no other profile has.")
+                                    .arg(row.taken.trimmed());
+        const auto message = [&]() -> QLabel * {
+            return sheet() ? sheet()->findChild<QLabel *>(QStringLiteral("QZAsyncTextPrompt.Message")) : nullptr;
+        };
+        ASSERT_TRUE(runUntil([&] { return message() && message()->text() == refusal; }))
+            << "the sheet comes back and says why";
         EXPECT_TRUE(intents.isEmpty()) << "nothing is asked of the application for a taken name";
-        ASSERT_TRUE(runUntil([&] { return promptField() != nullptr; })) << "the sheet comes back";
+        ASSERT_NE(promptField(), nullptr);
         EXPECT_EQ(promptField()->text(), row.taken) << "with what the user typed";
-        auto *message = sheet()->findChild<QLabel *>(QStringLiteral("QZAsyncTextPrompt.Message"));
-        ASSERT_NE(message, nullptr);
-        EXPECT_EQ(message->text(), QStringLiteral("Another profile is named “%1”. Choose a name no other profile has.")
-                                       .arg(row.taken.trimmed()));
         promptField()->setText(row.free);
         answerSheet(QStringLiteral("confirm"));
         EXPECT_EQ(intents, QList<BerthixAppIntent>{row.raised});
