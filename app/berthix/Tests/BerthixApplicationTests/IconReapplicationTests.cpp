@@ -231,6 +231,19 @@ protected:
         runTask(coordinator->iconCoordinator()->usableAliasPath(tools.first().bundleID(), QString(), {}));
     }
 
+    // The user quits with unsaved edits while the second icon goes on, and takes the quit back a while later.
+    void quitWithUnsavedEditsAndTakeItBack()
+    {
+        runtime->applyRuntime(BerthixAppStateIntent::beginEditing({notes}, false));
+        QCoro::Task<bool> quitting = coordinator->prepareForTermination();
+        ASSERT_TRUE(dialogs->pendingQuestion.has_value());
+        holding->release();
+        afterTheChangeInHand();
+        EXPECT_EQ(iconsOn(), 2) << "no icon goes on while the quit asks";
+        dialogs->pendingQuestion->resume(BerthixUnsavedChangesResolution::returnToEditing);
+        EXPECT_FALSE(runTask(std::move(quitting)));
+    }
+
     // In the Dock, which the first start makes the profile: their icons go on at start.
     bool toolsPinned = false;
     // In the order they go on.
@@ -243,16 +256,7 @@ TEST_F(CatalogIconsTest, AQuitTakenBackWhileTheIconsGoOnLetsThemAllGoOn)
     dialogs->answersLater = true;
     runTask(coordinator->start());
     ASSERT_TRUE(BerthixTesting::runUntil([&] { return holding->isHolding(); }));
-    runtime->applyRuntime(BerthixAppStateIntent::beginEditing({notes}, false));
-
-    // The user quits with unsaved edits while the second icon goes on, and takes the quit back a while later.
-    QCoro::Task<bool> quitting = coordinator->prepareForTermination();
-    ASSERT_TRUE(dialogs->pendingQuestion.has_value());
-    holding->release();
-    afterTheChangeInHand();
-    EXPECT_EQ(iconsOn(), 2) << "no icon goes on while the quit asks";
-    dialogs->pendingQuestion->resume(BerthixUnsavedChangesResolution::returnToEditing);
-    EXPECT_FALSE(runTask(std::move(quitting)));
+    ASSERT_NO_FATAL_FAILURE(quitWithUnsavedEditsAndTakeItBack());
 
     EXPECT_TRUE(BerthixTesting::runUntil([&] { return iconsOn() == tools.size(); }));
     EXPECT_TRUE(runtime->runtimeState().editingState.isEditing());
@@ -271,15 +275,7 @@ TEST_F(PinnedIconsTest, AQuitTakenBackWhileTheStartPutsTheIconsOnLetsTheStartGoO
     dialogs->answersLater = true;
     QCoro::Task<void> starting = coordinator->start();
     ASSERT_TRUE(BerthixTesting::runUntil([&] { return holding->isHolding(); }));
-    runtime->applyRuntime(BerthixAppStateIntent::beginEditing({notes}, false));
-
-    QCoro::Task<bool> quitting = coordinator->prepareForTermination();
-    ASSERT_TRUE(dialogs->pendingQuestion.has_value());
-    holding->release();
-    afterTheChangeInHand();
-    EXPECT_EQ(iconsOn(), 2) << "no icon goes on while the quit asks";
-    dialogs->pendingQuestion->resume(BerthixUnsavedChangesResolution::returnToEditing);
-    EXPECT_FALSE(runTask(std::move(quitting)));
+    ASSERT_NO_FATAL_FAILURE(quitWithUnsavedEditsAndTakeItBack());
     runTask(std::move(starting));
 
     EXPECT_EQ(iconsOn(), tools.size());
