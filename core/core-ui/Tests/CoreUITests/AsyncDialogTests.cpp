@@ -7,6 +7,7 @@
 #include <CoreUI/Presentation/AsyncDialog.h>
 #include <CoreUI/Presentation/AsyncTextPrompt.h>
 #include <CoreUI/Presentation/ModalPresenter.h>
+#include <TestSupport/Keyboard.h>
 
 #include "SheetFixture.h"
 
@@ -148,16 +149,35 @@ TEST_F(AsyncDialogTest, ConfirmAnswersTrueOnlyForTheConfirmButton)
 
 namespace {
 
+// The prompt as a person meets it: a sheet over the shown window they were working in, made the active window, so keys
+// go to whatever has the focus in it.
 class AsyncTextPromptTest : public AsyncDialogTest
 {
 protected:
+    void SetUp() override
+    {
+        AsyncDialogTest::SetUp();
+        QApplication::setActiveWindow(host.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(host.get()));
+    }
+
     PendingAnswer<Answer> prompt(const QString &initialValue, bool allowsEmptyValue)
     {
-        return PendingAnswer<Answer>(
+        PendingAnswer<Answer> pending(
             QZAsyncTextPrompt::present({QStringLiteral("rename"), QStringLiteral("Rename"), QStringLiteral("New name:"),
                                         initialValue, QStringLiteral("Name"), QStringLiteral("Rename"),
                                         QStringLiteral("Cancel"), allowsEmptyValue, QStringLiteral("A name is needed")},
                                        host.get()));
+        activateSheet();
+        return pending;
+    }
+    // The window system makes the sheet the key window while it shows.
+    void activateSheet() const
+    {
+        ASSERT_NE(sheet(), nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet()));
+        QApplication::setActiveWindow(sheet());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(sheet()));
     }
     QLineEdit *input() const
     {
@@ -172,18 +192,19 @@ protected:
 TEST_F(AsyncTextPromptTest, ConfirmAnswersTheTextAsTyped)
 {
     PendingAnswer<Answer> pending = prompt(QString(), false);
-    ASSERT_EQ(sheet()->focusWidget(), input());
-    QTest::keyClicks(input(), QStringLiteral("  a "));
-    QTest::keyClick(input(), Qt::Key_Return);
+    ASSERT_EQ(QApplication::focusWidget(), input());
+    ASSERT_TRUE(BerthixKeyboard::typeText(QStringLiteral("  a ")));
+    BerthixKeyboard::pressKey(Qt::Key_Return);
     EXPECT_EQ(pending.wait(), Answer(QStringLiteral("  a ")));
 }
 
+// The first key typed replaces the proposed value, without a click into the field first.
 TEST_F(AsyncTextPromptTest, TypingReplacesTheProposedValue)
 {
     PendingAnswer<Answer> pending = prompt(QStringLiteral("Profile 2"), false);
-    ASSERT_EQ(sheet()->focusWidget(), input());
-    QTest::keyClicks(input(), QStringLiteral("Work"));
-    QTest::keyClick(input(), Qt::Key_Return);
+    ASSERT_EQ(QApplication::focusWidget(), input());
+    ASSERT_TRUE(BerthixKeyboard::typeText(QStringLiteral("Work")));
+    BerthixKeyboard::pressKey(Qt::Key_Return);
     EXPECT_EQ(pending.wait(), Answer(QStringLiteral("Work")));
 }
 
@@ -193,16 +214,16 @@ TEST_F(AsyncTextPromptTest, ABlankEntryCannotBeConfirmed)
     QZButton *confirm = button(QStringLiteral("confirm"));
     EXPECT_FALSE(confirm->isEnabled());
     EXPECT_EQ(confirm->toolTip(), QStringLiteral("A name is needed"));
-    QTest::keyClicks(input(), QStringLiteral(" "));
+    ASSERT_TRUE(BerthixKeyboard::typeText(QStringLiteral(" ")));
     EXPECT_FALSE(confirm->isEnabled());
-    QTest::keyClick(input(), Qt::Key_Return);
-    QTest::mouseClick(confirm, Qt::LeftButton);
+    BerthixKeyboard::pressKey(Qt::Key_Return);
+    BerthixKeyboard::clickAt(confirm);
     QCoreApplication::processEvents();
     EXPECT_FALSE(pending.isAnswered());
-    QTest::keyClicks(input(), QStringLiteral("x"));
+    ASSERT_TRUE(BerthixKeyboard::typeText(QStringLiteral("x")));
     EXPECT_TRUE(confirm->isEnabled());
     EXPECT_TRUE(confirm->toolTip().isEmpty());
-    QTest::keyClick(input(), Qt::Key_Escape);
+    BerthixKeyboard::pressKey(Qt::Key_Escape);
     EXPECT_EQ(pending.wait(), Answer());
 }
 
@@ -222,12 +243,12 @@ TEST_F(AsyncTextPromptTest, EveryWayOutHandsTheKeyboardBackToTheWindowAndTheCont
         Answer answer;
     };
     const Case cases[] = {
-        {"Return confirms", [this] { QTest::keyClick(input(), Qt::Key_Return); }, Answer(QStringLiteral("Work"))},
+        {"Return confirms", [] { BerthixKeyboard::pressKey(Qt::Key_Return); }, Answer(QStringLiteral("Work"))},
         {"the confirm button", [this] { QTest::mouseClick(button(QStringLiteral("confirm")), Qt::LeftButton); },
          Answer(QStringLiteral("Work"))},
         {"the cancel button", [this] { QTest::mouseClick(button(QStringLiteral("cancel")), Qt::LeftButton); },
          Answer()},
-        {"Escape", [this] { QTest::keyClick(input(), Qt::Key_Escape); }, Answer()},
+        {"Escape", [] { BerthixKeyboard::pressKey(Qt::Key_Escape); }, Answer()},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -235,8 +256,6 @@ TEST_F(AsyncTextPromptTest, EveryWayOutHandsTheKeyboardBackToTheWindowAndTheCont
         field->setFocus();
         PendingAnswer<Answer> pending = prompt(QStringLiteral("Work"), false);
         ASSERT_NE(sheet(), nullptr);
-        // The window system makes the sheet the key window while it shows.
-        QApplication::setActiveWindow(sheet());
         c.close();
         EXPECT_EQ(pending.wait(), c.answer);
         EXPECT_EQ(QApplication::activeWindow(), host.get());
