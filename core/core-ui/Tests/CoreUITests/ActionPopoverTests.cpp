@@ -134,3 +134,20 @@ TEST_F(ActionPopoverTest, ASymbolRowFollowsALiveSwitchOfTheAppearance)
     EXPECT_GT(symbolInk(0).second, 180) << "a light symbol on the dark popover";
     EXPECT_EQ(pictureColor(), QColor(Qt::red));
 }
+
+// Without a compositing manager the X server shows a popover's colours as they are painted, whatever their alpha: its
+// border must be painted opaque, a light grey on the light popover and not the near-black of a faint translucent ink.
+TEST_F(ActionPopoverTest, TheBorderIsPaintedOpaqueInEachAppearance)
+{
+    popover.updateItems({item(QStringLiteral("Rename"), [] {})});
+    for (const auto appearance : {CorvaneCoreUI::Appearance::light, CorvaneCoreUI::Appearance::dark}) {
+        CorvaneCoreUI::setApplicationAppearance(*qApp, appearance);
+        popover.show(anchor);
+        const QImage grab = popover.popup()->grab().toImage();
+        const QColor edge = grab.pixelColor(0, grab.height() / 2);
+        const QColor inside = grab.pixelColor(grab.width() / 2, grab.height() - 2);
+        EXPECT_EQ(edge.alpha(), 255);
+        EXPECT_LT(std::abs(edge.value() - inside.value()), 60) << "the border stands close to the popover's ground";
+        popover.close();
+    }
+}

@@ -1,8 +1,10 @@
 #include "ActionPopover.h"
 
 #include <QEvent>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRegion>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -23,24 +25,70 @@ public:
         : QWidget(nullptr, Qt::Popup | Qt::FramelessWindowHint)
     {
         setAttribute(Qt::WA_TranslucentBackground);
-        QZUIDesign::onRestyle(this, [this] { QWidget::update(); });
+        QZUIDesign::onRestyle(this, [this] {
+            updateShape();
+            QWidget::update();
+        });
     }
 
 protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QWidget::resizeEvent(event);
+        updateShape();
+    }
+
     void paintEvent(QPaintEvent *) override
     {
         const QZAtomicTokens::Surface surface = QZUIDesign::current().atom().surface;
         const CorvaneCoreUI::Appearance appearance = CorvaneCoreUI::effectiveAppearance();
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        const qreal inset = surface.borderWidth / 2;
-        QPainterPath path;
-        path.addRoundedRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset), surface.cardCornerRadius,
-                            surface.cardCornerRadius);
-        painter.fillPath(path, surface.elevatedBackground.qzResolvedCGColor(appearance));
+        const QPainterPath path = outline(surface);
+        const QColor background = surface.elevatedBackground.qzResolvedCGColor(appearance);
+        // The faint border is laid on the popover's own background ahead of time: drawn translucent, it would show
+        // almost black where nothing composites the window over what lies behind it.
         const QColor border =
-            surface.borderColor.withAlphaComponent(surface.borderOpacity).qzResolvedCGColor(appearance);
+            over(surface.borderColor.qzResolvedCGColor(appearance), surface.borderOpacity, background);
+        // A cut window keeps the softened pixels along its rounded edge, which would show as dark as the corners did;
+        // they stand on the border's colour instead.
+        if (!mask().isEmpty())
+            painter.fillRect(rect(), border);
+        painter.fillPath(path, background);
         painter.strokePath(path, QPen(border, surface.borderWidth));
+    }
+
+private:
+    // An X server without a compositing manager shows the transparent corners black; there the window is cut to its
+    // rounded shape. Qt does not tell whether a compositor runs, so every X11 popover is cut: with one, the cut only
+    // loses the corners' softened edge.
+    void updateShape()
+    {
+        if (QGuiApplication::platformName() == QLatin1String("xcb"))
+            setMask(QRegion(roundedRect(rect(), QZUIDesign::current().atom().surface.cardCornerRadius)
+                                .toFillPolygon()
+                                .toPolygon()));
+    }
+
+    QPainterPath outline(const QZAtomicTokens::Surface &surface) const
+    {
+        const qreal inset = surface.borderWidth / 2;
+        return roundedRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset), surface.cardCornerRadius);
+    }
+
+    static QPainterPath roundedRect(const QRectF &rect, qreal radius)
+    {
+        QPainterPath path;
+        path.addRoundedRect(rect, radius, radius);
+        return path;
+    }
+
+    static QColor over(const QColor &color, qreal opacity, const QColor &ground)
+    {
+        const float alpha = color.alphaF() * float(opacity);
+        const auto mix = [alpha](float top, float bottom) { return top * alpha + bottom * (1 - alpha); };
+        return QColor::fromRgbF(mix(color.redF(), ground.redF()), mix(color.greenF(), ground.greenF()),
+                                mix(color.blueF(), ground.blueF()));
     }
 };
 
