@@ -142,7 +142,8 @@ TEST_F(IconCoordinatorHostRootTest, PutsEveryIconOfTheSessionBackAsItWas)
             << app.name().toStdString();
     ASSERT_NE(applicator.currentIconFingerprint(mail), mailBefore);
 
-    EXPECT_EQ(runTask(coordinator->restoreManagedIconsForSession({})), (BerthixIconSessionRestoreResult{3, 0, true}));
+    EXPECT_EQ(runTask(coordinator->restoreManagedIconsForSession({})),
+              (BerthixIconSessionRestoreResult{{calculator.bundleID(), mail.bundleID(), notes.bundleID()}, 0}));
 
     EXPECT_FALSE(HostPlatform::CustomIcons::hasCustomIcon(notes.path()));
     EXPECT_FALSE(QFile::exists(HostPlatform::CustomIcons::iconFilePath(notes.path())));

@@ -10,6 +10,7 @@
 #include <TestSupport/RunTask.h>
 
 #include "AppCoordinatorFixture.h"
+#include "ForwardingIconApplicator.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -123,11 +124,11 @@ TEST_F(IconReapplicationTest, AConfiguredIconOutsideTheProfilesGoesOnOnceTheCata
 
 // The live icon applicator, except that the change of one application waits on the icon lane until the test lets
 // it go on: whatever the test does meanwhile happens while the icons are going on.
-class HoldingIconApplicator final : public BerthixIconPhysicalApplying
+class HoldingIconApplicator final : public ForwardingIconApplicator
 {
 public:
     HoldingIconApplicator(std::shared_ptr<BerthixIconPhysicalApplying> live, QString heldBundleID)
-        : m_live(std::move(live))
+        : ForwardingIconApplicator(std::move(live))
         , m_heldBundleID(std::move(heldBundleID))
     {
     }
@@ -135,34 +136,6 @@ public:
     bool isHolding() const { return m_holding; }
     void release() { m_release.release(); }
 
-    bool apply(const QString &iconPath, const BerthixDockApp &app) override { return m_live->apply(iconPath, app); }
-    bool clearIcon(const BerthixDockApp &app) override { return m_live->clearIcon(app); }
-    bool refreshIconRegistration(const QList<BerthixDockApp> &apps) override
-    {
-        return m_live->refreshIconRegistration(apps);
-    }
-    QStringList runningAppPaths(const QList<BerthixDockApp> &apps) override { return m_live->runningAppPaths(apps); }
-    QStringList staleRunningAppPaths(const QHash<QString, QString> &iconMap) override
-    {
-        return m_live->staleRunningAppPaths(iconMap);
-    }
-    BerthixIconPhysicalSnapshot captureIcon(const BerthixDockApp &app) override { return m_live->captureIcon(app); }
-    std::optional<QString> currentIconFingerprint(const BerthixDockApp &app) override
-    {
-        return m_live->currentIconFingerprint(app);
-    }
-    bool restoreIcon(const BerthixIconPhysicalSnapshot &snapshot, const BerthixDockApp &app) override
-    {
-        return m_live->restoreIcon(snapshot, app);
-    }
-    BerthixPreparedIcon prepareIcon(const QString &iconPath, const BerthixDockApp &app) override
-    {
-        return m_live->prepareIcon(iconPath, app);
-    }
-    BerthixIconPhysicalSnapshot capturePrepared(const BerthixPreparedIcon &icon, const BerthixDockApp &app) override
-    {
-        return m_live->capturePrepared(icon, app);
-    }
     bool applyPrepared(const BerthixPreparedIcon &icon, const BerthixDockApp &app) override
     {
         if (app.bundleID() == m_heldBundleID && !m_held.exchange(true)) {
@@ -170,15 +143,10 @@ public:
             m_release.acquire();
             m_holding = false;
         }
-        return m_live->applyPrepared(icon, app);
-    }
-    std::optional<QString> fingerprintAfterApplying(const BerthixPreparedIcon &icon, const BerthixDockApp &app) override
-    {
-        return m_live->fingerprintAfterApplying(icon, app);
+        return ForwardingIconApplicator::applyPrepared(icon, app);
     }
 
 private:
-    const std::shared_ptr<BerthixIconPhysicalApplying> m_live;
     const QString m_heldBundleID;
     std::atomic<bool> m_held = false;
     std::atomic<bool> m_holding = false;

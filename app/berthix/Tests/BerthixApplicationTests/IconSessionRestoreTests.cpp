@@ -44,6 +44,7 @@ TEST_F(IconSessionRestoreTest, StopsAtTheFirstIconThatCannotBePutBackNamingItAnd
         FAIL() << "a failed restore was reported as done";
     } catch (const BerthixIconSessionRestoreError &error) {
         EXPECT_EQ(error.appName(), QStringLiteral("Beacon"));
+        EXPECT_EQ(error.restoredBefore(), (BerthixIconSessionRestoreResult{{a.bundleID()}, 0}));
     }
     EXPECT_EQ(applicator->shown(a.path()), QStringLiteral("fp:own com.example.a"));
     EXPECT_NE(applicator->shown(c.path()), QStringLiteral("fp:own com.example.c")) << "C was not touched";
@@ -51,7 +52,8 @@ TEST_F(IconSessionRestoreTest, StopsAtTheFirstIconThatCannotBePutBackNamingItAnd
     EXPECT_EQ(journal->records(), journalled);
 
     applicator->failingRestores.clear();
-    EXPECT_EQ(restore(), (BerthixIconSessionRestoreResult{2, 1, true})) << "A, restored before, now counts as changed";
+    EXPECT_EQ(restore(), (BerthixIconSessionRestoreResult{{b.bundleID(), c.bundleID()}, 1}))
+        << "A, restored before, now counts as changed";
     coordinator->clearRestoredManagementJournal();
     EXPECT_FALSE(QFile::exists(journalPath()));
 }
@@ -70,7 +72,7 @@ TEST_F(IconSessionRestoreTest, LeavesIconsThatSomebodyElseChangedAndSkipsRecords
     aliases->place(b.bundleID(), QStringLiteral("/aliases/replaced.app"));
 
     EXPECT_EQ(run(coordinator->externallyModifiedBundleIDs({})), (BerthixDomain::TextSet{a.bundleID(), b.bundleID()}));
-    EXPECT_EQ(restore(), (BerthixIconSessionRestoreResult{0, 2, false}));
+    EXPECT_EQ(restore(), (BerthixIconSessionRestoreResult{{}, 2}));
     EXPECT_EQ(applicator->shown(a.path()), QStringLiteral("fp:someone else's"));
     EXPECT_EQ(aliases->aliasPath(b.bundleID()), QStringLiteral("/aliases/replaced.app"));
 }
@@ -87,7 +89,7 @@ TEST_F(IconSessionRestoreTest, PutsBackWhatAChangeThatWasNeverRecordedLeftBehind
     applicator->show(a.path(), QStringLiteral("fp:new"));
     aliases->place(b.bundleID(), FakeAliasManager::pathFor(b.bundleID()));
 
-    EXPECT_EQ(restore(), (BerthixIconSessionRestoreResult{1, 0, true}));
+    EXPECT_EQ(restore(), (BerthixIconSessionRestoreResult{{a.bundleID()}, 0}));
     EXPECT_EQ(applicator->shown(a.path()), QStringLiteral("fp:own com.example.a"));
     EXPECT_EQ(aliases->aliasPath(b.bundleID()), std::nullopt);
     EXPECT_FALSE(applicator->calls().contains(QStringLiteral("restore com.example.c")));

@@ -305,7 +305,7 @@ TEST_F(PhysicalIconMutationTest, TheIconStoreErrorsReadAsTheirOwnStatuses)
 {
     const BerthixIconManagementSessionError conflict(BerthixIconManagementSessionError::Case::conflictingSession);
     EXPECT_EQ(localizedStatusFor(std::make_exception_ptr(conflict)), status("icon.session_conflict"));
-    EXPECT_EQ(localizedStatusFor(std::make_exception_ptr(BerthixIconSessionRestoreError(QStringLiteral("Mail")))),
+    EXPECT_EQ(localizedStatusFor(std::make_exception_ptr(BerthixIconSessionRestoreError(QStringLiteral("Mail"), {}))),
               status("icon.session_restore_failed", {QStringLiteral("Mail")}));
 }
 

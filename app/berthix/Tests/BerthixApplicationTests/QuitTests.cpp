@@ -1,6 +1,7 @@
 #include <BerthixApplication/Coordinator/BerthixAppCoordinator.h>
 #include <BerthixApplication/Coordinator/BerthixDockSyncPolicies.h>
 #include <BerthixApplication/IconManagement/BerthixIconCoordinator.h>
+#include <BerthixApplication/IconManagement/BerthixIconManagementSessionStore.h>
 #include <BerthixApplication/IconManagement/BerthixStyleCoordinator.h>
 #include <BerthixApplication/Runtime/BerthixRuntime.h>
 
@@ -11,8 +12,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMutex>
+#include <QMutexLocker>
 
 #include "AppCoordinatorFixture.h"
+#include "ForwardingIconApplicator.h"
 
 #include <gtest/gtest.h>
 
@@ -159,6 +163,112 @@ TEST_F(QuitTest, ReturningToTheApplicationPutsTheIconsBackOnAndLetsItWriteTheDoc
     EXPECT_TRUE(runTask(coordinator->prepareForTermination()));
     EXPECT_FALSE(HostPlatform::CustomIcons::hasCustomIcon(mail.asDockApp()->path()));
     EXPECT_EQ(identities(pinnedDock()), identities({mail, notes}));
+}
+
+// The live icon applicator, except that it cannot put back the original icon of the application the test names.
+class RestoreRefusingIconApplicator final : public ForwardingIconApplicator
+{
+public:
+    using ForwardingIconApplicator::ForwardingIconApplicator;
+
+    // None when empty.
+    void refuseRestoring(const QString &bundleID)
+    {
+        const QMutexLocker locker(&m_lock);
+        m_refused = bundleID;
+    }
+
+    bool restoreIcon(const BerthixIconPhysicalSnapshot &snapshot, const BerthixDockApp &app) override
+    {
+        {
+            const QMutexLocker locker(&m_lock);
+            if (app.bundleID() == m_refused)
+                return false;
+        }
+        return ForwardingIconApplicator::restoreIcon(snapshot, app);
+    }
+
+private:
+    QMutex m_lock;
+    QString m_refused;
+};
+
+// Maps joins the profile, and Maps, Notes and Mail wear a custom icon each, put on by the product.
+class QuitWithIconsTest : public QuitTest
+{
+protected:
+    QuitWithIconsTest()
+    {
+        adaptAdapters = [this](BerthixAppAdapters &adapters) {
+            applicator = std::make_shared<RestoreRefusingIconApplicator>(adapters.iconApplicator);
+            adapters.iconApplicator = applicator;
+        };
+    }
+
+    void SetUp() override
+    {
+        QuitTest::SetUp();
+        maps = application(QStringLiteral("Maps"), QStringLiteral("com.apple.Maps"));
+        runtime->setActiveDockItems({notes, mail, maps});
+        ASSERT_TRUE(runTask(coordinator->syncNow(BerthixOperationContext{}, std::nullopt, false, false)));
+        const QString green = iconFile(QStringLiteral("green.png"), Qt::green);
+        for (const BerthixDockLayoutItem &tile : {maps, notes, mail})
+            ASSERT_EQ(runTask(coordinator->iconCoordinator()->applyCustomIcon(green, *tile.asDockApp(), true, {})),
+                      BerthixIconApplyResult::direct());
+    }
+
+    // Each application's name, with a custom icon on its bundle or not.
+    QStringList customised() const
+    {
+        QStringList names;
+        for (const BerthixDockLayoutItem &tile : {maps, notes, mail}) {
+            const BerthixDockApp app = *tile.asDockApp();
+            names.append(app.name()
+                         + (HostPlatform::CustomIcons::hasCustomIcon(app.path()) ? QStringLiteral(" on")
+                                                                                 : QStringLiteral(" off")));
+        }
+        return names;
+    }
+
+    std::shared_ptr<RestoreRefusingIconApplicator> applicator;
+    BerthixDockLayoutItem maps;
+};
+
+// The journal keeps its records by bundle identifier: Maps goes back first, Notes refuses, Mail is never reached.
+// The way back puts Maps's icon on again, leaves the two the quit never took off as they are, and keeps every
+// original in the journal for the next quit.
+TEST_F(QuitWithIconsTest, ReturningAfterARestoreThatStoppedPartWayPutsBackOnWhatItTookOff)
+{
+    applicator->refuseRestoring(QStringLiteral("com.apple.Notes"));
+    ASSERT_FALSE(runTask(coordinator->prepareForTermination()));
+    ASSERT_EQ(dialogs->restoration, (QStringList{QStringLiteral("icons"), QStringLiteral("failed")}));
+    ASSERT_EQ(customised(),
+              (QStringList{QStringLiteral("Maps off"), QStringLiteral("Notes on"), QStringLiteral("Mail on")}));
+    applicator->refuseRestoring({});
+    ASSERT_TRUE(dialogs->returnToApplication);
+
+    dialogs->returnToApplication();
+    ASSERT_TRUE(coordinator->resumeTask());
+    ASSERT_TRUE(BerthixTesting::runUntil([&] { return coordinator->resumeTask()->isFinished(); }));
+
+    EXPECT_FALSE(coordinator->isTerminating());
+    EXPECT_EQ(customised(),
+              (QStringList{QStringLiteral("Maps on"), QStringLiteral("Notes on"), QStringLiteral("Mail on")}));
+    QStringList journalled;
+    for (const BerthixManagedIconRecord &record : coordinator->iconCoordinator()->managementSessionStore()->records())
+        journalled.append(record.bundleID);
+    EXPECT_EQ(journalled, (QStringList{QStringLiteral("com.apple.Maps"), QStringLiteral("com.apple.Notes"),
+                                       QStringLiteral("com.apple.mail")}));
+    EXPECT_TRUE(runTask(coordinator->iconCoordinator()->externallyModifiedBundleIDs({})).isEmpty())
+        << "the journal knows the icon each application wears";
+    EXPECT_EQ(identities(pinnedDock()), identities({notes, mail, maps}));
+
+    dialogs->restoration.clear();
+    EXPECT_TRUE(runTask(coordinator->prepareForTermination()));
+    EXPECT_EQ(customised(),
+              (QStringList{QStringLiteral("Maps off"), QStringLiteral("Notes off"), QStringLiteral("Mail off")}));
+    EXPECT_EQ(identities(pinnedDock()), identities({mail, notes}));
+    EXPECT_FALSE(QFile::exists(journal()));
 }
 
 TEST_F(QuitTest, UnsavedEditsAreSettledBeforeAnythingIsRestored)

@@ -82,8 +82,8 @@ public:
     // Settles unsaved layout edits before a quit or a profile operation: true to go on. Equal edits end silently;
     // discarded ones end with a status; saved ones go through the editor's save; otherwise the editor stays open.
     QCoro::Task<bool> resolveUnsavedChangesBeforeContinuing(BerthixOperationContext context = {});
-    // After a failed quit: the application is used again, and the Dock may be written again. When the quit had put
-    // the icons back, they go on again and the Dock is brought back to the profile.
+    // After a failed quit: the application is used again, and the Dock may be written again. The icons the quit had
+    // put back go on again and the Dock is brought back to the profile.
     void returnToApplication();
     // The way back's own work, while it runs.
     const std::optional<PlatformAsync::TaskHandle<void>> &resumeTask() const { return m_resumeTask; }
@@ -287,7 +287,13 @@ private:
     static QCoro::Task<void> catalogState(std::weak_ptr<BerthixAppCoordinator> weakSelf,
                                           BerthixAppCatalogCoordinatorState state);
     static QCoro::Task<void> runCatalogStart(std::weak_ptr<BerthixAppCoordinator> weakSelf, std::stop_token token);
-    static QCoro::Task<void> resumeManagement(std::weak_ptr<BerthixAppCoordinator> weakSelf);
+    // The quit's restore of the journal's icons, remembering which applications it put back, also when it stops
+    // part-way.
+    QCoro::Task<BerthixIconSessionRestoreResult> restoreIconsForQuit();
+    // On the way back from a failed quit: the icons that its restores took off go on again.
+    void resumeIconsRestoredByQuit();
+    static QCoro::Task<void> resumeManagement(std::weak_ptr<BerthixAppCoordinator> weakSelf,
+                                              std::optional<BerthixDomain::TextSet> onlyIcons);
     static QCoro::Task<void> runAliasRepair(std::weak_ptr<BerthixAppCoordinator> weakSelf, std::stop_token token);
 
     static QCoro::Task<void> runScheduledProfileSync(std::weak_ptr<BerthixAppCoordinator> weakSelf,
@@ -340,8 +346,10 @@ private:
     BerthixDomain::TextSet m_iconsAwaitingCatalog;
     std::optional<PlatformAsync::TaskHandle<void>> m_catalogIconsTask;
     QList<std::pair<std::uint64_t, PlatformAsync::Continuation<bool>>> m_renderWaiters;
-    // What a failed quit undid, for the way back into the application.
-    bool m_iconsRestoredByQuit = false;
+    // What the failed quits undid, for the way back into the application: the applications whose icons their
+    // restores put back, and whether one went through the whole journal, which then is of no further use.
+    BerthixDomain::TextSet m_iconsRestoredByQuit;
+    bool m_journalRestoredByQuit = false;
     bool m_startupInterrupted = false;
     std::optional<PlatformAsync::TaskHandle<void>> m_resumeTask;
     std::optional<PlatformAsync::TaskHandle<void>> m_profileSyncTask;

@@ -284,7 +284,14 @@ QCoro::Task<bool> BerthixAppCoordinator::reapplyConfiguredIcons(std::optional<Be
         work.append({app, configuredPath, stale});
     }
 
-    m_iconsAwaitingCatalog = notFound;
+    // Applications outside `only` keep waiting for the catalog, or not, as they did.
+    if (only) {
+        for (const BerthixDomain::CanonicalText &bundleID : std::as_const(*only))
+            m_iconsAwaitingCatalog.remove(bundleID);
+        m_iconsAwaitingCatalog.unite(notFound);
+    } else {
+        m_iconsAwaitingCatalog = notFound;
+    }
 
     // The renders and the decoding run ahead on the cpu lane; the changes themselves, one after another, each as
     // one job of the icon lane.

@@ -72,7 +72,6 @@ QCoro::Task<bool> BerthixAppCoordinator::prepareForTermination(BerthixTerminatio
     // A style batch still running would put its icons on after the originals went back: it rolls back first.
     QCoro::Task<void> endingBatch = m_styleCoordinator->cancelRunningBatch();
     co_await std::move(endingBatch);
-    m_iconsRestoredByQuit = false;
 
     BerthixDockSyncState restoring = BerthixDockSyncState::restoring();
     m_adapters.configStore->applyRuntime(BerthixAppStateIntent::dockSyncChanged(restoring));
@@ -85,11 +84,9 @@ QCoro::Task<bool> BerthixAppCoordinator::prepareForTermination(BerthixTerminatio
     std::exception_ptr failure;
     try {
         showStage(BerthixRestorationStage::icons);
-        QCoro::Task<BerthixIconSessionRestoreResult> restoringIcons =
-            m_iconCoordinator->restoreManagedIconsForSession({});
+        QCoro::Task<BerthixIconSessionRestoreResult> restoringIcons = restoreIconsForQuit();
         const BerthixIconSessionRestoreResult icons = co_await std::move(restoringIcons);
-        m_iconsRestoredByQuit = true;
-        if (icons.requiresDockRestart) {
+        if (icons.requiresDockRestart()) {
             QCoro::Task<void> restarting = m_adapters.dockStore->restartDock();
             co_await std::move(restarting);
         }
@@ -201,16 +198,11 @@ void BerthixAppCoordinator::returnToApplication()
         m_adapters.surfaces.mainWindow->prepareForStackPresentation();
     if (m_adapters.surfaces.windowStack)
         m_adapters.surfaces.windowStack->reopenRoot(false);
-    // The applications show their own icons again and the journal of the old session would refuse the next one:
-    // the configured icons go back on under a session of their own, and the Dock shows the profile again.
-    if (std::exchange(m_iconsRestoredByQuit, false)) {
-        m_iconCoordinator->clearRestoredManagementJournal();
-        m_resumeTask =
-            PlatformAsync::spawn([weakSelf = weak_from_this()](std::stop_token) { return resumeManagement(weakSelf); });
-    }
+    resumeIconsRestoredByQuit();
 }
 
-QCoro::Task<void> BerthixAppCoordinator::resumeManagement(std::weak_ptr<BerthixAppCoordinator> weakSelf)
+QCoro::Task<void> BerthixAppCoordinator::resumeManagement(std::weak_ptr<BerthixAppCoordinator> weakSelf,
+                                                          std::optional<BerthixDomain::TextSet> onlyIcons)
 {
     const std::shared_ptr<BerthixAppCoordinator> self = weakSelf.lock();
     if (!self || self->m_terminating)
@@ -224,7 +216,7 @@ QCoro::Task<void> BerthixAppCoordinator::resumeManagement(std::weak_ptr<BerthixA
     }
     if (!resumed || !BerthixDockTargetLayout::containsApplication(self->configuredDockItems()))
         co_return;
-    QCoro::Task<bool> reapplying = self->reapplyConfiguredIcons();
+    QCoro::Task<bool> reapplying = self->reapplyConfiguredIcons(std::move(onlyIcons));
     const bool restart = co_await std::move(reapplying);
     QCoro::Task<bool> syncing = self->syncNow(BerthixOperationContext{}, std::nullopt, false, restart);
     co_await std::move(syncing);

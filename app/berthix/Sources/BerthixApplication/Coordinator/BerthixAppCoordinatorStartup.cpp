@@ -145,7 +145,7 @@ QCoro::Task<void> BerthixAppCoordinator::activateDockManagement()
         QCoro::Task<BerthixIconSessionRestoreResult> restoringIcons =
             m_iconCoordinator->restoreManagedIconsForSession({});
         const BerthixIconSessionRestoreResult restoredIcons = co_await std::move(restoringIcons);
-        if (restoredIcons.requiresDockRestart) {
+        if (restoredIcons.requiresDockRestart()) {
             QCoro::Task<void> restarting = m_adapters.dockStore->restartDock();
             co_await std::move(restarting);
         }

@@ -116,7 +116,8 @@ public:
 
     // --- Over time ---
     // Puts back every journalled icon that nobody else changed since; stops at the first that cannot be put back
-    // (BerthixIconSessionRestoreError naming it), leaving the later ones and the journal as they are.
+    // (BerthixIconSessionRestoreError naming it and what was put back before it), leaving the later ones and the
+    // journal as they are.
     QCoro::Task<BerthixIconSessionRestoreResult> restoreManagedIconsForSession(std::stop_token token);
     void clearRestoredManagementJournal();
     // Tries each pending icon application again. Skipped while no Dock management session is bound: a journal

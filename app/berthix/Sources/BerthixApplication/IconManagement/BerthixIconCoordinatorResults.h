@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <exception>
 #include <optional>
@@ -89,10 +90,14 @@ struct BerthixPendingIconRetryResult
 // What a restore of the journal's icons did.
 struct BerthixIconSessionRestoreResult
 {
-    int restoredCount = 0;
+    // The applications whose icon went back as it was before the product changed it, by bundle identifier in the
+    // journal's order.
+    QStringList restored;
     // Applications whose icon someone else changed since the product did, left as they are.
     int preservedExternalCount = 0;
-    bool requiresDockRestart = false;
+
+    // The Dock shows a bundle's or an alias application's change only once it has been restarted.
+    bool requiresDockRestart() const { return !restored.isEmpty(); }
 
     bool operator==(const BerthixIconSessionRestoreResult &) const = default;
 };
@@ -101,12 +106,16 @@ struct BerthixIconSessionRestoreResult
 class BerthixIconSessionRestoreError final : public std::exception
 {
 public:
-    explicit BerthixIconSessionRestoreError(QString appName);
+    BerthixIconSessionRestoreError(QString appName, BerthixIconSessionRestoreResult restoredBefore);
 
     const QString &appName() const { return m_appName; }
+    // What the restore did before it stopped: the applications it names wear their own icons again, while the one
+    // that failed and those after it still wear the product's.
+    const BerthixIconSessionRestoreResult &restoredBefore() const { return m_restoredBefore; }
     const char *what() const noexcept override { return m_what.constData(); }
 
 private:
     QString m_appName;
+    BerthixIconSessionRestoreResult m_restoredBefore;
     QByteArray m_what;
 };

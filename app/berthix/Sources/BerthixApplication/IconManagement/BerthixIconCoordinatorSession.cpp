@@ -35,10 +35,8 @@ QCoro::Task<BerthixIconSessionRestoreResult> BerthixIconCoordinator::restoreMana
             // application that nothing else names.
             QCoro::Task<bool> undoing = m_iconLane.perform(
                 [tools = m_tools, record] { return tools->undoUnrecordedChangeSync(record); }, token);
-            if (co_await std::move(undoing)) {
-                ++result.restoredCount;
-                result.requiresDockRestart = true;
-            }
+            if (co_await std::move(undoing))
+                result.restored.append(record.bundleID);
             continue;
         }
         QCoro::Task<ManagedRecordRestoreOutcome> restoring = m_iconLane.perform(
@@ -46,14 +44,14 @@ QCoro::Task<BerthixIconSessionRestoreResult> BerthixIconCoordinator::restoreMana
             token);
         switch (co_await std::move(restoring)) {
         case ManagedRecordRestoreOutcome::restored:
-            ++result.restoredCount;
-            result.requiresDockRestart = true;
+            result.restored.append(record.bundleID);
             break;
         case ManagedRecordRestoreOutcome::preservedExternal:
             ++result.preservedExternalCount;
             break;
         case ManagedRecordRestoreOutcome::failed:
-            throw BerthixIconSessionRestoreError(record.appName);
+            // The applications restored so far wear their own icons again: a caller that stays must know them.
+            throw BerthixIconSessionRestoreError(record.appName, result);
         }
     }
     if (!records.isEmpty())
