@@ -7,14 +7,43 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDialog>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QPointer>
+
+#include <QCoro/QCoroSignal>
 
 #include <csignal>
 
 namespace {
 
-// Records every requirement the base calls, in order; the start-up and the answer to "may we quit" are held until
+// A modal question on a shown window, as the application asks one: true when it is accepted.
+class Question
+{
+public:
+    Question() { m_window.show(); }
+
+    QCoro::Task<bool> ask()
+    {
+        m_dialog = new QDialog(&m_window);
+        m_dialog->open();
+        const int result = co_await qCoro(m_dialog.data(), &QDialog::finished);
+        co_return result == QDialog::Accepted;
+    }
+    bool isOpen() const { return m_dialog && m_dialog->isVisible(); }
+    // The user's answer.
+    void answer(bool accepted) { m_dialog->done(accepted ? QDialog::Accepted : QDialog::Rejected); }
+    QWidget *window() { return &m_window; }
+
+private:
+    QWidget m_window;
+    QPointer<QDialog> m_dialog;
+};
+
+enum class Asks { never, beforeTheQuit, whilePreparing };
+
+// Records every requirement the base calls but activation, in order; the start-up and the answer to "may we quit" are held until
 // the test releases them.
 class RecordingHost final : public QZApplicationHost
 {
@@ -26,8 +55,9 @@ public:
         calls.append(QStringLiteral("bootstrap finished"));
     }
     void refreshLocalization(const QZLocalizationSnapshot &) override { calls.append(QStringLiteral("language")); }
-    void applicationDidBecomeActive() override { calls.append(QStringLiteral("active")); }
-    void applicationDidResignActive() override { calls.append(QStringLiteral("inactive")); }
+    // Activation follows the windows the tests show, and no step of a quit depends on it.
+    void applicationDidBecomeActive() override {}
+    void applicationDidResignActive() override {}
     bool applicationShouldHandleReopen(const QZApplicationReopenContext &) override
     {
         calls.append(QStringLiteral("reopen"));
@@ -36,12 +66,21 @@ public:
     QCoro::Task<bool> confirmUserTermination() override
     {
         calls.append(QStringLiteral("confirm"));
+        if (asks == Asks::beforeTheQuit)
+            co_return co_await question.ask();
         co_return userConfirms;
     }
     QCoro::Task<bool> prepareForTermination() override
     {
         calls.append(QStringLiteral("prepare"));
+        if (asks == Asks::whilePreparing)
+            co_return co_await question.ask();
         co_return mayTerminate;
+    }
+    QCoro::Task<void> prepareForUnattendedTermination() override
+    {
+        calls.append(QStringLiteral("prepare unattended"));
+        co_return;
     }
     void cancelPendingOperations() override { calls.append(QStringLiteral("cancel")); }
     QCoro::Task<void> stop() override
@@ -53,6 +92,8 @@ public:
     QStringList calls;
     bool mayTerminate = true;
     bool userConfirms = true;
+    Asks asks = Asks::never;
+    Question question;
     PlatformAsync::SharedResult<void> startup;
 };
 
@@ -109,10 +150,12 @@ TEST(ApplicationDelegateBaseTest, EveryKindOfQuitRequestTakesTheSameRoadInOrder)
         std::function<void(QZApplicationDelegateBase &)> request;
         QStringList first;
     } cases[] = {
-        {"direct request", [](QZApplicationDelegateBase &delegate) { delegate.requestTermination(); }, {}},
-        {"application quit", applicationQuit, steps({"confirm"})},
-        {"SIGTERM", [](QZApplicationDelegateBase &) { std::raise(SIGTERM); }, {}},
-        {"SIGINT", [](QZApplicationDelegateBase &) { std::raise(SIGINT); }, {}},
+        {"direct request", [](QZApplicationDelegateBase &delegate) { delegate.requestTermination(); },
+         steps({"prepare"})},
+        {"application quit", applicationQuit, steps({"confirm", "prepare"})},
+        {"SIGTERM", [](QZApplicationDelegateBase &) { std::raise(SIGTERM); }, steps({"prepare unattended"})},
+        {"SIGINT", [](QZApplicationDelegateBase &) { std::raise(SIGINT); }, steps({"prepare unattended"})},
+        {"SIGHUP", [](QZApplicationDelegateBase &) { std::raise(SIGHUP); }, steps({"prepare unattended"})},
     };
     for (const auto &c : cases) {
         Fixture fixture;
@@ -121,8 +164,7 @@ TEST(ApplicationDelegateBaseTest, EveryKindOfQuitRequestTakesTheSameRoadInOrder)
         c.request(*fixture.delegate);
         ASSERT_TRUE(BerthixTesting::runUntil([&] { return fixture.exits > 0; })) << c.name;
         QCoreApplication::processEvents();
-        EXPECT_EQ(fixture.host.calls,
-                  launch + c.first + steps({"prepare", "cancel", "stop", "flush", "clean-up", "exit"}))
+        EXPECT_EQ(fixture.host.calls, launch + c.first + steps({"cancel", "stop", "flush", "clean-up", "exit"}))
             << c.name;
         EXPECT_EQ(fixture.exits, 1) << c.name;
     }
@@ -155,19 +197,76 @@ TEST(ApplicationDelegateBaseTest, AQuitTheUserTakesBackLeavesTheApplicationAsItW
     std::raise(SIGTERM);
     ASSERT_TRUE(BerthixTesting::runUntil([&] { return fixture.exits == 1; }));
     EXPECT_EQ(fixture.host.calls,
-              launch + steps({"confirm", "prepare", "cancel", "stop", "flush", "clean-up", "exit"}));
+              launch + steps({"confirm", "prepare unattended", "cancel", "stop", "flush", "clean-up", "exit"}));
 }
 
 // A signal has nobody to answer a held quit: what the host could not put back is its to log, and the process ends.
 TEST(ApplicationDelegateBaseTest, ASignalEndsTheProcessEvenWhenTheHostHoldsTheQuit)
 {
-    for (const int signal : {SIGTERM, SIGINT}) {
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
         Fixture fixture;
         fixture.host.mayTerminate = false;
         std::raise(signal);
         ASSERT_TRUE(BerthixTesting::runUntil([&] { return fixture.exits == 1; })) << signal;
-        EXPECT_EQ(fixture.host.calls, launch + steps({"prepare", "cancel", "stop", "flush", "clean-up", "exit"}))
+        EXPECT_EQ(fixture.host.calls,
+                  launch + steps({"prepare unattended", "cancel", "stop", "flush", "clean-up", "exit"}))
             << signal;
+    }
+}
+
+// A signal has nobody to answer an open question either: the question ends unanswered, the user's quit that waited on
+// it goes on as the signal's, which tries once what the user's road did not finish, and the process ends.
+TEST(ApplicationDelegateBaseTest, ASignalEndsTheProcessWhileAQuestionIsOpen)
+{
+    const struct
+    {
+        const char *name;
+        Asks asks;
+        bool userQuits;
+        QStringList road;
+    } cases[] = {
+        {"the user's quit asks first", Asks::beforeTheQuit, true, steps({"confirm", "prepare unattended"})},
+        {"the user's quit asks while it prepares", Asks::whilePreparing, true,
+         steps({"confirm", "prepare", "prepare unattended"})},
+        {"a question of the application's own", Asks::never, false, steps({"prepare unattended"})},
+    };
+    for (const auto &c : cases) {
+        Fixture fixture;
+        fixture.host.asks = c.asks;
+        QPointer<QDialog> own;
+        if (c.userQuits) {
+            applicationQuit(*fixture.delegate);
+        } else {
+            own = new QDialog(fixture.host.question.window());
+            own->open();
+        }
+        ASSERT_TRUE(BerthixTesting::runUntil([&] {
+            return fixture.host.question.isOpen() || (own && own->isVisible());
+        })) << c.name;
+
+        std::raise(SIGTERM);
+        ASSERT_TRUE(BerthixTesting::runUntil([&] { return fixture.exits == 1; })) << c.name;
+        EXPECT_EQ(fixture.host.calls, launch + c.road + steps({"cancel", "stop", "flush", "clean-up", "exit"}))
+            << c.name;
+        EXPECT_FALSE(fixture.host.question.isOpen()) << c.name;
+        EXPECT_FALSE(own && own->isVisible()) << c.name;
+    }
+}
+
+// Without a signal the question is the user's: taking the quit back there keeps the application running.
+TEST(ApplicationDelegateBaseTest, AQuestionTheUserAnswersNoKeepsTheApplication)
+{
+    for (const Asks asks : {Asks::beforeTheQuit, Asks::whilePreparing}) {
+        Fixture fixture;
+        fixture.host.asks = asks;
+        applicationQuit(*fixture.delegate);
+        ASSERT_TRUE(BerthixTesting::runUntil([&] { return fixture.host.question.isOpen(); }));
+        fixture.host.question.answer(false);
+        ASSERT_TRUE(BerthixTesting::runUntil([&] { return !fixture.delegate->isTerminating(); }));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(fixture.exits, 0);
+        EXPECT_FALSE(fixture.host.calls.contains(QStringLiteral("prepare unattended")));
+        EXPECT_FALSE(fixture.host.calls.contains(QStringLiteral("stop")));
     }
 }
 

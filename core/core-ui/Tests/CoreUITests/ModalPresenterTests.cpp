@@ -1,4 +1,5 @@
 #include <QDialog>
+#include <QPointer>
 #include <QTest>
 
 #include <CoreUI/Components/Button.h>
@@ -216,6 +217,34 @@ TEST_F(ModalPresenterTest, BlockingOperationEndsOnlyThroughItsOwnId)
     EXPECT_TRUE(presenter.isPresenting());
     presenter.dismissBlockingOperation(QStringLiteral("op"));
     EXPECT_FALSE(presenter.isPresenting());
+}
+
+// Code outside the presenter that rejects the sheet's dialog (the application ending every open question as it
+// quits unattended) ends the sheet as the presenter's own code does, whatever its policy and while its action works.
+TEST_F(ModalPresenterTest, ARejectionFromOutsideEndsTheSheetWhateverItsPolicy)
+{
+    for (const QZModalDismissPolicy policy :
+         {QZModalDismissPolicy::always, QZModalDismissPolicy::whenIdle, QZModalDismissPolicy::programmaticOnly}) {
+        reasons.clear();
+        HeldHandler work;
+        ASSERT_TRUE(presenter.present(
+            {QStringLiteral("sheet"), QStringLiteral("Title"), std::nullopt, QZModalSize::compact, policy}, nullptr,
+            {makeAction(QStringLiteral("work"), true, work.handler())}, nullptr, recordReason()));
+        QTest::mouseClick(buttonOf(presenter, QStringLiteral("work")), Qt::LeftButton);
+        ASSERT_TRUE(BerthixTesting::runUntil([&] { return work.held->has_value(); }));
+        const QPointer<QDialog> sheet = presenter.sheetWindow();
+
+        sheet->reject();
+
+        EXPECT_EQ(reasons, std::vector<Reason>{Reason::programmatic()});
+        EXPECT_FALSE(presenter.isPresenting());
+        EXPECT_TRUE(!sheet || sheet->isHidden());
+        EXPECT_EQ(beeps, 0);
+        EXPECT_EQ(host->focusWidget(), field);
+        work.finish(QZModalActionResult::dismiss);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(reasons.size(), 1u) << "the cancelled handler ends nothing more";
+    }
 }
 
 TEST_F(ModalPresenterTest, SheetHeightFollowsItsBodyWithinTheHostsLimits)

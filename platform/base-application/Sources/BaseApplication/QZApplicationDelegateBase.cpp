@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QEvent>
 #include <QPointer>
 #include <QSessionManager>
@@ -22,6 +23,22 @@ void exitAfterTurns(int turns)
     }
     QMetaObject::invokeMethod(
         QCoreApplication::instance(), [turns] { exitAfterTurns(turns - 1); }, Qt::QueuedConnection);
+}
+
+// Nobody is left to answer a question: every modal dialog still open is rejected, and whoever awaits one hears that it
+// ended unanswered instead of holding the quit.
+void rejectOpenModalDialogs()
+{
+    QList<QPointer<QDialog>> open;
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (auto *dialog = qobject_cast<QDialog *>(window); dialog && dialog->isVisible() && dialog->isModal())
+            open.append(dialog);
+    }
+    // A rejected dialog's caller may close or delete the others.
+    for (const QPointer<QDialog> &dialog : std::as_const(open)) {
+        if (dialog && dialog->isVisible())
+            dialog->reject();
+    }
 }
 
 } // namespace
@@ -82,6 +99,8 @@ bool QZApplicationDelegateBase::handleReopen()
 void QZApplicationDelegateBase::requestUnattendedTermination()
 {
     m_unattended = true;
+    // A quit already running may be waiting on the user's answer; it goes on unattended once the question ends.
+    rejectOpenModalDialogs();
     requestTermination();
 }
 
@@ -113,29 +132,34 @@ QCoro::Task<void> QZApplicationDelegateBase::terminate(std::stop_token token, bo
     }
     if (!self || token.stop_requested())
         co_return;
-    if (userAsked) {
+    // A signal that came meanwhile has answered for the user: nobody is asked any more.
+    if (userAsked && !m_unattended) {
         const bool goesOn = co_await m_host.confirmUserTermination();
         if (!self || token.stop_requested())
             co_return;
-        if (!goesOn) {
+        if (!goesOn && !m_unattended) {
             m_termination.reset();
             co_return;
         }
     }
-    bool mayTerminate = true;
-    if (m_unattended) {
+    bool prepared = false;
+    if (!m_unattended) {
+        QCoro::Task<bool> preparing = m_host.prepareForTermination();
+        prepared = co_await std::move(preparing);
+        if (!self || token.stop_requested())
+            co_return;
+        if (!prepared && !m_unattended) {
+            m_termination.reset();
+            co_return;
+        }
+    }
+    // A signal that came while the user's own quit asked or failed has nobody to answer a refusal either: the
+    // unattended road tries once what the user's road did not finish.
+    if (!prepared) {
         QCoro::Task<void> preparing = m_host.prepareForUnattendedTermination();
         co_await std::move(preparing);
-    } else {
-        QCoro::Task<bool> preparing = m_host.prepareForTermination();
-        mayTerminate = co_await std::move(preparing);
-    }
-    if (!self || token.stop_requested())
-        co_return;
-    // A signal that came while the user's own quit ran has nobody to answer a refusal either.
-    if (!mayTerminate && !m_unattended) {
-        m_termination.reset();
-        co_return;
+        if (!self || token.stop_requested())
+            co_return;
     }
     m_host.cancelPendingOperations();
     co_await m_host.stop();

@@ -27,9 +27,11 @@ struct QZApplicationCoreDependencies
 };
 
 // Receives the application object's events and drives the host through its requirements. Every request to quit —
-// the application's own (`QCoreApplication::quit`), the window system's session end, SIGTERM and SIGINT — goes
-// through one gate: it waits for a running start-up, asks the host, and only on its yes cancels, stops, flushes and
-// cleans up before the event loop ends. Requests while the gate runs join it. Main thread only; one per process.
+// the application's own (`QCoreApplication::quit`), the window system's session end, SIGTERM, SIGINT and SIGHUP —
+// goes through one gate: it waits for a running start-up, asks the host, and only on its yes cancels, stops, flushes
+// and cleans up before the event loop ends. Requests while the gate runs join it; an unattended one rejects every
+// open modal dialog, so that a quit waiting on the user's answer goes on without it. Main thread only; one per
+// process.
 class QZApplicationDelegateBase : public QObject
 {
 public:
@@ -42,8 +44,8 @@ public:
     void applicationDidFinishLaunching();
     // A request to show the application again (a second launch, the status item); answers the host's answer.
     bool handleReopen();
-    // A quit nobody can answer (a termination signal, the session's end): the host tries once what must happen before
-    // the process ends, and the process ends whatever came of it.
+    // A quit nobody can answer (a termination signal, the session's end): every open modal dialog is rejected, the
+    // host tries once what must happen before the process ends, and the process ends whatever came of it.
     void requestUnattendedTermination();
     // A quit without a user to ask, which the host may still hold by refusing it (the host's own).
     void requestTermination();

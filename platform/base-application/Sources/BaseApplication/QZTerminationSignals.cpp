@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr std::array<int, 2> handledSignals{SIGTERM, SIGINT};
+constexpr std::array<int, 3> handledSignals{SIGTERM, SIGINT, SIGHUP};
 
 // Written before the handlers are installed and cleared after they are removed, so the handler never sees a
 // half-made pipe.

@@ -6,7 +6,7 @@
 
 class QSocketNotifier;
 
-// SIGTERM and SIGINT brought onto the main thread: the handler only writes one byte into a pipe, and the pipe's
+// SIGTERM, SIGINT and SIGHUP brought onto the main thread: the handler only writes one byte into a pipe, and the pipe's
 // notifier calls `onSignal` from the event loop. One instance per process; the previous handlers come back when it
 // goes away.
 class QZTerminationSignals final : public QObject

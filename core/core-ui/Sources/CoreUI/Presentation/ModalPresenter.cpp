@@ -128,6 +128,7 @@ bool QZModalPresenter::present(const QZModalConfiguration &configuration, QWidge
     sheetLayout->setContentsMargins(0, 0, 0, 0);
     sheetLayout->addWidget(content);
     sheet->onCloseRequest = [this] { userDismissal(QZModalDismissReason::closeButton()); };
+    sheet->onReject = [this] { dismiss(QZModalDismissReason::programmatic()); };
 
     const int width = int(sheetWidth(configuration.size, modal));
     const int wanted = std::max(content->fittingHeight(width), int(modal.minimumFittingHeight));
@@ -283,6 +284,7 @@ void QZModalPresenter::endPresentation(const QZModalDismissReason &reason, bool 
     m_keyMonitor = nullptr;
     if (ModalSheetWindow *sheet = m_sheetWindow) {
         sheet->onCloseRequest = nullptr;
+        sheet->onReject = nullptr;
         sheet->hide();
         // The sheet may be ending from inside one of its own events.
         sheet->deleteLater();

@@ -28,6 +28,14 @@ void ModalSheetWindow::closeEvent(QCloseEvent *event)
         onCloseRequest();
 }
 
+void ModalSheetWindow::reject()
+{
+    if (onReject)
+        onReject();
+    else
+        QDialog::reject();
+}
+
 void ModalSheetWindow::keyPressEvent(QKeyEvent *event)
 {
     // QDialog would reject on Escape and click a default button on Return; keys reach actions only through the

@@ -15,13 +15,18 @@ class QVBoxLayout;
 namespace CorvaneCoreUI {
 
 // The window of a sheet: a window-modal dialog whose own key handling and closing are off. A request to close it
-// (its close button, the window manager) is only passed on; the presenter decides and ends it itself.
+// (its close button, the window manager) is only passed on; the presenter decides and ends it itself. A rejection by
+// code outside the presenter (the application ending every open question, for one) is passed on too, and ends the
+// sheet whatever its dismiss policy.
 class ModalSheetWindow final : public QDialog
 {
 public:
     ModalSheetWindow(QWidget *hostWindow, bool isClosable);
 
     std::function<void()> onCloseRequest;
+    std::function<void()> onReject;
+
+    void reject() override;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
