@@ -23,6 +23,7 @@
 #include <BerthixUI/MainWindow/MainWindowLayoutPolicy.h>
 #include <BerthixUI/ProfileSidebar/ProfileSidebarView.h>
 #include <CoreUI/Pages/EmptyStateView.h>
+#include <TestSupport/Keyboard.h>
 
 #include "MainWindowFixture.h"
 
@@ -113,18 +114,25 @@ TEST_F(MainWindowTest, EveryGestureRaisesItsOneIntent)
         {"identity action",
          [&] {
              auto *bar = child<ModUserIdentityBarView>("Berthix.ProfileSidebar.Identity");
-             bar->actionPopover()->show(bar);
-             bar->actionPopover()
-                 ->popup()
-                 ->findChild<QAbstractButton *>(QStringLiteral("BerthixIdentityAction.quit"))
-                 ->click();
+             BerthixKeyboard::clickAt(bar);
+             // A person sees the popover open before choosing one of its rows.
+             QAbstractButton *quit = nullptr;
+             ASSERT_TRUE(BerthixTesting::runUntil([&] {
+                 if (!bar->actionPopover()->isShown())
+                     return false;
+                 for (QAbstractButton *row : bar->actionPopover()->actionButtons())
+                     if (row->objectName() == QStringLiteral("BerthixIdentityAction.quit"))
+                         quit = row;
+                 return quit && quit->isVisible();
+             }));
+             BerthixKeyboard::clickAt(quit);
              BerthixTesting::runUntil([&] { return !intents.isEmpty(); });
          },
          BerthixAppIntent::quit()},
         {"typing a search",
          [&] {
-             QTest::keyClicks(child<QZSearchInputView>("Berthix.Applications.Search")->searchField(),
-                              QStringLiteral("m"));
+             BerthixKeyboard::typeInto(child<QZSearchInputView>("Berthix.Applications.Search")->searchField(),
+                                       QStringLiteral("m"));
          },
          BerthixAppIntent::setSearchQuery(QStringLiteral("m"))},
     };
