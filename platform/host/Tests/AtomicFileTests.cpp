@@ -11,6 +11,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -71,6 +72,42 @@ TEST_F(AtomicFile, ATemporaryFileLeftByAKilledWriteIsRemovedByTheNextWrite)
         EXPECT_EQ(QDir(temp.filePath(folder)).entryList(QDir::Files | QDir::Hidden, QDir::Name),
                   (QStringList{name, name + QStringLiteral(".tmp-running"), QStringLiteral("other.plist.tmp-killed")}));
     }
+}
+
+// Reads of the folder show as access events on the folder itself, which carry no name. Events alike are merged until
+// they are read, so the events are read after each write.
+TEST_F(AtomicFile, ManyWritesIntoOneFolderReadItOnce)
+{
+    const QString folder = temp.filePath(QStringLiteral("thumbnails"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const int watcher = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watcher, 0);
+    ASSERT_GE(::inotify_add_watch(watcher, QFile::encodeName(folder).constData(), IN_ACCESS), 0);
+    const auto readTheFolder = [watcher] {
+        bool read = false;
+        alignas(inotify_event) char buffer[4096];
+        for (ssize_t size; (size = ::read(watcher, buffer, sizeof buffer)) > 0;) {
+            for (ssize_t offset = 0; offset < size;) {
+                const auto *event = reinterpret_cast<const inotify_event *>(buffer + offset);
+                read = read || event->len == 0;
+                offset += ssize_t(sizeof(inotify_event) + event->len);
+            }
+        }
+        return read;
+    };
+
+    writeFileAtomically(folder + QStringLiteral("/0.png"), "icon");
+    const bool firstWriteRead = readTheFolder();
+    int laterWritesThatRead = 0;
+    for (int file = 1; file < 40; ++file) {
+        writeFileAtomically(folder + QStringLiteral("/%1.png").arg(file), "icon");
+        laterWritesThatRead += readTheFolder() ? 1 : 0;
+    }
+    ::close(watcher);
+
+    EXPECT_TRUE(firstWriteRead);
+    EXPECT_EQ(laterWritesThatRead, 0);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 40);
 }
 
 TEST(AtomicFileOnAFullDisk, SaysSoAndKeepsTheOldFile)

@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QList>
 #include <QRandomGenerator>
 
 #include <cerrno>
@@ -10,6 +12,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -62,23 +65,64 @@ QString temporaryPrefix(const QString &target)
     return QFileInfo(target).fileName() + QStringLiteral(".tmp-");
 }
 
-// Runs before every write, so it reads the folder once, by name prefix, without sorting or pattern matching.
-void removeAbandonedTemporaries(const QString &target)
+// The temporary files that a folder held when this process first wrote into it, by folder. A write of this process
+// names its temporary file only while it runs, so what a killed write left was there before (one that another process
+// leaves later is the next process's to remove): each folder is read once per process, not before every write, which
+// made many writes into one folder (a thumbnail per application) quadratic in the folder's size.
+class LeftoverTemporaries
 {
-    const std::unique_ptr<DIR, int (*)(DIR *)> folder(
-        ::opendir(QFile::encodeName(QFileInfo(target).absolutePath()).constData()), &::closedir);
-    if (!folder)
-        return;
-    const QByteArray prefix = QFile::encodeName(temporaryPrefix(target));
-    while (const dirent *entry = ::readdir(folder.get())) {
-        if (std::strncmp(entry->d_name, prefix.constData(), size_t(prefix.size())) != 0)
-            continue;
-        const Descriptor leftover(
-            ::openat(::dirfd(folder.get()), entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-        if (leftover.get() >= 0 && ::flock(leftover.get(), LOCK_EX | LOCK_NB) == 0)
-            ::unlinkat(::dirfd(folder.get()), entry->d_name, 0);
+public:
+    static LeftoverTemporaries &shared()
+    {
+        // Never destroyed: a thread may still write while the process ends.
+        static auto *leftovers = new LeftoverTemporaries;
+        return *leftovers;
     }
-}
+
+    // Removes the target's temporary files that no writer holds; one that a writer still holds stays a candidate.
+    void removeAbandoned(const QString &target)
+    {
+        const QByteArray folderName = QFile::encodeName(QFileInfo(target).absolutePath());
+        const QByteArray prefix = QFile::encodeName(temporaryPrefix(target));
+        const std::lock_guard lock(m_mutex);
+        auto found = m_byFolder.find(folderName);
+        if (found == m_byFolder.end()) {
+            // A folder that cannot be read now is read again by the next write.
+            std::optional<QList<QByteArray>> names = temporariesIn(folderName);
+            if (!names)
+                return;
+            found = m_byFolder.insert(folderName, std::move(*names));
+        }
+        QList<QByteArray> &names = found.value();
+        names.removeIf([&](const QByteArray &name) {
+            if (!name.startsWith(prefix))
+                return false;
+            const QByteArray path = folderName + '/' + name;
+            const Descriptor leftover(::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+            if (leftover.get() < 0)
+                return errno == ENOENT;
+            return ::flock(leftover.get(), LOCK_EX | LOCK_NB) == 0 && ::unlink(path.constData()) == 0;
+        });
+    }
+
+private:
+    // Without sorting or pattern matching: a folder may hold tens of thousands of files.
+    static std::optional<QList<QByteArray>> temporariesIn(const QByteArray &folderName)
+    {
+        const std::unique_ptr<DIR, int (*)(DIR *)> folder(::opendir(folderName.constData()), &::closedir);
+        if (!folder)
+            return std::nullopt;
+        QList<QByteArray> names;
+        while (const dirent *entry = ::readdir(folder.get())) {
+            if (std::strstr(entry->d_name, ".tmp-"))
+                names.append(QByteArray(entry->d_name));
+        }
+        return names;
+    }
+
+    std::mutex m_mutex;
+    QHash<QByteArray, QList<QByteArray>> m_byFolder;
+};
 
 void writeAll(int descriptor, const QByteArray &bytes, const QString &path)
 {
@@ -127,7 +171,7 @@ void writeFileAtomically(const QString &path, const QByteArray &bytes)
     const QString directory = QFileInfo(target).absolutePath();
     if (QFileInfo(target).isDir())
         throw AtomicFileError(path, systemErrorText(EISDIR));
-    removeAbandonedTemporaries(target);
+    LeftoverTemporaries::shared().removeAbandoned(target);
 
     // The bytes go to a file without a name where the file system offers one: a write killed before the rename
     // then leaves nothing behind. Elsewhere the temporary file is named, and locked, from the start.
