@@ -193,7 +193,8 @@ private:
     QString m_refused;
 };
 
-// Maps joins the profile, and Maps, Notes and Mail wear a custom icon each, put on by the product.
+// Maps joins the profile, and Maps, Notes and Mail wear a custom icon each, put on by the product. The journal keeps
+// its records by bundle identifier: Maps goes back first, Mail last.
 class QuitWithIconsTest : public QuitTest
 {
 protected:
@@ -217,15 +218,12 @@ protected:
                       BerthixIconApplyResult::direct());
     }
 
-    // Each application's name, with a custom icon on its bundle or not.
     QStringList customised() const
     {
         QStringList names;
         for (const BerthixDockLayoutItem &tile : {maps, notes, mail}) {
-            const BerthixDockApp app = *tile.asDockApp();
-            names.append(app.name()
-                         + (HostPlatform::CustomIcons::hasCustomIcon(app.path()) ? QStringLiteral(" on")
-                                                                                 : QStringLiteral(" off")));
+            if (HostPlatform::CustomIcons::hasCustomIcon(*tile.appPath()))
+                names.append(tile.asDockApp()->name());
         }
         return names;
     }
@@ -234,16 +232,55 @@ protected:
     BerthixDockLayoutItem maps;
 };
 
-// The journal keeps its records by bundle identifier: Maps goes back first, Notes refuses, Mail is never reached.
-// The way back puts Maps's icon on again, leaves the two the quit never took off as they are, and keeps every
-// original in the journal for the next quit.
-TEST_F(QuitWithIconsTest, ReturningAfterARestoreThatStoppedPartWayPutsBackOnWhatItTookOff)
+// An icon that waits for the catalog to find its application still goes on once it does, after a way back that put
+// other icons on again.
+TEST_F(QuitWithIconsTest, AnIconWaitingForTheCatalogStillGoesOnAfterTheWayBack)
 {
+    runtime->setGlobalCustomIcon(QStringLiteral("com.example.atlas"), iconFile(QStringLiteral("blue.png"), Qt::blue),
+                                 true);
+    runTask(coordinator->reapplyConfiguredIcons());
     applicator->refuseRestoring(QStringLiteral("com.apple.Notes"));
     ASSERT_FALSE(runTask(coordinator->prepareForTermination()));
-    ASSERT_EQ(dialogs->restoration, (QStringList{QStringLiteral("icons"), QStringLiteral("failed")}));
-    ASSERT_EQ(customised(),
-              (QStringList{QStringLiteral("Maps off"), QStringLiteral("Notes on"), QStringLiteral("Mail on")}));
+    applicator->refuseRestoring({});
+    ASSERT_TRUE(dialogs->returnToApplication);
+    dialogs->returnToApplication();
+    ASSERT_TRUE(coordinator->resumeTask());
+    ASSERT_TRUE(BerthixTesting::runUntil([&] { return coordinator->resumeTask()->isFinished(); }));
+    ASSERT_EQ(customised(), (QStringList{QStringLiteral("Maps"), QStringLiteral("Notes"), QStringLiteral("Mail")}));
+
+    const QString atlas = *application(QStringLiteral("Atlas"), QStringLiteral("com.example.atlas")).appPath();
+    EXPECT_TRUE(BerthixTesting::runUntil([&] {
+        clock->advance(std::chrono::seconds(1));
+        return HostPlatform::CustomIcons::hasCustomIcon(atlas);
+    }));
+}
+
+// Quits whose icon restores stop part-way, each refusing to put back the icon of one application, and the names of
+// the applications that still wear a custom icon after them.
+struct PartWayRestores
+{
+    const char *name;
+    QStringList refusedBundleIDs;
+    QStringList stillCustomised;
+};
+
+class PartWayRestoreTest
+    : public QuitWithIconsTest
+    , public testing::WithParamInterface<PartWayRestores>
+{
+};
+
+// The way back puts on again the icons the restores took off, leaves those they never reached as they are, and
+// keeps every original in the journal for the next quit.
+TEST_P(PartWayRestoreTest, ReturningAfterRestoresThatStoppedPartWayPutsBackOnWhatTheyTookOff)
+{
+    for (const QString &refused : GetParam().refusedBundleIDs) {
+        applicator->refuseRestoring(refused);
+        ASSERT_FALSE(runTask(coordinator->prepareForTermination()));
+        ASSERT_EQ(dialogs->restoration.mid(dialogs->restoration.size() - 2),
+                  (QStringList{QStringLiteral("icons"), QStringLiteral("failed")}));
+    }
+    ASSERT_EQ(customised(), GetParam().stillCustomised);
     applicator->refuseRestoring({});
     ASSERT_TRUE(dialogs->returnToApplication);
 
@@ -252,8 +289,7 @@ TEST_F(QuitWithIconsTest, ReturningAfterARestoreThatStoppedPartWayPutsBackOnWhat
     ASSERT_TRUE(BerthixTesting::runUntil([&] { return coordinator->resumeTask()->isFinished(); }));
 
     EXPECT_FALSE(coordinator->isTerminating());
-    EXPECT_EQ(customised(),
-              (QStringList{QStringLiteral("Maps on"), QStringLiteral("Notes on"), QStringLiteral("Mail on")}));
+    EXPECT_EQ(customised(), (QStringList{QStringLiteral("Maps"), QStringLiteral("Notes"), QStringLiteral("Mail")}));
     QStringList journalled;
     for (const BerthixManagedIconRecord &record : coordinator->iconCoordinator()->managementSessionStore()->records())
         journalled.append(record.bundleID);
@@ -263,13 +299,22 @@ TEST_F(QuitWithIconsTest, ReturningAfterARestoreThatStoppedPartWayPutsBackOnWhat
         << "the journal knows the icon each application wears";
     EXPECT_EQ(identities(pinnedDock()), identities({notes, mail, maps}));
 
-    dialogs->restoration.clear();
     EXPECT_TRUE(runTask(coordinator->prepareForTermination()));
-    EXPECT_EQ(customised(),
-              (QStringList{QStringLiteral("Maps off"), QStringLiteral("Notes off"), QStringLiteral("Mail off")}));
+    EXPECT_EQ(customised(), QStringList());
     EXPECT_EQ(identities(pinnedDock()), identities({mail, notes}));
     EXPECT_FALSE(QFile::exists(journal()));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    , PartWayRestoreTest,
+    testing::Values(PartWayRestores{"OneQuit",
+                                    {QStringLiteral("com.apple.Notes")},
+                                    {QStringLiteral("Notes"), QStringLiteral("Mail")}},
+                    // The retry finds Maps wearing its own icon, as if someone else had changed it, and leaves it.
+                    PartWayRestores{"ARetryThatStopsFurtherOn",
+                                    {QStringLiteral("com.apple.Notes"), QStringLiteral("com.apple.mail")},
+                                    {QStringLiteral("Mail")}}),
+    [](const testing::TestParamInfo<PartWayRestores> &info) { return std::string(info.param.name); });
 
 TEST_F(QuitTest, UnsavedEditsAreSettledBeforeAnythingIsRestored)
 {
