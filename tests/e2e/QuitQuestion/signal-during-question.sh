@@ -1,0 +1,99 @@
+#!/usr/bin/env bash
+# A termination signal while the user's own quit asks "Discard your feedback?": nobody is there to answer, so the
+# program ends by itself, with success, and the user's own Dock is back. Run under a virtual X server, typing as a
+# person does. Usage: signal-during-question.sh <build dir> <source dir>. Each step that fails says which one it was.
+set -euo pipefail
+build_dir=$(cd "$1" && pwd)
+source_dir=$(cd "$2" && pwd)
+
+if [ -z "${BERTHIX_QUIT_QUESTION_UNDER_X:-}" ]; then
+    exec env BERTHIX_QUIT_QUESTION_UNDER_X=1 xvfb-run -a -e /dev/stderr -s "-screen 0 1600x1000x24" "$0" "$@"
+fi
+
+work=$(mktemp -d)
+program_pid=""
+cleanup() {
+    [ -n "$program_pid" ] && kill -KILL "$program_pid" 2> /dev/null
+    # The stand-in Dock outlives the program, as the real one does; only programs inside this root are ended.
+    local exe
+    for exe in /proc/[0-9]*/exe; do
+        [[ "$(readlink "$exe" 2> /dev/null)" == "$work"/* ]] && kill "$(basename "$(dirname "$exe")")" 2> /dev/null
+    done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+ln -s "$build_dir/bin" "$work/bin"
+root="$work/host-root"
+
+fail() {
+    echo "FAILED: $*" >&2
+    [ -f "$work/program.log" ] && sed 's/^/  program: /' "$work/program.log" >&2
+    exit 1
+}
+
+"$work/bin/berthix-host-root" "$root" > /dev/null || fail "the host root could not be seeded"
+users_dock=$(find "$root/Users" -path '*/Library/Preferences/com.apple.dock.plist' | head -n 1)
+[ -n "$users_dock" ] || fail "the seeded root holds no Dock preferences"
+cp "$users_dock" "$work/users-dock.plist"
+
+logged() { cat "$root"/Users/*/Library/*/Berthix/Diagnostics/Logs/*.log 2> /dev/null || true; }
+
+# Fail-safes against a hang, not times the program must keep: a first start on a busy machine is slow. The check,
+# retried for up to the given tenths of a second.
+within() {
+    local tenths=$1
+    shift
+    for _ in $(seq "$tenths"); do
+        "$@" && return 0
+        sleep 0.1
+    done
+    "$@"
+}
+
+unset QT_QPA_PLATFORM
+# Fontconfig keeps its caches for the whole process on purpose; the leak checker is told so.
+export LSAN_OPTIONS="suppressions=$source_dir/tests/e2e/FirstRun/leaks.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+BERTHIX_HOST_ROOT="$root" "$work/bin/Berthix" > "$work/program.log" 2>&1 &
+program_pid=$!
+
+started() { logged | grep -q "berthix.lifecycle start.completed"; }
+within 1200 started || fail "the start did not complete"
+kill -0 "$program_pid" 2> /dev/null || fail "the program ended before its start completed"
+
+# The program's windows, by their titles: without a window manager they are where the program puts them.
+program_window() {
+    timeout 30 xdotool search --all --sync --onlyvisible --pid "$program_pid" --name "^$1\$" 2> /dev/null | head -n 1 || true
+}
+window=$(program_window Berthix)
+[ -n "$window" ] || fail "the main window \"Berthix\" did not show"
+
+# Help › Send Feedback through the command palette; the feedback page opens with the keyboard in its message.
+xdotool windowfocus --sync "$window" || fail "the main window could not be focused"
+xdotool key --clearmodifiers ctrl+k
+[ -n "$(program_window "Command Palette")" ] || fail "Ctrl+K opened no command palette"
+xdotool type --delay 20 "Send Feedback"
+xdotool key --clearmodifiers Return
+[ -n "$(program_window Feedback)" ] || fail "\"Send Feedback\" opened no feedback page"
+xdotool type --delay 20 "Half a thought"
+
+# The user's own quit asks before the typed text is lost.
+xdotool key --clearmodifiers ctrl+q
+[ -n "$(program_window "Discard your feedback[?]")" ] || fail "Ctrl+Q with unsent feedback did not ask"
+echo "The quit asks \"Discard your feedback?\"."
+
+kill -TERM "$program_pid"
+ended() { ! kill -0 "$program_pid" 2> /dev/null; }
+within 600 ended || fail "the program did not end after SIGTERM while \"Discard your feedback?\" was open"
+status=0
+wait "$program_pid" || status=$?
+program_pid=""
+[ "$status" -eq 0 ] || fail "the program ended with status $status"
+echo "SIGTERM ended the program while its question was open."
+
+log=$(logged)
+grep -q "berthix.restore termination.completed" <<< "$log" || fail "the quit did not restore:"$'\n'"$log"
+plistutil -i "$work/users-dock.plist" -f xml -o "$work/users-dock.xml"
+plistutil -i "$users_dock" -f xml -o "$work/dock-after.xml"
+cmp -s "$work/users-dock.xml" "$work/dock-after.xml" \
+    || fail "the Dock is not the user's own after the quit:"$'\n'"$(diff "$work/users-dock.xml" "$work/dock-after.xml")"
+echo "The user's own Dock is back."
