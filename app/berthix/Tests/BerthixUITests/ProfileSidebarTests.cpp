@@ -51,10 +51,10 @@ TEST(ProfilePreviewLayoutTest, SizesTheMiniatureAndTheRow)
     EXPECT_DOUBLE_EQ(BerthixProfilePreviewLayoutPolicy::height(300), 66);
     const double name = line(QZTextRole::body, QZTextTone::primary, QZTextEmphasis::strong);
     const double date = line(QZTextRole::caption, QZTextTone::secondary, QZTextEmphasis::standard);
-    EXPECT_DOUBLE_EQ(BerthixProfilePreviewLayoutPolicy::rowHeight(0, false), 3 * 8 + name + 48);
-    EXPECT_DOUBLE_EQ(BerthixProfilePreviewLayoutPolicy::rowHeight(0, true), 3 * 8 + name + date + 48);
-    EXPECT_DOUBLE_EQ(BerthixProfilePreviewLayoutPolicy::rowHeight(324, false), 3 * 8 + name + 66);
-    EXPECT_DOUBLE_EQ(BerthixProfileSidebarCellView::rowHeight(), 3 * 8 + name + 48);
+    EXPECT_DOUBLE_EQ(BerthixProfilePreviewLayoutPolicy::rowHeight(0, false), 4 * 8 + name + 48);
+    EXPECT_DOUBLE_EQ(BerthixProfilePreviewLayoutPolicy::rowHeight(0, true), 4 * 8 + name + date + 48);
+    EXPECT_DOUBLE_EQ(BerthixProfilePreviewLayoutPolicy::rowHeight(324, false), 4 * 8 + name + 66);
+    EXPECT_DOUBLE_EQ(BerthixProfileSidebarCellView::rowHeight(), 4 * 8 + name + 48);
 }
 
 class ProfileSidebarTest : public LocalizationTest
@@ -226,6 +226,21 @@ TEST_F(ProfileSidebarTest, ACardSaysWhenItsProfileWasMade)
     EXPECT_TRUE(undated->createdAtLabel()->isHidden());
     EXPECT_EQ(undated->accessibleName(), QStringLiteral("Profile Home"));
     EXPECT_EQ(BerthixProfileSidebarCellView::createdAtText(std::nullopt), std::nullopt);
+}
+
+// The selected card's surface stands half a spacing in from its row and its focus halo further in still: the miniature
+// must keep a full spacing above that surface's border, as it did not and touched it.
+TEST_F(ProfileSidebarTest, TheMiniatureStandsClearOfTheSelectedSurface)
+{
+    show({card("Work", BaseTime::fromSecondsSince1970(1700000000))}, QStringLiteral("Work"));
+    QCoreApplication::processEvents();
+    const BerthixProfileSidebarRowView *row = sidebar.rows()[0];
+    const QZUIDesignTokens design = QZUIDesign::current();
+    const double compact = design.atom().layout.compact;
+    const double surfaceBottom = row->height() - compact / 2 - (design.atom().control.focusedBorderWidth + 1)
+                                 - design.component().choiceCard.selectedBorderWidth;
+    const QRect miniature = row->cell()->dockPreview()->geometry();
+    EXPECT_GE(surfaceBottom - (miniature.bottom() + 1), compact);
 }
 
 } // namespace

@@ -59,7 +59,7 @@ double BerthixProfilePreviewLayoutPolicy::rowHeight(double tableWidth, bool incl
     const QZAtomicTokens::Layout layout = spacing();
     const double previewWidth = std::max(tableWidth - 2 * layout.standard, 0.0);
     const double dateLine = includesCreationDate ? lineHeight(detailStyle().font) : 0;
-    return 3 * layout.compact + lineHeight(nameStyle().font) + dateLine + height(previewWidth);
+    return 4 * layout.compact + lineHeight(nameStyle().font) + dateLine + height(previewWidth);
 }
 
 BerthixProfileSidebarCellView::BerthixProfileSidebarCellView(QWidget *parent)
@@ -172,7 +172,9 @@ void BerthixProfileSidebarCellView::changeEvent(QEvent *event)
 }
 
 // Name and date at the top left, the actions button level with them at the right, the miniature below filling the
-// width; a width too small for the miniature's insets keeps its least height.
+// width; a width too small for the miniature's insets keeps its least height. The row's selected surface stands in
+// from the row's edges and a focus halo further still: the miniature keeps two spacings below it, so that it stands
+// clear of the surface's border as the name, with its line's own room above it, does at the top.
 void BerthixProfileSidebarCellView::layoutParts()
 {
     const QZAtomicTokens::Layout layout = spacing();
