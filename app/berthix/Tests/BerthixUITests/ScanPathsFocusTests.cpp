@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QtCore/QDir>
 #include <QtCore/QTemporaryDir>
+#include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QFileDialog>
 
 #include <CoreUI/Components/PopupSelector.h>
 #include <CoreUI/Design/ApplicationAppearance.h>
@@ -10,6 +13,7 @@
 #include <CoreUI/PageStack/PageStackWindowController.h>
 #include <TestSupport/EventLoop.h>
 #include <TestSupport/FocusTour.h>
+#include <TestSupport/Keyboard.h>
 
 #include <BerthixUI/ScanPaths/ScanPathsSurfaceController.h>
 
@@ -42,8 +46,12 @@ protected:
     {
         LocalizationTest::SetUp();
         controller = std::make_unique<BerthixScanPathsSurfaceController>(
-            [] { return loadTwoFolders(); }, changeNothing, changeNothing,
-            [](const QString &path) { return path != alwaysScannedFolder; }, chooserFolder.path());
+            [] { return loadTwoFolders(); },
+            [added = added](QString path) {
+                added->append(path);
+                return changeNothing(path);
+            },
+            changeNothing, [](const QString &path) { return path != alwaysScannedFolder; }, chooserFolder.path());
         stack = std::make_unique<QZPageStackWindowController>(QStringLiteral("berthix.scan-paths"), QString());
         stack->setRoot(controller->makeRootPage());
         stack->present();
@@ -66,7 +74,19 @@ protected:
         return controller->contentView()->findChild<QZPopupSelector *>(QStringLiteral("Berthix.ScanPaths.Paths"));
     }
 
+    // The folder chooser on screen.
+    QFileDialog *chooser() const
+    {
+        for (QFileDialog *dialog :
+             stack->window()->findChildren<QFileDialog *>(QStringLiteral("Berthix.ScanPaths.FolderChooser")))
+            if (dialog->isVisible())
+                return dialog;
+        return nullptr;
+    }
+
     QTemporaryDir chooserFolder;
+    // The folders the page was asked to add.
+    std::shared_ptr<QStringList> added = std::make_shared<QStringList>();
     std::unique_ptr<BerthixScanPathsSurfaceController> controller;
     std::unique_ptr<QZPageStackWindowController> stack;
 };
@@ -102,6 +122,46 @@ TEST_F(ScanPathsFocusTest, EveryStopShowsTheFocusInBothAppearances)
             BerthixTesting::expectEveryStopShowsFocus(window, stops);
         }
     }
+}
+
+// A person who opened the folder chooser from its button goes on from that button once the chooser is gone, whether a
+// folder was chosen or not: the window coming back to the front must not move the keys to its first control.
+TEST_F(ScanPathsFocusTest, TheKeysComeBackToAddFolderOnceTheChooserCloses)
+{
+    ASSERT_TRUE(QDir(chooserFolder.path()).mkdir(QStringLiteral("Apps")));
+    struct Case
+    {
+        const char *name;
+        std::function<void()> answer;
+    };
+    const Case cases[] = {
+        {"cancelled", [] { BerthixKeyboard::pressKey(Qt::Key_Escape); }},
+        {"a folder chosen",
+         [] {
+             ASSERT_TRUE(BerthixKeyboard::typeText(QStringLiteral("Apps")));
+             BerthixKeyboard::pressKey(Qt::Key_Return);
+         }},
+    };
+    QWidget *add = controller->contentView()->findChild<QWidget *>(QStringLiteral("Berthix.ScanPaths.Add"));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        add->setFocus(Qt::TabFocusReason);
+        BerthixKeyboard::pressKey(Qt::Key_Space);
+        ASSERT_TRUE(runUntil([this] { return chooser() != nullptr; }));
+        // The window system makes the chooser the key window while it shows.
+        QApplication::setActiveWindow(chooser());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(chooser()));
+        c.answer();
+        ASSERT_TRUE(runUntil([this] { return chooser() == nullptr; }));
+        // The window system then makes the window the key window again.
+        QApplication::setActiveWindow(stack->window());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(stack->window()));
+        ASSERT_TRUE(runUntil([this] { return !controller->isBusy(); }));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget(), add)
+            << "the keys went to " << BerthixTesting::describeStop(QApplication::focusWidget());
+    }
+    EXPECT_EQ(*added, QStringList{QDir(chooserFolder.path()).absoluteFilePath(QStringLiteral("Apps"))});
 }
 
 } // namespace
