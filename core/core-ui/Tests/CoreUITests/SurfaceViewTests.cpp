@@ -84,4 +84,19 @@ TEST_F(SurfaceViewTest, FooterPutsTheLeadingViewFirstAndTheButtonsTogetherAtTheT
     }
 }
 
+// A footer laid out at its own width, as a page's leading column lays it, starts with its first button: it stood a
+// spacing in from the views above it.
+TEST_F(SurfaceViewTest, AFooterAtItsOwnWidthStartsWithItsFirstButton)
+{
+    auto *first = new QPushButton;
+    auto *second = new QPushButton;
+    first->setFixedSize(90, 28);
+    second->setFixedSize(90, 28);
+    QZActionFooterView footer({first, second});
+    footer.resize(footer.sizeHint());
+    footer.layout()->activate();
+    EXPECT_EQ(first->geometry().left(), 0);
+    EXPECT_EQ(footer.sizeHint().width(), 90 + 8 + 90);
+}
+
 } // namespace

@@ -14,7 +14,9 @@ QZActionFooterView::QZActionFooterView(QList<QAbstractButton *> buttons, QWidget
     row->setSpacing(int(QZUIDesign::current().component().actionFooterSpacing));
     if (leadingView)
         row->addWidget(leadingView);
-    row->addStretch();
+    // The stretch only pushes the buttons to the trailing end: with nothing before it, a footer no wider than its
+    // buttons starts with its first button, level with the views above it.
+    row->addStretch(1, leadingView ? -1 : 0);
     for (QAbstractButton *button : m_buttons)
         row->addWidget(button);
 }

@@ -35,9 +35,9 @@ void StackLayout::addWidget(QWidget *widget, int stretch)
     invalidate();
 }
 
-void StackLayout::addStretch(int stretch)
+void StackLayout::addStretch(int stretch, int spacingAfter)
 {
-    m_entries.push_back({new QSpacerItem(0, 0), std::max(0, stretch)});
+    m_entries.push_back({new QSpacerItem(0, 0), std::max(0, stretch), spacingAfter});
     invalidate();
 }
 

@@ -29,8 +29,9 @@ public:
 
     // Adds `widget` at the end; a stretch above 0 makes it take a share of the room left over.
     void addWidget(QWidget *widget, int stretch = 0);
-    // Adds an empty space that takes room left over (its share by `stretch`).
-    void addStretch(int stretch = 1);
+    // Adds an empty space that takes room left over (its share by `stretch`), followed by `spacingAfter` (negative: the
+    // stack's spacing).
+    void addStretch(int stretch = 1, int spacingAfter = -1);
     // The spacing after `widget` (a child of this stack) in place of the stack's spacing; negative goes back to it.
     void setCustomSpacing(int spacing, QWidget *after);
     int customSpacing(QWidget *after) const;
