@@ -274,3 +274,38 @@ TEST(QZDefaultAppSchedulers, WaitingForAllLanesGivesUpAtItsBoundWhileAJobHangs)
     gate->release();
     EXPECT_TRUE(QZDefaultAppSchedulers::waitForAllLanes(failSafe));
 }
+
+// The loop must not end while a job's waiter is still to be resumed: each step of a chain resumes through the loop and
+// may start the next job, and a coroutine left suspended at the end of the process is never destroyed.
+TEST(QZDefaultAppSchedulers, SettlingTheLanesTurnsTheLoopUntilEveryChainOfJobsHasEnded)
+{
+    auto steps = std::make_shared<std::atomic<int>>(0);
+    auto ended = std::make_shared<bool>(false);
+    PlatformAsync::spawn([steps, ended](std::stop_token) -> QCoro::Task<void> {
+        const QZAppWorkLane cpu = QZDefaultAppSchedulers::live().cpu();
+        for (int step = 0; step < 3; ++step) {
+            QCoro::Task<void> working = cpu.perform(
+                [steps] {
+                    std::this_thread::sleep_for(20ms);
+                    ++*steps;
+                },
+                {});
+            co_await std::move(working);
+        }
+        *ended = true;
+    });
+
+    EXPECT_TRUE(runTask(QZDefaultAppSchedulers::settleLanes(failSafe)));
+    EXPECT_EQ(steps->load(), 3);
+    EXPECT_TRUE(*ended);
+}
+
+TEST(QZDefaultAppSchedulers, SettlingTheLanesGivesUpAtItsBoundWhileAJobHangs)
+{
+    auto gate = std::make_shared<std::binary_semaphore>(0);
+    QZDefaultAppSchedulers::live().io().enqueue([gate] { gate->acquire(); });
+
+    EXPECT_FALSE(runTask(QZDefaultAppSchedulers::settleLanes(20ms)));
+    gate->release();
+    EXPECT_TRUE(runTask(QZDefaultAppSchedulers::settleLanes(failSafe)));
+}

@@ -81,8 +81,8 @@ private:
     const QString m_path = m_folder.filePath(QStringLiteral("root"));
 };
 
-// Sends the program SIGTERM; it must end by itself, normally.
-void signalTermination(QProcess &application)
+// Ends the program with SIGTERM; it must end by itself, with success.
+void terminate(QProcess &application)
 {
     // A program already gone has no id, and a signal to id 0 would end this test's whole process group.
     if (application.processId() <= 0) {
@@ -92,12 +92,6 @@ void signalTermination(QProcess &application)
     ::kill(static_cast<pid_t>(application.processId()), SIGTERM);
     EXPECT_TRUE(application.waitForFinished(60000));
     EXPECT_EQ(application.exitStatus(), QProcess::NormalExit);
-}
-
-// Ends the program with SIGTERM; it must end by itself, with success.
-void terminate(QProcess &application)
-{
-    signalTermination(application);
     EXPECT_EQ(application.exitCode(), 0) << application.readAllStandardError().toStdString();
 }
 
@@ -171,9 +165,7 @@ TEST(ProgramTest, SigtermEndsTheProgramWhenTheDockCannotBeRestored)
     ASSERT_TRUE(failing.open(QIODevice::WriteOnly));
     failing.close();
 
-    // Ends by itself; its exit status is not asked for here: under the leak checker, icon loads of the window still
-    // suspended when the process ends are sometimes reported after a road that failed.
-    signalTermination(application);
+    terminate(application);
 
     const QByteArray log = loggedLines(root.path());
     EXPECT_TRUE(log.contains("berthix.restore termination.failed")) << log.toStdString();

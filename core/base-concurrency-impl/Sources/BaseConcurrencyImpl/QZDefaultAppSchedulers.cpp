@@ -1,10 +1,12 @@
 #include "QZDefaultAppSchedulers.h"
 
+#include <QDeadlineTimer>
 #include <QLoggingCategory>
 #include <QThread>
 #include <QThreadPool>
 
 #include <PlatformAsync/HandOff.h>
+#include <PlatformAsync/Sleep.h>
 
 #include <algorithm>
 #include <condition_variable>
@@ -152,6 +154,23 @@ int QZDefaultAppSchedulers::maximumCPUConcurrency()
 bool QZDefaultAppSchedulers::waitForAllLanes(std::chrono::milliseconds bound)
 {
     return OutstandingWork::ofProcess().waitForNone(bound);
+}
+
+QCoro::Task<bool> QZDefaultAppSchedulers::settleLanes(std::chrono::milliseconds bound)
+{
+    // A job counts until it has handed its waiter's resumption to the loop; idle at two looks a pause apart, the
+    // resumed waiters have run in between and started no job of their own.
+    constexpr std::chrono::milliseconds pause(5);
+    const QDeadlineTimer deadline(bound);
+    for (int idleLooks = 0;;) {
+        idleLooks = waitForAllLanes(std::chrono::milliseconds(0)) ? idleLooks + 1 : 0;
+        if (idleLooks == 2)
+            co_return true;
+        if (deadline.hasExpired())
+            co_return false;
+        QCoro::Task<void> pausing = PlatformAsync::sleep(pause, {});
+        co_await std::move(pausing);
+    }
 }
 
 QZDefaultAppSchedulers::JoinAtExit::JoinAtExit(std::chrono::milliseconds bound)

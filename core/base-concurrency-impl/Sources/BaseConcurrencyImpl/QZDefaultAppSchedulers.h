@@ -2,6 +2,8 @@
 
 #include <BaseConcurrencyAPI/QZAppSchedulers.h>
 
+#include <QCoro/QCoroTask>
+
 #include <chrono>
 
 // The lanes the application runs on, made once per process on first use (from any thread) and never torn down:
@@ -23,6 +25,12 @@ public:
     // Waits until no lane has a job enqueued or running and every lane whose last copy went has let its threads go,
     // jobs enqueued meanwhile included, for at most `bound`; answers whether they all ended.
     static bool waitForAllLanes(std::chrono::milliseconds bound);
+
+    // Waits, with the calling thread's event loop turning, until no lane has a job enqueued or running and the
+    // coroutines their jobs resumed have run on and enqueued nothing more, for at most `bound`; answers whether they
+    // all ended. Awaited before the event loop ends: a job that ends after it resumes its waiter into a loop that
+    // no longer turns, and that coroutine stays suspended for the rest of the process.
+    static QCoro::Task<bool> settleLanes(std::chrono::milliseconds bound);
 
     // Held by main from just after the application object to its end: it goes after everything that enqueues work
     // and before main returns, and waits (bounded) for every lane, so that no job runs on while the process's statics

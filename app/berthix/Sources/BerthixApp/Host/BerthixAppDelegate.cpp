@@ -1,6 +1,7 @@
 #include "BerthixAppDelegate.h"
 
 #include <BaseAnalytics/QZAnalyticsApplicationRuntime.h>
+#include <BaseConcurrencyImpl/QZDefaultAppSchedulers.h>
 #include <BaseCrash/QZCrashService.h>
 #include <BaseLocalization/QZLocalizationCenter.h>
 #include <BerthixApp/Host/BerthixProductIcon.h>
@@ -16,6 +17,19 @@ BerthixAppDelegateDetail::HostHolder::HostHolder(std::shared_ptr<QZCrashCaptureR
 
 namespace {
 
+// Past it the process ends with the lanes' last jobs still running: a job that hangs must not hold the quit.
+constexpr std::chrono::seconds laneSettlingBound(10);
+
+QCoro::Task<void> flushBeforeTermination(BerthixApplicationHost &host)
+{
+    QCoro::Task<void> flushing = host.analyticsRuntime().flushAndWait();
+    co_await std::move(flushing);
+    // Work the quit cancelled, an icon load for one, still runs its job on a lane: the loop turns until the job has
+    // resumed its waiter, which ends instead of staying suspended, and leaking, once the loop has stopped.
+    QCoro::Task<bool> settling = QZDefaultAppSchedulers::settleLanes(laneSettlingBound);
+    co_await std::move(settling);
+}
+
 QZApplicationCoreDependencies coreDependencies(BerthixApplicationHost &host)
 {
     QZApplicationCoreDependencies dependencies;
@@ -29,7 +43,7 @@ QZApplicationCoreDependencies coreDependencies(BerthixApplicationHost &host)
         if (QZCrashService *service = host.crashService())
             service->applicationDidFinishLaunching();
     };
-    dependencies.flushBeforeTermination = [&host] { return host.analyticsRuntime().flushAndWait(); };
+    dependencies.flushBeforeTermination = [&host] { return flushBeforeTermination(host); };
     dependencies.cleanUp = [&host] { host.releaseDiagnostics(); };
     return dependencies;
 }
