@@ -132,6 +132,24 @@ TEST_F(ChoiceControlsTest, DisclosureUpdateKeepsTheStateUnlessGivenOne)
     EXPECT_TRUE(heard.empty());
 }
 
+// An opened disclosure shows it by its arrow alone: the style drew a grey panel round its title while it was on.
+TEST_F(ChoiceControlsTest, AnOpenedDisclosureDrawsNoPanelRoundItsTitle)
+{
+    for (const auto appearance : {CorvaneCoreUI::Appearance::light, CorvaneCoreUI::Appearance::dark}) {
+        CorvaneCoreUI::setApplicationAppearance(*qApp, appearance);
+        QZDisclosureRow open(QStringLiteral("Details"), true, std::nullopt);
+        QZDisclosureRow closed(QStringLiteral("Details"), false, std::nullopt);
+        for (QZDisclosureRow *row : {&open, &closed}) {
+            row->resize(row->sizeHint());
+            row->disclosure()->setAutoFillBackground(true);
+        }
+        const QImage opened = open.disclosure()->grab().toImage();
+        const QImage shut = closed.disclosure()->grab().toImage();
+        const QPoint corner(opened.width() - 2, 2);
+        EXPECT_EQ(opened.pixelColor(corner), shut.pixelColor(corner));
+    }
+}
+
 TEST_F(ChoiceControlsTest, RadioGroupReportsEveryClickAndKeepsAnUnknownId)
 {
     struct Case

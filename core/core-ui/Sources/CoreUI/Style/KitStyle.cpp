@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QStyleFactory>
 #include <QStyleOption>
+#include <QToolButton>
 
 #include <CoreUI/Components/ButtonStyle.h>
 #include <CoreUI/Components/StateAwareButton.h>
@@ -162,6 +163,21 @@ void QZKitStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *opt
         if (enabled && !showsFocusItself(widget))
             drawFocusRing(painter, option->rect);
         return;
+    case PE_PanelButtonTool: {
+        // A borderless tool button shows its state by its content (a disclosure's arrow, a reveal button's symbol):
+        // being on draws no panel, which stood as a grey box round an opened disclosure's title.
+        const auto *tool = qobject_cast<const QToolButton *>(widget);
+        if (tool && tool->autoRaise() && (option->state & State_On)) {
+            if (!(option->state & (State_Sunken | State_MouseOver)))
+                return;
+            QStyleOption off(*option);
+            off.state &= ~State_On;
+            QProxyStyle::drawPrimitive(element, &off, painter, widget);
+            return;
+        }
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+        return;
+    }
     case PE_PanelButtonCommand: {
         const auto *button = qobject_cast<const QPushButton *>(widget);
         const bool pressed = option->state & (State_Sunken | State_On);
