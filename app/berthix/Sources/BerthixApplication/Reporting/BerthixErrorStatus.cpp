@@ -11,6 +11,7 @@
 #include <BerthixDomain/Overloaded.h>
 #include <BerthixSystem/Config/BerthixConfigStoreError.h>
 #include <BerthixSystem/Dock/BerthixDockStoreError.h>
+#include <BerthixSystem/Dock/DockTiles.h>
 #include <BerthixSystem/DockSync/BerthixDockSyncEngineError.h>
 #include <BerthixSystem/Icons/BerthixIconBatchTransactionStoreError.h>
 #include <HostPlatform/AtomicFile.h>
@@ -86,6 +87,8 @@ BerthixStatus statusOf(const BerthixDockStoreError &error)
         return keyed("dock_store.relaunch_timed_out");
     case Case::verificationFailed:
         return keyed("dock_store.verification_failed");
+    case Case::tooManyTiles:
+        return keyed("dock_store.too_many_tiles", {QString::number(BerthixSystem::DockTiles::tileLimit)});
     }
     return unexpectedFailure();
 }

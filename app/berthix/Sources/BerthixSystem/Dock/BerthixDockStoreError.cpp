@@ -17,6 +17,8 @@ const char *caseName(BerthixDockStoreError::Case errorCase)
         return "dockRelaunchTimedOut";
     case BerthixDockStoreError::Case::verificationFailed:
         return "verificationFailed";
+    case BerthixDockStoreError::Case::tooManyTiles:
+        return "tooManyTiles";
     }
     return "unknown";
 }

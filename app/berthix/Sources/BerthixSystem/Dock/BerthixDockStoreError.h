@@ -17,6 +17,9 @@ public:
         preferenceSynchronizationFailed,
         dockRelaunchTimedOut,
         verificationFailed,
+        // The Dock holds more tiles than `DockTiles::tileLimit`: far more than a Dock shows, and each reading of
+        // its preferences would take minutes.
+        tooManyTiles,
     };
 
     static BerthixDockStoreError commandFailed(QString message);
@@ -31,6 +34,7 @@ public:
     }
     static BerthixDockStoreError dockRelaunchTimedOut() { return BerthixDockStoreError(Case::dockRelaunchTimedOut); }
     static BerthixDockStoreError verificationFailed() { return BerthixDockStoreError(Case::verificationFailed); }
+    static BerthixDockStoreError tooManyTiles() { return BerthixDockStoreError(Case::tooManyTiles); }
 
     Case errorCase() const { return m_case; }
     // The payload of `commandFailed`; empty for every other case.

@@ -14,6 +14,15 @@ constexpr int relaunchChecks = 100;
 constexpr double relaunchPause = 0.05;
 constexpr std::chrono::seconds relaunchWaitLimit{30};
 
+// Every reading of the Dock passes here, so a Dock beyond the tile limit is refused before anything works on it.
+DockPlist::Dictionary parsedExport(const QByteArray &bytes)
+{
+    DockPlist::Dictionary dock = DockPlist::parseDictionary(bytes, BerthixDockStoreError::invalidDockPlist());
+    if (DockTiles::tileCount(dock) > DockTiles::tileLimit)
+        throw BerthixDockStoreError::tooManyTiles();
+    return dock;
+}
+
 } // namespace
 
 DockStoreCore::DockStoreCore(BerthixDockStore::SystemAccess access, const HostPaths &host)
@@ -31,14 +40,14 @@ QByteArray DockStoreCore::exportDock()
 
 DockPlist::Dictionary DockStoreCore::exportDockDictionary()
 {
-    return DockPlist::parseDictionary(exportDock(), BerthixDockStoreError::invalidDockPlist());
+    return parsedExport(exportDock());
 }
 
 QByteArray DockStoreCore::backupDockSync()
 {
     const QByteArray bytes = exportDock();
     // Parsed only as a check; the caller keeps the exact bytes.
-    DockPlist::parseDictionary(bytes, BerthixDockStoreError::invalidDockPlist());
+    parsedExport(bytes);
     return bytes;
 }
 

@@ -90,6 +90,17 @@ std::int64_t fileModificationDateSeconds(const QString &path)
     return static_cast<std::int64_t>(std::trunc(seconds));
 }
 
+qsizetype tileCount(const DockPlist::Dictionary &dock)
+{
+    qsizetype count = 0;
+    for (const char *key : {"persistent-apps", "persistent-others", "recent-apps"}) {
+        const DockPlist::Value *tiles = DockPlist::entry(dock, QString::fromLatin1(key));
+        if (const DockPlist::Array *array = tiles ? tiles->asArray() : nullptr)
+            count += qsizetype(array->size());
+    }
+    return count;
+}
+
 QList<DockPlist::Dictionary> pinnedTiles(const DockPlist::Dictionary &dock)
 {
     return DockPlist::dictionaryArray(DockPlist::entry(dock, QStringLiteral("persistent-apps")))

@@ -31,6 +31,12 @@ QString directoryURLText(const QString &path);
 // The modification time of the item at the path in whole seconds since 1970 (toward zero); 0 when unreadable.
 std::int64_t fileModificationDateSeconds(const QString &path);
 
+// The most tiles a Dock may hold for Berthix to read it: a Dock shows a few hundred at most, and every reading of a
+// larger one (an export, its parse, the fingerprints) costs time in proportion.
+constexpr qsizetype tileLimit = 2000;
+// The tiles of the Dock's three tile lists ("persistent-apps", "persistent-others", "recent-apps"), whatever they hold.
+qsizetype tileCount(const DockPlist::Dictionary &dock);
+
 // "persistent-apps" when it is an array of dictionaries, else an empty list.
 QList<DockPlist::Dictionary> pinnedTiles(const DockPlist::Dictionary &dock);
 // "recent-apps" when "show-recents" is a true number and "recent-apps" an array of dictionaries, else empty.

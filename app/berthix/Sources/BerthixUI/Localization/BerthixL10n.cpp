@@ -42,6 +42,7 @@ constexpr const char *rawKeys[] = {
     "dock_store.preference_sync_failed",
     "dock_store.relaunch_timed_out",
     "dock_store.verification_failed",
+    "dock_store.too_many_tiles",
     "dock_sync.missing_backup",
     "dock_sync.session_already_restored",
     "config_store.invalid_schema",

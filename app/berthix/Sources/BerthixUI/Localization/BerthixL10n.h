@@ -37,6 +37,7 @@ enum class Key {
     dockStorePreferenceSyncFailed,
     dockStoreRelaunchTimedOut,
     dockStoreVerificationFailed,
+    dockStoreTooManyTiles,
     dockSyncMissingBackup,
     dockSyncSessionAlreadyRestored,
     configStoreInvalidSchema,

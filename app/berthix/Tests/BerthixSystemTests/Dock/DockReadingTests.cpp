@@ -4,6 +4,11 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+#include <vector>
+
+#include <BerthixSystem/Dock/DockTiles.h>
 #include <HostPlatform/PropertyListError.h>
 #include <TestSupport/RealWorldFixtures.h>
 #include <TestSupport/RunTask.h>
@@ -323,6 +328,47 @@ TEST(DockReading, RejectsDamagedRealFiles)
         FakeDockSystem system;
         system.setDomain(fileBytes(path));
         EXPECT_THROW(runTask(system.makeStore().currentDockItems()), HostPlatform::PropertyListError);
+    }
+}
+
+// A Dock of tens of thousands of tiles took minutes to start with and to quit: every reading of the Dock refuses one
+// beyond the limit, counting the tiles of all three lists, and reads one at the limit.
+TEST(DockReading, RefusesADockBeyondTheTileLimit)
+{
+    // Tiles of any content count; empty ones keep the domains quick to read.
+    const auto tiles = [](const QString &key, qsizetype count) {
+        return tileArray(key, QStringList(count, QStringLiteral("<dict/>")));
+    };
+    const qsizetype limit = BerthixSystem::DockTiles::tileLimit;
+    const QString recentsShown = booleanEntry(QStringLiteral("show-recents"), true);
+
+    FakeDockSystem atTheLimit;
+    atTheLimit.setDomain(domain({tileArray(QStringLiteral("persistent-apps"), {mail}),
+                                 tiles(QStringLiteral("persistent-others"), limit - 2),
+                                 tiles(QStringLiteral("recent-apps"), 1), recentsShown}));
+    EXPECT_EQ(describe(runTask(atTheLimit.makeStore().currentPinnedDockItems())), QStringList{mailLine});
+
+    FakeDockSystem beyond;
+    beyond.setDomain(domain({tileArray(QStringLiteral("persistent-apps"), {mail}),
+                             tiles(QStringLiteral("persistent-others"), limit - 1),
+                             tiles(QStringLiteral("recent-apps"), 1), recentsShown}));
+    const BerthixDockStore store = beyond.makeStore();
+    const std::vector<std::pair<const char *, std::function<void()>>> readings = {
+        {"items", [&] { runTask(store.currentDockItems()); }},
+        {"pinned items", [&] { runTask(store.currentPinnedDockItems()); }},
+        {"presentation", [&] { runTask(store.currentPresentationSettings()); }},
+        {"applications", [&] { runTask(store.currentDockApps()); }},
+        {"backup", [&] { runTask(store.backupDock()); }},
+        {"sync plan", [&] { runTask(store.prepareDockSync({}, false)); }},
+    };
+    for (const auto &[name, read] : readings) {
+        SCOPED_TRACE(name);
+        try {
+            read();
+            ADD_FAILURE() << "the Dock was read";
+        } catch (const BerthixDockStoreError &error) {
+            EXPECT_EQ(error.errorCase(), BerthixDockStoreError::Case::tooManyTiles);
+        }
     }
 }
 
