@@ -145,7 +145,9 @@ TEST_F(ScanPathsFocusTest, TheKeysComeBackToAddFolderOnceTheChooserCloses)
     QWidget *add = controller->contentView()->findChild<QWidget *>(QStringLiteral("Berthix.ScanPaths.Add"));
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        add->setFocus(Qt::TabFocusReason);
+        // From the folder list, a fixed folder chosen, the next stop is the button.
+        popup()->preferredFirstResponder()->setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(BerthixKeyboard::pressKey(Qt::Key_Tab), add);
         BerthixKeyboard::pressKey(Qt::Key_Space);
         ASSERT_TRUE(runUntil([this] { return chooser() != nullptr; }));
         // The window system makes the chooser the key window while it shows.
