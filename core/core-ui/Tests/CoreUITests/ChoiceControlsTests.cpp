@@ -16,6 +16,7 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
 #include <QTest>
 #include <QToolButton>
 
@@ -148,6 +149,26 @@ TEST_F(ChoiceControlsTest, AnOpenedDisclosureDrawsNoPanelRoundItsTitle)
         const QPoint corner(opened.width() - 2, 2);
         EXPECT_EQ(opened.pixelColor(corner), shut.pixelColor(corner));
     }
+}
+
+// A pop-up's title stands in from its edge as a button's does and clear of its arrow: Fusion put it three pixels from
+// the edge, where the focus ring's rounded corner ran into it, and a long title against the arrow.
+TEST_F(ChoiceControlsTest, APopUpsTitleStandsClearOfItsEdgeAndItsArrow)
+{
+    QZPopupSelector popup(QString(), {{QStringLiteral("system"), QStringLiteral("System Default")}}, std::nullopt,
+                          std::nullopt);
+    auto *combo = popup.findChild<QComboBox *>();
+    ASSERT_NE(combo, nullptr);
+    combo->resize(combo->sizeHint());
+    QStyleOptionComboBox option;
+    option.initFrom(combo);
+    option.rect = combo->rect();
+    const QRect field =
+        combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
+    const QRect arrow = combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, combo);
+    EXPECT_GE(field.left(), 8);
+    EXPECT_GE(arrow.left() - field.right(), 4);
+    EXPECT_GE(field.width(), combo->fontMetrics().horizontalAdvance(QStringLiteral("System Default")));
 }
 
 TEST_F(ChoiceControlsTest, RadioGroupReportsEveryClickAndKeepsAnUnknownId)

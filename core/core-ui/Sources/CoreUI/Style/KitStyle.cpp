@@ -266,6 +266,14 @@ void QZKitStyle::drawKitButtonLabel(const QStyleOptionButton &option, QPainter *
                  QPalette::ButtonText);
 }
 
+// Fusion starts a pop-up's title three pixels in from its edge and ends it at the arrow: the title stands at the
+// padding of a button's title instead, with a gap before the arrow.
+std::pair<int, int> QZKitStyle::comboBoxTextInsets() const
+{
+    const int fusionInset = 3;
+    return {std::max(qRound(m_look.padding / 2) - fusionInset, 0), qRound(m_look.padding / 4)};
+}
+
 QSize QZKitStyle::sizeFromContents(ContentsType type, const QStyleOption *option, const QSize &contentsSize,
                                    const QWidget *widget) const
 {
@@ -273,6 +281,10 @@ QSize QZKitStyle::sizeFromContents(ContentsType type, const QStyleOption *option
     // Fusion gives every titled push button 80 pixels; the kit's buttons take their minimum width from the design.
     if (type == CT_PushButton && dynamic_cast<const QZStateAwareButton *>(widget))
         return {contentsSize.width() + qRound(m_look.padding), size.height()};
+    if (type == CT_ComboBox) {
+        const auto [leading, trailing] = comboBoxTextInsets();
+        return {size.width() + leading + trailing, size.height()};
+    }
     return size;
 }
 
@@ -299,6 +311,12 @@ int QZKitStyle::pixelMetric(PixelMetric metric, const QStyleOption *option, cons
 QRect QZKitStyle::subControlRect(ComplexControl control, const QStyleOptionComplex *option, SubControl subControl,
                                  const QWidget *widget) const
 {
+    if (control == CC_ComboBox && subControl == SC_ComboBoxEditField) {
+        const auto [leading, trailing] = comboBoxTextInsets();
+        const QRect field = QProxyStyle::subControlRect(control, option, subControl, widget);
+        return visualRect(option->direction, option->rect,
+                          visualRect(option->direction, option->rect, field).adjusted(leading, 0, -trailing, 0));
+    }
     const auto *bar = control == CC_ScrollBar ? qstyleoption_cast<const QStyleOptionSlider *>(option) : nullptr;
     if (!bar)
         return QProxyStyle::subControlRect(control, option, subControl, widget);

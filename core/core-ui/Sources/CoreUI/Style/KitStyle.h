@@ -3,6 +3,8 @@
 #include <QColor>
 #include <QProxyStyle>
 
+#include <utility>
+
 class QStyleOptionButton;
 
 #include <CoreUI/Design/LiveDesign.h>
@@ -51,6 +53,8 @@ private:
 
     // A kit push button's title and symbol in the colour its role gives, inset and aligned as it asks.
     void drawKitButtonLabel(const QStyleOptionButton &option, QPainter *painter, const QWidget *widget) const;
+    // How far a pop-up's title stands further in than Fusion puts it, at its leading and its trailing end.
+    std::pair<int, int> comboBoxTextInsets() const;
 
     QZControlLook m_look;
     std::unique_ptr<QZUIDesignObservation> m_observation;
