@@ -21,9 +21,26 @@ using Role = QZAsyncDialogActionRole;
 
 namespace {
 
+// A sheet as a person meets it: over the shown window they were working in, which is the active window, and made the
+// active window itself while it shows, so keys go to whatever has the focus in it.
 class AsyncDialogTest : public CoreUITesting::SheetHostTest
 {
 protected:
+    void SetUp() override
+    {
+        SheetHostTest::SetUp();
+        QApplication::setActiveWindow(host.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(host.get()));
+    }
+
+    // The window system makes the sheet the key window while it shows.
+    void activateSheet() const
+    {
+        ASSERT_NE(sheet(), nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet()));
+        QApplication::setActiveWindow(sheet());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(sheet()));
+    }
     QDialog *sheet() const
     {
         QZModalPresenter *presenter = QZModalPresenter::attached(host.get());
@@ -79,15 +96,19 @@ TEST_P(AsyncDialogKeyTest, KeysChooseOnlyWhatTheyShould)
 {
     const KeyCase &row = GetParam();
     PendingAnswer<Answer> pending = ask(row.actions);
-    ASSERT_NE(sheet(), nullptr);
-    QTest::keyClick(sheet()->focusWidget() ? sheet()->focusWidget() : sheet(), row.key, row.modifiers);
+    ASSERT_NO_FATAL_FAILURE(activateSheet());
+    QWidget *focus = QApplication::focusWidget();
+    ASSERT_TRUE(sheet()->isAncestorOf(focus))
+        << "the sheet's keys go to " << BerthixKeyboard::describe(focus).toStdString();
+    BerthixKeyboard::pressKey(row.key, row.modifiers);
     if (row.answer) {
         EXPECT_EQ(pending.wait(), *row.answer);
         return;
     }
     QCoreApplication::processEvents();
     EXPECT_FALSE(pending.isAnswered());
-    QTest::keyClick(sheet(), Qt::Key_Escape);
+    EXPECT_EQ(QApplication::focusWidget(), focus) << "a key that chooses nothing leaves the focus where it was";
+    BerthixKeyboard::pressKey(Qt::Key_Escape);
     EXPECT_EQ(pending.wait(), Answer());
 }
 
@@ -149,18 +170,9 @@ TEST_F(AsyncDialogTest, ConfirmAnswersTrueOnlyForTheConfirmButton)
 
 namespace {
 
-// The prompt as a person meets it: a sheet over the shown window they were working in, made the active window, so keys
-// go to whatever has the focus in it.
 class AsyncTextPromptTest : public AsyncDialogTest
 {
 protected:
-    void SetUp() override
-    {
-        AsyncDialogTest::SetUp();
-        QApplication::setActiveWindow(host.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(host.get()));
-    }
-
     PendingAnswer<Answer> prompt(const QString &initialValue, bool allowsEmptyValue)
     {
         PendingAnswer<Answer> pending(
@@ -170,14 +182,6 @@ protected:
                                        host.get()));
         activateSheet();
         return pending;
-    }
-    // The window system makes the sheet the key window while it shows.
-    void activateSheet() const
-    {
-        ASSERT_NE(sheet(), nullptr);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet()));
-        QApplication::setActiveWindow(sheet());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(sheet()));
     }
     QLineEdit *input() const
     {
