@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # A termination signal while the user's own quit asks "Discard your feedback?": nobody is there to answer, so the
-# program ends by itself, with success, and the user's own Dock is back. Run under a virtual X server, typing as a
-# person does. Usage: signal-during-question.sh <build dir> <source dir>. Each step that fails says which one it was.
+# program ends by itself, with success, and the user's own Dock is back; and while the quit's own failure asks to try
+# again or return: the program ends by itself, with success. Run under a virtual X server, typing as a person does. Usage: signal-during-question.sh <build dir> <source dir>. Each step that fails says which one it was.
 set -euo pipefail
 build_dir=$(cd "$1" && pwd)
 source_dir=$(cd "$2" && pwd)
@@ -53,42 +53,49 @@ within() {
 unset QT_QPA_PLATFORM
 # Fontconfig keeps its caches for the whole process on purpose; the leak checker is told so.
 export LSAN_OPTIONS="suppressions=$source_dir/tests/e2e/FirstRun/leaks.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
-BERTHIX_HOST_ROOT="$root" "$work/bin/Berthix" > "$work/program.log" 2>&1 &
-program_pid=$!
-
-started() { logged | grep -q "berthix.lifecycle start.completed"; }
-within 1200 started || fail "the start did not complete"
-kill -0 "$program_pid" 2> /dev/null || fail "the program ended before its start completed"
 
 # The program's windows, by their titles: without a window manager they are where the program puts them.
 program_window() {
     timeout 30 xdotool search --all --sync --onlyvisible --pid "$program_pid" --name "^$1\$" 2> /dev/null | head -n 1 || true
 }
-window=$(program_window Berthix)
-[ -n "$window" ] || fail "the main window \"Berthix\" did not show"
 
+# Starts the program on the root (the given start of this run) and focuses its main window.
+start_program() {
+    local starts=$1
+    BERTHIX_HOST_ROOT="$root" "$work/bin/Berthix" >> "$work/program.log" 2>&1 &
+    program_pid=$!
+    started() { [ "$(logged | grep -c "berthix.lifecycle start.completed")" -ge "$starts" ]; }
+    within 1200 started || fail "start $starts did not complete"
+    kill -0 "$program_pid" 2> /dev/null || fail "the program ended before start $starts completed"
+    window=$(program_window Berthix)
+    [ -n "$window" ] || fail "the main window \"Berthix\" did not show"
+    xdotool windowfocus --sync "$window" || fail "the main window could not be focused"
+}
+
+# SIGTERM while the named question is open: nobody answers it, and the program ends by itself, with success.
+signal_while_open() {
+    kill -TERM "$program_pid"
+    ended() { ! kill -0 "$program_pid" 2> /dev/null; }
+    within 600 ended || fail "the program did not end after SIGTERM while \"$1\" was open"
+    local status=0
+    wait "$program_pid" || status=$?
+    program_pid=""
+    [ "$status" -eq 0 ] || fail "the program ended with status $status after SIGTERM while \"$1\" was open"
+    echo "SIGTERM ended the program while \"$1\" was open."
+}
+
+start_program 1
 # Help › Send Feedback through the command palette; the feedback page opens with the keyboard in its message.
-xdotool windowfocus --sync "$window" || fail "the main window could not be focused"
 xdotool key --clearmodifiers ctrl+k
 [ -n "$(program_window "Command Palette")" ] || fail "Ctrl+K opened no command palette"
 xdotool type --delay 20 "Send Feedback"
 xdotool key --clearmodifiers Return
 [ -n "$(program_window Feedback)" ] || fail "\"Send Feedback\" opened no feedback page"
 xdotool type --delay 20 "Half a thought"
-
 # The user's own quit asks before the typed text is lost.
 xdotool key --clearmodifiers ctrl+q
 [ -n "$(program_window "Discard your feedback[?]")" ] || fail "Ctrl+Q with unsent feedback did not ask"
-echo "The quit asks \"Discard your feedback?\"."
-
-kill -TERM "$program_pid"
-ended() { ! kill -0 "$program_pid" 2> /dev/null; }
-within 600 ended || fail "the program did not end after SIGTERM while \"Discard your feedback?\" was open"
-status=0
-wait "$program_pid" || status=$?
-program_pid=""
-[ "$status" -eq 0 ] || fail "the program ended with status $status"
-echo "SIGTERM ended the program while its question was open."
+signal_while_open "Discard your feedback?"
 
 log=$(logged)
 grep -q "berthix.restore termination.completed" <<< "$log" || fail "the quit did not restore:"$'\n'"$log"
@@ -97,3 +104,14 @@ plistutil -i "$users_dock" -f xml -o "$work/dock-after.xml"
 cmp -s "$work/users-dock.xml" "$work/dock-after.xml" \
     || fail "the Dock is not the user's own after the quit:"$'\n'"$(diff "$work/users-dock.xml" "$work/dock-after.xml")"
 echo "The user's own Dock is back."
+
+# The user's own quit meets a Dock it cannot write: its window offers to try again or return. A signal then tries
+# the restore once more, logs what it could not put back, and ends.
+start_program 2
+touch "$root/var/control/defaults.fail"
+xdotool key --clearmodifiers ctrl+q
+quit_failed() { logged | grep -q "berthix.restore termination.failed"; }
+within 600 quit_failed || fail "Ctrl+Q with an unwritable Dock did not fail"
+[ -n "$(program_window "Restoring Your Dock")" ] || fail "the failed quit showed no \"Restoring Your Dock\" window"
+signal_while_open "Restoring Your Dock"
+logged | grep -q "berthix.restore termination.left_unrestored" || fail "the signal's quit did not log what it left"
