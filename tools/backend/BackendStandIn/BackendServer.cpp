@@ -176,6 +176,9 @@ BackendServer::BackendServer(const HostPaths &paths)
     createTables(*m_impl->database);
     installRoutes(*m_impl, BackendServices{m_impl->accounts, m_impl->feedback, m_impl->emailCodes,
                                            paths.root() + QStringLiteral("/var/avatars")});
+    // An answer's head and body go out as separate writes: held back by Nagle's algorithm until the client's delayed
+    // acknowledgement, the body of every answer on a kept-alive connection would come some 40 ms late.
+    m_impl->server.set_tcp_nodelay(true);
     m_impl->port = m_impl->server.bind_to_any_port("127.0.0.1");
     if (m_impl->port <= 0)
         throw std::runtime_error("backend stand-in: no port on 127.0.0.1");

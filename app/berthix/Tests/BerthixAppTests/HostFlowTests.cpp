@@ -197,6 +197,9 @@ TEST(HostLanguageTest, ALanguageChangeResolvesTheIdentityAgainOnlyWithALifecycle
     BerthixApplicationHost host(HostTesting::crashRuntime(), harness.seams());
     host.refreshLocalization({});
     runTask(host.bootstrap({}));
+    // The refresh that follows start-up renames the account as the backend knows it: the identity to come back to is
+    // the one after it.
+    ASSERT_TRUE(runUntil([&] { return currentState(host).lastRefreshedAt.has_value(); }));
     const ModUserIdentityPresentation signedIn = identity(currentState(host), true);
     ASSERT_TRUE(runUntil([&] { return host.lifecycle()->identity() == signedIn; }));
     const ModUserIdentityPresentation stale(QStringLiteral("stale"), QString(), QZStatusTone::neutral, std::nullopt);
