@@ -9,6 +9,8 @@ packages=(
     # Qt 6 and coroutines
     qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-image-formats-plugins qcoro-qt6-dev
     libgl-dev libxkbcommon-dev
+    # the HTTP client
+    libcurl4-openssl-dev
     # storage, property lists, keychain, packages, HTTP test server
     libsqlitecpp-dev libsqlite3-dev libplist-dev libplist-utils qtkeychain-qt6-dev libzip-dev libcpp-httplib-dev
     # extended attributes for custom file icons

@@ -33,9 +33,10 @@ struct QZHTTPResponse
 };
 
 // Moves one request over the network. It answers every status the server sent; it throws QZCMSBackendError only when
-// no answer came: transport (no connection, a connection closed early), timedOut (the request's own timeout passed),
-// cancelled (the token stopped) or invalidResponse (a body past the request's limit, or one sent with a content
-// encoding: answers are asked for unencoded).
+// no answer came: transport (no connection, a connection closed early, an answer whose head or framing is broken,
+// whatever status it named), timedOut (the request's own timeout passed), cancelled (the token stopped) or
+// invalidResponse (a body past the request's limit, or one sent with a content encoding: answers are asked for
+// unencoded).
 class QZHTTPClient
 {
 public:

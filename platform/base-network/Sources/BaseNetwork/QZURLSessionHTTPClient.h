@@ -4,13 +4,16 @@
 
 #include <memory>
 
-class QNetworkAccessManager;
+namespace BaseNetwork {
+class CurlTransferThread;
+}
 namespace PlatformAsync {
 class Clock;
 }
 
-// The default HTTP client over Qt's network access. Lives on the thread that made it. Each request has its own timer
-// on the given clock, so tests drive time-outs with a manual clock instead of waiting.
+// The default HTTP client, over libcurl. Transfers run on a thread of the client's own; send() resumes on the thread
+// that called it. Each request has its own timer on the given clock, so tests drive time-outs with a manual clock
+// instead of waiting. Destroying the client ends the transfers still running as cancelled.
 class QZURLSessionHTTPClient final : public QZHTTPClient
 {
 public:
@@ -20,6 +23,6 @@ public:
     QCoro::Task<QZHTTPResponse> send(QZHTTPRequest request, std::stop_token token) override;
 
 private:
-    std::shared_ptr<QNetworkAccessManager> m_network;
+    std::shared_ptr<BaseNetwork::CurlTransferThread> m_transfers;
     std::shared_ptr<PlatformAsync::Clock> m_clock;
 };
