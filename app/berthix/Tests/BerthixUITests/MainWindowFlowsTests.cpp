@@ -7,12 +7,16 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
 
+#include <CoreUI/Components/IconButton.h>
 #include <CoreUI/Components/SearchInputView.h>
 #include <CoreUI/Components/TextInputView.h>
+#include <CoreUI/Presentation/ActionPopover.h>
 #include <CoreUI/SystemBeep.h>
 
 #include <BerthixUI/DockStrip/DockPreviewView.h>
 #include <BerthixUI/MainWindow/RestorationProgressWindowController.h>
+#include <BerthixUI/ProfileSidebar/ProfileSidebarCellView.h>
+#include <BerthixUI/ProfileSidebar/ProfileSidebarRows.h>
 #include <BerthixUI/ProfileSidebar/ProfileSidebarView.h>
 #include <TestSupport/Keyboard.h>
 
@@ -35,6 +39,12 @@ BerthixMainSnapshot editing(bool withChanges)
 class MainWindowFlowsTest : public MainWindowTest
 {
 protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window()));
+    }
+
     int beeps = 0;
     CorvaneCoreUI::ScopedBeepHook beepHook{[this] { ++beeps; }};
 
@@ -42,6 +52,53 @@ protected:
     {
         QWidget *input = sheet() ? sheet()->findChild<QWidget *>(QStringLiteral("QZAsyncTextPrompt.Input")) : nullptr;
         return input ? input->findChild<QLineEdit *>() : nullptr;
+    }
+    // A person waits for the name sheet to show and become the key window, as the window system makes it on
+    // showing; its field must then hold the focus, so what they type goes there.
+    void awaitNameSheet() const
+    {
+        ASSERT_TRUE(runUntil([&] { return promptField() && sheet()->isVisible(); })) << "no name sheet shows";
+        ASSERT_TRUE(QTest::qWaitForWindowActive(sheet()));
+        ASSERT_EQ(QApplication::focusWidget(), promptField())
+            << "the sheet's keys go to " << BerthixKeyboard::describe(QApplication::focusWidget()).toStdString();
+    }
+    // The sheet's button with this id, clicked where it shows.
+    void clickSheetButton(const QString &actionID) const
+    {
+        ASSERT_NE(sheet(), nullptr);
+        auto *button = sheet()->findChild<QZButton *>(actionID);
+        ASSERT_NE(button, nullptr) << actionID.toStdString();
+        BerthixKeyboard::clickAt(button);
+    }
+    // Waits until the sheet is gone, the keys back in the window.
+    void awaitNoSheet() const
+    {
+        ASSERT_TRUE(runUntil([&] { return sheet() == nullptr; }));
+        QCoreApplication::processEvents();
+    }
+
+    // The "New Profile" card at the foot of the sidebar.
+    void clickNewProfile() const { BerthixKeyboard::clickAt(child("Berthix.ProfileSidebar.AddRow")); }
+    // The pencil beside the active profile's name.
+    void clickRenameActiveProfile() const { BerthixKeyboard::clickAt(child("Berthix.DockEditor.RenameProfile")); }
+    // A card's "…" and, once its popover shows, the Rename row.
+    void chooseRenameOnCard(qsizetype row) const
+    {
+        const QList<BerthixProfileSidebarRowView *> &rows =
+            child<BerthixProfileSidebarView>("Berthix.ProfileSidebar.List")->rows();
+        ASSERT_LT(row, rows.size());
+        BerthixProfileSidebarCellView *card = rows[row]->cell();
+        BerthixKeyboard::clickAt(card->actionButton());
+        QAbstractButton *rename = nullptr;
+        ASSERT_TRUE(runUntil([&] {
+            if (!card->actionPopover()->isShown())
+                return false;
+            for (QAbstractButton *button : card->actionPopover()->actionButtons())
+                if (button->objectName() == QStringLiteral("Berthix.ProfileItem.Rename"))
+                    rename = button;
+            return rename && rename->isVisible();
+        })) << "the card's actions show a Rename row";
+        BerthixKeyboard::clickAt(rename);
     }
 };
 
@@ -151,16 +208,21 @@ TEST_F(MainWindowFlowsTest, ClosingWithChangesAndSaveClosesAfterTheFirstStateTha
 TEST_F(MainWindowFlowsTest, TheCreatePromptOffersTheNextNumberedNameAndRaisesWhatWasTyped)
 {
     push(sampleSnapshot(), {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")}, QStringLiteral("A"));
-    child<BerthixProfileSidebarView>("Berthix.ProfileSidebar.List")->onAddProfile();
-    ASSERT_TRUE(runUntil([&] { return promptField() != nullptr; }));
+    clickNewProfile();
+    ASSERT_NO_FATAL_FAILURE(awaitNameSheet());
     EXPECT_EQ(promptField()->text(), QStringLiteral("Profile 4"));
-    promptField()->setText(QStringLiteral(" Travel "));
-    answerSheet(QStringLiteral("confirm"));
+    ASSERT_TRUE(BerthixKeyboard::typeText(QStringLiteral(" Travel ")));
+    BerthixKeyboard::pressKey(Qt::Key_Return);
+    ASSERT_NO_FATAL_FAILURE(awaitNoSheet());
     EXPECT_EQ(intents, QList<BerthixAppIntent>{BerthixAppIntent::createProfile(QStringLiteral(" Travel "))});
 
+    // The menu's New Profile opens the same sheet; what was typed before cancelling is asked of no one.
     intents.clear();
     controller->createProfileCommand();
-    answerSheet(QStringLiteral("cancel"));
+    ASSERT_NO_FATAL_FAILURE(awaitNameSheet());
+    ASSERT_TRUE(BerthixKeyboard::typeText(QStringLiteral("Travel")));
+    clickSheetButton(QStringLiteral("cancel"));
+    ASSERT_NO_FATAL_FAILURE(awaitNoSheet());
     EXPECT_TRUE(intents.isEmpty());
 }
 
@@ -169,29 +231,27 @@ TEST_F(MainWindowFlowsTest, ATakenNameIsRefusedInTheSheetWhichComesBackWithTheTy
     struct Case
     {
         const char *label;
-        std::function<void(BerthixMainWindowController &)> open;
+        std::function<void()> open;
         QString taken;
         QString free;
         BerthixAppIntent raised;
     };
     const Case table[] = {
-        {"create", [](BerthixMainWindowController &c) { c.createProfileCommand(); }, QStringLiteral(" Home "),
-         QStringLiteral("Travel"), BerthixAppIntent::createProfile(QStringLiteral("Travel"))},
-        {"rename", [](BerthixMainWindowController &c) { c.renameProfileCommand(); }, QStringLiteral("Home"),
-         QStringLiteral("Office"), BerthixAppIntent::renameProfile(QStringLiteral("Work"), QStringLiteral("Office"))},
+        {"create", [this] { clickNewProfile(); }, QStringLiteral(" Home "), QStringLiteral("Travel"),
+         BerthixAppIntent::createProfile(QStringLiteral("Travel"))},
+        {"rename", [this] { chooseRenameOnCard(0); }, QStringLiteral("Home"), QStringLiteral("Office"),
+         BerthixAppIntent::renameProfile(QStringLiteral("Work"), QStringLiteral("Office"))},
     };
     push(sampleSnapshot(), {QStringLiteral("Work"), QStringLiteral("Home")});
     for (const Case &row : table) {
         SCOPED_TRACE(row.label);
         intents.clear();
-        row.open(*controller);
-        ASSERT_TRUE(runUntil([&] { return promptField() != nullptr; }));
-        promptField()->setText(row.taken);
+        row.open();
+        ASSERT_NO_FATAL_FAILURE(awaitNameSheet());
+        ASSERT_TRUE(BerthixKeyboard::typeText(row.taken));
         // The refused sheet may be gone and back within one turn of the loop, so the wait is for the refusal, not
         // for the sheet to close.
-        auto *confirm = sheet()->findChild<QZButton *>(QStringLiteral("confirm"));
-        ASSERT_NE(confirm, nullptr);
-        confirm->click();
+        BerthixKeyboard::pressKey(Qt::Key_Return);
         const QString refusal = QStringLiteral("Another profile is named “%1”. Choose a name no other profile has.")
                                     .arg(row.taken.trimmed());
         const auto message = [&]() -> QLabel * {
@@ -200,10 +260,11 @@ TEST_F(MainWindowFlowsTest, ATakenNameIsRefusedInTheSheetWhichComesBackWithTheTy
         ASSERT_TRUE(runUntil([&] { return message() && message()->text() == refusal; }))
             << "the sheet comes back and says why";
         EXPECT_TRUE(intents.isEmpty()) << "nothing is asked of the application for a taken name";
-        ASSERT_NE(promptField(), nullptr);
+        ASSERT_NO_FATAL_FAILURE(awaitNameSheet());
         EXPECT_EQ(promptField()->text(), row.taken) << "with what the user typed";
-        promptField()->setText(row.free);
-        answerSheet(QStringLiteral("confirm"));
+        ASSERT_TRUE(BerthixKeyboard::typeText(row.free));
+        clickSheetButton(QStringLiteral("confirm"));
+        ASSERT_NO_FATAL_FAILURE(awaitNoSheet());
         EXPECT_EQ(intents, QList<BerthixAppIntent>{row.raised});
     }
 }
@@ -211,10 +272,11 @@ TEST_F(MainWindowFlowsTest, ATakenNameIsRefusedInTheSheetWhichComesBackWithTheTy
 TEST_F(MainWindowFlowsTest, RenameAndDeleteActOnlyOnTheUsersAnswer)
 {
     push(sampleSnapshot());
-    controller->renameProfileCommand();
-    ASSERT_TRUE(runUntil([&] { return promptField() != nullptr; }));
+    clickRenameActiveProfile();
+    ASSERT_NO_FATAL_FAILURE(awaitNameSheet());
     EXPECT_EQ(promptField()->text(), QStringLiteral("Work"));
-    answerSheet(QStringLiteral("confirm"));
+    BerthixKeyboard::pressKey(Qt::Key_Return);
+    ASSERT_NO_FATAL_FAILURE(awaitNoSheet());
     EXPECT_EQ(intents,
               QList<BerthixAppIntent>{BerthixAppIntent::renameProfile(QStringLiteral("Work"), QStringLiteral("Work"))});
 
