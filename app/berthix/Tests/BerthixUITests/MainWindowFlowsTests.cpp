@@ -334,12 +334,14 @@ TEST_F(MainWindowFlowsTest, AChosenIconFileGoesOutAsItsPathAndACancelledChooserD
             return chooser != nullptr;
         }));
         EXPECT_EQ(chooser->fileMode(), QFileDialog::ExistingFile);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(chooser));
         if (accepts) {
-            // As a user types the file's path into the name field.
-            chooser->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(icon);
-            static_cast<QDialog *>(chooser)->accept();
+            // As a user types the file's path into the name field and presses Return.
+            ASSERT_TRUE(
+                BerthixKeyboard::typeInto(chooser->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")), icon));
+            BerthixKeyboard::pressKey(Qt::Key_Return);
         } else {
-            chooser->reject();
+            BerthixKeyboard::pressKey(Qt::Key_Escape);
         }
         QCoreApplication::processEvents();
         QCoreApplication::processEvents();
