@@ -127,6 +127,12 @@ int AppCoordinatorTest::dockRestarts() const
     return static_cast<int>(log.readAll().count('\n'));
 }
 
+int AppCoordinatorTest::dockReadings() const
+{
+    QFile log(host.logDirectory() + QStringLiteral("/defaults.log"));
+    return log.open(QIODevice::ReadOnly) ? static_cast<int>(log.readAll().count("\"export\"")) : 0;
+}
+
 QList<BerthixDockLayoutItem> AppCoordinatorTest::pinnedDock() const
 {
     const BerthixDockStore store(lanes.schedulers(), host);

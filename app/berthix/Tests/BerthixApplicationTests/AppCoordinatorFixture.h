@@ -78,6 +78,8 @@ protected:
     std::shared_ptr<BerthixAppCoordinator> makeCoordinator();
     // How often the Dock was restarted since the root was made.
     int dockRestarts() const;
+    // How often the Dock's preferences were read (exported) since the root was made.
+    int dockReadings() const;
     QList<BerthixDockLayoutItem> pinnedDock() const;
     void injectFault(const QString &scope, const QString &aspect, const QByteArray &content = {}) const;
     QStringList eventNames(const QString &category) const;

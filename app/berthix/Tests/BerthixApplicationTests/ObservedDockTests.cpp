@@ -56,12 +56,6 @@ protected:
         });
     }
 
-    int dockReads() const
-    {
-        QFile log(host.logDirectory() + QStringLiteral("/defaults.log"));
-        return log.open(QIODevice::ReadOnly) ? static_cast<int>(log.readAll().count("\"export\"")) : 0;
-    }
-
     HostPlatform::RunningApplicationRegistry registry{host};
     std::vector<std::unique_ptr<BerthixTesting::SleepingProcess>> processes;
 };
@@ -162,24 +156,35 @@ TEST_F(ObservedDockTest, AnApplicationThatQuitWithItsOldIconRestartsTheDockThoug
     EXPECT_TRUE(runUntil([&] { return dockRestarts() == restartsBefore + 1; }));
 }
 
+// Each reading exports the Dock's whole domain, which for a large Dock takes seconds: the items, the pinned items and
+// the presentation settings came from a reading each.
+TEST_F(ObservedDockTest, OneRefreshReadsTheDockOnce)
+{
+    const int readingsBefore = dockReadings();
+    runTask(coordinator->refreshObservedDock());
+    EXPECT_EQ(dockReadings() - readingsBefore, 1);
+    EXPECT_EQ(BerthixDockVerification::identities(runtime->runtimeState().observedDockItems),
+              BerthixDockVerification::identities({mail, notes}));
+}
+
 TEST_F(ObservedDockTest, ABurstOfRequestsEndsInOneReadAfterTheDelay)
 {
-    int readsBefore = dockReads();
+    int readsBefore = dockReadings();
     runTask(coordinator->refreshObservedDock());
-    const int exportsPerRead = dockReads() - readsBefore;
+    const int exportsPerRead = dockReadings() - readsBefore;
     ASSERT_GT(exportsPerRead, 0);
     runtime->applyRuntime(BerthixAppStateIntent::observedDockChanged({}));
 
-    readsBefore = dockReads();
+    readsBefore = dockReadings();
     for (int request = 0; request < 3; ++request)
         coordinator->scheduleObservedDockRefresh();
     ASSERT_TRUE(runUntil([&] { return clock->sleeperCount() >= 1; }));
     settle();
     clock->advance(std::chrono::milliseconds(300));
-    ASSERT_TRUE(runUntil([&] { return dockReads() - readsBefore >= exportsPerRead; }));
+    ASSERT_TRUE(runUntil([&] { return dockReadings() - readsBefore >= exportsPerRead; }));
     clock->advance(std::chrono::milliseconds(300));
     settle();
-    EXPECT_EQ(dockReads() - readsBefore, exportsPerRead);
+    EXPECT_EQ(dockReadings() - readsBefore, exportsPerRead);
 }
 
 } // namespace

@@ -6,7 +6,9 @@
 
 #include <BerthixDomain/IconStyle.h>
 #include <BerthixSystem/Config/BerthixConfigStore.h>
+#include <BerthixSystem/Dock/DockTiles.h>
 #include <BerthixSystem/Icons/BerthixIconBatchTransactionStore.h>
+#include <HostPlatform/PreferenceDomain.h>
 #include <TestSupport/EventLoop.h>
 #include <TestSupport/RunTask.h>
 
@@ -15,6 +17,7 @@
 
 #include "AppCoordinatorFixture.h"
 #include "StateDatabaseFixtures.h"
+#include "StatusKey.h"
 
 #include <gtest/gtest.h>
 
@@ -113,6 +116,30 @@ TEST_F(FirstRunTest, AFailedActivationShowsItsStatusRunsNoLaterStepAndTheCatalog
     EXPECT_FALSE(QFile::exists(stateFile(QStringLiteral("dock-management-session.plist"))))
         << "no Dock management session was opened";
     EXPECT_TRUE(catalogReady());
+}
+
+// Each reading of a Dock beyond the tile limit takes seconds before it is refused, and the start read one six times
+// over, and once more in the presentation task it leaves running: half a minute before the refusal showed.
+TEST_F(FirstRunTest, ADockBeyondTheTileLimitIsReadOnceByTheWholeStart)
+{
+    writeDock({mail});
+    HostPlatform::PreferenceDomain(host, QStringLiteral("com.apple.dock"))
+        .update([](HostPlatform::PropertyListDictionary &domain) {
+            const HostPlatform::PropertyList tile = domain.value(QStringLiteral("persistent-apps"))->asArray()->front();
+            domain.set(QStringLiteral("persistent-apps"),
+                       HostPlatform::PropertyList::Array(BerthixSystem::DockTiles::tileLimit + 1, tile));
+        });
+    const int readingsBefore = dockReadings();
+    makeCoordinator();
+
+    runTask(coordinator->start());
+    ASSERT_TRUE(catalogReady());
+    settle();
+
+    const BerthixStatus refused = key("dock_store.too_many_tiles", {QStringLiteral("2000")});
+    EXPECT_EQ(runtime->runtimeState().dockSyncState, BerthixDockSyncState::failed(refused));
+    EXPECT_EQ(dockReadings() - readingsBefore, 1);
+    EXPECT_EQ(coordinator->dockPresentationSettings(), BerthixDockPresentationSettings::systemDefault());
 }
 
 TEST_F(FirstRunTest, TheDevelopmentResetRunsOnlyForAnOlderStoredFormat)

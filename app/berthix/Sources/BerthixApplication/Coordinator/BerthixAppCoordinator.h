@@ -351,6 +351,8 @@ private:
     BerthixDomain::TextSet m_iconsRestoredByQuit;
     bool m_journalRestoredByQuit = false;
     bool m_startupInterrupted = false;
+    // The start's activation found the Dock beyond the tile limit; its other tasks leave the Dock unread.
+    bool m_dockRefusedAtStart = false;
     std::optional<PlatformAsync::TaskHandle<void>> m_resumeTask;
     std::optional<PlatformAsync::TaskHandle<void>> m_profileSyncTask;
     std::optional<PlatformAsync::TaskHandle<void>> m_dockObservationTask;

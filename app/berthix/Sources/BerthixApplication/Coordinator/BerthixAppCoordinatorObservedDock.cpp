@@ -15,52 +15,19 @@ namespace {
 
 const QString finderBundleID = QStringLiteral("com.apple.finder");
 
-// A read that was started earlier, awaited with its failure kept rather than thrown, so that every read is awaited.
-template<typename T>
-struct Awaited
-{
-    std::optional<T> value;
-    std::exception_ptr failure;
-};
-
-template<typename T>
-QCoro::Task<Awaited<T>> awaitKeepingFailure(QCoro::Task<T> read)
-{
-    Awaited<T> result;
-    try {
-        result.value = co_await std::move(read);
-    } catch (...) {
-        result.failure = std::current_exception();
-    }
-    co_return result;
-}
-
 } // namespace
 
 QCoro::Task<void> BerthixAppCoordinator::refreshObservedDock(std::stop_token token)
 {
     const auto self = shared_from_this();
-    // All three reads start at once; their results are taken pinned, current, presentation, and none is left
-    // running when one fails.
-    QCoro::Task<QList<BerthixDockLayoutItem>> currentRead = m_adapters.dockStore->currentDockItems(token);
-    QCoro::Task<QList<BerthixDockLayoutItem>> pinnedRead = m_adapters.dockStore->currentPinnedDockItems(token);
-    QCoro::Task<BerthixDockPresentationSettings> presentationRead =
-        m_adapters.dockStore->currentPresentationSettings(token);
-
-    QCoro::Task<Awaited<QList<BerthixDockLayoutItem>>> awaitingPinned = awaitKeepingFailure(std::move(pinnedRead));
-    const Awaited<QList<BerthixDockLayoutItem>> pinned = co_await std::move(awaitingPinned);
-    QCoro::Task<Awaited<QList<BerthixDockLayoutItem>>> awaitingCurrent = awaitKeepingFailure(std::move(currentRead));
-    const Awaited<QList<BerthixDockLayoutItem>> current = co_await std::move(awaitingCurrent);
-    if (pinned.failure || current.failure) {
-        QCoro::Task<Awaited<BerthixDockPresentationSettings>> draining =
-            awaitKeepingFailure(std::move(presentationRead));
-        co_await std::move(draining);
-        std::rethrow_exception(pinned.failure ? pinned.failure : current.failure);
-    }
+    // One reading gives the items, the pinned items and the presentation settings: each reading exports the Dock's
+    // whole domain, which for a large Dock takes seconds.
+    QCoro::Task<BerthixDockObservation> reading = m_adapters.dockStore->currentObservation(std::move(token));
+    const BerthixDockObservation observation = co_await std::move(reading);
 
     BerthixDomain::TextSet seen;
-    QList<BerthixDockLayoutItem> observed = *pinned.value;
-    for (const BerthixDockLayoutItem &item : *pinned.value) {
+    QList<BerthixDockLayoutItem> observed = observation.pinnedItems;
+    for (const BerthixDockLayoutItem &item : observation.pinnedItems) {
         if (const std::optional<BerthixDockApp> app = item.asDockApp())
             seen.insert(app->bundleID());
     }
@@ -70,7 +37,7 @@ QCoro::Task<void> BerthixAppCoordinator::refreshObservedDock(std::stop_token tok
         seen.insert(app.bundleID());
         observed.append(BerthixDockLayoutItem::fromApp(app));
     }
-    for (const BerthixDockLayoutItem &item : *current.value) {
+    for (const BerthixDockLayoutItem &item : observation.items) {
         const std::optional<BerthixDockApp> app = item.asDockApp();
         if (!app || seen.contains(app->bundleID()))
             continue;
@@ -79,8 +46,7 @@ QCoro::Task<void> BerthixAppCoordinator::refreshObservedDock(std::stop_token tok
     }
     m_adapters.configStore->applyRuntime(BerthixAppStateIntent::observedDockChanged(observed));
 
-    QCoro::Task<BerthixDockPresentationSettings> awaitingPresentation = std::move(presentationRead);
-    m_dockPresentationSettings = co_await std::move(awaitingPresentation);
+    m_dockPresentationSettings = observation.presentationSettings;
     m_adapters.configStore->invalidateSnapshot();
 }
 

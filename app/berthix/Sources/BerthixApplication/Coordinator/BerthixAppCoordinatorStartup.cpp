@@ -25,6 +25,17 @@ BerthixStatus keyed(const char *key)
     return BerthixStatus::localized(QString::fromLatin1(key));
 }
 
+bool isTileLimitRefusal(const std::exception_ptr &error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const BerthixDockStoreError &failure) {
+        return failure.errorCase() == BerthixDockStoreError::Case::tooManyTiles;
+    } catch (...) {
+        return false;
+    }
+}
+
 } // namespace
 
 QCoro::Task<void> BerthixAppCoordinator::start()
@@ -116,7 +127,7 @@ QCoro::Task<void> BerthixAppCoordinator::runPresentationSettingsRead(std::weak_p
                                                                      std::stop_token token)
 {
     const std::shared_ptr<BerthixAppCoordinator> self = weakSelf.lock();
-    if (!self)
+    if (!self || self->m_dockRefusedAtStart)
         co_return;
     BerthixDockPresentationSettings settings = BerthixDockPresentationSettings::systemDefault();
     try {
@@ -137,6 +148,7 @@ QCoro::Task<void> BerthixAppCoordinator::activateDockManagement()
     const auto self = shared_from_this();
     const QString operationID = BerthixOperationContext::makeOperationID();
     BerthixDiagnostics::record(BerthixAppEvent::activationStarted, operationID);
+    m_dockRefusedAtStart = false;
     const bool formatIsOlder =
         m_adapters.configStore->dockPersistenceFormatVersion() < BerthixConfig::currentDockPersistenceFormatVersion;
 
@@ -211,11 +223,16 @@ QCoro::Task<void> BerthixAppCoordinator::activateDockManagement()
 QCoro::Task<void> BerthixAppCoordinator::failActivation(std::exception_ptr error, QString operationID)
 {
     const auto self = shared_from_this();
-    try {
-        QCoro::Task<void> observing = refreshObservedDock();
-        co_await std::move(observing);
-    } catch (const std::exception &) {
-        // The activation's own failure is what is shown.
+    // A Dock beyond the tile limit is refused at every reading, and each reading of one takes seconds: the start
+    // reads it no more.
+    m_dockRefusedAtStart = isTileLimitRefusal(error);
+    if (!m_dockRefusedAtStart) {
+        try {
+            QCoro::Task<void> observing = refreshObservedDock();
+            co_await std::move(observing);
+        } catch (const std::exception &) {
+            // The activation's own failure is what is shown.
+        }
     }
     const BerthixStatus status = localizedStatusFor(error);
     m_adapters.configStore->applyRuntime(BerthixAppStateIntent::dockSyncChanged(BerthixDockSyncState::failed(status)));

@@ -83,6 +83,11 @@ QCoro::Task<BerthixDockPresentationSettings> BerthixDockStore::currentPresentati
     return m_lane.perform([core = m_core] { return core->currentPresentationSettingsSync(); }, std::move(token));
 }
 
+QCoro::Task<BerthixDockObservation> BerthixDockStore::currentObservation(std::stop_token token) const
+{
+    return m_lane.perform([core = m_core] { return core->currentObservationSync(); }, std::move(token));
+}
+
 QCoro::Task<QList<BerthixDockApp>> BerthixDockStore::currentDockApps(std::stop_token token) const
 {
     auto job = [core = m_core] {

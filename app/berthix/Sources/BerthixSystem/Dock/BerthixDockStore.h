@@ -22,6 +22,7 @@
 #include <BerthixDomain/DockLayoutItem.h>
 #include <BerthixDomain/DockPresentationSettings.h>
 #include <BerthixSystem/Dock/BerthixDockManagedRestoreResult.h>
+#include <BerthixSystem/Dock/BerthixDockObservation.h>
 #include <BerthixSystem/Dock/BerthixDockStoreError.h>
 #include <BerthixSystem/Dock/BerthixDockSyncPlan.h>
 
@@ -79,6 +80,8 @@ public:
     QCoro::Task<QList<BerthixDockLayoutItem>> currentPinnedDockItems(std::stop_token token = {}) const;
     // How the Dock is drawn, with its folder tiles' stack previews and the Trash's artwork.
     QCoro::Task<BerthixDockPresentationSettings> currentPresentationSettings(std::stop_token token = {}) const;
+    // The three readings above from one reading of the Dock: each reading costs an export of the whole domain.
+    QCoro::Task<BerthixDockObservation> currentObservation(std::stop_token token = {}) const;
     // The applications of `currentDockItems()`, separators left out.
     QCoro::Task<QList<BerthixDockApp>> currentDockApps(std::stop_token token = {}) const;
 

@@ -67,6 +67,14 @@ BerthixDockPresentationSettings DockStoreCore::currentPresentationSettingsSync()
     return DockPresentation::resolvedPresentationSettings(exportDockDictionary(), m_presentationEnvironment);
 }
 
+BerthixDockObservation DockStoreCore::currentObservationSync()
+{
+    const DockPlist::Dictionary dock = exportDockDictionary();
+    const QList<DockPlist::Dictionary> pinned = DockTiles::pinnedTiles(dock);
+    return {DockTiles::dockItems(pinned + DockTiles::shownRecentTiles(dock)), DockTiles::dockItems(pinned),
+            DockPresentation::resolvedPresentationSettings(dock, m_presentationEnvironment)};
+}
+
 std::int32_t DockStoreCore::restartDockOrThrow()
 {
     const QStringList arguments = {QStringLiteral("kickstart"), QStringLiteral("-k"), QStringLiteral("-p"),

@@ -29,6 +29,7 @@ public:
     QList<BerthixDockLayoutItem> currentDockItemsSync();
     QList<BerthixDockLayoutItem> currentPinnedDockItemsSync();
     BerthixDockPresentationSettings currentPresentationSettingsSync();
+    BerthixDockObservation currentObservationSync();
 
     // The new Dock's process identifier.
     std::int32_t restartDockOrThrow();

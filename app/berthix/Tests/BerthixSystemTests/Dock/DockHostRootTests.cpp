@@ -133,6 +133,7 @@ TEST_F(DockHostRootTest, PresentationSettingsComeFromTheHostsDockAndTrash)
     const BerthixDockPreviewAccessory &trash = settings.trailingAccessories.last();
     EXPECT_EQ(trash.kind(), BerthixDockPreviewAccessoryKind::trash);
     EXPECT_EQ(trash.targetPath(), paths.trashDirectory());
+    EXPECT_EQ(runTask(store.currentObservation()).presentationSettings, settings);
 }
 
 TEST_F(DockHostRootTest, CommandFailuresCarryTheirStandardError)

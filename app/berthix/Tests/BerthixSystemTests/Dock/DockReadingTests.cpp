@@ -81,8 +81,16 @@ TEST_P(DockReadingTest, ReadsTheDockTolerantly)
 
     EXPECT_EQ(describe(runTask(store.currentDockItems())), GetParam().allItems);
     EXPECT_EQ(describe(runTask(store.currentPinnedDockItems())), GetParam().pinnedItems);
+    const BerthixDockPresentationSettings presentation = runTask(store.currentPresentationSettings());
     // Nothing is cached: each read runs its own export.
-    EXPECT_EQ(system.countCalls(QStringLiteral("/usr/bin/defaults export")), 2);
+    EXPECT_EQ(system.countCalls(QStringLiteral("/usr/bin/defaults export")), 3);
+
+    // An observation gives all three from one export of its own.
+    const BerthixDockObservation observation = runTask(store.currentObservation());
+    EXPECT_EQ(describe(observation.items), GetParam().allItems);
+    EXPECT_EQ(describe(observation.pinnedItems), GetParam().pinnedItems);
+    EXPECT_EQ(observation.presentationSettings, presentation);
+    EXPECT_EQ(system.countCalls(QStringLiteral("/usr/bin/defaults export")), 4);
 }
 
 const QList<ReadingCase> readingCases = {
@@ -357,6 +365,7 @@ TEST(DockReading, RefusesADockBeyondTheTileLimit)
         {"items", [&] { runTask(store.currentDockItems()); }},
         {"pinned items", [&] { runTask(store.currentPinnedDockItems()); }},
         {"presentation", [&] { runTask(store.currentPresentationSettings()); }},
+        {"observation", [&] { runTask(store.currentObservation()); }},
         {"applications", [&] { runTask(store.currentDockApps()); }},
         {"backup", [&] { runTask(store.backupDock()); }},
         {"sync plan", [&] { runTask(store.prepareDockSync({}, false)); }},
