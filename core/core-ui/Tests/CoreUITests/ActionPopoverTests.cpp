@@ -1,9 +1,11 @@
 #include <QAbstractButton>
+#include <QApplication>
 #include <QTest>
 
 #include <CoreUI/Components/ActionRowButton.h>
 #include <CoreUI/Presentation/ActionPopover.h>
 #include <CoreUI/Symbols/SymbolTable.h>
+#include <TestSupport/Keyboard.h>
 
 #include "KitWidgetFixture.h"
 
@@ -63,6 +65,27 @@ TEST_F(ActionPopoverTest, ChoosingARowClosesThePopoverBeforeItsActionRuns)
 
     popover.actionButtons().at(1)->click();
     EXPECT_EQ(ran.back(), "second") << "a closed popover's row still runs its action";
+}
+
+// A popover is chosen from as a menu is: Return and Enter choose the row that has the focus, as Space does.
+TEST_F(ActionPopoverTest, TheKeysThatChooseAMenuItemChooseTheFocusedRow)
+{
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    for (const auto &[key, name] :
+         {std::pair{Qt::Key_Return, "Return"}, std::pair{Qt::Key_Enter, "Enter"}, std::pair{Qt::Key_Space, "Space"}}) {
+        SCOPED_TRACE(name);
+        std::vector<std::string> ran;
+        popover.updateItems({item(QStringLiteral("Rename"), [&] { ran.push_back("rename"); }),
+                             item(QStringLiteral("Remove"), [&] { ran.push_back("remove"); })});
+        popover.show(anchor);
+        BerthixKeyboard::pressKey(Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), popover.actionButtons().at(1));
+        BerthixKeyboard::pressKey(key);
+        EXPECT_EQ(ran, (std::vector<std::string>{"remove"}));
+        EXPECT_FALSE(popover.isShown());
+        popover.close();
+    }
 }
 
 TEST_F(ActionPopoverTest, OpensAboveItsAnchorAtLeastAsWideAsItAndFocusesTheFirstRow)

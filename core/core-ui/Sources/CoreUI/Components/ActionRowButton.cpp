@@ -1,5 +1,6 @@
 #include "ActionRowButton.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -121,4 +122,16 @@ void QZActionRowButton::paintEvent(QPaintEvent *)
     painter.setPen(m_titleColor);
     painter.drawText(titleRect(rect()), int(Qt::AlignLeft | Qt::AlignVCenter),
                      fontMetrics().elidedText(text(), Qt::ElideRight, titleRect(rect()).width()));
+}
+
+// The popover is a menu to the user: Return and Enter choose its row as Space does. A push button outside a dialog
+// takes neither.
+void QZActionRowButton::keyPressEvent(QKeyEvent *event)
+{
+    const bool choosing = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (choosing && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        click();
+        return;
+    }
+    QPushButton::keyPressEvent(event);
 }
