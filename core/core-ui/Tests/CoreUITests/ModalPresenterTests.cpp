@@ -1,4 +1,5 @@
 #include <QDialog>
+#include <QLabel>
 #include <QPointer>
 #include <QTest>
 
@@ -204,6 +205,37 @@ TEST_F(ModalPresenterTest, ReplacingASheetEndsTheFirstAndRestoresFocusBeforeTheS
     presenter.dismiss();
     EXPECT_EQ(reasons, (std::vector<Reason>{Reason::replaced(), Reason::programmatic()}));
     EXPECT_EQ(host->focusWidget(), field);
+}
+
+// A question with nothing to type into opens with the focus where it shows: on the button Return presses, or, without
+// one, in the body as before.
+TEST_F(ModalPresenterTest, AQuestionOpensWithTheFocusOnTheButtonReturnPresses)
+{
+    const auto action = [](const QString &id, bool enabled, QZModalKeyboardShortcut shortcut) {
+        return std::make_shared<QZModalAction>(id, id, QZModalActionRole::primary, enabled, std::nullopt, shortcut,
+                                               std::nullopt, [] { return answerAtOnce(QZModalActionResult::dismiss); });
+    };
+    struct Case
+    {
+        const char *name;
+        bool confirmEnabled;
+        QZModalKeyboardShortcut confirmShortcut;
+        const char *focused;
+    };
+    for (const Case &row : {Case{"Return's button", true, QZModalKeyboardShortcut::returnKey, "confirm"},
+                            Case{"Return's button disabled", false, QZModalKeyboardShortcut::returnKey, "body"},
+                            Case{"no button for Return", true, QZModalKeyboardShortcut::none, "body"}}) {
+        SCOPED_TRACE(row.name);
+        auto *body = new QLabel(QStringLiteral("Remove this folder?"));
+        body->setObjectName(QStringLiteral("body"));
+        ASSERT_TRUE(presenter.present({QStringLiteral("question"), QStringLiteral("Question"), std::nullopt}, body,
+                                      {action(QStringLiteral("cancel"), true, QZModalKeyboardShortcut::none),
+                                       action(QStringLiteral("confirm"), row.confirmEnabled, row.confirmShortcut)},
+                                      nullptr, recordReason()));
+        const QWidget *focus = presenter.sheetWindow()->focusWidget();
+        EXPECT_EQ(focus ? focus->objectName() : QString(), QString::fromLatin1(row.focused));
+        presenter.dismiss();
+    }
 }
 
 TEST_F(ModalPresenterTest, BlockingOperationEndsOnlyThroughItsOwnId)

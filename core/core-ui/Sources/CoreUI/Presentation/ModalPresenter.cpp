@@ -55,14 +55,14 @@ bool isCommandReturn(const QKeyEvent &event)
     return isReturn && held == Qt::ControlModifier;
 }
 
-// The caller's first widget that takes focus by Tab, else the view itself.
+// The caller's first widget that takes focus by Tab, if any.
 QWidget *firstKeyView(QWidget *contentView)
 {
     for (QWidget *child : contentView->findChildren<QWidget *>()) {
         if ((child->focusPolicy() & Qt::TabFocus) && child->isEnabled() && !child->isHidden())
             return child;
     }
-    return contentView;
+    return nullptr;
 }
 
 } // namespace
@@ -148,12 +148,25 @@ bool QZModalPresenter::present(const QZModalConfiguration &configuration, QWidge
         [this](const QKeyEvent &event) { handleKey(event); }, this);
     sheet->open();
 
-    if (initialFirstResponder)
-        initialFirstResponder->setFocus(Qt::OtherFocusReason);
-    else if (contentView)
-        firstKeyView(contentView)->setFocus(Qt::OtherFocusReason);
+    if (QWidget *focus = initialFirstResponder ? initialFirstResponder : initialKeyView(contentView))
+        focus->setFocus(Qt::OtherFocusReason);
     QZAccessibilityBridge::post(content, QZAccessibilityBridge::Notification::layoutChanged);
     return true;
+}
+
+// A body with nothing to type into or choose leaves the focus to the button Return presses, as a desktop's question
+// dialog does: the body itself would hold it without showing it anywhere.
+QWidget *QZModalPresenter::initialKeyView(QWidget *contentView) const
+{
+    if (!contentView)
+        return nullptr;
+    if (QWidget *keyView = firstKeyView(contentView))
+        return keyView;
+    const auto returnAction = std::find_if(m_actions.begin(), m_actions.end(), [](const auto &action) {
+        return action->keyboardShortcut() == QZModalKeyboardShortcut::returnKey && action->button()
+               && action->button()->isEnabled();
+    });
+    return returnAction != m_actions.end() ? static_cast<QWidget *>((*returnAction)->button()) : contentView;
 }
 
 QZButton *QZModalPresenter::makeButton(const std::shared_ptr<QZModalAction> &action)

@@ -64,6 +64,7 @@ private:
                                        std::stop_token token);
 
     QZButton *makeButton(const std::shared_ptr<QZModalAction> &action);
+    QWidget *initialKeyView(QWidget *contentView) const;
     bool claimsKey(const QKeyEvent &event) const;
     void handleKey(const QKeyEvent &event);
     QZModalAction *actionForKey(const QKeyEvent &event) const;
