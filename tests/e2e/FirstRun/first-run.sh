@@ -20,16 +20,15 @@ work=$(mktemp -d)
 run_pid=""
 cleanup() {
     [ -n "$run_pid" ] && kill "$run_pid" 2> /dev/null && wait "$run_pid" 2> /dev/null
-    # The stand-in Dock outlives the program, as the real one does; only programs inside this root are ended.
-    local exe
-    for exe in /proc/[0-9]*/exe; do
-        [[ "$(readlink "$exe" 2> /dev/null)" == "$work"/* ]] && kill "$(basename "$(dirname "$exe")")" 2> /dev/null
-    done
+    end_programs_inside_work
     rm -rf "$work"
 }
 trap cleanup EXIT
 ln -s "$build_dir/bin" "$work/bin"
 root="$work/demo-host-root"
+program_pid=""
+# shellcheck source=../lib/program-under-x.sh
+source "$source_dir/tests/e2e/lib/program-under-x.sh"
 
 fail() {
     echo "FAILED: $*" >&2
@@ -40,12 +39,7 @@ fail() {
 }
 
 # Seeded by the program the run script would use, beforehand, so that the user's own Dock can be kept to compare.
-"$work/bin/berthix-host-root" "$root" > /dev/null || fail "the demo root could not be seeded"
-users_dock=$(find "$root/Users" -path '*/Library/Preferences/com.apple.dock.plist' | head -n 1)
-[ -n "$users_dock" ] || fail "the seeded root holds no Dock preferences"
-cp "$users_dock" "$work/users-dock.plist"
-
-logged() { cat "$root"/Users/*/Library/*/Berthix/Diagnostics/Logs/*.log 2> /dev/null || true; }
+seed_root_keeping_users_dock
 
 # The window server's own programs show the window; no platform override from the caller's environment.
 unset QT_QPA_PLATFORM
@@ -71,16 +65,11 @@ descendants() {
         descendants "$child"
     done
 }
-program_pid=""
 for pid in $(descendants "$run_pid"); do
     [ "$(cat "/proc/$pid/comm" 2> /dev/null)" = "Berthix" ] && program_pid=$pid
 done
 [ -n "$program_pid" ] || fail "the program's process was not found under the run script"
 
-# The program's windows, by their titles: without a window manager they are where the program puts them.
-program_window() {
-    timeout 30 xdotool search --all --sync --onlyvisible --pid "$program_pid" --name "^$1\$" 2> /dev/null | head -n 1 || true
-}
 window=$(program_window Berthix)
 [ -n "$window" ] || fail "the main window \"Berthix\" did not show"
 
@@ -108,16 +97,6 @@ xdotool key --clearmodifiers ctrl+a
 xdotool type --delay 20 "$new_profile"
 xdotool key --clearmodifiers Return
 
-# Fail-safes, as above, for each step of the road: the check, retried for up to the given tenths of a second.
-within() {
-    local tenths=$1
-    shift
-    for _ in $(seq "$tenths"); do
-        "$@" && return 0
-        sleep 0.1
-    done
-    "$@"
-}
 create_request() { logged | grep -m 1 "berthix.intent received .*intent=create_profile"; }
 within 300 create_request > /dev/null \
     || fail "typing \"$new_profile\" and Return in the \"New Profile\" sheet asked for no new profile"
@@ -167,9 +146,6 @@ stopped=$(line_of "berthix.lifecycle stop.completed")
 [ -n "$restoring" ] && [ -n "$restored" ] && [ -n "$stopping" ] && [ -n "$stopped" ] \
     && [ "$restoring" -lt "$restored" ] && [ "$restored" -lt "$stopping" ] && [ "$stopping" -lt "$stopped" ] \
     || fail "the quit did not take the restore road in order:"$'\n'"$log"
-plistutil -i "$work/users-dock.plist" -f xml -o "$work/users-dock.xml"
-plistutil -i "$users_dock" -f xml -o "$work/dock-after.xml"
-cmp -s "$work/users-dock.xml" "$work/dock-after.xml" \
-    || fail "the Dock is not the user's own after the quit:"$'\n'"$(diff "$work/users-dock.xml" "$work/dock-after.xml")"
+users_dock_is_back
 echo "The quit restored the user's own Dock."
 

@@ -14,16 +14,14 @@ work=$(mktemp -d)
 program_pid=""
 cleanup() {
     [ -n "$program_pid" ] && kill -KILL "$program_pid" 2> /dev/null
-    # The stand-in Dock outlives the program, as the real one does; only programs inside this root are ended.
-    local exe
-    for exe in /proc/[0-9]*/exe; do
-        [[ "$(readlink "$exe" 2> /dev/null)" == "$work"/* ]] && kill "$(basename "$(dirname "$exe")")" 2> /dev/null
-    done
+    end_programs_inside_work
     rm -rf "$work"
 }
 trap cleanup EXIT
 ln -s "$build_dir/bin" "$work/bin"
 root="$work/host-root"
+# shellcheck source=../lib/program-under-x.sh
+source "$source_dir/tests/e2e/lib/program-under-x.sh"
 
 fail() {
     echo "FAILED: $*" >&2
@@ -31,33 +29,11 @@ fail() {
     exit 1
 }
 
-"$work/bin/berthix-host-root" "$root" > /dev/null || fail "the host root could not be seeded"
-users_dock=$(find "$root/Users" -path '*/Library/Preferences/com.apple.dock.plist' | head -n 1)
-[ -n "$users_dock" ] || fail "the seeded root holds no Dock preferences"
-cp "$users_dock" "$work/users-dock.plist"
-
-logged() { cat "$root"/Users/*/Library/*/Berthix/Diagnostics/Logs/*.log 2> /dev/null || true; }
-
-# Fail-safes against a hang, not times the program must keep: a first start on a busy machine is slow. The check,
-# retried for up to the given tenths of a second.
-within() {
-    local tenths=$1
-    shift
-    for _ in $(seq "$tenths"); do
-        "$@" && return 0
-        sleep 0.1
-    done
-    "$@"
-}
+seed_root_keeping_users_dock
 
 unset QT_QPA_PLATFORM
 # Fontconfig keeps its caches for the whole process on purpose; the leak checker is told so.
 export LSAN_OPTIONS="suppressions=$source_dir/tests/e2e/FirstRun/leaks.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
-
-# The program's windows, by their titles: without a window manager they are where the program puts them.
-program_window() {
-    timeout 30 xdotool search --all --sync --onlyvisible --pid "$program_pid" --name "^$1\$" 2> /dev/null | head -n 1 || true
-}
 
 # Starts the program on the root (the given start of this run) and focuses its main window.
 start_program() {
@@ -99,10 +75,7 @@ signal_while_open "Discard your feedback?"
 
 log=$(logged)
 grep -q "berthix.restore termination.completed" <<< "$log" || fail "the quit did not restore:"$'\n'"$log"
-plistutil -i "$work/users-dock.plist" -f xml -o "$work/users-dock.xml"
-plistutil -i "$users_dock" -f xml -o "$work/dock-after.xml"
-cmp -s "$work/users-dock.xml" "$work/dock-after.xml" \
-    || fail "the Dock is not the user's own after the quit:"$'\n'"$(diff "$work/users-dock.xml" "$work/dock-after.xml")"
+users_dock_is_back
 echo "The user's own Dock is back."
 
 # The user's own quit meets a Dock it cannot write: its window offers to try again or return. A signal then tries

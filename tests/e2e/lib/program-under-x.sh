@@ -1,0 +1,46 @@
+# What the whole-program scripts under a virtual X server share. Sourced after the script has set `work` (its own
+# temporary folder, holding `bin`), `root` (the host root inside it) and a `fail` that reports and exits; the
+# program's process id is kept in `program_pid`.
+
+# The stand-in Dock outlives the program, as the real one does; only programs inside this run's folder are ended.
+end_programs_inside_work() {
+    local exe
+    for exe in /proc/[0-9]*/exe; do
+        [[ "$(readlink "$exe" 2> /dev/null)" == "$work"/* ]] && kill "$(basename "$(dirname "$exe")")" 2> /dev/null
+    done
+    return 0
+}
+
+# Seeds the host root and keeps a copy of the user's own Dock, for users_dock_is_back to compare with.
+seed_root_keeping_users_dock() {
+    "$work/bin/berthix-host-root" "$root" > /dev/null || fail "the host root could not be seeded"
+    users_dock=$(find "$root/Users" -path '*/Library/Preferences/com.apple.dock.plist' | head -n 1)
+    [ -n "$users_dock" ] || fail "the seeded root holds no Dock preferences"
+    cp "$users_dock" "$work/users-dock.plist"
+}
+
+users_dock_is_back() {
+    plistutil -i "$work/users-dock.plist" -f xml -o "$work/users-dock.xml"
+    plistutil -i "$users_dock" -f xml -o "$work/dock-after.xml"
+    cmp -s "$work/users-dock.xml" "$work/dock-after.xml" \
+        || fail "the Dock is not the user's own after the quit:"$'\n'"$(diff "$work/users-dock.xml" "$work/dock-after.xml")"
+}
+
+logged() { cat "$root"/Users/*/Library/*/Berthix/Diagnostics/Logs/*.log 2> /dev/null || true; }
+
+# A fail-safe against a hang, not a time the program must keep: a first start on a busy machine is slow. The check,
+# retried for up to the given tenths of a second.
+within() {
+    local tenths=$1
+    shift
+    for _ in $(seq "$tenths"); do
+        "$@" && return 0
+        sleep 0.1
+    done
+    "$@"
+}
+
+# The program's windows, by their titles: without a window manager they are where the program puts them.
+program_window() {
+    timeout 30 xdotool search --all --sync --onlyvisible --pid "$program_pid" --name "^$1\$" 2> /dev/null | head -n 1 || true
+}
