@@ -41,6 +41,19 @@ protected:
         });
     }
 
+    // Mail pinned once more than the Dock may hold tiles.
+    void writeDockBeyondTheTileLimit()
+    {
+        writeDock({mail});
+        HostPlatform::PreferenceDomain(host, QStringLiteral("com.apple.dock"))
+            .update([](HostPlatform::PropertyListDictionary &domain) {
+                const HostPlatform::PropertyList tile =
+                    domain.value(QStringLiteral("persistent-apps"))->asArray()->front();
+                domain.set(QStringLiteral("persistent-apps"),
+                           HostPlatform::PropertyList::Array(BerthixSystem::DockTiles::tileLimit + 1, tile));
+            });
+    }
+
     const BerthixDockLayoutItem smallSpacer = BerthixDockLayoutItem::separator(QStringLiteral("small-spacer"));
 };
 
@@ -122,13 +135,7 @@ TEST_F(FirstRunTest, AFailedActivationShowsItsStatusRunsNoLaterStepAndTheCatalog
 // over, and once more in the presentation task it leaves running: half a minute before the refusal showed.
 TEST_F(FirstRunTest, ADockBeyondTheTileLimitIsReadOnceByTheWholeStart)
 {
-    writeDock({mail});
-    HostPlatform::PreferenceDomain(host, QStringLiteral("com.apple.dock"))
-        .update([](HostPlatform::PropertyListDictionary &domain) {
-            const HostPlatform::PropertyList tile = domain.value(QStringLiteral("persistent-apps"))->asArray()->front();
-            domain.set(QStringLiteral("persistent-apps"),
-                       HostPlatform::PropertyList::Array(BerthixSystem::DockTiles::tileLimit + 1, tile));
-        });
+    writeDockBeyondTheTileLimit();
     const int readingsBefore = dockReadings();
     makeCoordinator();
 
@@ -140,6 +147,22 @@ TEST_F(FirstRunTest, ADockBeyondTheTileLimitIsReadOnceByTheWholeStart)
     EXPECT_EQ(runtime->runtimeState().dockSyncState, BerthixDockSyncState::failed(refused));
     EXPECT_EQ(dockReadings() - readingsBefore, 1);
     EXPECT_EQ(coordinator->dockPresentationSettings(), BerthixDockPresentationSettings::systemDefault());
+}
+
+// Nothing of a refused Dock was ever written, so nothing is left to restore: the quit's reading of it, refused too,
+// reported the quit as failed, and the window's Quit offered only Try Again and Return.
+TEST_F(FirstRunTest, AQuitAfterTheDockWasRefusedEnds)
+{
+    writeDockBeyondTheTileLimit();
+    makeCoordinator();
+    runTask(coordinator->start());
+
+    EXPECT_TRUE(runTask(coordinator->prepareForTermination()));
+
+    EXPECT_EQ(dialogs->restoration, (QStringList{QStringLiteral("icons"), QStringLiteral("dock"),
+                                                 QStringLiteral("verification"), QStringLiteral("dismissed")}));
+    EXPECT_EQ(eventNames(QStringLiteral("berthix.restore")),
+              (QStringList{QStringLiteral("termination.started"), QStringLiteral("termination.completed")}));
 }
 
 TEST_F(FirstRunTest, TheDevelopmentResetRunsOnlyForAnOlderStoredFormat)

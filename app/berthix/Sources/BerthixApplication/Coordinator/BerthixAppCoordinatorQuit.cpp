@@ -94,8 +94,17 @@ QCoro::Task<bool> BerthixAppCoordinator::prepareForTermination(BerthixTerminatio
         QCoro::Task<BerthixDockManagedRestoreResult> restoringDock = m_adapters.syncEngine->restoreSession();
         co_await std::move(restoringDock);
         showStage(BerthixRestorationStage::verification);
-        QCoro::Task<void> reading = refreshObservedDock();
-        co_await std::move(reading);
+        std::exception_ptr readingFailure;
+        try {
+            QCoro::Task<void> reading = refreshObservedDock();
+            co_await std::move(reading);
+        } catch (...) {
+            readingFailure = std::current_exception();
+        }
+        // A Dock beyond the tile limit is refused at every reading, so no restore before this one found anything of
+        // ours in it to put back: its refusal leaves nothing unrestored, and the quit goes on.
+        if (readingFailure && !BerthixDockStoreError::isTooManyTiles(readingFailure))
+            std::rethrow_exception(readingFailure);
         // A blocked store refuses every save for the life of the process; a quit waiting on one could never end.
         if (const std::optional<QString> blocked = m_adapters.configStore->persistenceBlockReason()) {
             BerthixDiagnostics::record(BerthixAppEvent::finalPersistSkipped, operationID,

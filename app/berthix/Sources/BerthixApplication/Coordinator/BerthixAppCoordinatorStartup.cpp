@@ -25,17 +25,6 @@ BerthixStatus keyed(const char *key)
     return BerthixStatus::localized(QString::fromLatin1(key));
 }
 
-bool isTileLimitRefusal(const std::exception_ptr &error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const BerthixDockStoreError &failure) {
-        return failure.errorCase() == BerthixDockStoreError::Case::tooManyTiles;
-    } catch (...) {
-        return false;
-    }
-}
-
 } // namespace
 
 QCoro::Task<void> BerthixAppCoordinator::start()
@@ -225,7 +214,7 @@ QCoro::Task<void> BerthixAppCoordinator::failActivation(std::exception_ptr error
     const auto self = shared_from_this();
     // A Dock beyond the tile limit is refused at every reading, and each reading of one takes seconds: the start
     // reads it no more.
-    m_dockRefusedAtStart = isTileLimitRefusal(error);
+    m_dockRefusedAtStart = BerthixDockStoreError::isTooManyTiles(error);
     if (!m_dockRefusedAtStart) {
         try {
             QCoro::Task<void> observing = refreshObservedDock();

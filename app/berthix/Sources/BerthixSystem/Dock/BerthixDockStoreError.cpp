@@ -30,6 +30,17 @@ BerthixDockStoreError BerthixDockStoreError::commandFailed(QString message)
     return BerthixDockStoreError(Case::commandFailed, std::move(message));
 }
 
+bool BerthixDockStoreError::isTooManyTiles(const std::exception_ptr &error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const BerthixDockStoreError &failure) {
+        return failure.errorCase() == Case::tooManyTiles;
+    } catch (...) {
+        return false;
+    }
+}
+
 BerthixDockStoreError::BerthixDockStoreError(Case errorCase, QString message)
     : m_case(errorCase)
     , m_message(std::move(message))

@@ -35,6 +35,8 @@ public:
     static BerthixDockStoreError dockRelaunchTimedOut() { return BerthixDockStoreError(Case::dockRelaunchTimedOut); }
     static BerthixDockStoreError verificationFailed() { return BerthixDockStoreError(Case::verificationFailed); }
     static BerthixDockStoreError tooManyTiles() { return BerthixDockStoreError(Case::tooManyTiles); }
+    // Whether the error is a refusal of a Dock beyond the tile limit.
+    static bool isTooManyTiles(const std::exception_ptr &error);
 
     Case errorCase() const { return m_case; }
     // The payload of `commandFailed`; empty for every other case.
