@@ -165,6 +165,28 @@ TEST_F(QuitTest, ReturningToTheApplicationPutsTheIconsBackOnAndLetsItWriteTheDoc
     EXPECT_EQ(identities(pinnedDock()), identities({mail, notes}));
 }
 
+// The failed quit's window stays while the user edits on; a retry then taken back to the editor is the way back too.
+TEST_F(QuitTest, ARetryTakenBackToTheEditorBringsTheApplicationBackAsReturnWould)
+{
+    const QString green = iconFile(QStringLiteral("green.png"), Qt::green);
+    ASSERT_EQ(runTask(coordinator->iconCoordinator()->applyCustomIcon(green, *mail.asDockApp(), true, {})),
+              BerthixIconApplyResult::direct());
+    injectFault(QStringLiteral("launchctl"), QStringLiteral("fail"), "2");
+    ASSERT_FALSE(runTask(coordinator->prepareForTermination()));
+    ASSERT_FALSE(HostPlatform::CustomIcons::hasCustomIcon(mail.asDockApp()->path())) << "the icon stage ran";
+    runtime->applyRuntime(BerthixAppStateIntent::beginEditing({mail}, false));
+    dialogs->unsavedChangesAnswer = BerthixUnsavedChangesResolution::returnToEditing;
+
+    EXPECT_FALSE(runTask(coordinator->prepareForTermination()));
+
+    EXPECT_EQ(dialogs->restoration.last(), QStringLiteral("dismissed")) << "the failed quit's window went";
+    EXPECT_FALSE(coordinator->isTerminating());
+    ASSERT_TRUE(coordinator->resumeTask());
+    ASSERT_TRUE(BerthixTesting::runUntil([&] { return coordinator->resumeTask()->isFinished(); }));
+    EXPECT_TRUE(HostPlatform::CustomIcons::hasCustomIcon(mail.asDockApp()->path()));
+    EXPECT_TRUE(runtime->runtimeState().editingState.isEditing());
+}
+
 // The live icon applicator, except that it cannot put back the original icon of the application the test names.
 class RestoreRefusingIconApplicator final : public ForwardingIconApplicator
 {

@@ -350,6 +350,9 @@ private:
     // restores put back, and whether one went through the whole journal, which then is of no further use.
     BerthixDomain::TextSet m_iconsRestoredByQuit;
     bool m_journalRestoredByQuit = false;
+    // Set once a quit got past its question and began to end the application's work; a later quit taken back must
+    // bring that work back.
+    bool m_quitTookApplicationDown = false;
     bool m_startupInterrupted = false;
     // The start's activation found the Dock beyond the tile limit; its other tasks leave the Dock unread.
     bool m_dockRefusedAtStart = false;

@@ -47,8 +47,16 @@ QCoro::Task<bool> BerthixAppCoordinator::prepareForTermination(BerthixTerminatio
     QCoro::Task<bool> resolving = askBeforeQuitting(resolveUnsavedChangesBeforeContinuing());
     if (!co_await std::move(resolving)) {
         m_terminating = false;
+        // A quit that failed before took the application down and left its window offering to try again: taken back
+        // now, it comes back whole, as that window's Return would bring it.
+        if (m_quitTookApplicationDown) {
+            if (m_adapters.surfaces.dialogs)
+                m_adapters.surfaces.dialogs->dismissRestorationProgress();
+            returnToApplication();
+        }
         co_return false;
     }
+    m_quitTookApplicationDown = true;
     // Ended only now: a pending Dock sync waits for the answer, and a quit taken back leaves it due.
     for (std::optional<PlatformAsync::TaskHandle<void>> *slot : {&m_profileSyncTask, &m_dockObservationTask}) {
         if (*slot)
@@ -200,6 +208,7 @@ void BerthixAppCoordinator::returnToApplication()
 {
     assertOnOwnerThread();
     m_terminating = false;
+    m_quitTookApplicationDown = false;
     m_adapters.monitor->start();
     if (std::exchange(m_startupInterrupted, false))
         startStartupTasks();
