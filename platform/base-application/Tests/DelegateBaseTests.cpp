@@ -43,8 +43,8 @@ private:
 
 enum class Asks { never, beforeTheQuit, whilePreparing };
 
-// Records every requirement the base calls but activation, in order; the start-up and the answer to "may we quit" are held until
-// the test releases them.
+// Records every requirement the base calls but activation, in order; the start-up and the answer to "may we quit" are
+// held until the test releases them.
 class RecordingHost final : public QZApplicationHost
 {
 public:
