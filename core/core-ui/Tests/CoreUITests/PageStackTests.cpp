@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QLineEdit>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
@@ -329,6 +330,32 @@ TEST_F(PageStackTest, PagesSlideInUnlessMotionIsReducedAndFocusGoesIntoThePage)
 
     controller->setRoot(page("S"));
     EXPECT_EQ(controller->lastTransitionDirection(), Direction::none);
+}
+
+// Going to another window and coming back is no reason to move the keys: the page keeps the control the user left
+// them on, as any window does, and only a page without one of its own gets its first control.
+TEST_F(PageStackTest, AWindowActiveAgainKeepsTheKeysWhereTheUserLeftThemInThePage)
+{
+    showWith({page("R")});
+    auto *surface = new SlidingSurface;
+    auto *second = new QLineEdit;
+    surface->layout()->addWidget(second);
+    controller->push(QZSecondaryPage::make(QStringLiteral("A"), QStringLiteral("A"), std::nullopt, surface,
+                                           QZSecondaryPage::Options{}));
+    turns();
+    ASSERT_TRUE(surface->body()->hasFocus());
+    second->setFocus();
+    mainWindow.show();
+
+    QApplication::setActiveWindow(&mainWindow);
+    QApplication::setActiveWindow(controller->window());
+    turns();
+    EXPECT_EQ(controller->window()->focusWidget(), second);
+
+    controller->push(page("B"));
+    turns();
+    EXPECT_TRUE(static_cast<SlidingSurface *>(controller->topPage()->contentView())->body()->hasFocus())
+        << "a new page still takes the keys";
 }
 
 TEST_F(PageStackTest, APageWithDisabledCodeBoxesSlidesInWithoutPaintingFaults)

@@ -4,7 +4,6 @@
 #include <QtCore/QPointer>
 #include <QtWidgets/QFileDialog>
 
-#include <CoreUI/Presentation/FocusReturn.h>
 #include <PlatformAsync/Continuation.h>
 
 #include <memory>
@@ -31,11 +30,6 @@ QCoro::Task<std::optional<QString>> BerthixFileChooser::choose(QWidget *window, 
         if (!request.nameFilters.isEmpty())
             dialog->setNameFilters(request.nameFilters);
     }
-    // The window may hand the keys to its first control when it becomes active again; the user goes on from where
-    // they opened the chooser.
-    const QPointer<QWidget> focus(window->focusWidget());
-    QObject::connect(dialog, &QDialog::finished, window,
-                     [window, focus] { CorvaneCoreUI::returnKeyboardFocus(window, focus); });
     auto start = [dialog](PlatformAsync::Continuation<Answer> continuation) {
         // Whichever comes first answers: the dialog's end, or the dialog going away with its window.
         auto answered = std::make_shared<bool>(false);

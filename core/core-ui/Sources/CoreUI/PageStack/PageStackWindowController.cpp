@@ -300,6 +300,10 @@ void QZPageStackWindowController::focusCurrentPage()
     if (m_navigationList && isWindowVisible() && m_navigationList->hasFocus())
         return;
     QWidget *content = page->contentView();
+    // A control of the page that has the keys keeps them, as in any window the user comes back to: only a page
+    // without one of its own gives them to its first control.
+    if (const QWidget *focus = m_window->focusWidget(); focus && content->isAncestorOf(focus) && focus->isVisible())
+        return;
     QWidget *target = page->preferredFirstResponder();
     for (QWidget *next = content->nextInFocusChain(); !target && next && next != content;
          next = next->nextInFocusChain()) {
