@@ -44,6 +44,19 @@ protected:
     }
 
     QString journal() const { return runtime->configDirectory() + QStringLiteral("/icon-management-session.plist"); }
+
+    // Mail wears a custom icon when the user quits; the quit takes it off, and then the icon stage's restart of the
+    // Dock and the Dock stage fail.
+    void failAQuitAfterItsIconStage()
+    {
+        const QString green = iconFile(QStringLiteral("green.png"), Qt::green);
+        ASSERT_EQ(runTask(coordinator->iconCoordinator()->applyCustomIcon(green, *mail.asDockApp(), true, {})),
+                  BerthixIconApplyResult::direct());
+        injectFault(QStringLiteral("launchctl"), QStringLiteral("fail"), "2");
+        ASSERT_FALSE(runTask(coordinator->prepareForTermination()));
+        ASSERT_EQ(dialogs->restoration.last(), QStringLiteral("failed"));
+        ASSERT_FALSE(HostPlatform::CustomIcons::hasCustomIcon(mail.asDockApp()->path())) << "the icon stage ran";
+    }
 };
 
 TEST_F(QuitTest, PutsTheUsersDockBackEvenWhenAWriterRacesTheQuit)
@@ -139,14 +152,7 @@ TEST_F(QuitTest, AnUnattendedQuitAsksNothingAndLogsWhatItCouldNotRestore)
 
 TEST_F(QuitTest, ReturningToTheApplicationPutsTheIconsBackOnAndLetsItWriteTheDockAgain)
 {
-    const QString green = iconFile(QStringLiteral("green.png"), Qt::green);
-    ASSERT_EQ(runTask(coordinator->iconCoordinator()->applyCustomIcon(green, *mail.asDockApp(), true, {})),
-              BerthixIconApplyResult::direct());
-    // The icon stage's restart of the Dock and then the Dock stage fail.
-    injectFault(QStringLiteral("launchctl"), QStringLiteral("fail"), "2");
-    ASSERT_FALSE(runTask(coordinator->prepareForTermination()));
-    ASSERT_EQ(dialogs->restoration.last(), QStringLiteral("failed"));
-    ASSERT_FALSE(HostPlatform::CustomIcons::hasCustomIcon(mail.asDockApp()->path())) << "the icon stage ran";
+    ASSERT_NO_FATAL_FAILURE(failAQuitAfterItsIconStage());
     ASSERT_TRUE(dialogs->returnToApplication);
 
     dialogs->returnToApplication();
@@ -168,12 +174,7 @@ TEST_F(QuitTest, ReturningToTheApplicationPutsTheIconsBackOnAndLetsItWriteTheDoc
 // The failed quit's window stays while the user edits on; a retry then taken back to the editor is the way back too.
 TEST_F(QuitTest, ARetryTakenBackToTheEditorBringsTheApplicationBackAsReturnWould)
 {
-    const QString green = iconFile(QStringLiteral("green.png"), Qt::green);
-    ASSERT_EQ(runTask(coordinator->iconCoordinator()->applyCustomIcon(green, *mail.asDockApp(), true, {})),
-              BerthixIconApplyResult::direct());
-    injectFault(QStringLiteral("launchctl"), QStringLiteral("fail"), "2");
-    ASSERT_FALSE(runTask(coordinator->prepareForTermination()));
-    ASSERT_FALSE(HostPlatform::CustomIcons::hasCustomIcon(mail.asDockApp()->path())) << "the icon stage ran";
+    ASSERT_NO_FATAL_FAILURE(failAQuitAfterItsIconStage());
     runtime->applyRuntime(BerthixAppStateIntent::beginEditing({mail}, false));
     dialogs->unsavedChangesAnswer = BerthixUnsavedChangesResolution::returnToEditing;
 
