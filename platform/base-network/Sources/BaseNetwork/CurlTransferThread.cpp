@@ -44,11 +44,10 @@ void failStopped(CurlTransfer &transfer, TransferStop reason)
     fail(transfer, reason == TransferStop::expired ? QZCMSBackendError::timedOut() : QZCMSBackendError::cancelled());
 }
 
-// The headers as sent: "Accept-Encoding: identity" unless the request names its own, then the request's, each name
-// once (a later one replaces an earlier one, as Qt's requests did).
+// Answers are asked for as they are, so the body read is the body sent and its size is what the limit counts. Each
+// name goes once: a request that names a header again, "Accept-Encoding" among them, means its later value.
 QZHTTPHeaders headersToSend(const QZHTTPHeaders &requested)
 {
-    // Answers are asked for as they are, so the body read is the body sent and its size is what the limit counts.
     QZHTTPHeaders headers = {{"Accept-Encoding", "identity"}};
     for (const auto &[name, value] : requested) {
         headers.removeIf([&](const auto &header) { return qstricmp(header.first, name) == 0; });
@@ -297,15 +296,17 @@ void CurlTransferThread::start(std::shared_ptr<CurlTransfer> transfer)
 {
     if (!m_state->multi)
         return fail(*transfer, QZCMSBackendError::transport());
+    bool accepted = false;
     {
         const std::lock_guard lock(m_state->mutex);
-        if (!m_state->shuttingDown) {
-            m_state->toStart.push_back(std::move(transfer));
+        accepted = !m_state->shuttingDown;
+        if (accepted) {
+            m_state->toStart.push_back(transfer);
             if (!m_state->thread.joinable())
                 m_state->thread = std::thread([state = m_state.get()] { state->run(); });
         }
     }
-    if (transfer)
+    if (!accepted)
         return fail(*transfer, QZCMSBackendError::cancelled());
     m_state->wake();
 }
