@@ -124,6 +124,12 @@ QWidget *pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers)
     return QApplication::focusWidget();
 }
 
+bool activateWindow(QWidget *window)
+{
+    QApplication::setActiveWindow(window);
+    return QTest::qWaitForWindowActive(window);
+}
+
 void clickAt(QWidget *target)
 {
     ASSERT_NE(target, nullptr);

@@ -27,6 +27,10 @@ QWidget *pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 // the test fails when that is not `target` or a part of it (something covers it, or it is outside its window).
 void clickAt(QWidget *target);
 
+// Makes `window` the active window, as the window system does when it shows a window or a person clicks one, and
+// waits until it is; keys then go to whatever holds the focus in it. Returns whether it became active.
+bool activateWindow(QWidget *window);
+
 // What a failure names: the widget's class and object name, or "nothing".
 QString describe(const QWidget *widget);
 

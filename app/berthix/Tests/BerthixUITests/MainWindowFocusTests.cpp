@@ -5,6 +5,7 @@
 #include <CoreUI/Design/ApplicationAppearance.h>
 #include <TestSupport/EventLoop.h>
 #include <TestSupport/FocusTour.h>
+#include <TestSupport/Keyboard.h>
 
 #include "MainWindowFixture.h"
 
@@ -81,8 +82,7 @@ TEST_F(MainWindowFocusTest, EveryStopOfTheNameSheetShowsTheFocus)
     ASSERT_TRUE(BerthixTesting::runUntil([this] { return window()->isActiveWindow(); }));
     controller->createProfileCommand();
     ASSERT_TRUE(BerthixTesting::runUntil([this] { return sheet() && sheet()->isVisible(); }));
-    QApplication::setActiveWindow(sheet());
-    ASSERT_TRUE(BerthixTesting::runUntil([this] { return sheet()->isActiveWindow(); }));
+    ASSERT_TRUE(BerthixKeyboard::activateWindow(sheet()));
     for (const Appearance appearance : {Appearance::light, Appearance::dark}) {
         SCOPED_TRACE(appearance == Appearance::dark ? "dark" : "light");
         CorvaneCoreUI::setApplicationAppearance(*qApp, appearance);

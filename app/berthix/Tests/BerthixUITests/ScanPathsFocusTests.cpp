@@ -2,7 +2,6 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QTemporaryDir>
-#include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QFileDialog>
@@ -57,8 +56,7 @@ protected:
         stack->present();
         ASSERT_TRUE(runUntil([this] { return stack->window()->isVisible() && popup()->popup()->count() == 2; }));
         stack->window()->resize(720, 420);
-        QApplication::setActiveWindow(stack->window());
-        ASSERT_TRUE(runUntil([this] { return stack->window()->isActiveWindow(); }));
+        ASSERT_TRUE(BerthixKeyboard::activateWindow(stack->window()));
         ASSERT_EQ(QApplication::focusWidget(), popup()->preferredFirstResponder()) << "the window opens on its list";
     }
     void TearDown() override
@@ -151,13 +149,11 @@ TEST_F(ScanPathsFocusTest, TheKeysComeBackToAddFolderOnceTheChooserCloses)
         BerthixKeyboard::pressKey(Qt::Key_Space);
         ASSERT_TRUE(runUntil([this] { return chooser() != nullptr; }));
         // The window system makes the chooser the key window while it shows.
-        QApplication::setActiveWindow(chooser());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(chooser()));
+        ASSERT_TRUE(BerthixKeyboard::activateWindow(chooser()));
         c.answer();
         ASSERT_TRUE(runUntil([this] { return chooser() == nullptr; }));
         // The window system then makes the window the key window again.
-        QApplication::setActiveWindow(stack->window());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(stack->window()));
+        ASSERT_TRUE(BerthixKeyboard::activateWindow(stack->window()));
         ASSERT_TRUE(runUntil([this] { return !controller->isBusy(); }));
         QCoreApplication::processEvents();
         EXPECT_EQ(QApplication::focusWidget(), add)

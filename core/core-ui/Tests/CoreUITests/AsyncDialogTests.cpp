@@ -29,8 +29,7 @@ protected:
     void SetUp() override
     {
         SheetHostTest::SetUp();
-        QApplication::setActiveWindow(host.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(host.get()));
+        ASSERT_TRUE(BerthixKeyboard::activateWindow(host.get()));
     }
 
     // The window system makes the sheet the key window while it shows.
@@ -38,8 +37,7 @@ protected:
     {
         ASSERT_NE(sheet(), nullptr);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet()));
-        QApplication::setActiveWindow(sheet());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(sheet()));
+        ASSERT_TRUE(BerthixKeyboard::activateWindow(sheet()));
     }
     QDialog *sheet() const
     {
