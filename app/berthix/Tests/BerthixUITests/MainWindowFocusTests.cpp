@@ -23,18 +23,23 @@ protected:
         MainWindowTest::TearDown();
     }
 
-    // Tabs through the whole window in both appearances: every stop must show that it has the focus.
-    void tourInBothAppearances(const std::vector<std::string> &expectedStops)
+    // The main window at a size that shows every control, as the active window.
+    void showWholeWindow()
     {
         window()->resize(1100, 760);
         ASSERT_TRUE(BerthixTesting::runUntil([this] { return window()->isActiveWindow(); }));
+    }
+
+    // Tabs through `tourWindow` in both appearances: every stop must show that it has the focus.
+    static void tourInBothAppearances(const std::vector<std::string> &expectedStops, QWidget *tourWindow)
+    {
         for (const Appearance appearance : {Appearance::light, Appearance::dark}) {
             SCOPED_TRACE(appearance == Appearance::dark ? "dark" : "light");
             CorvaneCoreUI::setApplicationAppearance(*qApp, appearance);
             QCoreApplication::processEvents();
-            const std::vector<BerthixTesting::FocusStop> stops = BerthixTesting::tabTour(window());
+            const std::vector<BerthixTesting::FocusStop> stops = BerthixTesting::tabTour(tourWindow);
             EXPECT_EQ(BerthixTesting::describeStops(stops), expectedStops);
-            BerthixTesting::expectEveryStopShowsFocus(window(), stops);
+            BerthixTesting::expectEveryStopShowsFocus(tourWindow, stops);
         }
     }
 };
@@ -42,19 +47,22 @@ protected:
 TEST_F(MainWindowFocusTest, EveryStopShowsTheFocusWhileViewing)
 {
     push(BerthixUITesting::sampleSnapshot());
+    ASSERT_NO_FATAL_FAILURE(showWholeWindow());
     // The Dock's picture holds no place for the keys until a tile is clicked; the cards' miniatures never do.
-    tourInBothAppearances({
-        "QWidget \"Berthix.ProfileSidebar.List\"",
-        "QToolButton \"Berthix.ProfileItem.Actions\"",
-        "QToolButton \"Berthix.ProfileItem.Actions\"",
-        "QZSelectableSurfaceView \"Berthix.ProfileSidebar.Identity\"",
-        "QToolButton \"Berthix.DockEditor.RenameProfile\"",
-        "QPushButton \"Berthix.DockEditor.Edit\"",
-        "QCheckBox \"Only Running Apps\"",
-        "QLineEdit \"QZSearchInputView.Field\"",
-        "QComboBox \"QZPopupSelector.Popup\"",
-        "QScrollArea \"Berthix.Applications.Grid\"",
-    });
+    tourInBothAppearances(
+        {
+            "QWidget \"Berthix.ProfileSidebar.List\"",
+            "QToolButton \"Berthix.ProfileItem.Actions\"",
+            "QToolButton \"Berthix.ProfileItem.Actions\"",
+            "QZSelectableSurfaceView \"Berthix.ProfileSidebar.Identity\"",
+            "QToolButton \"Berthix.DockEditor.RenameProfile\"",
+            "QPushButton \"Berthix.DockEditor.Edit\"",
+            "QCheckBox \"Only Running Apps\"",
+            "QLineEdit \"QZSearchInputView.Field\"",
+            "QComboBox \"QZPopupSelector.Popup\"",
+            "QScrollArea \"Berthix.Applications.Grid\"",
+        },
+        window());
 }
 
 TEST_F(MainWindowFocusTest, EveryStopShowsTheFocusWhileEditing)
@@ -62,17 +70,20 @@ TEST_F(MainWindowFocusTest, EveryStopShowsTheFocusWhileEditing)
     BerthixMainSnapshot snapshot = BerthixUITesting::sampleSnapshot();
     snapshot.isEditingLayout = true;
     push(snapshot);
+    ASSERT_NO_FATAL_FAILURE(showWholeWindow());
     // The cards' actions wait while the layout is edited.
-    tourInBothAppearances({
-        "QWidget \"Berthix.ProfileSidebar.List\"",
-        "QZSelectableSurfaceView \"Berthix.ProfileSidebar.Identity\"",
-        "QToolButton \"Berthix.DockEditor.Sort\"",
-        "QPushButton \"Berthix.DockEditor.Cancel\"",
-        "QPushButton \"Berthix.DockEditor.Edit\"",
-        "QLineEdit \"QZSearchInputView.Field\"",
-        "QComboBox \"QZPopupSelector.Popup\"",
-        "QScrollArea \"Berthix.Applications.Grid\"",
-    });
+    tourInBothAppearances(
+        {
+            "QWidget \"Berthix.ProfileSidebar.List\"",
+            "QZSelectableSurfaceView \"Berthix.ProfileSidebar.Identity\"",
+            "QToolButton \"Berthix.DockEditor.Sort\"",
+            "QPushButton \"Berthix.DockEditor.Cancel\"",
+            "QPushButton \"Berthix.DockEditor.Edit\"",
+            "QLineEdit \"QZSearchInputView.Field\"",
+            "QComboBox \"QZPopupSelector.Popup\"",
+            "QScrollArea \"Berthix.Applications.Grid\"",
+        },
+        window());
 }
 
 // The name sheet of a new profile, a window of its own over the main window.
@@ -83,16 +94,8 @@ TEST_F(MainWindowFocusTest, EveryStopOfTheNameSheetShowsTheFocus)
     controller->createProfileCommand();
     ASSERT_TRUE(BerthixTesting::runUntil([this] { return sheet() && sheet()->isVisible(); }));
     ASSERT_TRUE(BerthixKeyboard::activateWindow(sheet()));
-    for (const Appearance appearance : {Appearance::light, Appearance::dark}) {
-        SCOPED_TRACE(appearance == Appearance::dark ? "dark" : "light");
-        CorvaneCoreUI::setApplicationAppearance(*qApp, appearance);
-        QCoreApplication::processEvents();
-        const std::vector<BerthixTesting::FocusStop> stops = BerthixTesting::tabTour(sheet());
-        EXPECT_EQ(BerthixTesting::describeStops(stops),
-                  (std::vector<std::string>{"QLineEdit \"QZTextInputView.Field\"", "QPushButton \"cancel\"",
-                                            "QPushButton \"confirm\""}));
-        BerthixTesting::expectEveryStopShowsFocus(sheet(), stops);
-    }
+    tourInBothAppearances({"QLineEdit \"QZTextInputView.Field\"", "QPushButton \"cancel\"", "QPushButton \"confirm\""},
+                          sheet());
 }
 
 } // namespace
