@@ -9,7 +9,6 @@
 #include <QPushButton>
 #include <QStyleFactory>
 #include <QStyleOption>
-#include <QToolButton>
 
 #include <CoreUI/Components/ButtonStyle.h>
 #include <CoreUI/Components/StateAwareButton.h>
@@ -166,8 +165,7 @@ void QZKitStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *opt
     case PE_PanelButtonTool: {
         // A borderless tool button shows its state by its content (a disclosure's arrow, a reveal button's symbol):
         // being on draws no panel, which stood as a grey box round an opened disclosure's title.
-        const auto *tool = qobject_cast<const QToolButton *>(widget);
-        if (tool && tool->autoRaise() && (option->state & State_On)) {
+        if ((option->state & State_AutoRaise) && (option->state & State_On)) {
             if (!(option->state & (State_Sunken | State_MouseOver)))
                 return;
             QStyleOption off(*option);
