@@ -15,22 +15,21 @@ QCoro::Task<BerthixIconSessionRestoreResult> BerthixAppCoordinator::restoreIcons
         for (const QString &bundleID : restored.restored)
             m_iconsRestoredByQuit.insert(bundleID);
     };
-    std::optional<BerthixIconSessionRestoreResult> restored;
     try {
         QCoro::Task<BerthixIconSessionRestoreResult> restoring = m_iconCoordinator->restoreManagedIconsForSession({});
-        restored = co_await std::move(restoring);
+        BerthixIconSessionRestoreResult restored = co_await std::move(restoring);
+        remember(restored);
+        m_journalRestoredByQuit = true;
+        co_return restored;
     } catch (const BerthixIconSessionRestoreError &error) {
         remember(error.restoredBefore());
         throw;
     }
-    remember(*restored);
-    m_journalRestoredByQuit = true;
-    co_return *restored;
 }
 
 void BerthixAppCoordinator::resumeIconsRestoredByQuit()
 {
-    const BerthixDomain::TextSet restored = std::exchange(m_iconsRestoredByQuit, {});
+    BerthixDomain::TextSet restored = std::exchange(m_iconsRestoredByQuit, {});
     std::optional<BerthixDomain::TextSet> onlyIcons;
     if (std::exchange(m_journalRestoredByQuit, false)) {
         // The applications show their own icons again and the journal of the old session would refuse the next one:
@@ -40,7 +39,7 @@ void BerthixAppCoordinator::resumeIconsRestoredByQuit()
         // A restore that stopped part-way left the applications after it wearing the product's icons, and the
         // journal holding their originals for the next quit: only the icons it took off go on again, in the same
         // session.
-        onlyIcons = restored;
+        onlyIcons = std::move(restored);
     } else {
         return;
     }
