@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -54,6 +55,24 @@ QZHTTPHeaders headersToSend(const QZHTTPHeaders &requested)
         headers.append({name, value});
     }
     return headers;
+}
+
+// The length a "Content-Length" value gives: one decimal number, or a list of the same number repeated. None for
+// anything else, a list of differing numbers above all: it leaves where the body ends unknown.
+std::optional<qint64> announcedLength(const QByteArray &value)
+{
+    std::optional<qint64> length;
+    for (const QByteArray &element : value.split(',')) {
+        const QByteArray digits = element.trimmed();
+        if (digits.isEmpty() || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            return std::nullopt;
+        bool ok = false;
+        const qint64 each = digits.toLongLong(&ok);
+        if (!ok || (length && *length != each))
+            return std::nullopt;
+        length = each;
+    }
+    return length;
 }
 
 // One transfer under way on the transfer thread: its libcurl handle and what has come in so far.
@@ -114,8 +133,8 @@ public:
     // Settles the transfer's outcome with how libcurl ended it.
     void finish(CURLcode result)
     {
-        if (m_refused)
-            return fail(*m_transfer, QZCMSBackendError::invalidResponse());
+        if (m_refusal)
+            return fail(*m_transfer, *m_refusal);
         // A broken answer (cut short, its framing or head malformed) is no answer, whatever its status said.
         long status = 0;
         if (result != CURLE_OK || curl_easy_getinfo(m_easy.get(), CURLINFO_RESPONSE_CODE, &status) != CURLE_OK
@@ -136,6 +155,13 @@ private:
         return true;
     }
 
+    // Keeps why the answer is abandoned; the zero it gives back, a count other than the one given, ends the transfer.
+    static size_t refuse(Running &running, QZCMSBackendError reason)
+    {
+        running.m_refusal = std::move(reason);
+        return 0;
+    }
+
     // A count other than the one given ends the transfer.
     static size_t onHeader(char *data, size_t size, size_t count, void *context)
     {
@@ -146,6 +172,7 @@ private:
             // Each answer's head starts afresh: an interim 1xx answer's head is not the final one's.
             const qsizetype reasonStart = line.indexOf(' ', line.indexOf(' ') + 1);
             running.m_reasonPhrase = reasonStart < 0 ? QByteArray() : line.mid(reasonStart + 1).trimmed();
+            running.m_contentLength.reset();
             return length;
         }
         const qsizetype colon = line.indexOf(':');
@@ -155,11 +182,18 @@ private:
         const QByteArray value = line.mid(colon + 1).trimmed().toLower();
         // An answer sent encoded although it was asked for unencoded is refused before its body is read, and so is
         // one that announces a body past the limit.
-        const std::optional<qint64> limit = running.m_transfer->request.maximumBodyBytes;
-        if ((name == "content-encoding" && !value.isEmpty() && value != "identity")
-            || (name == "content-length" && limit && value.toLongLong() > *limit)) {
-            running.m_refused = true;
-            return 0;
+        if (name == "content-encoding" && !value.isEmpty() && value != "identity")
+            return refuse(running, QZCMSBackendError::invalidResponse());
+        if (name == "content-length") {
+            // libcurl frames the body by the last length it reads; a head that gives two lengths has no framing to
+            // trust, whichever one the sender meant.
+            const std::optional<qint64> announced = announcedLength(value);
+            if (!announced || (running.m_contentLength && *running.m_contentLength != *announced))
+                return refuse(running, QZCMSBackendError::transport());
+            running.m_contentLength = announced;
+            const std::optional<qint64> limit = running.m_transfer->request.maximumBodyBytes;
+            if (limit && *announced > *limit)
+                return refuse(running, QZCMSBackendError::invalidResponse());
         }
         return length;
     }
@@ -170,10 +204,8 @@ private:
         Running &running = *static_cast<Running *>(context);
         const size_t length = size * count;
         const std::optional<qint64> limit = running.m_transfer->request.maximumBodyBytes;
-        if (limit && running.m_body.size() + qint64(length) > *limit) {
-            running.m_refused = true;
-            return 0;
-        }
+        if (limit && running.m_body.size() + qint64(length) > *limit)
+            return refuse(running, QZCMSBackendError::invalidResponse());
         running.m_body.append(data, qsizetype(length));
         return length;
     }
@@ -183,8 +215,11 @@ private:
     std::unique_ptr<curl_slist, ListFree> m_headers;
     QByteArray m_reasonPhrase;
     QByteArray m_body;
-    // Sent encoded, or grown past the limit: abandoned, and no answer whatever else happened.
-    bool m_refused = false;
+    // The length the current head announced, once it gave one.
+    std::optional<qint64> m_contentLength;
+    // Why the answer was abandoned (sent encoded, grown past the limit, its length in doubt): no answer whatever else
+    // happened.
+    std::optional<QZCMSBackendError> m_refusal;
 };
 
 } // namespace
