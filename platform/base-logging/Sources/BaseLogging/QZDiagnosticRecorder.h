@@ -40,6 +40,11 @@ namespace QZDiagnosticRuntime {
 QZDiagnosticRecorder recorder();
 // Installs the sink that the process-wide recorder forwards to; returns the one it replaces.
 std::shared_ptr<QZDiagnosticSink> installSink(std::shared_ptr<QZDiagnosticSink> sink);
+// Until a sink is installed, the process-wide recorder keeps the first `capacity` events instead of dropping them and
+// hands them to that sink, in the order recorded, before anything recorded later: what a program does before its log
+// exists (such as reading its settings) is logged all the same. Those past the capacity are dropped and counted in one
+// event of their own. Nothing is kept while a sink is installed.
+void holdUntilSinkInstalled(qsizetype capacity = 256);
 
 } // namespace QZDiagnosticRuntime
 
