@@ -199,6 +199,50 @@ TEST_F(PreferenceDomainTest, AnOversizedOrDamagedFileIsRebuiltOnlyWhereTheDomain
     }
 }
 
+// The start tells the user of a settings file it set aside: each such file is handed out once, and only to whoever asks
+// for its own domain.
+TEST_F(PreferenceDomainTest, EachFileSetAsideIsHandedOutOnceUnderItsDomain)
+{
+    const QString ownName = QString(HostPlatform::PreferenceDomainUserDefaults::applicationDomain);
+    const QString otherName = QStringLiteral("com.example.other");
+    PreferenceDomain::takeSetAsideFiles(ownName); // what other tests of this program set aside
+    PreferenceDomain own = HostPlatform::applicationDefaultsDomain(paths);
+    const PreferenceDomain other(paths, otherName, PreferenceDomain::UnusableFile::setAside);
+    const auto damage = [this](const QString &name) {
+        temp.createFile(QStringLiteral("Users/ada/Library/Preferences/") + name + QStringLiteral(".plist"),
+                        "bplist00 cut short");
+    };
+    const auto setAsideFiles = [this, &ownName] {
+        QStringList found;
+        for (const QFileInfo &file : QDir(paths.preferencesDirectory())
+                                         .entryInfoList({ownName + QStringLiteral(".plist.damaged-*")}, QDir::Files))
+            found.append(file.absoluteFilePath());
+        return found;
+    };
+
+    damage(ownName);
+    damage(otherName);
+    EXPECT_TRUE(own.read().isEmpty());
+    EXPECT_TRUE(other.read().isEmpty());
+    const QStringList first = setAsideFiles();
+    ASSERT_EQ(first.size(), 1);
+    EXPECT_EQ(PreferenceDomain::takeSetAsideFiles(ownName), first);
+    EXPECT_EQ(PreferenceDomain::takeSetAsideFiles(ownName), QStringList()) << "told twice";
+
+    // The next read finds no file, and nothing new is set aside.
+    EXPECT_TRUE(own.read().isEmpty());
+    EXPECT_EQ(PreferenceDomain::takeSetAsideFiles(ownName), QStringList());
+
+    // A file damaged anew is set aside anew.
+    damage(ownName);
+    own.setValue(QStringLiteral("AppleLanguages"), PropertyList::text(QStringLiteral("de")));
+    QStringList second = setAsideFiles();
+    second.removeAll(first.first());
+    ASSERT_EQ(second.size(), 1);
+    EXPECT_EQ(PreferenceDomain::takeSetAsideFiles(ownName), second);
+    EXPECT_EQ(PreferenceDomain::takeSetAsideFiles(otherName).size(), 1);
+}
+
 TEST_F(PreferenceDomainTest, ContentsItsOwnReaderWouldRefuseAreNeverWritten)
 {
     dock.setValue(QStringLiteral("kept"), PropertyList::boolean(true));

@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <mutex>
 #include <stdexcept>
 #include <sys/file.h>
 #include <unistd.h>
@@ -33,6 +34,26 @@ void recordSetAside(const QString &domain, const QString &reason, const QString 
                     {QStringLiteral("path"), QZDiagnosticFieldValue::text(asidePath)},
                     {QStringLiteral("detail"), QZDiagnosticFieldValue::text(detail)}};
     QZDiagnosticRuntime::recorder().record(event);
+}
+
+// The files set aside in this process and not taken yet, with the domain each belonged to.
+struct SetAsideFiles
+{
+    std::mutex lock;
+    QList<std::pair<QString, QString>> files;
+};
+
+SetAsideFiles &setAsideFiles()
+{
+    static SetAsideFiles files;
+    return files;
+}
+
+void rememberSetAside(const QString &domain, const QString &asidePath)
+{
+    SetAsideFiles &record = setAsideFiles();
+    const std::lock_guard guard(record.lock);
+    record.files.append({domain, asidePath});
 }
 
 } // namespace
@@ -90,6 +111,22 @@ qsizetype PreferenceDomain::maximumFileBytes()
     return SuppliedFileLimits::propertyList;
 }
 
+QStringList PreferenceDomain::takeSetAsideFiles(const QString &domain)
+{
+    SetAsideFiles &record = setAsideFiles();
+    const std::lock_guard guard(record.lock);
+    QStringList taken;
+    QList<std::pair<QString, QString>> others;
+    for (const auto &file : std::as_const(record.files)) {
+        if (file.first == domain)
+            taken.append(file.second);
+        else
+            others.append(file);
+    }
+    record.files = std::move(others);
+    return taken;
+}
+
 PropertyListDictionary PreferenceDomain::read() const
 {
     try {
@@ -116,6 +153,7 @@ PropertyListDictionary PreferenceDomain::readLocked() const
             throw PreferenceDomainError(error.kind(), m_name,
                                         error.detail() + QStringLiteral("; not set aside: ") + systemErrorText(errno));
         recordSetAside(m_name, reason, asidePath, error.detail());
+        rememberSetAside(m_name, asidePath);
         return {};
     }
 }

@@ -5,6 +5,7 @@
 #include <HostPlatform/PropertyList.h>
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -48,6 +49,10 @@ public:
 
     // Contents that would encode past this size are refused with WriteFailed: the file would no longer read.
     static qsizetype maximumFileBytes();
+
+    // Where the files of the domain named `domain` that this process set aside went, oldest first, as far as no one
+    // has taken them yet: each is handed out once, so that the user hears of it once.
+    static QStringList takeSetAsideFiles(const QString &domain);
 
 private:
     class Lock;
