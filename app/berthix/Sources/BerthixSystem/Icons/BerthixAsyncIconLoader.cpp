@@ -7,6 +7,7 @@
 
 #include <BerthixSystem/Icons/BerthixIconDiskCacheRecord.h>
 #include <BerthixSystem/Icons/BerthixIconResolver.h>
+#include <BerthixSystem/Icons/IconImages.h>
 #include <BerthixSystem/Icons/IconThumbnailRenderer.h>
 #include <HostPlatform/SuppliedFile.h>
 
@@ -76,6 +77,9 @@ QCoro::Task<Picture> BerthixAsyncIconLoader::answer(BerthixDockApp app, QZAppWor
         return load(descriptor, app, ioLane, cpuLane, std::move(loadToken));
     };
     QCoro::Task<Picture> shared = cache->value(key, std::move(run));
+    // The table files the result whoever waits; holding the cache on would keep the loader's going, at a quit, from
+    // cancelling the load.
+    cache.reset();
     co_return co_await std::move(shared);
 }
 
@@ -112,7 +116,11 @@ QCoro::Task<Picture> BerthixAsyncIconLoader::load(BerthixIconCacheDescriptor des
 
     Picture picture;
     try {
-        auto render = [sourceData, app] { return BerthixSystem::IconThumbnailRenderer::rasterData(sourceData, app); };
+        // A job runs to its end once it has started: a cancelled load stops decoding at the next picture of a file.
+        auto render = [sourceData, app, token] {
+            const BerthixSystem::IconImages::StopScope stopping(token);
+            return BerthixSystem::IconThumbnailRenderer::rasterData(sourceData, app);
+        };
         QCoro::Task<Picture> rendering = cpuLane.perform(std::move(render), token);
         picture = co_await std::move(rendering);
     } catch (...) {

@@ -19,7 +19,8 @@
 // application in the thumbnail directory, which survives restarts; and rendering from the icon's source.
 //
 // It never fails and records nothing: every problem ends in an absent picture (asked for again next time) or in a
-// cache file that is not written. Confined to the thread that made it; requests in progress may outlive it.
+// cache file that is not written. Confined to the thread that made it; requests in progress may outlive it, and get
+// absent: its going cancels the loads still running, as a quit that releases it must not wait for them.
 class BerthixAsyncIconLoader final
 {
 public:
@@ -30,7 +31,7 @@ public:
     BerthixAsyncIconLoader &operator=(const BerthixAsyncIconLoader &) = delete;
 
     // The application's picture, or absent for now. `token` cancels only this caller's own step: once a load runs,
-    // the caller waits for it, and only invalidate() cancels loads.
+    // the caller waits for it, and only invalidate() or the loader's going cancels loads.
     QCoro::Task<std::optional<QByteArray>> data(BerthixDockApp app, std::stop_token token = {});
 
     // After anything that can change an icon on disk: forgets every picture, cancels the running loads (their
@@ -50,6 +51,6 @@ private:
     const QZAppWorkLane m_ioLane;
     const QZAppWorkLane m_cpuLane;
     const std::optional<QString> m_cacheDirectory;
-    // Shared with the requests in progress, which still file their results after the loader has gone.
+    // Held by the requests in progress only until they have joined or started their load.
     const std::shared_ptr<BerthixIconDataCache> m_cache;
 };

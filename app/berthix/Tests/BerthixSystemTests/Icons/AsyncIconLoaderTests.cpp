@@ -4,7 +4,11 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <functional>
+
 #include <BerthixSystem/Icons/BerthixIconDiskCacheRecord.h>
+#include <BerthixSystem/Icons/IconImages.h>
+#include <TestSupport/HostilePictures.h>
 #include <TestSupport/RunTask.h>
 
 #include "AsyncIconLoaderFixture.h"
@@ -98,6 +102,44 @@ TEST_F(AsyncIconLoaderTest, OnlyInvalidateCancelsALoadNotItsCallers)
     lanes.releaseRenders();
     EXPECT_TRUE(valueOf(waiting)) << "a caller already waiting on a load waits for its picture";
     EXPECT_TRUE(QFileInfo::exists(cacheFileOf(maps)));
+}
+
+struct LoadCancellationCase
+{
+    const char *name;
+    std::function<void(std::unique_ptr<BerthixAsyncIconLoader> &)> cancel;
+};
+
+TEST_F(AsyncIconLoaderTest, ALoadCancelledWhileItsRenderWaitsDecodesNothingOfTheIcon)
+{
+    // The bundle's own icon holds 64 pictures that each fail: a render decodes all of them unless it stops.
+    const QString bundle = createBundle(QStringLiteral("Hostile"), QStringLiteral("com.example.hostile"), Qt::blue);
+    QFile icon(bundle + QStringLiteral("/Contents/Resources/AppIcon.icns"));
+    ASSERT_TRUE(icon.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    icon.write(BerthixTesting::appleIconImageOver(BerthixTesting::truncatedPng(16), 64));
+    icon.close();
+    const BerthixDockApp hostile = app(QStringLiteral("com.example.hostile"), bundle);
+
+    const LoadCancellationCase cases[] = {
+        {"invalidated", [](auto &loader) { BerthixTesting::runTask(loader->invalidate()); }},
+        {"loader released, as a quit releases it", [](auto &loader) { loader.reset(); }},
+    };
+    for (const LoadCancellationCase &row : cases) {
+        SCOPED_TRACE(row.name);
+        std::unique_ptr<BerthixAsyncIconLoader> loader = makeLoader(cacheDirectory());
+        lanes.holdRenders();
+        const auto waiting = request(*loader, hostile);
+        driveUntil([&] { return lanes.heldRenders() == 1; });
+        row.cancel(loader);
+
+        int decodes = 0;
+        {
+            const BerthixSystem::IconImages::DecodeObservation observation([&decodes] { ++decodes; });
+            lanes.releaseRenders();
+        }
+        EXPECT_EQ(decodes, 0);
+        EXPECT_EQ(valueOf(waiting), std::nullopt);
+    }
 }
 
 TEST_F(AsyncIconLoaderTest, WithoutACacheDirectoryPicturesLiveInMemoryOnly)

@@ -1,16 +1,18 @@
 #include <BerthixSystem/Icons/IconImages.h>
 
 #include <QBuffer>
-#include <QDataStream>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QImageWriter>
 #include <QMap>
 #include <QtEndian>
 
-#include <TestSupport/TemporaryDirectory.h>
+#include <stop_token>
 
+#include <TestSupport/HostilePictures.h>
 #include <TestSupport/RealWorldFixtures.h>
+#include <TestSupport/TemporaryDirectory.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -131,15 +133,7 @@ QByteArray iconFileOfOnePng(int entries, int side)
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
     picture.save(&buffer, "PNG");
-    QByteArray file;
-    QDataStream stream(&file, QIODevice::WriteOnly);
-    stream.setByteOrder(QDataStream::LittleEndian);
-    stream << quint16(0) << quint16(1) << quint16(entries);
-    for (int entry = 0; entry < entries; ++entry)
-        stream << quint8(0) << quint8(0) << quint8(0) << quint8(0) << quint16(1) << quint16(32) << quint32(png.size())
-               << quint32(6 + 16 * entries);
-    file.append(png);
-    return file;
+    return BerthixTesting::iconFileOver(png, entries, 0);
 }
 
 TEST(IconImagesTest, APictureRefusedOrFailedCountsAgainstTheFilesDecodingBudget)
@@ -158,6 +152,95 @@ TEST(IconImagesTest, APictureRefusedOrFailedCountsAgainstTheFilesDecodingBudget)
     EXPECT_EQ(image->size(), QSize(48, 48));
     EXPECT_EQ(sound.decodes, 1);
     EXPECT_EQ(sound.pixels, 48 * 48);
+}
+
+struct CostCase
+{
+    const char *name;
+    QByteArray file;
+    bool loads;
+    int decodes;
+    qint64 pixels;
+};
+
+TEST(IconImagesTest, EachDecodeCostsWhatItsPictureReallyCosts)
+{
+    // Each entry declares a small picture over one whose own header says 2048 pixels square and that fails once
+    // all its rows are decoded: four such failures spend the budget, where each of the 64 used to cost only what
+    // its entry declared. A JPEG is walked once per scan: past 64 scans it costs another walk of its pixels.
+    const QByteArray failingPng = BerthixTesting::truncatedPng(2048);
+    const CostCase cases[] = {
+        {"icon file over a failing PNG", BerthixTesting::iconFileOver(failingPng, 64, 16), false, 4,
+         qint64(4) * 2048 * 2048},
+        {"Apple icon image over a failing PNG", BerthixTesting::appleIconImageOver(failingPng, 64), false, 4,
+         qint64(4) * 2048 * 2048},
+        {"JPEG of 64 scans", BerthixTesting::progressiveJpeg(512, 64), true, 1, 512 * 512},
+        {"JPEG of 65 scans", BerthixTesting::progressiveJpeg(512, 65), true, 1, 2 * 512 * 512},
+        {"JPEG of 1000 scans", BerthixTesting::progressiveJpeg(2048, 1000), false, 0, 0},
+    };
+    for (const CostCase &row : cases) {
+        SCOPED_TRACE(row.name);
+        BerthixSystem::IconImages::DecodingCost cost;
+        const std::optional<QImage> image = BerthixSystem::IconImages::load(row.file, cost);
+        EXPECT_EQ(image.has_value(), row.loads);
+        EXPECT_EQ(cost.decodes, row.decodes);
+        EXPECT_EQ(cost.pixels, row.pixels);
+    }
+}
+
+TEST(IconImagesTest, AnOrdinaryProgressiveJpegStillLoads)
+{
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setProgressiveScanWrite(true);
+    QImage picture(64, 64, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(writer.write(picture));
+
+    BerthixSystem::IconImages::DecodingCost cost;
+    const std::optional<QImage> image = BerthixSystem::IconImages::load(jpeg, cost);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->size(), QSize(64, 64));
+    EXPECT_EQ(cost.decodes, 1);
+}
+
+struct StopCase
+{
+    const char *name;
+    bool stopFirst;
+    int decodes;
+};
+
+TEST(IconImagesTest, AStoppedThreadDecodesNoFurtherPictureOfAFile)
+{
+    // 64 pictures that each fail at once: a file that without a stop is decoded to its last picture.
+    const QByteArray file = BerthixTesting::appleIconImageOver(BerthixTesting::truncatedPng(16), 64);
+    const StopCase cases[] = {
+        {"stopped before the file", true, 0},
+        {"stopped as its first picture is decoded", false, 1},
+    };
+    for (const StopCase &row : cases) {
+        SCOPED_TRACE(row.name);
+        std::stop_source stop;
+        if (row.stopFirst)
+            stop.request_stop();
+        int decodes = 0;
+        const BerthixSystem::IconImages::DecodeObservation observation([&] {
+            ++decodes;
+            stop.request_stop();
+        });
+        const BerthixSystem::IconImages::StopScope scope(stop.get_token());
+        BerthixSystem::IconImages::DecodingCost cost;
+        EXPECT_EQ(BerthixSystem::IconImages::load(file, cost), std::nullopt);
+        EXPECT_EQ(decodes, row.decodes);
+        EXPECT_EQ(cost.decodes, row.decodes);
+    }
+
+    BerthixSystem::IconImages::DecodingCost unstopped;
+    EXPECT_EQ(BerthixSystem::IconImages::load(file, unstopped), std::nullopt);
+    EXPECT_EQ(unstopped.decodes, 64);
 }
 
 TEST(IconImagesTest, RefusesFilesThatAreNotImagesAndPicturesBeyondTheDecodingBound)
