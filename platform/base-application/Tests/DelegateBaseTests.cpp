@@ -292,4 +292,42 @@ TEST(ApplicationDelegateBaseTest, ClosingTheLastWindowDoesNotQuitAndReopenAsksTh
     EXPECT_EQ(fixture.host.calls.back(), QStringLiteral("reopen"));
 }
 
+// A second launch that an ending application took would leave on its word, and then the application ends: the user's
+// launch shows nothing. A signal counts from the moment it arrives, before the event loop has turned to it; a quit the
+// host held leaves an application that shows itself again.
+TEST(ApplicationDelegateBaseTest, AReopenDuringAQuitIsRefusedWithoutAskingTheHost)
+{
+    const struct
+    {
+        const char *name;
+        bool hostHolds;
+        std::function<void(QZApplicationDelegateBase &)> request;
+        bool reopens;
+    } cases[] = {
+        {"the application's own quit", false,
+         [](QZApplicationDelegateBase &delegate) { delegate.requestTermination(); }, false},
+        {"the user's quit", false, applicationQuit, false},
+        {"SIGTERM not yet brought in", false, [](QZApplicationDelegateBase &) { std::raise(SIGTERM); }, false},
+        {"SIGHUP not yet brought in", false, [](QZApplicationDelegateBase &) { std::raise(SIGHUP); }, false},
+        {"a quit the host held", true,
+         [](QZApplicationDelegateBase &delegate) {
+             delegate.requestTermination();
+             BerthixTesting::runUntil([&delegate] { return !delegate.isTerminating(); });
+         },
+         true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture fixture;
+        fixture.host.mayTerminate = !c.hostHolds;
+        ASSERT_TRUE(BerthixTesting::runUntil([&] { return fixture.host.calls.size() == launch.size(); }));
+        c.request(*fixture.delegate);
+        EXPECT_EQ(fixture.delegate->handleReopen(), c.reopens);
+        EXPECT_EQ(fixture.host.calls.contains(QStringLiteral("reopen")), c.reopens);
+        if (!c.hostHolds) {
+            EXPECT_TRUE(BerthixTesting::runUntil([&] { return fixture.exits == 1; }));
+        }
+    }
+}
+
 } // namespace

@@ -93,6 +93,10 @@ void QZApplicationDelegateBase::applicationDidFinishLaunching()
 
 bool QZApplicationDelegateBase::handleReopen()
 {
+    if (m_signals)
+        m_signals->deliverPending();
+    if (isTerminating())
+        return false;
     return m_host.applicationShouldHandleReopen(QZApplicationReopenContext{});
 }
 

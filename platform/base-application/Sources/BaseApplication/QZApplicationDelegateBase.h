@@ -42,7 +42,10 @@ public:
     // The event loop runs: installs the menu and the termination signals, starts the host and follows activation
     // and language changes from now on.
     void applicationDidFinishLaunching();
-    // A request to show the application again (a second launch, the status item); answers the host's answer.
+    // A request to show the application again (a second launch, the status item); answers the host's answer. Once a
+    // quit has begun — a termination signal that the event loop has not yet brought in counts — it answers false
+    // without asking the host: an application that is ending shows nothing, and a second launch must not leave on
+    // its word.
     bool handleReopen();
     // A quit nobody can answer (a termination signal, the session's end): every open modal dialog is rejected, the
     // host tries once what must happen before the process ends, and the process ends whatever came of it.

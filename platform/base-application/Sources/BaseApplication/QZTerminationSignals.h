@@ -18,6 +18,10 @@ public:
     QZTerminationSignals(const QZTerminationSignals &) = delete;
     QZTerminationSignals &operator=(const QZTerminationSignals &) = delete;
 
+    // Calls `onSignal` now for every signal that arrived and the event loop has not yet brought in, for a caller whose
+    // answer depends on whether one came.
+    void deliverPending() { drain(); }
+
 private:
     void drain();
 
