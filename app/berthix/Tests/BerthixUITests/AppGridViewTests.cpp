@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QtCore/QDateTime>
 #include <QtGui/QKeyEvent>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
@@ -10,6 +11,8 @@
 #include <CoreUI/Pages/EmptyStateView.h>
 #include <CoreUI/SystemBeep.h>
 #include <TestSupport/EventLoop.h>
+
+#include <BaseLocalization/QZLocalizationCenter.h>
 
 #include <BerthixUI/AppGrid/AppGridCollectionItem.h>
 #include <BerthixUI/AppGrid/AppGridView.h>
@@ -541,6 +544,75 @@ TEST_F(AppGridViewTest, KeysAddTheSelectedTileOnlyWhileEditing)
     press(Qt::Key_Return);
     EXPECT_EQ(added.size(), 2);
     EXPECT_EQ(beeps, 1);
+}
+
+// Each test starts and ends in English, whatever language it chose.
+class AppGridLanguageTest : public AppGridViewTest
+{
+protected:
+    void SetUp() override { speak(QZAppLanguage::english); }
+    void TearDown() override { speak(QZAppLanguage::english); }
+    static void speak(QZAppLanguage language) { QZLocalizationCenter::shared()->setLanguage(language); }
+
+    // What the first five cells read: the name each is announced by and the last-used line painted under it.
+    QList<std::pair<QString, QString>> firstCaptions() const
+    {
+        QList<std::pair<QString, QString>> captions;
+        for (qsizetype index = 0; index < 5; ++index) {
+            const BerthixAppGridCollectionItem *item = cell(index);
+            if (!item || !item->tileView())
+                return captions;
+            captions.append({item->accessibleName(), item->tileView()->subtitle()});
+        }
+        return captions;
+    }
+};
+
+TEST_F(AppGridLanguageTest, ALanguageRefreshWritesTheCaptionsInViewAgainAndThoseScrolledBackInTheLanguageThenInForce)
+{
+    const auto noonDaysAgo = [](int days) {
+        return BaseTime::fromQDateTime(QDateTime(QDate::currentDate().addDays(-days), QTime(12, 0)));
+    };
+    // Enough applications after the three used ones for the first rows to leave the view.
+    QList<BerthixDockApp> apps{numbered(0, noonDaysAgo(0)), numbered(1, noonDaysAgo(1)), numbered(2, noonDaysAgo(2))};
+    apps.append(numberedApps(60, 3));
+    show(apps);
+    QScrollBar *bar = grid.verticalScrollBar();
+    ASSERT_GT(bar->maximum(), grid.viewport()->height());
+
+    const struct
+    {
+        const char *name;
+        QZAppLanguage language;
+        bool scrolledAway;
+        QList<std::pair<QString, QString>> captions;
+    } steps[] = {
+        {"in view",
+         QZAppLanguage::german,
+         false,
+         {{QStringLiteral("Kleine Lücke"), QString()},
+          {QStringLiteral("Lücke"), QString()},
+          {QStringLiteral("App 0"), QStringLiteral("Heute")},
+          {QStringLiteral("App 1"), QStringLiteral("Gestern")},
+          {QStringLiteral("App 2"), QStringLiteral("Vor 2 Tagen")}}},
+        {"scrolled back",
+         QZAppLanguage::japanese,
+         true,
+         {{QStringLiteral("小スペーサー"), QString()},
+          {QStringLiteral("スペーサー"), QString()},
+          {QStringLiteral("App 0"), QStringLiteral("今日")},
+          {QStringLiteral("App 1"), QStringLiteral("昨日")},
+          {QStringLiteral("App 2"), QStringLiteral("2日前")}}},
+    };
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.name);
+        if (step.scrolledAway)
+            bar->setValue(bar->maximum());
+        speak(step.language);
+        grid.refreshLocalization();
+        bar->setValue(0);
+        EXPECT_EQ(firstCaptions(), step.captions);
+    }
 }
 
 } // namespace

@@ -1,15 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <QtCore/QDateTime>
 #include <QtGui/QFontMetricsF>
+#include <QtTest/QSignalSpy>
 
 #include <BaseLocalization/QZLocalizationCenter.h>
 #include <CoreUI/Design/LiveDesign.h>
 #include <TestSupport/EventLoop.h>
 
+#include <BerthixUI/AppGrid/AppGridCollectionItem.h>
 #include <BerthixUI/DockStrip/IconItemTileView.h>
 #include <BerthixUI/DockStrip/RelativeLastUsed.h>
 
 #include "FakeImageProvider.h"
+#include "LocalizationFixture.h"
 #include "StripFixtures.h"
 
 namespace {
@@ -329,6 +333,48 @@ TEST(RelativeLastUsedTest, CountsCalendarDays)
     EXPECT_EQ(BerthixRelativeLastUsed::text(daysAgo(1), today), QStringLiteral("Gestern"));
     QZLocalizationCenter::shared()->setLanguage(QZAppLanguage::system);
     QLocale::setDefault(previous);
+}
+
+class IconItemTileLanguageTest : public LocalizationTest
+{
+};
+
+TEST_F(IconItemTileLanguageTest, AnEqualConfigurationAfterAChangeOfLanguageWritesTheTilesLineAgain)
+{
+    const BerthixDockApp usedYesterday(
+        QStringLiteral("com.example.mail"), QStringLiteral("/Applications/Mail.app"), QStringLiteral("Mail"),
+        std::nullopt, BaseTime::fromQDateTime(QDateTime(QDate::currentDate().addDays(-1), QTime(12, 0))), 0,
+        std::nullopt);
+    BerthixIconItemTileConfiguration excluded =
+        dockTile(BerthixDockIconItem::fromApp(app(QStringLiteral("Notes"))), {});
+    excluded.presentation.state.isExcludedFromCurrentResult = true;
+    const struct
+    {
+        const char *name;
+        BerthixIconItemTileConfiguration configuration;
+        QString english;
+        QString german;
+    } cases[] = {
+        {"grid tile's last use",
+         BerthixAppGridCollectionItem::tileConfiguration(BerthixDockIconItem::fromApp(usedYesterday), {}, {}, false,
+                                                         {}),
+         QStringLiteral("Yesterday"), QStringLiteral("Gestern")},
+        {"dock tile out of the result", excluded, QStringLiteral("Not running"), QStringLiteral("Nicht geöffnet")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        speak(QZAppLanguage::english);
+        BerthixIconItemTileView tile(c.configuration);
+        EXPECT_EQ(tile.subtitle(), c.english);
+        QSignalSpy repaints(&tile, &BerthixDockStripTile::changed);
+        speak(QZAppLanguage::german);
+        tile.update(c.configuration, {});
+        EXPECT_EQ(tile.subtitle(), c.german);
+        EXPECT_EQ(repaints.size(), 1);
+        // Once written in the language in force, an equal configuration is nothing new again.
+        tile.update(c.configuration, {});
+        EXPECT_EQ(repaints.size(), 1);
+    }
 }
 
 } // namespace

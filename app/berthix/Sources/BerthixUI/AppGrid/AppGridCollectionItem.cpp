@@ -82,6 +82,19 @@ void BerthixAppGridCollectionItem::configure(const BerthixDockIconItem &item, co
     setAccessibleName(m_tileView->accessibleName());
 }
 
+void BerthixAppGridCollectionItem::reconfigure(const QSet<QString> &runningBundleIDs,
+                                               const QSet<QString> &pinnedBundleIDs, bool isEditing,
+                                               const BerthixDockImageProvider &imageProvider, const AddItem &onAddItem)
+{
+    if (!m_representedIconItem || !m_tileView)
+        return;
+    m_tileView->update(
+        tileConfiguration(*m_representedIconItem, runningBundleIDs, pinnedBundleIDs, isEditing, imageProvider),
+        tileActions(onAddItem));
+    // A spacer's name is a word of the application language.
+    setAccessibleName(m_tileView->accessibleName());
+}
+
 void BerthixAppGridCollectionItem::installTile(std::unique_ptr<BerthixIconItemTileView> tile)
 {
     // The old tile may be the one whose add action led here: it goes once its call has returned.

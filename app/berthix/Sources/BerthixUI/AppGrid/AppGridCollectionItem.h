@@ -34,6 +34,11 @@ public:
                    const QSet<QString> &pinnedBundleIDs, qint64 iconRevision, bool isEditing,
                    const BerthixDockImageProvider &imageProvider, const AddItem &onAddItem);
 
+    // The tile shown, and the name it is announced by, told the sets and mode again for the item it shows; nothing
+    // without one.
+    void reconfigure(const QSet<QString> &runningBundleIDs, const QSet<QString> &pinnedBundleIDs, bool isEditing,
+                     const BerthixDockImageProvider &imageProvider, const AddItem &onAddItem);
+
     // What a grid tile is told.
     static BerthixIconItemTileConfiguration tileConfiguration(const BerthixDockIconItem &item,
                                                               const QSet<QString> &runningBundleIDs,

@@ -89,9 +89,12 @@ void BerthixAppGridView::update(const QList<BerthixDockApp> &apps, const QSet<QS
     recycleUnplacedItems();
 }
 
+// The tiles in view write their names and last-used dates again; a cell that comes into view later is configured,
+// and so written, in the language then in force.
 void BerthixAppGridView::refreshLocalization()
 {
     showPlaceholderTexts();
+    reconfigureVisibleItems();
 }
 
 // A catalog still being read gets a quiet line instead of the empty state's symbol and title.
@@ -237,14 +240,8 @@ void BerthixAppGridView::configure(BerthixAppGridCollectionItem &item, qsizetype
 
 void BerthixAppGridView::reconfigureVisibleItems()
 {
-    for (BerthixAppGridCollectionItem *item : std::as_const(m_visibleItems)) {
-        if (!item->representedIconItem() || !item->tileView())
-            continue;
-        item->tileView()->update(
-            BerthixAppGridCollectionItem::tileConfiguration(*item->representedIconItem(), m_runningBundleIDs,
-                                                            m_pinnedBundleIDs, m_isEditing, imageProvider),
-            BerthixAppGridCollectionItem::tileActions(onAddItem));
-    }
+    for (BerthixAppGridCollectionItem *item : std::as_const(m_visibleItems))
+        item->reconfigure(m_runningBundleIDs, m_pinnedBundleIDs, m_isEditing, imageProvider, onAddItem);
 }
 
 // The cells in view wait for their entries' new places: a cell whose entry is still in view after the reload goes

@@ -64,10 +64,12 @@ BerthixIconItemTileView::~BerthixIconItemTileView()
 void BerthixIconItemTileView::update(BerthixIconItemTileConfiguration configuration, BerthixIconItemTileActions actions)
 {
     // A host that reconfigures every tile in view after a change of one application repaints only that one.
+    // Its texts are part of what it shows: after a change of language an equal configuration still renews them.
     const BerthixIconItemTileConfiguration &shown = m_configuration;
     if (configuration.presentation == shown.presentation && configuration.scale == shown.scale
         && configuration.iconBaseSize == shown.iconBaseSize && configuration.showsLabel == shown.showsLabel
-        && configuration.lazyIcon == shown.lazyIcon && configuration.dragPayload == shown.dragPayload) {
+        && configuration.lazyIcon == shown.lazyIcon && configuration.dragPayload == shown.dragPayload
+        && m_textsLanguage == BerthixL10n::localizationIdentifier()) {
         m_configuration = std::move(configuration);
         m_actions = std::move(actions);
         return;
@@ -118,6 +120,7 @@ void BerthixIconItemTileView::configure()
     m_showsRemoveButton = m_capabilities.contains(BerthixItemCapabilities::deleteBadge);
     m_showsLockBadge = m_capabilities.contains(BerthixItemCapabilities::lockBadge);
     const std::optional<BerthixDockApp> app = m_configuration.presentation.item.app();
+    m_textsLanguage = BerthixL10n::localizationIdentifier();
     if (state.isExcludedFromCurrentResult)
         m_subtitle = BerthixL10n::text(BerthixL10n::Key::tileNotRunning);
     else if (m_configuration.presentation.context == BerthixItemDisplayContext::appGrid && app)

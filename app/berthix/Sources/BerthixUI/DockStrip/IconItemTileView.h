@@ -34,6 +34,7 @@ public:
 
     Kind kind() const override { return Kind::icon; }
 
+    // An equal configuration changes nothing, unless the application language changed since the tile wrote its texts.
     void update(BerthixIconItemTileConfiguration configuration, BerthixIconItemTileActions actions);
     // Starts the icon load unless one ran for this identity already, the item is a spacer or there is no provider.
     void ensureIconLoaded();
@@ -187,6 +188,8 @@ private:
     int m_presentationUpdateCount = 0;
 
     QString m_subtitle;
+    // The application language the subtitle was written in; the title is read in the language of each paint.
+    QString m_textsLanguage;
     bool m_showsDot = false;
     bool m_showsRemoveButton = false;
     bool m_showsLockBadge = false;
