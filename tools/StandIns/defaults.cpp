@@ -39,7 +39,8 @@ int exportDomain(const StandInCall &call, const PreferenceDomain &domain, const 
         return std::fflush(stdout) == 0 ? 0 : call.fail(QStringLiteral("Could not write to standard output"));
     }
     try {
-        HostPlatform::writeFileAtomically(target, xml);
+        // The file the caller names is theirs: a link there is followed and the file keeps its permissions.
+        HostPlatform::writeFileAtomically(target, xml, {.followLink = true, .keepPermissions = true});
     } catch (const std::exception &error) {
         return call.fail(QStringLiteral("Could not write %1: %2").arg(target, QString::fromUtf8(error.what())));
     }

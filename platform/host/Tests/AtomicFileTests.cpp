@@ -20,7 +20,33 @@
 namespace {
 
 using HostPlatform::AtomicFileError;
+using HostPlatform::AtomicWriteOptions;
 using HostPlatform::writeFileAtomically;
+using HostPlatform::writeFileInsideFolder;
+
+mode_t permissionsOf(const QString &path)
+{
+    struct stat status
+    {
+    };
+    return ::lstat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_mode & 07777 : mode_t(0);
+}
+
+// Sets the process's umask for its lifetime.
+class ScopedUmask
+{
+public:
+    explicit ScopedUmask(mode_t mask)
+        : m_before(::umask(mask))
+    {
+    }
+    ~ScopedUmask() { ::umask(m_before); }
+    ScopedUmask(const ScopedUmask &) = delete;
+    ScopedUmask &operator=(const ScopedUmask &) = delete;
+
+private:
+    mode_t m_before;
+};
 
 class AtomicFile : public BerthixTesting::TemporaryDirectoryTest
 {
@@ -165,6 +191,129 @@ TEST_F(AtomicFile, FirstWritesOnSeveralThreadsKeepTheUmaskAndGetItsModes)
             ++openToOthers;
     }
     EXPECT_EQ(openToOthers, 0);
+}
+
+// A link in a folder of the user's, as an archive unpacks it, to a file the user can write.
+TEST_F(AtomicFile, ALinkAtThePathIsReplacedUnlessTheCallerFollowsIt)
+{
+    struct Case
+    {
+        const char *name;
+        bool absolute;
+        AtomicWriteOptions options;
+    };
+    // Followed as a user's preferences are, keeping their permissions.
+    const AtomicWriteOptions usersFile{.followLink = true, .keepPermissions = true};
+    const Case cases[] = {
+        {"absolute link, replaced", true, {}},
+        {"relative link, replaced", false, {}},
+        {"absolute link, followed", true, usersFile},
+        {"relative link, followed", false, usersFile},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString folder = QString::fromLatin1(c.name);
+        const QString thesis = temp.createFile(folder + QStringLiteral("/Documents/thesis.txt"), "the thesis");
+        ASSERT_TRUE(QFile::setPermissions(thesis, QFile::ReadOwner | QFile::WriteOwner));
+        const QString path = temp.createDirectory(folder + QStringLiteral("/Settings")) + QStringLiteral("/state");
+        ASSERT_TRUE(QFile::link(c.absolute ? thesis : QStringLiteral("../Documents/thesis.txt"), path));
+
+        writeFileAtomically(path, "new", c.options);
+
+        EXPECT_EQ(contents(path), QByteArray("new"));
+        EXPECT_EQ(QFileInfo(path).isSymLink(), c.options.followLink);
+        EXPECT_EQ(contents(thesis), c.options.followLink ? QByteArray("new") : QByteArray("the thesis"));
+        EXPECT_EQ(permissionsOf(thesis), mode_t(0600));
+    }
+}
+
+// An earlier write that raced the umask left files open to everyone; the program's own files get the umask's
+// permissions again at their next write, and a file of the user's keeps what it has.
+TEST_F(AtomicFile, PermissionsComeFromTheUmaskUnlessTheCallerKeepsTheOldOnes)
+{
+    struct Case
+    {
+        const char *name;
+        mode_t before;
+        AtomicWriteOptions options;
+        mode_t after;
+    };
+    const Case cases[] = {
+        {"own file left writable by everyone", 0666, {}, 0640},
+        {"own file left executable", 0755, {}, 0640},
+        {"own file the user narrowed", 0600, {}, 0640},
+        {"user's file writable by the group", 0664, {.keepPermissions = true}, 0664},
+        {"user's private file", 0600, {.keepPermissions = true}, 0600},
+    };
+    const ScopedUmask umask(027);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = temp.createFile(QString::fromLatin1(c.name), "old");
+        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), c.before), 0);
+
+        writeFileAtomically(path, "new", c.options);
+
+        EXPECT_EQ(contents(path), QByteArray("new"));
+        EXPECT_EQ(permissionsOf(path), c.after);
+    }
+}
+
+// What a bundle unpacked from an archive can hold: links at the file written or at a folder on the way to it.
+TEST_F(AtomicFile, AWriteInsideAFolderFollowsNoLinkBelowIt)
+{
+    const QString thesis = temp.createFile(QStringLiteral("Documents/thesis.txt"), "the thesis");
+    const QString outside = temp.createDirectory(QStringLiteral("Documents/Outside"));
+    struct Case
+    {
+        const char *name;
+        QString linkAt; // inside the bundle; none when empty
+        QString linkTo;
+        QString written; // inside the bundle
+        bool refused;
+    };
+    const QList<Case> cases = {
+        {"plain", {}, {}, QStringLiteral("Contents/Resources/Icon.icns"), false},
+        {"absolute link at the file", QStringLiteral("Icon\r"), thesis, QStringLiteral("Icon\r"), false},
+        {"relative link at the file", QStringLiteral("Contents/Info.plist"),
+         QStringLiteral("../../../Documents/thesis.txt"), QStringLiteral("Contents/Info.plist"), false},
+        {"absolute link at a folder", QStringLiteral("Contents"), outside, QStringLiteral("Contents/Info.plist"), true},
+        {"relative link at an inner folder", QStringLiteral("Contents/Resources"), QStringLiteral("../../../Documents"),
+         QStringLiteral("Contents/Resources/thesis.txt"), true},
+        {"a way out of the bundle", {}, {}, QStringLiteral("Contents/../../Documents/thesis.txt"), true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString bundle = temp.createDirectory(QString::fromLatin1(c.name) + QStringLiteral("/Mail.app"));
+        QDir().mkpath(bundle + QStringLiteral("/Contents"));
+        if (!c.linkAt.isEmpty()) {
+            QFile::remove(bundle + u'/' + c.linkAt);
+            QDir(bundle + u'/' + c.linkAt).removeRecursively();
+            ASSERT_TRUE(QFile::link(c.linkTo, bundle + u'/' + c.linkAt));
+        } else {
+            QDir().mkpath(bundle + QStringLiteral("/Contents/Resources"));
+        }
+
+        if (c.refused) {
+            EXPECT_THROW(writeFileInsideFolder(bundle, c.written, "icon"), AtomicFileError);
+        } else {
+            writeFileInsideFolder(bundle, c.written, "icon");
+            EXPECT_EQ(contents(bundle + u'/' + c.written), QByteArray("icon"));
+            EXPECT_FALSE(QFileInfo(bundle + u'/' + c.written).isSymLink());
+        }
+        EXPECT_EQ(contents(thesis), QByteArray("the thesis"));
+        EXPECT_TRUE(QDir(outside).isEmpty());
+    }
+}
+
+TEST_F(AtomicFile, ABundleReachedThroughALinkIsWrittenWhereTheLinkLeads)
+{
+    const QString bundle = temp.createDirectory(QStringLiteral("opt/Mail.app"));
+    const QString linked = temp.filePath(QStringLiteral("Mail.app"));
+    ASSERT_TRUE(QFile::link(bundle, linked));
+
+    writeFileInsideFolder(linked, QStringLiteral("Icon\r"), "icon");
+
+    EXPECT_EQ(contents(bundle + QStringLiteral("/Icon\r")), QByteArray("icon"));
 }
 
 TEST_F(AtomicFile, MissingFolderIsAnError)

@@ -1,11 +1,11 @@
 #include "AtomicFile.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QList>
 #include <QRandomGenerator>
+#include <QStringList>
 
 #include <cerrno>
 #include <cstring>
@@ -17,6 +17,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 #include <HostPlatform/SystemError.h>
 
@@ -43,8 +44,13 @@ public:
         if (m_descriptor >= 0)
             ::close(m_descriptor);
     }
+    Descriptor(Descriptor &&other) noexcept
+        : m_descriptor(std::exchange(other.m_descriptor, -1))
+    {
+    }
     Descriptor(const Descriptor &) = delete;
     Descriptor &operator=(const Descriptor &) = delete;
+    Descriptor &operator=(Descriptor &&) = delete;
 
     int get() const { return m_descriptor; }
     void reset(int descriptor)
@@ -60,9 +66,9 @@ private:
 
 // Temporary files are named "<file>.tmp-<random>" beside the file. A writer holds an exclusive flock on its own
 // temporary file for as long as the file has a name, so a named one that nobody holds was left by a killed write.
-QString temporaryPrefix(const QString &target)
+QByteArray temporaryPrefix(const QByteArray &name)
 {
-    return QFileInfo(target).fileName() + QStringLiteral(".tmp-");
+    return name + ".tmp-";
 }
 
 // The temporary files that a folder held when this process first wrote into it, by folder. A write of this process
@@ -79,41 +85,47 @@ public:
         return *leftovers;
     }
 
-    // Removes the target's temporary files that no writer holds; one that a writer still holds stays a candidate.
-    void removeAbandoned(const QString &target)
+    // Removes the temporary files of `name` in the open folder that no writer holds; one that a writer still holds
+    // stays a candidate. `folderKey` names the folder for this process.
+    void removeAbandoned(int folder, const QByteArray &folderKey, const QByteArray &name)
     {
-        const QByteArray folderName = QFile::encodeName(QFileInfo(target).absolutePath());
-        const QByteArray prefix = QFile::encodeName(temporaryPrefix(target));
+        const QByteArray prefix = temporaryPrefix(name);
         const std::lock_guard lock(m_mutex);
-        auto found = m_byFolder.find(folderName);
+        auto found = m_byFolder.find(folderKey);
         if (found == m_byFolder.end()) {
             // A folder that cannot be read now is read again by the next write.
-            std::optional<QList<QByteArray>> names = temporariesIn(folderName);
+            std::optional<QList<QByteArray>> names = temporariesIn(folder);
             if (!names)
                 return;
-            found = m_byFolder.insert(folderName, std::move(*names));
+            found = m_byFolder.insert(folderKey, std::move(*names));
         }
         QList<QByteArray> &names = found.value();
-        names.removeIf([&](const QByteArray &name) {
-            if (!name.startsWith(prefix))
+        names.removeIf([&](const QByteArray &entry) {
+            if (!entry.startsWith(prefix))
                 return false;
-            const QByteArray path = folderName + '/' + name;
-            const Descriptor leftover(::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+            const Descriptor leftover(
+                ::openat(folder, entry.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
             if (leftover.get() < 0)
                 return errno == ENOENT;
-            return ::flock(leftover.get(), LOCK_EX | LOCK_NB) == 0 && ::unlink(path.constData()) == 0;
+            return ::flock(leftover.get(), LOCK_EX | LOCK_NB) == 0 && ::unlinkat(folder, entry.constData(), 0) == 0;
         });
     }
 
 private:
     // Without sorting or pattern matching: a folder may hold tens of thousands of files.
-    static std::optional<QList<QByteArray>> temporariesIn(const QByteArray &folderName)
+    static std::optional<QList<QByteArray>> temporariesIn(int folder)
     {
-        const std::unique_ptr<DIR, int (*)(DIR *)> folder(::opendir(folderName.constData()), &::closedir);
-        if (!folder)
+        // A descriptor of its own, so that reading the folder moves no offset the writer shares.
+        const int listing = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (listing < 0)
             return std::nullopt;
+        const std::unique_ptr<DIR, int (*)(DIR *)> entries(::fdopendir(listing), &::closedir);
+        if (!entries) {
+            ::close(listing);
+            return std::nullopt;
+        }
         QList<QByteArray> names;
-        while (const dirent *entry = ::readdir(folder.get())) {
+        while (const dirent *entry = ::readdir(entries.get())) {
             if (std::strstr(entry->d_name, ".tmp-"))
                 names.append(QByteArray(entry->d_name));
         }
@@ -139,53 +151,67 @@ void writeAll(int descriptor, const QByteArray &bytes, const QString &path)
         throw AtomicFileError(path, systemErrorText(errno));
 }
 
-// A new file keeps the permissions of the one it replaces; a first one is created with the usual ones, which the
-// kernel narrows by the umask. The umask is never read here: it belongs to the whole process, and reading it means
-// setting it, which would race with files other threads create meanwhile.
-std::optional<mode_t> existingPermissions(const QString &target)
+// The file to write, as its folder (open, so that nothing can swap a folder of the path while the write runs) and its
+// name there.
+struct Placement
 {
+    Descriptor folder;
+    // The folder's path: what the error of a failed folder flush names, and the key of its leftover temporaries.
+    QString folderPath;
+    QByteArray name;
+};
+
+Descriptor openFolder(const QString &folder, const QString &path)
+{
+    Descriptor opened(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (opened.get() < 0)
+        throw AtomicFileError(path, systemErrorText(errno));
+    return opened;
+}
+
+// The file a chain of links at `path` ends at; `path` itself when no link stands there.
+QString linkedFile(const QString &path)
+{
+    // The system's own limit on links followed in one lookup.
+    constexpr int mostLinks = 40;
+    QString current = QFileInfo(path).absoluteFilePath();
+    for (int followed = 0; followed <= mostLinks; ++followed) {
+        const QFileInfo info(current);
+        if (!info.isSymLink())
+            return current;
+        current = info.symLinkTarget();
+    }
+    throw AtomicFileError(path, systemErrorText(ELOOP));
+}
+
+// The new file is made without a name where the file system offers that, so that a write killed before the rename
+// leaves nothing behind; elsewhere it is named, and locked, from the start. The rename replaces whatever has the name,
+// a link included, without following it. A file kept with the old permissions is the user's alone until it has them;
+// any other is created with the usual ones, which the kernel narrows by the umask. The umask is never read here: it
+// belongs to the whole process, and reading it means setting it, which would race with files other threads create
+// meanwhile.
+void replaceInFolder(const Placement &place, const QByteArray &bytes, bool keepPermissions, const QString &path)
+{
+    const int folder = place.folder.get();
     struct stat existing
     {
     };
-    if (::stat(QFile::encodeName(target).constData(), &existing) != 0)
-        return std::nullopt;
-    return existing.st_mode & 07777;
-}
-
-void syncDirectory(const QString &directory)
-{
-    const Descriptor folder(::open(QFile::encodeName(directory).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (folder.get() < 0)
-        throw AtomicFileError(directory, systemErrorText(errno));
-    if (::fsync(folder.get()) != 0)
-        throw AtomicFileError(directory, systemErrorText(errno));
-}
-
-} // namespace
-
-void writeFileAtomically(const QString &path, const QByteArray &bytes)
-{
-    const QFileInfo info(path);
-    const QString target =
-        info.isSymLink() ? info.absoluteDir().absoluteFilePath(info.symLinkTarget()) : info.absoluteFilePath();
-    const QString directory = QFileInfo(target).absolutePath();
-    if (QFileInfo(target).isDir())
+    const bool exists = ::fstatat(folder, place.name.constData(), &existing, AT_SYMLINK_NOFOLLOW) == 0;
+    if (exists && S_ISDIR(existing.st_mode))
         throw AtomicFileError(path, systemErrorText(EISDIR));
-    LeftoverTemporaries::shared().removeAbandoned(target);
+    LeftoverTemporaries::shared().removeAbandoned(folder, QFile::encodeName(place.folderPath), place.name);
 
-    // The bytes go to a file without a name where the file system offers one: a write killed before the rename
-    // then leaves nothing behind. Elsewhere the temporary file is named, and locked, from the start.
-    const QString temporary =
-        directory + u'/' + temporaryPrefix(target) + QString::number(QRandomGenerator::system()->generate64(), 36);
-    const QByteArray temporaryName = QFile::encodeName(temporary);
-    const std::optional<mode_t> permissions = existingPermissions(target);
-    // Where a file is replaced, the new one is the user's alone until it has the old one's permissions.
+    const std::optional<mode_t> permissions = keepPermissions && exists && S_ISREG(existing.st_mode)
+                                                  ? std::optional<mode_t>(existing.st_mode & 07777)
+                                                  : std::nullopt;
     const mode_t creationMode = permissions ? 0600 : 0666;
+    const QByteArray temporaryName =
+        temporaryPrefix(place.name) + QByteArray::number(QRandomGenerator::system()->generate64(), 36);
     bool named = false;
-    Descriptor file(::open(QFile::encodeName(directory).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, creationMode));
+    Descriptor file(::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, creationMode));
     if (file.get() < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
-        file.reset(
-            ::open(temporaryName.constData(), O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, creationMode));
+        file.reset(::openat(folder, temporaryName.constData(), O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC,
+                            creationMode));
         named = true;
     }
     if (file.get() < 0)
@@ -198,18 +224,52 @@ void writeFileAtomically(const QString &path, const QByteArray &bytes)
         writeAll(file.get(), bytes, path);
         const QByteArray descriptorPath = "/proc/self/fd/" + QByteArray::number(file.get());
         if (!named
-            && ::linkat(AT_FDCWD, descriptorPath.constData(), AT_FDCWD, temporaryName.constData(), AT_SYMLINK_FOLLOW)
+            && ::linkat(AT_FDCWD, descriptorPath.constData(), folder, temporaryName.constData(), AT_SYMLINK_FOLLOW)
                    != 0)
             throw AtomicFileError(path, systemErrorText(errno));
         named = true;
-        if (::rename(temporaryName.constData(), QFile::encodeName(target).constData()) != 0)
+        if (::renameat(folder, temporaryName.constData(), folder, place.name.constData()) != 0)
             throw AtomicFileError(path, systemErrorText(errno));
     } catch (const AtomicFileError &) {
         if (named)
-            ::unlink(temporaryName.constData());
+            ::unlinkat(folder, temporaryName.constData(), 0);
         throw;
     }
-    syncDirectory(directory);
+    if (::fsync(folder) != 0)
+        throw AtomicFileError(place.folderPath, systemErrorText(errno));
+}
+
+} // namespace
+
+void writeFileAtomically(const QString &path, const QByteArray &bytes, AtomicWriteOptions options)
+{
+    const QFileInfo target(options.followLink ? linkedFile(path) : QFileInfo(path).absoluteFilePath());
+    const QString folder = target.absolutePath();
+    const Placement place{openFolder(folder, path), folder, QFile::encodeName(target.fileName())};
+    replaceInFolder(place, bytes, options.keepPermissions, path);
+}
+
+void writeFileInsideFolder(const QString &folder, const QString &relativePath, const QByteArray &bytes)
+{
+    const QString path = folder + u'/' + relativePath;
+    QStringList components = relativePath.split(u'/', Qt::SkipEmptyParts);
+    components.removeAll(QStringLiteral("."));
+    if (components.isEmpty() || components.contains(QStringLiteral("..")))
+        throw AtomicFileError(path, systemErrorText(EINVAL));
+    const QByteArray name = QFile::encodeName(components.takeLast());
+
+    Descriptor current = openFolder(folder, path);
+    QString currentPath = QFileInfo(folder).absoluteFilePath();
+    for (const QString &component : std::as_const(components)) {
+        const int next = ::openat(current.get(), QFile::encodeName(component).constData(),
+                                  O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (next < 0)
+            throw AtomicFileError(path, systemErrorText(errno));
+        current.reset(next);
+        currentPath += u'/' + component;
+    }
+    const Placement place{std::move(current), currentPath, name};
+    replaceInFolder(place, bytes, false, path);
 }
 
 } // namespace HostPlatform

@@ -188,7 +188,10 @@ void PreferenceDomain::write(const PropertyListDictionary &contents)
         if (bytes.size() > maximumFileBytes())
             throw PreferenceDomainError(PreferenceDomainError::Kind::WriteFailed, m_name,
                                         QStringLiteral("%1 bytes is more than a domain may hold").arg(bytes.size()));
-        writeFileAtomically(m_filePath, bytes);
+        // A domain kept elsewhere and linked into place is written where it is kept, as the system's own tools do.
+        // The user's domains keep the permissions they were given; the application's own gets the umask's.
+        writeFileAtomically(m_filePath, bytes,
+                            {.followLink = true, .keepPermissions = m_unusable == UnusableFile::refuse});
     } catch (const PropertyListError &error) {
         throw PreferenceDomainError(PreferenceDomainError::Kind::WriteFailed, m_name, error.detail());
     } catch (const AtomicFileError &error) {

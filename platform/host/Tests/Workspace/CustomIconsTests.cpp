@@ -1,6 +1,7 @@
 #include <HostPlatform/Workspace/CustomIcons.h>
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -69,6 +70,30 @@ TEST_F(CustomIconsTest, OnlyFoldersTakeCustomIcons)
     EXPECT_FALSE(CustomIcons::setIcon({}, bundle));
     EXPECT_FALSE(CustomIcons::hasCustomIcon(bundle));
     EXPECT_TRUE(CustomIcons::shownIconFile(document).isEmpty());
+}
+
+// A bundle unpacked from an archive whose icon file is a link to a file the user can write.
+TEST_F(CustomIconsTest, ALinkAsTheIconFileIsReplacedAndCanBePutBackNeverWrittenThrough)
+{
+    const QString thesis = temp.createFile(QStringLiteral("Users/me/Documents/thesis.txt"), "the thesis");
+    const QString iconFile = bundle + QStringLiteral("/Icon\r");
+    for (const QString &link : {thesis, QStringLiteral("../Users/me/Documents/thesis.txt")}) {
+        SCOPED_TRACE(link.toStdString());
+        QFile::remove(iconFile);
+        ASSERT_TRUE(QFile::link(link, iconFile));
+        EXPECT_EQ(CustomIcons::iconFileLink(bundle), link);
+
+        ASSERT_TRUE(CustomIcons::setIcon("custom picture", bundle));
+        EXPECT_EQ(contents(thesis), QByteArray("the thesis"));
+        EXPECT_FALSE(QFileInfo(iconFile).isSymLink());
+        EXPECT_EQ(contents(iconFile), QByteArray("custom picture"));
+        EXPECT_EQ(CustomIcons::iconFileLink(bundle), std::nullopt);
+
+        ASSERT_TRUE(CustomIcons::restoreIconFileLink(bundle, link, false));
+        EXPECT_EQ(CustomIcons::iconFileLink(bundle), link);
+        EXPECT_FALSE(CustomIcons::hasCustomIcon(bundle));
+        EXPECT_EQ(contents(thesis), QByteArray("the thesis"));
+    }
 }
 
 struct BundleCase

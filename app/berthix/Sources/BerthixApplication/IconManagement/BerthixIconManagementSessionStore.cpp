@@ -167,7 +167,9 @@ BerthixIconManagementSessionStore::BerthixIconManagementSessionStore(QString rec
                                                                      FileWriter writeFile)
     : m_recordURL(std::move(recordURL))
     , m_fileManager(fileManager)
-    , m_writeFile(writeFile ? std::move(writeFile) : FileWriter(&HostPlatform::writeFileAtomically))
+    , m_writeFile(writeFile ? std::move(writeFile) : FileWriter([](const QString &path, const QByteArray &bytes) {
+        HostPlatform::writeFileAtomically(path, bytes);
+    }))
 {
 }
 

@@ -3,6 +3,11 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+#include <climits>
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <HostPlatform/AtomicFile.h>
 #include <HostPlatform/Workspace/ApplicationBundle.h>
 #include <HostPlatform/Workspace/FinderInfo.h>
@@ -22,7 +27,7 @@ bool setIcon(const QByteArray &picture, const QString &folder)
     }
     try {
         // The picture first: a flag never points at a missing or half-written file.
-        writeFileAtomically(iconFilePath(folder), picture);
+        writeFileInsideFolder(folder, QLatin1String(iconFileName), picture);
         FinderInfo::setCustomIcon(folder, true);
         return true;
     } catch (const AtomicFileError &) {
@@ -44,6 +49,35 @@ bool clearIcon(const QString &folder)
     }
     QFile::remove(iconFilePath(folder));
     return !QFileInfo::exists(iconFilePath(folder));
+}
+
+std::optional<QString> iconFileLink(const QString &folder)
+{
+    char link[PATH_MAX];
+    const ssize_t length = ::readlink(QFile::encodeName(iconFilePath(folder)).constData(), link, sizeof link);
+    if (length < 0 || length == ssize_t(sizeof link))
+        return std::nullopt;
+    return QFile::decodeName(QByteArray(link, length));
+}
+
+bool restoreIconFileLink(const QString &folder, const QString &link, bool customIcon)
+{
+    const int opened = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (opened < 0)
+        return false;
+    // Taken away and made again rather than replaced whole: the link is never read through here, and a restore cut
+    // short is made again from the journal that still holds it.
+    const bool linked = (::unlinkat(opened, iconFileName, 0) == 0 || errno == ENOENT)
+                        && ::symlinkat(QFile::encodeName(link).constData(), opened, iconFileName) == 0;
+    ::close(opened);
+    if (!linked)
+        return false;
+    try {
+        FinderInfo::setCustomIcon(folder, customIcon);
+        return true;
+    } catch (const WorkspaceError &) {
+        return false;
+    }
 }
 
 bool hasCustomIcon(const QString &path)

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <optional>
+
 namespace HostPlatform::CustomIcons {
 
 // A folder's custom icon is the file "Icon\r" inside it plus the custom-icon flag of the folder's Finder
@@ -13,10 +15,19 @@ inline constexpr char iconFileName[] = "Icon\r";
 QString iconFilePath(const QString &folder);
 
 // The workspace's set-icon operation for a folder (application bundles among them): the picture becomes its custom
-// icon. False when the folder is missing, the picture is empty or a write fails.
+// icon. False when the folder is missing, the picture is empty or a write fails. A link at the icon file (a bundle
+// unpacked from an archive may carry one) is replaced by the picture; what it leads to is never written.
 bool setIcon(const QByteArray &picture, const QString &folder);
 
-// Removes the folder's custom icon (the file and the flag). True when none is left.
+// What the link at the folder's icon file says, exactly as written (a relative link stays relative); absent when the
+// icon file is not a link.
+std::optional<QString> iconFileLink(const QString &folder);
+
+// Puts a link back as the folder's icon file in place of whatever is there, and the custom-icon flag as given. False
+// when the folder is missing or the link or the flag cannot be written.
+bool restoreIconFileLink(const QString &folder, const QString &link, bool customIcon);
+
+// Removes the folder's custom icon (the file, or a link in its place, and the flag). True when none is left.
 bool clearIcon(const QString &folder);
 
 // The custom-icon flag (the Finder information attribute).
