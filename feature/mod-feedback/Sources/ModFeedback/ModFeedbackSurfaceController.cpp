@@ -17,6 +17,7 @@
 #include <CoreUI/Content/ProgressView.h>
 #include <CoreUI/Design/LiveDesign.h>
 #include <CoreUI/PageStack/Page.h>
+#include <CoreUI/PageStack/PageStackWindowController.h>
 #include <CoreUI/Pages/EmptyStateView.h>
 #include <CoreUI/Pages/FormPageHeaderView.h>
 #include <CoreUI/Pages/FormSectionView.h>
@@ -245,8 +246,11 @@ void ModFeedbackSurfaceController::layOutPage(const QZFormPageMetrics &metrics)
         m_expandedConversation->setParent(m_pageView);
 }
 
-std::shared_ptr<QZPage> ModFeedbackSurfaceController::makeRootPage(const QZFormPageMetrics &metrics)
+std::shared_ptr<QZPage> ModFeedbackSurfaceController::makeRootPage(const QZFormPageMetrics &metrics,
+                                                                   QZPageStackWindowController *pageStack)
 {
+    if (pageStack)
+        m_pageStack = pageStack;
     if (m_rootPage)
         return m_rootPage;
     // Until now the page view had the kit's default metrics; the window that shows the page decides.
@@ -334,10 +338,22 @@ QCoro::Task<bool> ModFeedbackSurfaceController::confirmDiscardIfNeeded()
 {
     if (!holdsUnsentText())
         return answered(true);
-    QWidget *window = m_composeTextArea->window();
-    if (!window || !window->windowHandle())
+    QWidget *window = questionWindow();
+    if (!window)
         return answered(false);
     return confirmingDiscard(m_model, m_confirmDiscard(window));
+}
+
+QWidget *ModFeedbackSurfaceController::questionWindow() const
+{
+    QWidget *composeWindow = m_composeTextArea->window();
+    if (composeWindow->isVisible())
+        return composeWindow;
+    // A page covered by another of its window's pages is out of every window, yet its text is still there to lose.
+    if (QWidget *stackWindow = m_pageStack ? m_pageStack->window() : nullptr;
+        stackWindow && stackWindow->windowHandle())
+        return stackWindow;
+    return composeWindow->windowHandle() ? composeWindow : nullptr;
 }
 
 QCoro::Task<bool> ModFeedbackSurfaceController::confirmingDiscard(std::weak_ptr<ModFeedbackSurfaceModel> model,

@@ -20,6 +20,7 @@ class QZFormPageHeaderView;
 class QZFormSectionView;
 class QZInlineStatusBanner;
 class QZPage;
+class QZPageStackWindowController;
 class QZPageSurfaceView;
 class QZSecondaryPageView;
 class QZProgressView;
@@ -46,14 +47,18 @@ public:
     ModFeedbackSurfaceController(const ModFeedbackSurfaceController &) = delete;
     ModFeedbackSurfaceController &operator=(const ModFeedbackSurfaceController &) = delete;
 
-    // The page "feedback.root", laid out with the metrics of the first call; the same page on every call.
-    std::shared_ptr<QZPage> makeRootPage(const QZFormPageMetrics &metrics = QZFormPageMetrics());
+    // The page "feedback.root", laid out with the metrics of the first call; the same page on every call. `pageStack`,
+    // when given, is the window that shows the page: the question about unsent text goes there also while another of
+    // its pages (the sign-in a send started) covers this one.
+    std::shared_ptr<QZPage> makeRootPage(const QZFormPageMetrics &metrics = QZFormPageMetrics(),
+                                         QZPageStackWindowController *pageStack = nullptr);
     // A new configuration on a language change: every text of the page again.
     void update(const ModFeedbackWindowConfiguration &configuration);
     void refreshLocalization();
     // Whether the compose text or a reply draft holds more than blanks.
     bool holdsUnsentText() const;
-    // The page's leave guard: true at once without unsent text, else the user's answer, which on yes empties it all.
+    // The page's leave guard: true at once without unsent text, else the user's answer, which on yes empties it all;
+    // false, keeping the text, only when no window is there to ask on.
     QCoro::Task<bool> confirmDiscardIfNeeded();
 
     // "discard.title" with "action.discard" and "action.keep_editing", not destructive.
@@ -72,6 +77,9 @@ private:
     void detachConversation();
     // Moves the page's column into a new page view laid out with `metrics`.
     void layOutPage(const QZFormPageMetrics &metrics);
+    // The window showing the compose area, else the window of the page's stack; none when no window could show a
+    // question.
+    QWidget *questionWindow() const;
     static QCoro::Task<bool> confirmingDiscard(std::weak_ptr<ModFeedbackSurfaceModel> model, QCoro::Task<bool> asking);
 
     // The model's view.
@@ -90,6 +98,7 @@ private:
     ConfirmDiscard m_confirmDiscard;
     ModFeedbackWindowConfiguration m_configuration;
     std::shared_ptr<QZPage> m_rootPage;
+    QPointer<QZPageStackWindowController> m_pageStack;
     // Owned here until the page takes it.
     std::unique_ptr<QZSecondaryPageView> m_ownedPageView;
     QZSecondaryPageView *m_pageView = nullptr;

@@ -11,19 +11,24 @@
 #include <CoreUI/Components/Button.h>
 #include <CoreUI/Components/EditableTextArea.h>
 #include <CoreUI/Components/OneTimeCodeInputView.h>
+#include <CoreUI/Components/RootSurfaceView.h>
 #include <CoreUI/Components/TextInputView.h>
 #include <CoreUI/Content/InlineStatusBanner.h>
 #include <CoreUI/Design/LiveDesign.h>
 #include <CoreUI/PageStack/Page.h>
 #include <CoreUI/PageStack/PageStackWindowController.h>
+#include <CoreUI/Presentation/ModalPresenter.h>
+#include <CoreUI/WindowStack/WindowStackController.h>
 #include <ModAccount/ModAccountRuntime.h>
 #include <ModFeedback/ModFeedbackDefaultClient.h>
+#include <ModFeedback/ModFeedbackL10n.h>
 #include <ModFeedback/ModFeedbackSurfaceController.h>
 #include <TestSupport/EventLoop.h>
 #include <TestSupport/Keyboard.h>
 #include <TestSupport/RunTask.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QLineEdit>
 #include <QTest>
 
@@ -74,7 +79,7 @@ protected:
             std::make_shared<ModFeedbackDefaultClient>(environment, services().accountClient, http, nullptr,
                                                        QZDiagnosticRecorder(diagnostics)),
             services().loginCoordinator, ModFeedbackWindowConfiguration::standard(QStringLiteral("Feedback"), false));
-        window.setRoot(controller->makeRootPage());
+        window.setRoot(controller->makeRootPage(QZFormPageMetrics(), &window));
         window.present();
     }
 
@@ -312,6 +317,100 @@ TEST_F(FeedbackPageEndToEnd, AReplyWhoseSessionTheServerEndedSignsInAtTheFirstPr
         << replies(accountNo, thread).join(u'|').toStdString();
     EXPECT_FALSE(isShown(window, "ModFeedback.Status"));
     EXPECT_FALSE(isShown(window, "ModFeedback.HistoryAuthentication"));
+}
+
+// The sign-in that a send or a reply opens covers the page while its text waits; closing the support window then asks,
+// on the window, whether to discard the text, as closing it over the page itself does. Keep Editing keeps the window,
+// the sign-in and the text; Discard lets the window go with the sign-in and sends nothing.
+TEST_F(FeedbackPageEndToEnd, ClosingTheWindowOverTheSignInOfASendOrAReplyAsksAboutTheWaitingText)
+{
+    const struct
+    {
+        const char *name;
+        std::function<void()> openSignIn;
+        // Where the waiting text stands.
+        const char *field;
+    } rows[] = {
+        {"send",
+         [&] {
+             ASSERT_TRUE(runUntil([&] { return settled(); }));
+             compose(QStringLiteral("The Dock forgets my spacers"));
+             BerthixKeyboard::clickAt(viewNamed<QZButton>(window, "ModFeedback.Submit"));
+         },
+         "ModFeedback.ComposeText"},
+        {"reply",
+         [&] {
+             signUpWithAThread();
+             runTask(services().accountClient->logout());
+             BerthixKeyboard::typeInto(viewNamed<QZTextInputView>(window, "ModFeedback.ReplyField")->textField(),
+                                       QStringLiteral("Still there"));
+             BerthixKeyboard::clickAt(viewNamed<QZButton>(window, "ModFeedback.Reply"));
+         },
+         "ModFeedback.ReplyField"},
+    };
+    // The support window, which has a sidebar, answers its close button by asking its window stack to dismiss it,
+    // every page's guard asked; without a sidebar this window's close button would only pop the sign-in.
+    const auto closeWindow = [&] {
+        window.windowStack().dismiss(window.nodeID(), QZWindowStackDismissReason::closeButton);
+    };
+    const auto feedbackPosts = [&] {
+        int posts = 0;
+        for (const BackendStandIn::SeenRequest &request : backend.server().seenRequests())
+            posts +=
+                request.method == QStringLiteral("POST") && request.path.startsWith(QStringLiteral("/v1/feedback"));
+        return posts;
+    };
+    // Read in the page's own view: while the sign-in covers it, the page is in no window.
+    const auto textOf = [&](const char *name) {
+        QWidget *view = controller->pageView()->findChild<QWidget *>(QString::fromLatin1(name));
+        if (const auto *area = dynamic_cast<QZEditableTextArea *>(view))
+            return area->stringValue();
+        const auto *field = dynamic_cast<QZTextInputView *>(view);
+        return field ? field->stringValue() : QStringLiteral("(no %1)").arg(QString::fromLatin1(name));
+    };
+    // The question's button with the title, once the question shows on the window.
+    const auto answer = [&](ModFeedbackL10n::Key title) {
+        QZButton *button = nullptr;
+        EXPECT_TRUE(runUntil([&] {
+            const QZModalPresenter *sheets = QZModalPresenter::attached(window.window());
+            if (!sheets || !sheets->isPresenting() || !sheets->sheetWindow()->isVisible())
+                return false;
+            for (QZButton *shown : sheets->sheetWindow()->findChildren<QZButton *>())
+                if (shown->isVisible() && shown->text() == ModFeedbackL10n::resolve(title))
+                    button = shown;
+            return button != nullptr;
+        })) << "no question on the window";
+        if (button)
+            BerthixKeyboard::clickAt(button);
+        return button != nullptr;
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        row.openSignIn();
+        ASSERT_TRUE(runUntil([&] { return onLoginPage() && isShown(window, "account.login.email"); }));
+        const int postsBefore = feedbackPosts();
+        const QString waiting = textOf(row.field);
+        ASSERT_FALSE(waiting.isEmpty());
+
+        closeWindow();
+        ASSERT_TRUE(answer(ModFeedbackL10n::Key::keepEditing));
+        // The close ends once the question has been answered.
+        ASSERT_TRUE(runUntil([&] {
+            return !QZModalPresenter::attached(window.window())->isPresenting()
+                   && !window.windowStack().isTransitioning();
+        }));
+        EXPECT_TRUE(window.window()->isVisible());
+        EXPECT_TRUE(onLoginPage());
+        EXPECT_EQ(textOf(row.field), waiting);
+
+        closeWindow();
+        ASSERT_TRUE(answer(ModFeedbackL10n::Key::discard));
+        EXPECT_TRUE(runUntil([&] { return !window.window()->isVisible() && settled(); }));
+        EXPECT_EQ(textOf(row.field), QString());
+        EXPECT_EQ(feedbackPosts(), postsBefore) << "nothing sent";
+        EXPECT_FALSE(session().has_value());
+        window.present();
+    }
 }
 
 // Typing in the reply field changes its counter and its button, never the row the field stands in: the focus stays,

@@ -73,8 +73,8 @@ void BerthixApplicationHost::configureSupportNavigation()
                                                               const QZFormPageMetrics &metrics) {
         return settings->makeRootPage(metrics);
     };
-    pages.feedback = [feedback](QZPageStackWindowController &, const QZFormPageMetrics &metrics) {
-        return feedback->makeRootPage(metrics);
+    pages.feedback = [feedback](QZPageStackWindowController &pageStack, const QZFormPageMetrics &metrics) {
+        return feedback->makeRootPage(metrics, &pageStack);
     };
     pages.about = [about = m_aboutSurfaceController](QZPageStackWindowController &, const QZFormPageMetrics &metrics) {
         return about->makeRootPage(metrics);
