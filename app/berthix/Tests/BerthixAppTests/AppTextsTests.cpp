@@ -1,6 +1,9 @@
 #include <BerthixApp/Localization/BerthixAppL10n.h>
+#include <BerthixApp/Support/BerthixSecondaryPageInputFactory.h>
 
 #include <TestSupport/PrivateHostRoot.h>
+
+#include <ModAbout/ModAboutModels.h>
 
 #include <gtest/gtest.h>
 
@@ -68,6 +71,23 @@ TEST(ShippedTexts, NameThisComputerAndNeverAMac)
     EXPECT_GE(tables, 8) << "the product's tables are not in this process";
     EXPECT_EQ(BerthixAppL10n::resolve(BerthixAppL10n::Key::accountLocalDataRetention),
               QStringLiteral("Your Dock profiles, icon styles and settings stay on this computer."));
+}
+
+// The about page shows the copyright line of the window's language: one left in English reads as untranslated.
+TEST(ShippedTexts, EveryLanguageHasACopyrightLineOfItsOwn)
+{
+    const ModAboutInformation information =
+        BerthixSecondaryPageInputFactory::aboutInformation(QStringLiteral(":/Berthix"));
+    const std::optional<QString> english = information.copyright(QZResolvedAppLanguage::english);
+    ASSERT_EQ(english, QStringLiteral("Copyright © 2026 Corvane. All rights reserved."));
+    for (const QZResolvedAppLanguage language : allResolvedAppLanguages) {
+        if (language == QZResolvedAppLanguage::english)
+            continue;
+        const std::optional<QString> line = information.copyright(language);
+        ASSERT_TRUE(line.has_value()) << toRaw(language).toStdString();
+        EXPECT_NE(*line, *english) << toRaw(language).toStdString();
+        EXPECT_TRUE(line->startsWith(QStringLiteral("Copyright © 2026 Corvane"))) << toRaw(language).toStdString();
+    }
 }
 
 } // namespace
