@@ -29,8 +29,8 @@ BerthixDockApp app(const QString &bundleID, const QString &name)
 }
 
 const BerthixIconPhysicalSnapshot customOriginal{true, QByteArray("\x89PNG-original", 13),
-                                                 QStringLiteral("fp-original")};
-const BerthixIconPhysicalSnapshot plainOriginal{false, std::nullopt, std::nullopt};
+                                                 QStringLiteral("fp-original"), std::nullopt};
+const BerthixIconPhysicalSnapshot plainOriginal{false, std::nullopt, std::nullopt, std::nullopt};
 
 PropertyList::Dictionary &notesRecord(PropertyList::Dictionary &root)
 {
@@ -310,7 +310,8 @@ TEST_F(IconManagementJournalTest, AGarbageFileIsSetAsideAndReported)
 TEST_F(IconManagementJournalTest, KeepsOriginalsPastTheSizeAllowedForOutsideFiles)
 {
     // A style batch over a few dozen applications with large icons.
-    const BerthixIconPhysicalSnapshot large{true, QByteArray(65 * 1024 * 1024, 'x'), QStringLiteral("fp-large")};
+    const BerthixIconPhysicalSnapshot large{true, QByteArray(65 * 1024 * 1024, 'x'), QStringLiteral("fp-large"),
+                                            std::nullopt};
     store.bind(sessionA);
     store.prepare(app(QStringLiteral("com.example.large"), QStringLiteral("Large")), large);
 

@@ -148,10 +148,11 @@ void recordCreationFailure(const QString &kind)
     QZDiagnosticRuntime::recorder().record(event);
 }
 
-void writeFile(const QString &path, const QByteArray &bytes)
+// A file of the bundle, written without following any link inside it.
+void writeFile(const QString &bundle, const QString &pathInBundle, const QByteArray &bytes)
 {
     try {
-        HostPlatform::writeFileAtomically(path, bytes);
+        HostPlatform::writeFileInsideFolder(bundle, pathInBundle, bytes);
     } catch (const HostPlatform::AtomicFileError &) {
         throw AliasCreationFailure(QStringLiteral("file_write_failed"));
     }
@@ -229,8 +230,8 @@ std::optional<QString> BerthixAliasAppManager::createAliasApp(const QString &ori
         } catch (const HostPlatform::PropertyListError &) {
             throw AliasCreationFailure(QStringLiteral("file_write_failed"));
         }
-        writeFile(staging + infoPlistPath, infoBytes);
-        writeFile(staging + launcherPath, launcherScript(originalBundleID));
+        writeFile(staging, infoPlistPath, infoBytes);
+        writeFile(staging, launcherPath, launcherScript(originalBundleID));
         const QFile::Permissions executable = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
                                               | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
         if (!QFile::setPermissions(staging + launcherPath, executable) || !QDir().rename(staging, bundle))
@@ -257,7 +258,7 @@ bool BerthixAliasAppManager::setAliasIcon(const QString &aliasPath, const QStrin
     if (!icns)
         return false;
     try {
-        HostPlatform::writeFileAtomically(aliasPath + iconFilePath, *icns);
+        HostPlatform::writeFileInsideFolder(aliasPath, iconFilePath, *icns);
     } catch (const HostPlatform::AtomicFileError &) {
         return false;
     }

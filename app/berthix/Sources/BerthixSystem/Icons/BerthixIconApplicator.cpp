@@ -133,6 +133,7 @@ BerthixIconPhysicalSnapshot BerthixIconApplicator::captureIcon(const BerthixDock
     snapshot.iconData = capturedPicture(app);
     snapshot.hadCustomIcon = hasCustomIcon(app.path());
     snapshot.fingerprint = fingerprintOf(snapshot.iconData);
+    snapshot.iconFileLink = IconWorkspace::iconFileLink(app.path());
     return snapshot;
 }
 
@@ -143,16 +144,21 @@ std::optional<QString> BerthixIconApplicator::currentIconFingerprint(const Berth
 
 bool BerthixIconApplicator::restoreIcon(const BerthixIconPhysicalSnapshot &snapshot, const BerthixDockApp &app) const
 {
-    std::optional<QImage> image;
-    if (snapshot.hadCustomIcon) {
-        if (!snapshot.iconData)
+    if (snapshot.iconFileLink) {
+        if (!IconWorkspace::restoreIconFileLink(*snapshot.iconFileLink, snapshot.hadCustomIcon, app.path()))
             return false;
-        image = IconImages::load(*snapshot.iconData);
-        if (!image)
+    } else {
+        std::optional<QImage> image;
+        if (snapshot.hadCustomIcon) {
+            if (!snapshot.iconData)
+                return false;
+            image = IconImages::load(*snapshot.iconData);
+            if (!image)
+                return false;
+        }
+        if (!IconWorkspace::setIcon(image, app.path()))
             return false;
     }
-    if (!IconWorkspace::setIcon(image, app.path()))
-        return false;
     touch(app.path());
     return currentIconFingerprint(app) == snapshot.fingerprint;
 }
@@ -175,7 +181,10 @@ BerthixPreparedIcon BerthixIconApplicator::prepare(const QString &iconPath, cons
 BerthixIconPhysicalSnapshot BerthixIconApplicator::captureIcon(const BerthixPreparedIcon &icon,
                                                                const BerthixDockApp &app) const
 {
-    if (icon.original && IconWorkspace::iconFileState(app.path()) == icon.originalState)
+    // Without the flag the file state never looks at the icon file, so a link that came or went there since the
+    // preparation is checked on its own.
+    if (icon.original && IconWorkspace::iconFileState(app.path()) == icon.originalState
+        && IconWorkspace::iconFileLink(app.path()) == icon.original->iconFileLink)
         return *icon.original;
     return captureIcon(app);
 }

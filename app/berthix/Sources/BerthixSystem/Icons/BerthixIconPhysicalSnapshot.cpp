@@ -10,6 +10,18 @@ namespace {
 const QString hadCustomIconKey = QStringLiteral("hadCustomIcon");
 const QString iconDataKey = QStringLiteral("iconData");
 const QString fingerprintKey = QStringLiteral("fingerprint");
+const QString iconFileLinkKey = QStringLiteral("iconFileLink");
+
+std::optional<QString> optionalText(const PropertyList::Dictionary &dictionary, const QString &key)
+{
+    const PropertyList *value = dictionary.value(key);
+    if (!value)
+        return std::nullopt;
+    std::optional<QString> text = value->asText();
+    if (!text)
+        throw DecodingError(DecodingError::Kind::typeMismatch, {key});
+    return text;
+}
 
 } // namespace
 
@@ -21,6 +33,8 @@ PropertyList BerthixIconPhysicalSnapshot::toPropertyList() const
         dictionary.set(iconDataKey, PropertyList::data(*iconData));
     if (fingerprint)
         dictionary.set(fingerprintKey, PropertyList::text(*fingerprint));
+    if (iconFileLink)
+        dictionary.set(iconFileLinkKey, PropertyList::text(*iconFileLink));
     return dictionary;
 }
 
@@ -43,10 +57,7 @@ BerthixIconPhysicalSnapshot BerthixIconPhysicalSnapshot::fromPropertyList(const 
         if (!snapshot.iconData)
             throw DecodingError(DecodingError::Kind::typeMismatch, {iconDataKey});
     }
-    if (const PropertyList *fingerprint = dictionary->value(fingerprintKey)) {
-        snapshot.fingerprint = fingerprint->asText();
-        if (!snapshot.fingerprint)
-            throw DecodingError(DecodingError::Kind::typeMismatch, {fingerprintKey});
-    }
+    snapshot.fingerprint = optionalText(*dictionary, fingerprintKey);
+    snapshot.iconFileLink = optionalText(*dictionary, iconFileLinkKey);
     return snapshot;
 }

@@ -17,8 +17,11 @@ struct BerthixIconPhysicalSnapshot
     std::optional<QByteArray> iconData;
     // The icon fingerprint of `iconData`; absent exactly when `iconData` is.
     std::optional<QString> fingerprint;
+    // The bundle's icon file was a link saying this (as written, a relative link relative): a change replaces the
+    // link and never writes what it leads to, so putting the state back means putting the link back.
+    std::optional<QString> iconFileLink;
 
-    // Keyed by the field names; "iconData" (a data item) and "fingerprint" only when present.
+    // Keyed by the field names; "iconData" (a data item), "fingerprint" and "iconFileLink" only when present.
     HostPlatform::PropertyList toPropertyList() const;
     // "hadCustomIcon" is required. Throws BerthixDomain::DecodingError.
     static BerthixIconPhysicalSnapshot fromPropertyList(const HostPlatform::PropertyList &value);

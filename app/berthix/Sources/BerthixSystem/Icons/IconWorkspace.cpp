@@ -29,6 +29,16 @@ bool setIcon(const std::optional<QImage> &image, const QString &path)
     return picture && setStoredPicture(*picture, path);
 }
 
+std::optional<QString> iconFileLink(const QString &path)
+{
+    return HostPlatform::CustomIcons::iconFileLink(path);
+}
+
+bool restoreIconFileLink(const QString &link, bool customIcon, const QString &path)
+{
+    return HostPlatform::CustomIcons::restoreIconFileLink(path, link, customIcon);
+}
+
 std::optional<QByteArray> storedPicture(const QImage &image)
 {
     return IconImages::icnsRepresentation(image);

@@ -23,6 +23,12 @@ QImage iconForFile(const QString &path);
 // workspace could not do it.
 bool setIcon(const std::optional<QImage> &image, const QString &path);
 
+// What the link that stands as the folder's icon file says, as written; absent when no link stands there.
+std::optional<QString> iconFileLink(const QString &path);
+// Puts that link back as the folder's icon file, with the custom-icon flag as given. False when the workspace could
+// not do it.
+bool restoreIconFileLink(const QString &link, bool customIcon, const QString &path);
+
 // The image as the workspace stores a custom icon; absent when it cannot be encoded.
 std::optional<QByteArray> storedPicture(const QImage &image);
 // setIcon() with the image already encoded by storedPicture().

@@ -339,6 +339,40 @@ TEST_F(AliasAppManagerTest, RemovalNeverFollowsLinksOutOfTheAliasDirectory)
     EXPECT_TRUE(QFileInfo::exists(outside));
 }
 
+TEST_F(AliasAppManagerTest, TheAliasIconIsNeverWrittenThroughALinkInsideTheBundle)
+{
+    struct Case
+    {
+        const char *name;
+        QString linkAt; // inside the bundle
+        bool linksTheFolder;
+        bool set;
+    };
+    const QList<Case> cases = {
+        {"link at the icon file", QStringLiteral("/Contents/Resources/BerthixAliasIcon.icns"), false, true},
+        {"link at the resources folder", QStringLiteral("/Contents/Resources"), true, false},
+    };
+    const BerthixAliasAppManager manager(configDirectory());
+    const QString red = createImageFile(QStringLiteral("icons/red.png"), Qt::red);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString outside =
+            temp.createFile(QString::fromLatin1(c.name) + QStringLiteral("/BerthixAliasIcon.icns"), "keep me");
+        const QString alias =
+            handMadeBundle(QStringLiteral("Maps.app"), true, QStringLiteral("com.apple.Maps"), 3, true);
+        QDir(alias + c.linkAt).removeRecursively();
+        QFile::remove(alias + c.linkAt);
+        ASSERT_TRUE(QFile::link(c.linksTheFolder ? QFileInfo(outside).absolutePath() : outside, alias + c.linkAt));
+
+        EXPECT_EQ(manager.setAliasIcon(alias, red), c.set);
+
+        EXPECT_EQ(QFileInfo(outside).size(), qint64(7)) << "what the link leads to is left as it was";
+        EXPECT_EQ(QDir(QFileInfo(outside).absolutePath()).entryList(QDir::Files | QDir::Hidden),
+                  QStringList{QStringLiteral("BerthixAliasIcon.icns")});
+        manager.removeAliasApp(QStringLiteral("com.apple.Maps"));
+    }
+}
+
 TEST_F(AliasAppManagerTest, WhatACreationEndedHalfwayLeftIsNoAliasAndGivesWayToTheNextCreation)
 {
     const BerthixAliasAppManager manager(configDirectory());

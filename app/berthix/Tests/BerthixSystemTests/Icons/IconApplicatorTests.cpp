@@ -313,14 +313,15 @@ TEST_F(IconApplicatorTest, RestoreWithoutPictureDataOrWithADifferentReadingRepor
     ASSERT_TRUE(applicator.apply(createImageFile(QStringLiteral("icons/blue.png"), Qt::blue), notes()));
     const std::optional<QString> applied = applicator.currentIconFingerprint(notes());
 
-    EXPECT_FALSE(applicator.restoreIcon(BerthixIconPhysicalSnapshot{true, std::nullopt, std::nullopt}, notes()));
+    EXPECT_FALSE(
+        applicator.restoreIcon(BerthixIconPhysicalSnapshot{true, std::nullopt, std::nullopt, std::nullopt}, notes()));
     EXPECT_FALSE(applicator.restoreIcon(
-        BerthixIconPhysicalSnapshot{true, QByteArray("not a tiff"), QStringLiteral("1")}, notes()));
+        BerthixIconPhysicalSnapshot{true, QByteArray("not a tiff"), QStringLiteral("1"), std::nullopt}, notes()));
     EXPECT_EQ(applicator.currentIconFingerprint(notes()), applied) << "the bundle is untouched";
 
     // The built-in icon is put back, but it does not read back as the snapshot claims.
-    EXPECT_FALSE(
-        applicator.restoreIcon(BerthixIconPhysicalSnapshot{false, std::nullopt, QStringLiteral("abc")}, notes()));
+    EXPECT_FALSE(applicator.restoreIcon(
+        BerthixIconPhysicalSnapshot{false, std::nullopt, QStringLiteral("abc"), std::nullopt}, notes()));
     EXPECT_FALSE(hasIconFile());
 }
 
