@@ -23,18 +23,10 @@ namespace {
 using BerthixTesting::runTask;
 using BerthixTesting::runUntil;
 using HostTesting::Alert;
+using HostTesting::savePanel;
 
 const Alert unavailable{QStringLiteral("BerthixDiagnostics"), 1,
                         QStringLiteral("Diagnostics are not available in this session.")};
-
-QFileDialog *savePanel()
-{
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        if (widget->objectName() == QStringLiteral("Berthix.DiagnosticsExport.SavePanel") && widget->isVisible())
-            return static_cast<QFileDialog *>(widget);
-    }
-    return nullptr;
-}
 
 void recordEvent(const QString &name, const QString &detail)
 {

@@ -4,8 +4,10 @@
 #include <BaseNetwork/QZURLSessionHTTPClient.h>
 #include <ModAccount/ModAccountSessionVault.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QFileDialog>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
@@ -17,6 +19,15 @@ std::shared_ptr<QZCrashCaptureRuntime> crashRuntime()
     static QTemporaryDir folder;
     static const std::shared_ptr<QZCrashCaptureRuntime> runtime = QZCrashCaptureRuntime::install(folder.path());
     return runtime;
+}
+
+QFileDialog *savePanel()
+{
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (widget->objectName() == QStringLiteral("Berthix.DiagnosticsExport.SavePanel") && widget->isVisible())
+            return static_cast<QFileDialog *>(widget);
+    }
+    return nullptr;
 }
 
 HostHarness::HostHarness()

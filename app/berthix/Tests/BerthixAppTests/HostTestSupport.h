@@ -12,6 +12,7 @@
 #include <memory>
 #include <utility>
 
+class QFileDialog;
 class QZCrashCaptureRuntime;
 
 namespace HostTesting {
@@ -24,6 +25,9 @@ inline const QString sessionToken = QStringLiteral("tok-7c1d4e9a-never-written-d
 
 // Crash capture may be installed once per process: one for the whole test program, in a folder of its own.
 std::shared_ptr<QZCrashCaptureRuntime> crashRuntime();
+
+// The Export Diagnostics save panel while it is shown; none otherwise.
+QFileDialog *savePanel();
 
 struct Alert
 {

@@ -54,6 +54,7 @@ BerthixAppDelegate::BerthixAppDelegate(std::shared_ptr<QZCrashCaptureRuntime> cr
                                        BerthixApplicationHost::Seams seams)
     : HostHolder(std::move(crashRuntime), std::move(seams))
     , QZApplicationDelegateBase(*applicationHost, coreDependencies(*applicationHost), false)
+    , m_qtCatalogue(*QZLocalizationCenter::shared())
 {
     // What a bundle's icon is elsewhere: the picture the About page shows and the desktop puts on every window.
     QApplication::setWindowIcon(BerthixProductIcon::icon());

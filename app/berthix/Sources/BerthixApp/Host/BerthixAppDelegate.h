@@ -1,6 +1,7 @@
 #pragma once
 
 #include <BaseApplication/QZApplicationDelegateBase.h>
+#include <BaseLocalization/QtCatalogue.h>
 #include <BerthixApp/Host/BerthixApplicationHost.h>
 
 #include <memory>
@@ -15,9 +16,9 @@ struct HostHolder
 } // namespace BerthixAppDelegateDetail
 
 // The application's delegate: builds the host for the life of the process and hands the delegate base the hooks
-// that reach the host's crash service and analytics, and gives the application its icon. Closing the last window
-// leaves the application running where its menu-bar item brings the window back; without the item, the main window's
-// close is the application's quit (the lifecycle's).
+// that reach the host's crash service and analytics, gives the application its icon and has Qt's own words follow the
+// application language. Closing the last window leaves the application running where its menu-bar item brings the
+// window back; without the item, the main window's close is the application's quit (the lifecycle's).
 class BerthixAppDelegate final
     : private BerthixAppDelegateDetail::HostHolder
     , public QZApplicationDelegateBase
@@ -27,4 +28,9 @@ public:
                                 BerthixApplicationHost::Seams seams = BerthixApplicationHost::Seams::live());
 
     BerthixApplicationHost &host() const { return *applicationHost; }
+
+private:
+    // Made before the delegate base starts to follow the language, so that the host re-applies its texts with Qt's
+    // catalogue of the new language already in place.
+    BaseLocalization::QtCatalogue m_qtCatalogue;
 };
