@@ -9,6 +9,8 @@ packages=(
     # Qt 6 and coroutines
     qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-image-formats-plugins qcoro-qt6-dev
     libgl-dev libxkbcommon-dev
+    # Qt's own words (file choosers, key names) in the application's languages
+    qt6-translations-l10n
     # the HTTP client
     libcurl4-openssl-dev
     # storage, property lists, keychain, packages, HTTP test server
