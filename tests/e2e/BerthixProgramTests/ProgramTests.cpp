@@ -152,6 +152,37 @@ TEST(ProgramTest, AQuitEndsWhenTheSettingsCouldNotBeOpened)
     EXPECT_EQ(database.readAll(), damaged) << "the user's settings file is left for a later version or a look";
 }
 
+// The start reads the look from the application's preferences before the log exists: a damaged file it sets aside is
+// logged all the same and kept whole for a look, and the next start has nothing to set aside.
+TEST(ProgramTest, APreferencesFileSetAsideBeforeTheLogExistsIsLoggedOnce)
+{
+    const GeneratedRoot root;
+    const HostPaths paths(root.path(), HostPaths::currentUserName());
+    const QString domain = QStringLiteral("com.tzv.corvane.berthix");
+    const QByteArray damaged("bplist00 cut short");
+    QFile preferences(paths.preferencesFile(domain));
+    ASSERT_TRUE(preferences.open(QIODevice::WriteOnly));
+    preferences.write(damaged);
+    preferences.close();
+
+    for (const qsizetype start : {1, 2}) {
+        SCOPED_TRACE(start);
+        QProcess application;
+        root.launch(application, QStringLiteral(BERTHIX_PROGRAM));
+        ASSERT_TRUE(root.waitUntilLogged(application, startCompleted, start)) << loggedLines(root.path()).toStdString();
+        terminate(application);
+        const QByteArray log = loggedLines(root.path());
+        EXPECT_EQ(log.count("host.preferences preferences.damaged.set_aside"), 1) << log.toStdString();
+    }
+    const QFileInfoList setAside =
+        QDir(paths.preferencesDirectory()).entryInfoList({domain + QStringLiteral(".plist.damaged-*")}, QDir::Files);
+    ASSERT_EQ(setAside.size(), 1);
+    QFile kept(setAside.first().absoluteFilePath());
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), damaged);
+    EXPECT_TRUE(loggedLines(root.path()).contains(QByteArray("path=").append(QFile::encodeName(kept.fileName()))));
+}
+
 // A termination signal has nobody to answer the restore's failure: the restore is tried once, what it could not put
 // back is logged, and the program ends.
 TEST(ProgramTest, SigtermEndsTheProgramWhenTheDockCannotBeRestored)

@@ -2,8 +2,11 @@
 
 #include <BerthixApplication/Lifecycle/BerthixLifecycle.h>
 
+#include <HostPaths/HostPaths.h>
+#include <HostPlatform/PreferenceDomainUserDefaults.h>
 #include <TestSupport/PrivateHostRoot.h>
 #include <TestSupport/RunTask.h>
+#include <TestSupport/TemporaryDirectory.h>
 
 #include <gtest/gtest.h>
 
@@ -61,6 +64,39 @@ TEST(BerthixApplicationHostTest, AFailedStartShowsOneAlertAndLeavesAHarmlessLife
     EXPECT_TRUE(BerthixTesting::runTask(host.prepareForTermination()));
     EXPECT_TRUE(host.applicationShouldHandleReopen({}));
     EXPECT_EQ(harness.alerts.size(), 1);
+}
+
+// A damaged preferences file that the program's start set aside, reading the look before any window: the user is told
+// once, when the start has shown the window, and the next start, which finds no damaged file, tells nothing.
+TEST(BerthixApplicationHostTest, APreferencesFileSetAsideAtTheStartIsToldOnce)
+{
+    const QString domain = QString(HostPlatform::PreferenceDomainUserDefaults::applicationDomain);
+    HostPlatform::PreferenceDomain::takeSetAsideFiles(domain); // what other tests of this program set aside
+    const BerthixTesting::TemporaryDirectory root;
+    const HostPaths paths(root.path(), QStringLiteral("ada"));
+    root.createFile(QStringLiteral("Users/ada/Library/Preferences/") + domain + QStringLiteral(".plist"),
+                    "bplist00 cut short");
+    const std::pair<QString, QString> told{
+        QStringLiteral("Preferences Reset"),
+        QStringLiteral("Your preferences file was damaged and has been set aside. Berthix is using its default "
+                       "settings.")};
+
+    const struct
+    {
+        const char *name;
+        QList<std::pair<QString, QString>> notices;
+    } starts[] = {
+        {"the start that set the file aside", {told}},
+        {"the next start", {}},
+    };
+    for (const auto &start : starts) {
+        SCOPED_TRACE(start.name);
+        HostPlatform::applicationDefaultsDomain(paths).read();
+        HostTesting::HostHarness harness;
+        BerthixApplicationHost host(HostTesting::crashRuntime(), harness.seams());
+        BerthixTesting::runTask(host.bootstrap({}));
+        EXPECT_EQ(harness.notices, start.notices);
+    }
 }
 
 TEST(BerthixApplicationHostTest, ReadingTheWindowStackTwiceGivesTheSameStack)

@@ -58,6 +58,17 @@ void presentNoticeAlert(QWidget *window, const QString &title, const QString &me
     note->open();
 }
 
+// The start read the application's preferences before anything could be shown, and set a damaged file aside: the
+// user is told once, over the window that now shows the defaults, that their language, look and text size went with it.
+void tellOfSetAsidePreferences(const BerthixApplicationHost::Seams &seams, QWidget *window)
+{
+    if (HostPlatform::PreferenceDomain::takeSetAsideFiles(HostPlatform::PreferenceDomainUserDefaults::applicationDomain)
+            .isEmpty())
+        return;
+    seams.presentNotice(window, BerthixAppL10n::resolve(BerthixAppL10n::Key::preferencesSetAsideTitle),
+                        BerthixAppL10n::resolve(BerthixAppL10n::Key::preferencesSetAside));
+}
+
 std::shared_ptr<const QZAnalyticsPreferenceStore> analyticsPreference()
 {
     return std::make_shared<QZUserDefaultsAnalyticsPreferenceStore>(
@@ -169,6 +180,7 @@ QCoro::Task<void> BerthixApplicationHost::startUp(QZAppEnvironment environment, 
     // The main window was shown while the lifecycle started, before the lifecycle could name it to the menu.
     if (m_applicationMenu)
         m_applicationMenu->attachToWindows();
+    tellOfSetAsidePreferences(m_seams, m_lifecycle->mainWindow());
     if (m_accountRuntime) {
         startIdentityObservation(providerAvailability);
         m_accountRuntime->startAfterFirstPresentation();

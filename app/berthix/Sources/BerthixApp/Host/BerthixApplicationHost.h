@@ -55,8 +55,8 @@ public:
         std::function<QCoro::Task<void>(BerthixLifecycle &, std::stop_token)> startLifecycle;
         // Shows a user-facing failure as one modal alert.
         std::function<void(const QString &domain, int code, const QString &description)> presentError;
-        // Shows the outcome of something the user asked for, as one window-modal note over `window` (or the active
-        // window without one).
+        // Shows the outcome of something the user asked for, or what the start had to do, as one window-modal note
+        // over `window` (or the active window without one).
         std::function<void(QWidget *window, const QString &title, const QString &message)> presentNotice;
         std::function<ModAccountRuntime::Dependencies()> accountDependencies;
         // The sign-in; none: the e-mail login on the support window's pages.

@@ -3,6 +3,7 @@
 #include <malloc.h>
 
 #include <BaseCrash/QZCrashCaptureRuntime.h>
+#include <BaseLogging/QZDiagnosticRecorder.h>
 #include <BerthixApp/Design/BerthixUIDesign.h>
 #include <BerthixApp/Host/BerthixDiagnosticsFolders.h>
 #include <CoreUI/Design/AppAppearance.h>
@@ -22,6 +23,11 @@ constexpr int heapArenaCount = 2;
 BerthixProgramStart::HeapArenaLimit::HeapArenaLimit()
 {
     mallopt(M_ARENA_MAX, heapArenaCount);
+}
+
+BerthixProgramStart::DiagnosticsHeldForTheLog::DiagnosticsHeldForTheLog()
+{
+    QZDiagnosticRuntime::holdUntilSinkInstalled();
 }
 
 BerthixProgramStart::BerthixProgramStart(int &argc, char **argv, const QString &version)

@@ -33,6 +33,8 @@ enum class BerthixAppL10nKey : std::uint8_t {
     startupFailed,
     launchFolderUnwritableTitle,
     launchFolderUnwritable,
+    preferencesSetAsideTitle,
+    preferencesSetAside,
     menuAbout,
     menuCheckForUpdates,
     menuServices,
@@ -76,6 +78,6 @@ enum class BerthixAppL10nKey : std::uint8_t {
 
 // The executable's own texts, from the application's "Localizable" table; the information property list and its
 // tables live under the same resource root.
-using BerthixAppL10n = BaseLocalization::LibraryTexts<BerthixAppL10nKey, 67>;
+using BerthixAppL10n = BaseLocalization::LibraryTexts<BerthixAppL10nKey, 69>;
 template<>
-const BaseLocalization::KeyedTable<BerthixAppL10nKey, 67> &BerthixAppL10n::table();
+const BaseLocalization::KeyedTable<BerthixAppL10nKey, 69> &BerthixAppL10n::table();

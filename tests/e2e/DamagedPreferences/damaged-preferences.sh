@@ -1,0 +1,91 @@
+#!/usr/bin/env bash
+# A preferences file damaged while the program was away: the start sets it aside, logs it although the log did not
+# exist yet, and tells the user once, in a note over the main window; the next start, which finds no damaged file,
+# tells nothing and leaves the window to the user. Run under a virtual X server, typing as a person does.
+# Usage: damaged-preferences.sh <build dir> <source dir>. Each step that fails says which one it was.
+set -euo pipefail
+build_dir=$(cd "$1" && pwd)
+source_dir=$(cd "$2" && pwd)
+
+if [ -z "${BERTHIX_DAMAGED_PREFERENCES_UNDER_X:-}" ]; then
+    exec env BERTHIX_DAMAGED_PREFERENCES_UNDER_X=1 xvfb-run -a -e /dev/stderr -s "-screen 0 1600x1000x24" "$0" "$@"
+fi
+
+work=$(mktemp -d)
+program_pid=""
+cleanup() {
+    [ -n "$program_pid" ] && kill -KILL "$program_pid" 2> /dev/null
+    end_programs_inside_work
+    rm -rf "$work"
+}
+trap cleanup EXIT
+ln -s "$build_dir/bin" "$work/bin"
+root="$work/host-root"
+# shellcheck source=../lib/program-under-x.sh
+source "$source_dir/tests/e2e/lib/program-under-x.sh"
+
+fail() {
+    echo "FAILED: $*" >&2
+    [ -f "$work/program.log" ] && sed 's/^/  program: /' "$work/program.log" >&2
+    exit 1
+}
+
+note_title="Preferences Reset"
+seed_root_keeping_users_dock
+preferences_folder=$(dirname "$users_dock")
+printf 'bplist00 cut short' > "$preferences_folder/com.tzv.corvane.berthix.plist"
+
+unset QT_QPA_PLATFORM
+# Fontconfig keeps its caches for the whole process on purpose; the leak checker is told so.
+export LSAN_OPTIONS="suppressions=$source_dir/tests/e2e/FirstRun/leaks.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+
+# Starts the program on the root (the given start of this run) and waits for its main window.
+start_program() {
+    local starts=$1
+    BERTHIX_HOST_ROOT="$root" "$work/bin/Berthix" >> "$work/program.log" 2>&1 &
+    program_pid=$!
+    started() { [ "$(logged | grep -c "berthix.lifecycle start.completed")" -ge "$starts" ]; }
+    within 1200 started || fail "start $starts did not complete"
+    kill -0 "$program_pid" 2> /dev/null || fail "the program ended before start $starts completed"
+    window=$(program_window Berthix)
+    [ -n "$window" ] || fail "the main window \"Berthix\" did not show at start $starts"
+}
+
+end_program() {
+    kill -TERM "$program_pid"
+    ended() { ! kill -0 "$program_pid" 2> /dev/null; }
+    within 600 ended || fail "the program did not end after SIGTERM"
+    local status=0
+    wait "$program_pid" || status=$?
+    program_pid=""
+    [ "$status" -eq 0 ] || fail "the program ended with status $status"
+}
+
+# The notes of the program that are on the screen now, without waiting for one to come.
+notes_showing() {
+    xdotool search --all --onlyvisible --pid "$program_pid" --name "^$note_title\$" 2> /dev/null || true
+}
+
+start_program 1
+note=$(program_window "$note_title")
+[ -n "$note" ] || fail "the start that set the preferences aside showed no \"$note_title\" note"
+logged | grep -q "host.preferences preferences.damaged.set_aside" || fail "the set-aside is not in the log"
+ls "$preferences_folder"/com.tzv.corvane.berthix.plist.damaged-* > /dev/null 2>&1 \
+    || fail "the damaged file was not kept beside the preferences"
+echo "The start told of the damaged preferences."
+# The note holds the keys; Return closes it and gives the window back.
+xdotool windowfocus --sync "$note" || fail "the note could not be focused"
+xdotool key --clearmodifiers Return
+note_closed() { [ -z "$(notes_showing)" ]; }
+within 100 note_closed || fail "Return did not close the note"
+end_program
+
+start_program 2
+xdotool windowfocus --sync "$window" || fail "the main window could not be focused at the next start"
+# Ctrl+K reaches the window, so nothing stands over it; by then any note of the start would show.
+xdotool key --clearmodifiers ctrl+k
+[ -n "$(program_window "Command Palette")" ] || fail "Ctrl+K opened no command palette at the next start"
+[ -z "$(notes_showing)" ] || fail "the next start told of the damaged preferences again"
+echo "The next start told nothing."
+xdotool key --clearmodifiers Escape
+end_program
