@@ -10,8 +10,11 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 
+#include <chrono>
 #include <csignal>
+#include <optional>
 
 namespace {
 
@@ -81,21 +84,43 @@ private:
     const QString m_path = m_folder.filePath(QStringLiteral("root"));
 };
 
-// Ends the program with SIGTERM; it must end by itself, with success.
-void terminate(QProcess &application)
+// Sends the program SIGTERM; false when it had already ended.
+bool sendTermination(const QProcess &application)
 {
     // A program already gone has no id, and a signal to id 0 would end this test's whole process group.
     if (application.processId() <= 0) {
         ADD_FAILURE() << "the program ended before it was told to";
-        return;
+        return false;
     }
     ::kill(static_cast<pid_t>(application.processId()), SIGTERM);
+    return true;
+}
+
+// Ends the program with SIGTERM; it must end by itself, with success.
+void terminate(QProcess &application)
+{
+    if (!sendTermination(application))
+        return;
     EXPECT_TRUE(application.waitForFinished(60000));
     EXPECT_EQ(application.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(application.exitCode(), 0) << application.readAllStandardError().toStdString();
 }
 
 const QByteArray startCompleted = QByteArrayLiteral("berthix.lifecycle start.completed");
+const QByteArray quitRestoring = QByteArrayLiteral("berthix.restore termination.started");
+const QByteArray windowReopened = QByteArrayLiteral("berthix.lifecycle window.reopened");
+
+// Makes every call of the root's preferences tool wait `seconds` first, or no longer.
+void slowPreferencesTool(const QString &root, const std::optional<QByteArray> &seconds)
+{
+    QFile delay(HostPaths(root, HostPaths::currentUserName()).controlDirectory() + QStringLiteral("/defaults.delay"));
+    if (!seconds) {
+        EXPECT_TRUE(delay.remove());
+        return;
+    }
+    ASSERT_TRUE(delay.open(QIODevice::WriteOnly));
+    delay.write(*seconds);
+}
 
 // Runs the program on a freshly generated host root until its start has completed, ends it with SIGTERM and answers
 // what it logged.
@@ -112,7 +137,7 @@ QByteArray runUntilStartedThenTerminate(const QString &program)
 // The quit restored the icons and the Dock before the lifecycle stopped.
 void expectTheRestoreRoad(const QByteArray &log)
 {
-    const qsizetype restoring = log.indexOf("berthix.restore termination.started");
+    const qsizetype restoring = log.indexOf(quitRestoring);
     const qsizetype restored = log.indexOf("berthix.restore termination.completed");
     const qsizetype stopping = log.indexOf("berthix.lifecycle stop.started");
     const qsizetype stopped = log.indexOf("berthix.lifecycle stop.completed");
@@ -241,10 +266,86 @@ TEST(ProgramTest, ASecondLaunchOnTheSameRootShowsTheFirstOnesWindowAndLeaves)
     ASSERT_TRUE(second.waitForFinished(120000));
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second.exitCode(), 0) << second.readAllStandardError().toStdString();
-    EXPECT_TRUE(root.waitUntilLogged(first, QByteArrayLiteral("berthix.lifecycle window.reopened")));
+    EXPECT_TRUE(root.waitUntilLogged(first, windowReopened));
     EXPECT_EQ(loggedLines(root.path()).count(startCompleted), 1) << "the second launch started nothing";
     EXPECT_EQ(first.state(), QProcess::Running);
     terminate(first);
+}
+
+// A launch that reaches an instance which is ending runs once that instance has ended, whenever in the quit it comes:
+// had the ending instance taken the launch's request to show its window, the launch would have left, the instance
+// ended, and the user's launch shown nothing.
+TEST(ProgramTest, ALaunchDuringAQuitRunsOnceTheQuitHasEnded)
+{
+    using namespace std::chrono_literals;
+    const struct
+    {
+        const char *name;
+        std::chrono::milliseconds afterSignal;
+        // Seconds each call of the preferences tool waits in the quit, which holds it while it restores the Dock.
+        std::optional<QByteArray> slowQuit;
+    } cases[] = {
+        {"with the signal", 0ms, std::nullopt},
+        {"100 ms after the signal", 100ms, std::nullopt},
+        {"while a slow quit restores the Dock", 0ms, QByteArrayLiteral("3")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const GeneratedRoot root;
+        QProcess ending;
+        root.launch(ending, QStringLiteral(BERTHIX_PROGRAM));
+        ASSERT_TRUE(root.waitUntilLogged(ending, startCompleted)) << loggedLines(root.path()).toStdString();
+        if (c.slowQuit)
+            slowPreferencesTool(root.path(), c.slowQuit);
+
+        ASSERT_TRUE(sendTermination(ending));
+        QThread::msleep(c.afterSignal.count());
+        if (c.slowQuit)
+            ASSERT_TRUE(root.waitUntilLogged(ending, quitRestoring));
+        QProcess launched;
+        root.launch(launched, QStringLiteral(BERTHIX_PROGRAM));
+        ASSERT_TRUE(ending.waitForFinished(120000));
+        EXPECT_EQ(ending.exitCode(), 0) << ending.readAllStandardError().toStdString();
+        if (c.slowQuit)
+            slowPreferencesTool(root.path(), std::nullopt);
+
+        EXPECT_TRUE(root.waitUntilLogged(launched, startCompleted, 2))
+            << launched.readAllStandardError().toStdString() << loggedLines(root.path()).toStdString();
+        // It runs as the root's instance: a later launch shows its window.
+        QProcess later;
+        root.launch(later, QStringLiteral(BERTHIX_PROGRAM));
+        ASSERT_TRUE(later.waitForFinished(120000));
+        EXPECT_EQ(later.exitCode(), 0) << later.readAllStandardError().toStdString();
+        EXPECT_TRUE(root.waitUntilLogged(launched, windowReopened));
+        terminate(launched);
+    }
+}
+
+// A quit that never ends keeps the root: the launch waits for it, then gives up and says why, starting nothing.
+TEST(ProgramTest, ALaunchGivesUpOnAQuitThatNeverEndsAndSaysSo)
+{
+    const GeneratedRoot root;
+    QProcess ending;
+    root.launch(ending, QStringLiteral(BERTHIX_PROGRAM));
+    ASSERT_TRUE(root.waitUntilLogged(ending, startCompleted)) << loggedLines(root.path()).toStdString();
+    slowPreferencesTool(root.path(), QByteArrayLiteral("600"));
+    ASSERT_TRUE(sendTermination(ending));
+    ASSERT_TRUE(root.waitUntilLogged(ending, quitRestoring));
+
+    QProcess launched;
+    root.launch(launched, QStringLiteral(BERTHIX_PROGRAM));
+    ASSERT_TRUE(launched.waitForFinished(120000));
+    const QString lockFile =
+        HostPaths(root.path(), HostPaths::currentUserName()).runDirectory() + QStringLiteral("/Berthix.lock");
+    const QByteArray said = launched.readAllStandardError();
+    EXPECT_EQ(launched.exitCode(), 1) << said.toStdString();
+    EXPECT_TRUE(
+        said.contains(QByteArray("Berthix cannot start: the Berthix that holds ").append(QFile::encodeName(lockFile))))
+        << said.toStdString();
+    EXPECT_EQ(loggedLines(root.path()).count("berthix.lifecycle start.started"), 1) << "the launch started nothing";
+    EXPECT_EQ(ending.state(), QProcess::Running);
+    ending.kill();
+    ending.waitForFinished();
 }
 
 // A root the program cannot write (read-only, or a full disk) is not a sign of another instance: the launch says what

@@ -9,8 +9,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QThread>
 
+#include <functional>
 #include <future>
+#include <memory>
+#include <optional>
 
 namespace {
 
@@ -23,7 +27,10 @@ TEST(BerthixSingleInstanceTest, ALaterLaunchOnTheSameRootHandsTheFirstAReopenAnd
     QTemporaryDir folder;
     BerthixSingleInstance first(folder.filePath(QStringLiteral("root")));
     int reopened = 0;
-    first.onReopen = [&reopened] { ++reopened; };
+    first.onReopen = [&reopened] {
+        ++reopened;
+        return true;
+    };
     ASSERT_EQ(first.claim(), Claim::claimed);
     BerthixSingleInstance later(folder.filePath(QStringLiteral("root")));
     EXPECT_EQ(later.claim(), Claim::heldByAnother) << "the root's lock is held";
@@ -32,9 +39,9 @@ TEST(BerthixSingleInstanceTest, ALaterLaunchOnTheSameRootHandsTheFirstAReopenAnd
     EXPECT_NE(elsewhere.serverName(), first.serverName());
 
     // The later launch waits for the answer, which the first gives from its event loop.
-    std::future<bool> handedOver = std::async(std::launch::async, [&later] { return later.requestReopen(); });
+    std::future<Claim> handedOver = std::async(std::launch::async, [&later] { return later.handOver(); });
     ASSERT_TRUE(runUntil([&handedOver] { return handedOver.wait_for(0s) == std::future_status::ready; }));
-    EXPECT_TRUE(handedOver.get());
+    EXPECT_EQ(handedOver.get(), Claim::handedOver);
     EXPECT_EQ(reopened, 1);
 }
 
@@ -47,8 +54,54 @@ TEST(BerthixSingleInstanceTest, AnEndedInstanceLeavesTheRootToTheNextAndNoOneAns
         ASSERT_EQ(ended.claim(), Claim::claimed);
     }
     BerthixSingleInstance orphan(root);
-    EXPECT_FALSE(orphan.requestReopen(200ms)) << "no instance listens for the root";
-    EXPECT_EQ(orphan.claim(), Claim::claimed);
+    EXPECT_EQ(orphan.handOver(200ms), Claim::claimed) << "no instance listens for the root";
+    BerthixSingleInstance next(root);
+    EXPECT_EQ(next.claim(), Claim::heldByAnother) << "the launch that found no one holds the root";
+}
+
+// An instance that is ending refuses to show its window: had it taken the request, the launch would leave and the
+// instance end, and the user's launch would show nothing. The launch asks again until the instance ends, and then
+// runs in its place, or takes its quit back, and then shows it; it gives up only after its patience.
+TEST(BerthixSingleInstanceTest, ALaunchThatAnEndingInstanceRefusesRunsOnceItHasEnded)
+{
+    const struct
+    {
+        const char *name;
+        // The instance's answer to its n-th request, from 1.
+        std::function<bool(int asked)> takes;
+        bool endsAfterRefusing;
+        std::chrono::milliseconds patience;
+        Claim launch;
+    } cases[] = {
+        {"the instance ends", [](int) { return false; }, true, 60s, Claim::claimed},
+        {"the instance's quit is taken back", [](int asked) { return asked > 1; }, false, 60s, Claim::handedOver},
+        {"the instance's quit never ends", [](int) { return false; }, false, 300ms, Claim::heldByAnother},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir folder;
+        const QString root = folder.filePath(QStringLiteral("root"));
+        auto ending = std::make_unique<BerthixSingleInstance>(root);
+        int asked = 0;
+        ending->onReopen = [&asked, &c] { return c.takes(++asked); };
+        ASSERT_EQ(ending->claim(), Claim::claimed);
+
+        // The launch is a process of its own: its instance lives, listens once it runs, and ends on a thread of its
+        // own.
+        std::optional<Claim> launched;
+        const std::unique_ptr<QThread> launch(QThread::create([&root, &c, &launched] {
+            BerthixSingleInstance instance(root);
+            launched = instance.handOver(c.patience);
+        }));
+        launch->start();
+        if (c.endsAfterRefusing) {
+            ASSERT_TRUE(runUntil([&asked] { return asked > 0; }));
+            ending.reset();
+        }
+        ASSERT_TRUE(runUntil([&launch] { return launch->isFinished(); }));
+        EXPECT_EQ(launched, c.launch);
+        EXPECT_GE(asked, 1);
+    }
 }
 
 // A lock file that cannot be created (here a file stands where its folder goes, which no privilege overrides, as a

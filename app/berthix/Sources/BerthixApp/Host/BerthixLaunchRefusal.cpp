@@ -19,3 +19,13 @@ int refuseLaunchForUnwritableFolder(const QString &folder)
     box.exec();
     return 1;
 }
+
+int refuseLaunchWhileAnotherRuns(const QString &lockFile)
+{
+    std::fprintf(stderr,
+                 "Berthix cannot start: the Berthix that holds %s neither shows its window nor ends. Quit it or end "
+                 "its process, then open Berthix again.\n",
+                 QDir::toNativeSeparators(lockFile).toLocal8Bit().constData());
+    std::fflush(stderr);
+    return 1;
+}

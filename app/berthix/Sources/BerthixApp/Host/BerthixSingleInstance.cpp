@@ -16,6 +16,7 @@ namespace {
 
 const QByteArray reopenRequest = QByteArrayLiteral("reopen\n");
 const QByteArray requestTaken = QByteArrayLiteral("ok\n");
+const QByteArray requestRefused = QByteArrayLiteral("ending\n");
 
 QString lockFileIn(const HostPaths &paths)
 {
@@ -40,9 +41,17 @@ int remainingMilliseconds(const QDeadlineTimer &deadline)
     return int(std::max<qint64>(deadline.remainingTime(), 0));
 }
 
-// Whether the instance answered that it took the request before the deadline.
-bool takenBy(QLocalSocket &socket, const QDeadlineTimer &deadline)
+// Whether the instance holding the lock took the request before the deadline. No answer at all (no one listens yet
+// or any more, or the connection ends unanswered) is no more a hand-over than a refusal is.
+bool reopenTaken(const QString &serverName, const QDeadlineTimer &deadline)
 {
+    QLocalSocket socket;
+    socket.connectToServer(serverName);
+    if (!socket.waitForConnected(remainingMilliseconds(deadline)))
+        return false;
+    socket.write(reopenRequest);
+    if (!socket.waitForBytesWritten(remainingMilliseconds(deadline)))
+        return false;
     while (!socket.canReadLine()) {
         if (!socket.waitForReadyRead(remainingMilliseconds(deadline)))
             return false;
@@ -93,30 +102,26 @@ void BerthixSingleInstance::serve()
         connect(connection, &QLocalSocket::readyRead, this, [this, connection] {
             if (!connection->canReadLine())
                 return;
-            const QByteArray request = connection->readLine();
-            if (request == reopenRequest) {
-                connection->write(requestTaken);
+            if (connection->readLine() == reopenRequest) {
+                // Decided before answering: an instance that is ending refuses rather than say "ok" and end.
+                connection->write(onReopen() ? requestTaken : requestRefused);
                 connection->flush();
-                if (onReopen)
-                    onReopen();
             }
             connection->disconnectFromServer();
         });
     }
 }
 
-bool BerthixSingleInstance::requestReopen(std::chrono::milliseconds patience) const
+BerthixSingleInstance::Claim BerthixSingleInstance::handOver(std::chrono::milliseconds patience)
 {
     const QDeadlineTimer deadline(patience);
-    // The instance holding the lock may still be on its way to listening: ask again until it answers.
-    while (!deadline.hasExpired()) {
-        QLocalSocket socket;
-        socket.connectToServer(m_serverName);
-        if (socket.waitForConnected(remainingMilliseconds(deadline))) {
-            socket.write(reopenRequest);
-            return socket.waitForBytesWritten(remainingMilliseconds(deadline)) && takenBy(socket, deadline);
-        }
+    for (;;) {
+        if (reopenTaken(m_serverName, deadline))
+            return Claim::handedOver;
+        if (const Claim claimed = claim(); claimed != Claim::heldByAnother)
+            return claimed;
+        if (deadline.hasExpired())
+            return Claim::heldByAnother;
         QThread::msleep(50);
     }
-    return false;
 }

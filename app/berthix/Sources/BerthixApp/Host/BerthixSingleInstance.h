@@ -14,7 +14,8 @@ class QLocalServer;
 
 // One running application per user and host root, as the platform's applications are single by nature: the first
 // launch holds a lock in the root's run folder and listens on a local socket named after the root and the user; a
-// later launch finds the lock held and hands the first a request to show its main window. A lock left behind by a
+// later launch finds the lock held and hands the first a request to show its main window. An instance that is ending
+// refuses the request, and the later launch waits for its lock instead and runs in its place. A lock left behind by a
 // killed instance is taken over. A lock that cannot be written at all (a read-only root, a full disk) is no other
 // instance: that launch is told so, and nothing is handed over. Main thread only.
 class BerthixSingleInstance final : public QObject
@@ -28,20 +29,26 @@ public:
 
     enum class Claim {
         claimed,
-        // Another instance of the root holds the lock: hand it a reopen.
+        // The instance holding the lock took the request to show its main window: this launch is done.
+        handedOver,
+        // Another instance of the root holds the lock (and, after a hand-over, neither took the request nor ended).
         heldByAnother,
         // The lock file could not be created or written: no instance can run on this root as it is.
         failed,
     };
 
-    // Takes the lock and listens for later launches.
+    // Takes the lock and listens for later launches; answers at once.
     Claim claim();
-    // Called for each request to show the main window that reaches the instance holding the lock.
-    std::function<void()> onReopen;
+    // Called for each request to show the main window that reaches the instance holding the lock; answers whether the
+    // instance takes it. An instance that is ending answers false, and the launch that asked waits for it to end.
+    std::function<bool()> onReopen = [] { return true; };
 
-    // What a later launch does: asks the instance holding the lock to show its main window. True once that instance
-    // has taken the request; false when none answers within `patience` (it may still be starting, or hang).
-    bool requestReopen(std::chrono::milliseconds patience = std::chrono::seconds(20)) const;
+    // What a launch that found the lock held does: asks the instance holding it to show its main window. While that
+    // instance refuses (it is ending) or cannot answer (it is past its event loop), the launch asks again until it
+    // takes the request or ends and leaves the lock, which this launch then claims: a quit may also be taken back.
+    // Gives up after `patience` (the instance hangs, or its quit never ends): a quit restores the Dock and every
+    // icon, which takes seconds with a large Dock.
+    Claim handOver(std::chrono::milliseconds patience = std::chrono::seconds(30));
 
     QString lockFilePath() const { return m_lock.fileName(); }
     QString serverName() const { return m_serverName; }
