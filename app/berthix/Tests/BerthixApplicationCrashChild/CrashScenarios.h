@@ -44,6 +44,7 @@ class ShownErrors final : public BerthixAppDialogs
 public:
     void showError(const BerthixStatus &status) override;
     void showMessage(const QString &title, const QString &message) override;
+    void dismissMessage(const QString &) override {}
     QCoro::Task<BerthixUnsavedChangesResolution> resolveUnsavedChanges() override;
     void showRestorationProgress(BerthixRestorationStage) override {}
     void showRestorationFailure(const BerthixStatus &status, std::function<void()> onRetry,

@@ -25,6 +25,7 @@ class RecordingDialogs final : public BerthixAppDialogs
 public:
     void showError(const BerthixStatus &status) override { errors.append(status); }
     void showMessage(const QString &title, const QString &message) override { messages.append({title, message}); }
+    void dismissMessage(const QString &title) override { dismissedMessages.append(title); }
     QCoro::Task<BerthixUnsavedChangesResolution> resolveUnsavedChanges() override
     {
         ++unsavedChangesQuestions;
@@ -45,6 +46,7 @@ public:
 
     QList<BerthixStatus> errors;
     QList<QStringList> messages;
+    QStringList dismissedMessages;
     BerthixUnsavedChangesResolution unsavedChangesAnswer = BerthixUnsavedChangesResolution::returnToEditing;
     // Set, the question stays open as a sheet does until the test answers it through `pendingQuestion`.
     bool answersLater = false;

@@ -5,6 +5,8 @@
 #include <TestSupport/EventLoop.h>
 #include <TestSupport/RunTask.h>
 
+#include "StateDatabaseFixtures.h"
+
 #include <gtest/gtest.h>
 
 using namespace BerthixApplicationTesting;
@@ -114,6 +116,80 @@ TEST_F(RuntimeSavingTest, WhilePersistenceIsBlockedChangesStayInMemoryAndEverySa
     EXPECT_NO_THROW(runTask(runtime->flush()));
     EXPECT_EQ(saveFailures().size(), 1);
     EXPECT_EQ(sink->events(QStringLiteral("berthix.profile"), QStringLiteral("flush.failed")).size(), 1);
+}
+
+struct HeldDatabaseCase
+{
+    const char *name;
+    // Lets the backup go and brings the runtime's next try to open the store about.
+    std::function<void(BerthixRuntime &, StateDatabaseFixtures::ExclusiveHold &)> releaseAndRetry;
+};
+
+TEST_F(RuntimeSavingTest, ADatabaseHeldAtTheStartIsOpenedOnceFreeAndItsConfigurationComesBackUntouched)
+{
+    const QList<HeldDatabaseCase> cases = {
+        {"in the background, each pause longer than the last",
+         [this](BerthixRuntime &, StateDatabaseFixtures::ExclusiveHold &backup) {
+             const int jobsBefore = lanes.configJobCount();
+             waitForPendingSave();
+             clock->advance(5s);
+             ASSERT_TRUE(runUntil([&] {
+                 return lanes.configJobCount() == jobsBefore + 1 && clock->sleeperCount() == 1;
+             })) << "the first try finds the database still held";
+             backup.release();
+             clock->advance(9s);
+             settle();
+             EXPECT_EQ(lanes.configJobCount(), jobsBefore + 1) << "the second pause is twice the first";
+             clock->advance(1s);
+         }},
+        {"at the next save, which never writes what grew from the stand-in defaults",
+         [this](BerthixRuntime &runtime, StateDatabaseFixtures::ExclusiveHold &backup) {
+             backup.release();
+             runtime.setGridSortMode(BerthixSortMode::useCount);
+             ASSERT_TRUE(runUntil([&] { return clock->sleeperCount() == 2; }));
+             clock->advance(1s);
+         }},
+    };
+    for (const HeldDatabaseCase &row : cases) {
+        SCOPED_TRACE(row.name);
+        const QString folder = QString::fromLatin1(row.name).left(2);
+        BerthixConfig kept = BerthixConfig::defaults(QStringLiteral("Kept"));
+        kept.gridSortMode = QStringLiteral("color");
+        const auto seed = openStore(folder);
+        seed->save(kept);
+        kept = seed->load();
+        StateDatabaseFixtures::ExclusiveHold backup(seed->databaseURL());
+        const auto runtime = makeRuntime(openStore(folder));
+        ASSERT_TRUE(runtime->persistenceBlockReason().has_value());
+        EXPECT_EQ(runtime->activeProfileName(), BerthixConfig::defaultProfileName());
+        int resumed = 0;
+        runtime->onPersistenceResumed = [&resumed] { ++resumed; };
+
+        row.releaseAndRetry(*runtime, backup);
+        ASSERT_TRUE(runUntil([&] { return resumed == 1; }));
+        EXPECT_EQ(runtime->persistenceBlockReason(), std::nullopt);
+        EXPECT_EQ(runtime->loadWarning(), std::nullopt);
+        EXPECT_EQ(runtime->snapshot(), kept);
+        EXPECT_FALSE(runtime->isDirty());
+        EXPECT_EQ(storedConfig(folder), kept);
+
+        runtime->setHideNonRunning(true);
+        ASSERT_TRUE(runUntil([&] { return clock->sleeperCount() == 1; }));
+        clock->advance(1s);
+        ASSERT_TRUE(runUntil([&] { return !runtime->isDirty(); }));
+        EXPECT_TRUE(storedConfig(folder).profiles.value(QStringLiteral("Kept")).hideNonRunning);
+        EXPECT_EQ(resumed, 1);
+    }
+}
+
+TEST_F(RuntimeSavingTest, AnUnsafeFileIsNeverTriedAgain)
+{
+    const auto runtime = makeRuntime(blockedStore());
+    clock->advance(std::chrono::hours(1));
+    settle();
+    EXPECT_EQ(lanes.configJobCount(), 0);
+    EXPECT_EQ(clock->sleeperCount(), 0);
+    EXPECT_TRUE(runtime->persistenceBlockReason().has_value());
 }
 
 TEST_F(RuntimeSavingTest, OpenPassesTheStoresCancellationOnAndBuildsNothing)

@@ -8,6 +8,7 @@
 #include <BerthixSystem/Config/BerthixConfigStore.h>
 #include <BerthixSystem/Dock/DockTiles.h>
 #include <BerthixSystem/Icons/BerthixIconBatchTransactionStore.h>
+#include <BerthixUI/Localization/BerthixL10n.h>
 #include <HostPlatform/PreferenceDomain.h>
 #include <TestSupport/EventLoop.h>
 #include <TestSupport/RunTask.h>
@@ -230,6 +231,36 @@ TEST_F(FirstRunTest, TheResetOfAMigratedDatabaseRunsBeforeTheCatalogOpensItsOwn)
     QFile catalog(stateFile(QStringLiteral("app-catalog.sqlite3")));
     ASSERT_TRUE(catalog.open(QIODevice::ReadOnly)) << "the catalog's database was removed after it was made";
     EXPECT_TRUE(catalog.read(16).startsWith("SQLite format 3"));
+}
+
+TEST_F(FirstRunTest, AStartOverADatabaseHeldByAnotherProcessTakesUpTheStoredProfileOnceItIsFree)
+{
+    using namespace std::chrono_literals;
+    writeDock({mail, notes});
+    runtime = makeRuntime();
+    runtime->setActiveDockItems({mail});
+    runTask(runtime->persistNow());
+    StateDatabaseFixtures::ExclusiveHold backup(stateFile(BerthixConfigStore::databaseFileName()));
+    runtime = makeRuntime();
+    makeCoordinator();
+
+    runTask(coordinator->start());
+    const QString blockedTitle = BerthixL10n::text(BerthixL10n::Key::coordinatorConfigBlockedWarningTitle);
+    ASSERT_EQ(dialogs->messages.size(), 1);
+    EXPECT_EQ(dialogs->messages.first().first(), blockedTitle);
+    EXPECT_TRUE(dialogs->dismissedMessages.isEmpty());
+
+    backup.release();
+    clock->advance(5s);
+    ASSERT_TRUE(runUntil(
+        [&] { return eventNames(QStringLiteral("berthix.dock")).count(QStringLiteral("activation.completed")) == 1; }));
+
+    EXPECT_EQ(dialogs->dismissedMessages, QStringList{blockedTitle});
+    EXPECT_EQ(runtime->persistenceBlockReason(), std::nullopt);
+    EXPECT_EQ(runtime->activeProfileName(), QStringLiteral("Studio"));
+    EXPECT_EQ(BerthixDockVerification::identities(pinnedDock()), BerthixDockVerification::identities({mail}));
+    EXPECT_EQ(storedConfig().profileOrder, QStringList{QStringLiteral("Studio")})
+        << "the stand-in profile the blocked start made from the Dock is never written";
 }
 
 TEST_F(FirstRunTest, TheCatalogFillsTheInstalledApplicationsAndFollowsTheScanFolders)

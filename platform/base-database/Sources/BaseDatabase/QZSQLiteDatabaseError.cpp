@@ -28,6 +28,11 @@ bool QZSQLiteDatabaseError::isDamageCode(int primaryCode)
     return primaryCode == SQLITE_CORRUPT || primaryCode == SQLITE_NOTADB;
 }
 
+bool QZSQLiteDatabaseError::isBusy() const
+{
+    return m_code == SQLITE_BUSY || m_code == SQLITE_LOCKED;
+}
+
 QString QZSQLiteDatabaseError::localizedDescription() const
 {
     return QStringLiteral("SQLite error %1: %2").arg(m_code).arg(m_message);

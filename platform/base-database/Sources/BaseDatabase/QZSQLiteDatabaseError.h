@@ -27,6 +27,9 @@ public:
     // may be whole, and works again once the cause goes.
     bool isDamage() const;
     static bool isDamageCode(int primaryCode);
+    // Another connection held the database past the busy timeout (SQLITE_BUSY, SQLITE_LOCKED): the file says
+    // nothing about itself, and the same call may succeed once the other side lets go.
+    bool isBusy() const;
 
     // "SQLite error 26: file is not a database"
     QString localizedDescription() const;

@@ -295,6 +295,9 @@ private:
     static QCoro::Task<void> resumeManagement(std::weak_ptr<BerthixAppCoordinator> weakSelf,
                                               std::optional<BerthixDomain::TextSet> onlyIcons);
     static QCoro::Task<void> runAliasRepair(std::weak_ptr<BerthixAppCoordinator> weakSelf, std::stop_token token);
+    // The store opened after all: its warning goes, and the Dock is taken up under the stored configuration as a
+    // start would.
+    static QCoro::Task<void> runPersistenceResumed(std::weak_ptr<BerthixAppCoordinator> weakSelf);
 
     static QCoro::Task<void> runScheduledProfileSync(std::weak_ptr<BerthixAppCoordinator> weakSelf,
                                                      std::shared_ptr<PlatformAsync::Clock> clock,

@@ -63,6 +63,11 @@ QCoro::Task<void> BerthixAppCoordinator::start()
         surfaces.dialogs->showMessage(BerthixL10n::text(BerthixL10n::Key::coordinatorConfigRecoveryWarningTitle),
                                       BerthixL10n::text(BerthixL10n::Key::coordinatorConfigDevelopmentReset));
     }
+    runtime.onPersistenceResumed = [weakSelf = weak_from_this()] {
+        if (weakSelf.expired())
+            return;
+        PlatformAsync::spawn([weakSelf](std::stop_token) { return runPersistenceResumed(weakSelf); });
+    };
 
     QCoro::Task<void> activating = activateDockManagement();
     co_await std::move(activating);
@@ -110,6 +115,22 @@ QCoro::Task<void> BerthixAppCoordinator::runAliasRepair(std::weak_ptr<BerthixApp
     self->update(keyed("coordinator.alias_repair_scanning"));
     QCoro::Task<bool> repairing = self->repairInvalidAliasMappingsIfNeeded();
     co_await std::move(repairing);
+}
+
+QCoro::Task<void> BerthixAppCoordinator::runPersistenceResumed(std::weak_ptr<BerthixAppCoordinator> weakSelf)
+{
+    const std::shared_ptr<BerthixAppCoordinator> self = weakSelf.lock();
+    if (!self)
+        co_return;
+    if (self->m_adapters.surfaces.dialogs)
+        self->m_adapters.surfaces.dialogs->dismissMessage(
+            BerthixL10n::text(BerthixL10n::Key::coordinatorConfigBlockedWarningTitle));
+    // The start took the Dock up under the stand-in defaults: the stored configuration deserves the start it would
+    // have had.
+    if (self->m_terminating)
+        co_return;
+    QCoro::Task<void> activating = self->activateDockManagement();
+    co_await std::move(activating);
 }
 
 QCoro::Task<void> BerthixAppCoordinator::runPresentationSettingsRead(std::weak_ptr<BerthixAppCoordinator> weakSelf,

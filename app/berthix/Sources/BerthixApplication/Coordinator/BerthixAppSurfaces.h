@@ -74,6 +74,8 @@ public:
 
     virtual void showError(const BerthixStatus &status) = 0;
     virtual void showMessage(const QString &title, const QString &message) = 0;
+    // Ends the message of that title while it still shows, for a message that no longer holds; any other sheet stays.
+    virtual void dismissMessage(const QString &title) = 0;
 
     // Asks what becomes of unsaved layout edits; the sheet is awaited, never run in a nested event loop.
     virtual QCoro::Task<BerthixUnsavedChangesResolution> resolveUnsavedChanges() = 0;

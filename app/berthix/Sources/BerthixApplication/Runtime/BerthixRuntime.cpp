@@ -44,7 +44,10 @@ QCoro::Task<std::shared_ptr<BerthixRuntime>> BerthixRuntime::open(std::optional<
 std::shared_ptr<BerthixRuntime> BerthixRuntime::make(std::shared_ptr<BerthixConfigStore> repository,
                                                      QZAppSchedulers schedulers, std::shared_ptr<Clock> clock)
 {
-    return std::make_shared<BerthixRuntime>(Passkey(), std::move(repository), schedulers, std::move(clock));
+    auto runtime = std::make_shared<BerthixRuntime>(Passkey(), std::move(repository), schedulers, std::move(clock));
+    if (runtime->m_mayReopen)
+        runtime->startReopening();
+    return runtime;
 }
 
 std::shared_ptr<BerthixRuntime> BerthixRuntime::make(std::optional<QString> configURL,
@@ -63,6 +66,8 @@ BerthixRuntime::BerthixRuntime(Passkey, std::shared_ptr<BerthixConfigStore> repo
     , m_repository(std::move(repository))
     , m_configLane(schedulers.makeSerial(configLaneLabel))
     , m_snapshotLane(schedulers.cpu())
+    , m_loadWarning(m_repository->loadWarning())
+    , m_mayReopen(m_repository->blockCause() == BerthixConfigStore::BlockCause::databaseBusy)
     , m_state(m_repository->load())
 {
     // The first snapshot is derived here, on the caller's thread, so a consumer always finds generation 0.
@@ -78,6 +83,8 @@ BerthixRuntime::~BerthixRuntime()
         m_snapshotTask->cancel();
     if (m_pendingSave)
         m_pendingSave->cancel();
+    if (m_reopening)
+        m_reopening->cancel();
 }
 
 void BerthixRuntime::assertOnOwnerThread() const
@@ -99,14 +106,16 @@ const BerthixRuntimeState &BerthixRuntime::runtimeState() const
 
 std::optional<BerthixConfigStoreWarning> BerthixRuntime::loadWarning() const
 {
-    return m_repository->loadWarning();
+    assertOnOwnerThread();
+    return m_loadWarning;
 }
 
 std::optional<QString> BerthixRuntime::persistenceBlockReason() const
 {
-    const std::optional<BerthixConfigStoreWarning> warning = loadWarning();
+    assertOnOwnerThread();
     const auto *blocked =
-        warning ? std::get_if<BerthixConfigStoreWarning::PersistenceBlocked>(&warning->warningCase()) : nullptr;
+        m_loadWarning ? std::get_if<BerthixConfigStoreWarning::PersistenceBlocked>(&m_loadWarning->warningCase())
+                      : nullptr;
     return blocked ? std::optional<QString>(blocked->reason) : std::nullopt;
 }
 

@@ -68,8 +68,13 @@ public:
     BerthixDockState state() const;
     const BerthixRuntimeState &runtimeState() const;
     std::optional<BerthixConfigStoreWarning> loadWarning() const;
-    // Set for the life of the process when the store could not open its file safely: every save is then refused.
+    // Set while the store could not open its file: every save is then refused. An unsafe file blocks for the life of
+    // the process. A database that another process held at the start is tried again at each save and in the
+    // background, the pauses growing; once it opens, the stored configuration takes the place of the stand-in
+    // defaults (a configuration grown from them never overwrites the user's), the block ends and
+    // onPersistenceResumed runs.
     std::optional<QString> persistenceBlockReason() const;
+    std::function<void()> onPersistenceResumed;
     QString configDirectory() const;
     std::uint64_t generation() const;
     bool isDirty() const;
@@ -151,7 +156,8 @@ public:
 
     // --- Saving ---
     // Saves at once when anything is unsaved, cancelling the pending debounced save; the store's error reaches the
-    // caller and leaves the configuration dirty. A change made while it saves leaves it dirty too.
+    // caller and leaves the configuration dirty. A change made while it saves leaves it dirty too. While a busy
+    // database blocks the store, the save is a try to open it instead.
     QCoro::Task<void> persistNow();
     // persistNow() with its failure recorded as a diagnostic event instead.
     QCoro::Task<void> flush();
@@ -184,6 +190,14 @@ private:
     static QCoro::Task<void> persistScheduled(std::shared_ptr<BerthixRuntime> self, BerthixConfig config,
                                               std::uint64_t revision, std::stop_token token);
     static QCoro::Task<void> persistNowFor(std::shared_ptr<BerthixRuntime> self);
+    // Saves the configuration on the config lane, or, made while the store was blocked, only tries to open it: the
+    // stored configuration is taken in when it opens.
+    static QCoro::Task<void> saveOnLane(std::shared_ptr<BerthixRuntime> self, BerthixConfig config,
+                                        std::stop_token token);
+    void startReopening();
+    static QCoro::Task<void> runReopening(std::weak_ptr<BerthixRuntime> weakSelf, std::shared_ptr<Clock> clock,
+                                          std::stop_token token);
+    void takeStoredConfig(BerthixConfig stored);
 
     const QThread *m_owner;
     std::shared_ptr<Clock> m_clock;
@@ -192,6 +206,11 @@ private:
     QZAppWorkLane m_snapshotLane;
     std::optional<PlatformAsync::TaskHandle<void>> m_pendingSave;
     std::optional<PlatformAsync::TaskHandle<void>> m_snapshotTask;
+    // The store's warning as this thread knows it: the store's own changes on the config lane when it reopens.
+    std::optional<BerthixConfigStoreWarning> m_loadWarning;
+    // Blocked by a busy database, and so worth another try.
+    bool m_mayReopen = false;
+    std::optional<PlatformAsync::TaskHandle<void>> m_reopening;
     bool m_isDirty = false;
     std::uint64_t m_persistenceRevision = 0;
     std::uint64_t m_generation = 0;

@@ -118,6 +118,11 @@ void BerthixMainWindowBridge::showMessage(const QString &title, const QString &m
     m_controller->showMessage(title, message);
 }
 
+void BerthixMainWindowBridge::dismissMessage(const QString &title)
+{
+    m_controller->dismissMessage(title);
+}
+
 QCoro::Task<BerthixUnsavedChangesResolution> BerthixMainWindowBridge::resolveUnsavedChanges()
 {
     return m_controller->resolveUnsavedChanges();

@@ -50,6 +50,7 @@ public:
 
     void showError(const BerthixStatus &status) override;
     void showMessage(const QString &title, const QString &message) override;
+    void dismissMessage(const QString &title) override;
     QCoro::Task<BerthixUnsavedChangesResolution> resolveUnsavedChanges() override;
     void showRestorationProgress(BerthixRestorationStage stage) override;
     void showRestorationFailure(const BerthixStatus &status, std::function<void()> onRetry,

@@ -32,6 +32,11 @@ QString describe(const std::exception_ptr &error)
     }
 }
 
+QString openFailureReason(const std::exception_ptr &failure)
+{
+    return QStringLiteral("Berthix state database could not be opened without risking data loss: ") + describe(failure);
+}
+
 bool isObsoleteDevelopmentVersion(const BerthixConfigStoreError &error)
 {
     const auto *incompatible = std::get_if<BerthixConfigStoreError::IncompatibleDatabaseSchema>(&error.errorCase());
@@ -42,18 +47,41 @@ bool isObsoleteDevelopmentVersion(const BerthixConfigStoreError &error)
 
 BerthixConfigStore::BerthixConfigStore(const std::optional<QString> &configURL, const QZAppEnvironment &environment,
                                        const QString &defaultProfileName)
-    : BerthixConfigStore(databasePathFor(configURL, environment),
+    : BerthixConfigStore(databasePathFor(configURL, environment), defaultProfileName,
                          bootstrap(databasePathFor(configURL, environment), defaultProfileName))
 {
 }
 
-BerthixConfigStore::BerthixConfigStore(QString databaseURL, LoadResult result)
+BerthixConfigStore::BerthixConfigStore(QString databaseURL, QString defaultProfileName, LoadResult result)
     : m_databaseURL(std::move(databaseURL))
+    , m_defaultProfileName(std::move(defaultProfileName))
     , m_loadWarning(std::move(result.warning))
     , m_database(std::move(result.database))
     , m_loadedConfig(std::move(result.config))
     , m_persistenceBlockReason(std::move(result.persistenceBlockReason))
+    , m_blockCause(result.blockCause)
 {
+}
+
+void BerthixConfigStore::take(LoadResult result)
+{
+    m_loadWarning = std::move(result.warning);
+    m_database = std::move(result.database);
+    m_loadedConfig = std::move(result.config);
+    m_persistenceBlockReason = std::move(result.persistenceBlockReason);
+    m_blockCause = result.blockCause;
+}
+
+std::optional<BerthixConfig> BerthixConfigStore::reopen()
+{
+    if (m_blockCause != BlockCause::databaseBusy)
+        return std::nullopt;
+    LoadResult result = bootstrap(m_databaseURL, m_defaultProfileName);
+    if (result.blockCause == BlockCause::databaseBusy)
+        return std::nullopt;
+    // Whatever the open finds now stands, as it would have at a start without the other process.
+    take(std::move(result));
+    return m_database ? std::optional<BerthixConfig>(m_loadedConfig) : std::nullopt;
 }
 
 BerthixConfigStore::~BerthixConfigStore() = default;
@@ -114,18 +142,23 @@ BerthixConfigStore::LoadResult BerthixConfigStore::bootstrap(const QString &data
     try {
         auto database = openValidatedDatabase(databaseURL);
         BerthixConfig config = loadConfiguration(*database);
-        return LoadResult{std::move(database), std::move(config), std::nullopt, std::nullopt};
+        return LoadResult{std::move(database), std::move(config), std::nullopt, std::nullopt, std::nullopt};
     } catch (const BerthixConfigStoreError &error) {
         // Only the known development versions are thrown away. Any other version, a newer one above all (the
         // user went back to an older release), holds the user's configuration: keep it untouched and block.
         if (isObsoleteDevelopmentVersion(error))
             return replaceDevelopmentDatabase(databaseURL, defaultProfileName);
         failure = std::current_exception();
+    } catch (const QZSQLiteDatabaseError &error) {
+        failure = std::current_exception();
+        // Held by another process (a backup, a copy): nothing is known about the file, so it is neither refused nor
+        // touched, and a later open may find it free.
+        if (error.isBusy())
+            return blockedByBusyDatabase(openFailureReason(failure));
     } catch (...) {
         failure = std::current_exception();
     }
-    return blocked(QStringLiteral("Berthix state database could not be opened without risking data loss: ")
-                   + describe(failure));
+    return blocked(openFailureReason(failure));
 }
 
 BerthixConfigStore::LoadResult BerthixConfigStore::replaceDevelopmentDatabase(const QString &databaseURL,
@@ -171,7 +204,8 @@ BerthixConfigStore::LoadResult BerthixConfigStore::createFreshDatabase(const QSt
             });
         }
         QZSQLiteDatabaseFile::moveIntoPlace(creating, databaseURL, databaseLogicalName);
-        return LoadResult{openValidatedDatabase(databaseURL), initialConfig, std::move(warning), std::nullopt};
+        return LoadResult{openValidatedDatabase(databaseURL), initialConfig, std::move(warning), std::nullopt,
+                          std::nullopt};
     } catch (...) {
         const std::exception_ptr failure = std::current_exception();
         try {
@@ -186,6 +220,13 @@ BerthixConfigStore::LoadResult BerthixConfigStore::createFreshDatabase(const QSt
 BerthixConfigStore::LoadResult BerthixConfigStore::blocked(QString reason)
 {
     // The static defaults, not the caller's first-profile name: a blocked store serves "Current Dock".
-    return LoadResult{nullptr, BerthixConfig::defaults(), BerthixConfigStoreWarning::persistenceBlocked(reason),
-                      reason};
+    return LoadResult{nullptr, BerthixConfig::defaults(), BerthixConfigStoreWarning::persistenceBlocked(reason), reason,
+                      BlockCause::unsafe};
+}
+
+BerthixConfigStore::LoadResult BerthixConfigStore::blockedByBusyDatabase(QString reason)
+{
+    LoadResult result = blocked(std::move(reason));
+    result.blockCause = BlockCause::databaseBusy;
+    return result;
 }

@@ -23,11 +23,20 @@ class Database;
 // Keeps the whole configuration in the state database "berthix-state.sqlite3" and serves it from memory.
 //
 // When an existing file cannot be used safely the store is blocked for the life of the process: it serves the
-// defaults, refuses every save and writes nothing more to the file. It has no lock of its own: construction and
-// saves run one at a time on the caller's serial lane.
+// defaults, refuses every save and writes nothing more to the file. A database that another process held when the
+// store opened blocks it too, but only until reopen() finds it free. It has no lock of its own: construction, saves
+// and reopen() run one at a time on the caller's serial lane.
 class BerthixConfigStore final : public std::enable_shared_from_this<BerthixConfigStore>
 {
 public:
+    // Why a blocked store refuses saves.
+    enum class BlockCause {
+        // Another process held the database past the busy timeout: the file may be whole, and reopen() tries again.
+        databaseBusy,
+        // The file could not be used without risking its data, or could not be made: blocked for good.
+        unsafe,
+    };
+
     static constexpr std::int32_t schemaVersion = 6;
     static QString databaseFileName();
     // "/Applications", "/System/Applications", "~/Applications".
@@ -61,6 +70,15 @@ public:
     // The folder of the database, where every other state file of the system lies.
     QString configDirectory() const;
     const std::optional<BerthixConfigStoreWarning> &loadWarning() const { return m_loadWarning; }
+    // Set exactly while the store is blocked.
+    std::optional<BlockCause> blockCause() const { return m_blockCause; }
+
+    // Opens a store blocked by a busy database as a start would, the file untouched until then. Answers the stored
+    // configuration when this call opened it: load() then gives it, the warning is gone and saves write again. None
+    // while the database is still busy, when the file turned out unsafe (blocked for good from then on), or when the
+    // store was not blocked by a busy database. It changes what load(), loadWarning() and blockCause() answer, so
+    // after the first call read them on the lane only. Blocking.
+    std::optional<BerthixConfig> reopen();
 
     // Opens, checks and migrates the state database at the path (creating an empty one when none exists). On
     // success the database is at the current schema version with all six tables. Throws BerthixConfigStoreError
@@ -83,6 +101,7 @@ private:
         BerthixConfig config;
         std::optional<BerthixConfigStoreWarning> warning;
         std::optional<QString> persistenceBlockReason;
+        std::optional<BlockCause> blockCause;
     };
 
     static LoadResult bootstrap(const QString &databaseURL, const QString &defaultProfileName);
@@ -91,6 +110,7 @@ private:
     static LoadResult createFreshDatabase(const QString &databaseURL, std::optional<BerthixConfigStoreWarning> warning,
                                           const BerthixConfig &initialConfig);
     static LoadResult blocked(QString reason);
+    static LoadResult blockedByBusyDatabase(QString reason);
 
     static void runSchemaStep(SQLite::Database &connection);
     static void createAppSettingsTable(SQLite::Database &connection);
@@ -99,11 +119,15 @@ private:
     static void migrateV4ToV5(SQLite::Database &connection);
     static void migrateV5ToV6(SQLite::Database &connection);
 
-    BerthixConfigStore(QString databaseURL, LoadResult result);
+    BerthixConfigStore(QString databaseURL, QString defaultProfileName, LoadResult result);
+    void take(LoadResult result);
 
     QString m_databaseURL;
+    // For a reopen that finds no file any more and so creates one, as a start would.
+    QString m_defaultProfileName;
     std::optional<BerthixConfigStoreWarning> m_loadWarning;
     std::unique_ptr<QZSQLiteDatabase> m_database;
     BerthixConfig m_loadedConfig;
     std::optional<QString> m_persistenceBlockReason;
+    std::optional<BlockCause> m_blockCause;
 };

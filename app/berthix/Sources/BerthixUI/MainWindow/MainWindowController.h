@@ -84,6 +84,8 @@ public:
     // Sheets and toasts on the window, for the application layer's outcomes.
     void showError(const BerthixStatus &status);
     void showMessage(const QString &title, const QString &message);
+    // Ends the message sheet of that title if it is the one on the window.
+    void dismissMessage(const QString &title);
     void showToast(const QString &message, QZToastPriority priority = QZToastPriority::normal);
 
     // The restoration window, opened by a progress only while the application is active and this window visible.

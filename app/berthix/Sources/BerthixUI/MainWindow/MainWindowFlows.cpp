@@ -13,6 +13,7 @@
 #include <CoreUI/Design/LiveDesign.h>
 #include <CoreUI/Presentation/AsyncDialog.h>
 #include <CoreUI/Presentation/AsyncTextPrompt.h>
+#include <CoreUI/Presentation/ModalPresenter.h>
 #include <CoreUI/SystemBeep.h>
 #include <CoreUI/WindowStack/WindowSystem.h>
 
@@ -91,6 +92,13 @@ void BerthixMainWindowController::showMessage(const QString &title, const QStrin
     QZAsyncDialogContent content{
         title, message, QZAsyncDialogStyle::informational, {{QStringLiteral("okay"), text(Key::commonOkay)}}};
     start([host, content] { return presentIgnoringAnswer(host, content); });
+}
+
+void BerthixMainWindowController::dismissMessage(const QString &title)
+{
+    QZModalPresenter *presenter = QZModalPresenter::attached(window());
+    if (presenter && presenter->activeConfiguration() && presenter->activeConfiguration()->title == title)
+        presenter->dismiss();
 }
 
 void BerthixMainWindowController::showToast(const QString &message, QZToastPriority priority)

@@ -254,6 +254,10 @@ TEST_P(BerthixConfigStoreBlockedTest, KeepsTheFileUntouchedServesDefaultsAndRefu
     expectBlocked(*store, openedReason);
     EXPECT_TRUE(blockReason(*store)->contains(QString::fromUtf8(GetParam().reasonMentions)))
         << blockReason(*store)->toStdString();
+    EXPECT_EQ(store->blockCause(), BerthixConfigStore::BlockCause::unsafe);
+    // Only a busy database is worth another look: an unsafe file stays blocked for the life of the process.
+    EXPECT_EQ(store->reopen(), std::nullopt);
+    expectBlocked(*store, openedReason);
     store.reset();
     EXPECT_EQ(contents(databasePath()), before);
 }
@@ -280,6 +284,35 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     "SQLite error 19"}),
     [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(BerthixConfigStoreTest, ADatabaseHeldByAnotherProcessBlocksOnlyUntilAReopenFindsItFree)
+{
+    auto first = openStore();
+    first->save(richConfiguration());
+    const BerthixConfig stored = first->load();
+    first.reset();
+    ExclusiveHold backup(databasePath());
+
+    auto store = openStore();
+    expectBlocked(*store, openedReason);
+    EXPECT_TRUE(blockReason(*store)->contains(QStringLiteral("SQLite error 5"))) << blockReason(*store)->toStdString();
+    EXPECT_EQ(store->blockCause(), BerthixConfigStore::BlockCause::databaseBusy);
+    EXPECT_EQ(store->reopen(), std::nullopt) << "still held";
+    EXPECT_EQ(store->blockCause(), BerthixConfigStore::BlockCause::databaseBusy);
+
+    backup.release();
+    EXPECT_EQ(store->reopen(), stored);
+    EXPECT_EQ(store->load(), stored);
+    EXPECT_EQ(store->loadWarning(), std::nullopt);
+    EXPECT_EQ(store->blockCause(), std::nullopt);
+    EXPECT_EQ(store->reopen(), std::nullopt) << "an open store has nothing to reopen";
+
+    BerthixConfig changed = stored;
+    changed.gridSortMode = QStringLiteral("name_az");
+    store->save(changed);
+    store.reset();
+    EXPECT_EQ(openStore()->load().gridSortMode, QStringLiteral("name_az"));
+}
 
 TEST_F(BerthixConfigStoreTest, ADevelopmentDatabaseThatCannotBeClearedBlocks)
 {

@@ -8,6 +8,20 @@
 
 namespace StateDatabaseFixtures {
 
+ExclusiveHold::ExclusiveHold(const QString &path)
+    : m_connection(std::make_unique<SQLite::Database>(path.toStdString(), SQLite::OPEN_READWRITE))
+{
+    m_connection->exec("BEGIN EXCLUSIVE");
+}
+
+ExclusiveHold::~ExclusiveHold() = default;
+
+void ExclusiveHold::release()
+{
+    // Closing the connection ends its transaction, and the lock with it.
+    m_connection.reset();
+}
+
 namespace {
 
 const std::string settingsV3 =
