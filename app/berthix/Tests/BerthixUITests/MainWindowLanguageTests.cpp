@@ -90,8 +90,27 @@ BerthixMainSnapshot snapshotWithLastUsedDates()
     return snapshot;
 }
 
+// While editing with only the running applications shown, the Dock's other tiles say that they are not running and
+// the tray of hidden tiles is open.
+BerthixMainSnapshot editingSnapshotWithLastUsedDates()
+{
+    BerthixMainSnapshot snapshot = snapshotWithLastUsedDates();
+    snapshot.isEditingLayout = true;
+    snapshot.hideNonRunning = true;
+    snapshot.hiddenDockItems = {{QStringLiteral("hidden-0"), snapshot.configuredItems[1], 1}};
+    return snapshot;
+}
+
 TEST_F(MainWindowTest, ALanguageChosenWithTheWindowOpenReachesEveryWordItShows)
 {
+    const struct
+    {
+        const char *name;
+        BerthixMainSnapshot snapshot;
+    } states[] = {
+        {"viewing", snapshotWithLastUsedDates()},
+        {"editing", editingSnapshotWithLastUsedDates()},
+    };
     const struct
     {
         const char *previous;
@@ -101,32 +120,38 @@ TEST_F(MainWindowTest, ALanguageChosenWithTheWindowOpenReachesEveryWordItShows)
         {"en", QZAppLanguage::german, "de"},
         {"de", QZAppLanguage::japanese, "ja"},
     };
-    push(snapshotWithLastUsedDates());
-    for (const auto &step : steps) {
-        SCOPED_TRACE(step.language);
-        const QHash<QString, QString> previous = shownLibraryTables(QString::fromLatin1(step.previous));
-        const QHash<QString, QString> current = shownLibraryTables(QString::fromLatin1(step.language));
-        speak(step.chosen);
-        // As the application does after every change of language.
+    for (const auto &state : states) {
+        SCOPED_TRACE(state.name);
+        speak(QZAppLanguage::english);
         controller->refreshLocalization();
-        QCoreApplication::processEvents();
+        push(state.snapshot);
+        for (const auto &step : steps) {
+            SCOPED_TRACE(step.language);
+            const QHash<QString, QString> previous = shownLibraryTables(QString::fromLatin1(step.previous));
+            const QHash<QString, QString> current = shownLibraryTables(QString::fromLatin1(step.language));
+            speak(step.chosen);
+            // As the application does after every change of language.
+            controller->refreshLocalization();
+            QCoreApplication::processEvents();
 
-        const QStringList lines = BerthixPaintedTexts::lines(window());
-        for (const QString &line : lines) {
-            const std::optional<QString> key = leftBehind(line, previous, current);
-            EXPECT_FALSE(key) << "\"" << line.toStdString() << "\" is the text of " << key->toStdString()
-                              << " in the language left, which reads \"" << current.value(*key).toStdString()
-                              << "\" now";
+            const QStringList lines = BerthixPaintedTexts::lines(window());
+            for (const QString &line : lines) {
+                const std::optional<QString> key = leftBehind(line, previous, current);
+                EXPECT_FALSE(key) << "\"" << line.toStdString() << "\" is the text of " << key->toStdString()
+                                  << " in the language left, which reads \"" << current.value(*key).toStdString()
+                                  << "\" now";
+            }
+            // The application grid's spacers and last-used dates, one application used today, yesterday and two days
+            // ago.
+            const QString daysAgo = current.value(QStringLiteral("BerthixUI/relative_date.days_ago"));
+            for (const QString &caption : {current.value(QStringLiteral("BerthixUI/dock_separator.small")),
+                                           current.value(QStringLiteral("BerthixUI/dock_separator.large")),
+                                           current.value(QStringLiteral("BerthixUI/relative_date.today")),
+                                           current.value(QStringLiteral("BerthixUI/relative_date.yesterday")),
+                                           QString(daysAgo).replace(QStringLiteral("%@"), QStringLiteral("2"))})
+                EXPECT_TRUE(lines.contains(caption))
+                    << caption.toStdString() << " not among " << lines.join(QStringLiteral(" | ")).toStdString();
         }
-        // The application grid's spacers and last-used dates, one application used today, yesterday and two days ago.
-        const QString daysAgo = current.value(QStringLiteral("BerthixUI/relative_date.days_ago"));
-        for (const QString &caption : {current.value(QStringLiteral("BerthixUI/dock_separator.small")),
-                                       current.value(QStringLiteral("BerthixUI/dock_separator.large")),
-                                       current.value(QStringLiteral("BerthixUI/relative_date.today")),
-                                       current.value(QStringLiteral("BerthixUI/relative_date.yesterday")),
-                                       QString(daysAgo).replace(QStringLiteral("%@"), QStringLiteral("2"))})
-            EXPECT_TRUE(lines.contains(caption))
-                << caption.toStdString() << " not among " << lines.join(QStringLiteral(" | ")).toStdString();
     }
 }
 

@@ -39,6 +39,9 @@ BerthixHiddenDockItemsView::BerthixHiddenDockItemsView(QWidget *parent)
 void BerthixHiddenDockItemsView::update(const QList<BerthixHiddenDockItemSnapshot> &items, qsizetype draftItemCount,
                                         const QSet<QString> &runningBundleIDs)
 {
+    // The heading is written again with the cards, so that the main window's redraw after a change of language
+    // reaches it too.
+    m_titleLabel->setText(BerthixL10n::text(BerthixL10n::Key::hiddenDockItemsTitle));
     m_items = items;
     m_draftItemCount = draftItemCount;
     qDeleteAll(m_cards);

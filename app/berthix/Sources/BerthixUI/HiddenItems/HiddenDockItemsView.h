@@ -32,7 +32,7 @@ public:
     // Handed to the cards made from now on.
     BerthixDockImageProvider imageProvider;
 
-    // Replaces every card.
+    // Replaces every card, and writes the heading in the language in force.
     void update(const QList<BerthixHiddenDockItemSnapshot> &items, qsizetype draftItemCount,
                 const QSet<QString> &runningBundleIDs);
     using QWidget::update;
