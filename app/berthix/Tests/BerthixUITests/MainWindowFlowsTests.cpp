@@ -365,6 +365,29 @@ TEST_F(MainWindowFlowsTest, ErrorsAreShownInASheetAndTheRestorationFailureReturn
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+TEST_F(MainWindowFlowsTest, AMessageThatNoLongerHoldsIsTakenAwayButNoOtherSheetIs)
+{
+    const QString title = QStringLiteral("Your settings could not be opened.");
+    controller->showMessage(title, QStringLiteral("Changes will not be saved."));
+    ASSERT_TRUE(runUntil([&] { return sheet() && sheet()->isVisible(); }));
+    controller->dismissMessage(QStringLiteral("Another message"));
+    QCoreApplication::processEvents();
+    EXPECT_NE(sheet(), nullptr) << "a message of another title stays";
+
+    controller->dismissMessage(title);
+    awaitNoSheet();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window()));
+    EXPECT_TRUE(window()->isAncestorOf(QApplication::focusWidget()))
+        << "the keys went to " << BerthixKeyboard::describe(QApplication::focusWidget()).toStdString();
+
+    controller->showError(BerthixStatus::external(QStringLiteral("The disk is full.")));
+    ASSERT_TRUE(runUntil([&] { return sheet() && sheet()->isVisible(); }));
+    controller->dismissMessage(title);
+    QCoreApplication::processEvents();
+    EXPECT_NE(sheet(), nullptr) << "the error sheet is not the message";
+    answerSheet(QStringLiteral("okay"));
+}
+
 TEST_F(MainWindowFlowsTest, TheWindowIsPlacedOnlyTheFirstTime)
 {
     controller->prepareForStackPresentation();
