@@ -45,7 +45,8 @@ start_program() {
     BERTHIX_HOST_ROOT="$root" "$work/bin/Berthix" >> "$work/program.log" 2>&1 &
     program_pid=$!
     started() { [ "$(logged | grep -c "berthix.lifecycle start.completed")" -ge "$starts" ]; }
-    within 1200 started || fail "start $starts did not complete"
+    started_or_ended() { started || ! kill -0 "$program_pid" 2> /dev/null; }
+    within 1200 started_or_ended || fail "start $starts did not complete"
     kill -0 "$program_pid" 2> /dev/null || fail "the program ended before start $starts completed"
     window=$(program_window Berthix)
     [ -n "$window" ] || fail "the main window \"Berthix\" did not show at start $starts"
@@ -74,14 +75,14 @@ ls "$preferences_folder"/com.tzv.corvane.berthix.plist.damaged-* > /dev/null 2>&
     || fail "the damaged file was not kept beside the preferences"
 echo "The start told of the damaged preferences."
 # The note holds the keys; Return closes it and gives the window back.
-xdotool windowfocus --sync "$note" || fail "the note could not be focused"
+timeout 30 xdotool windowfocus --sync "$note" || fail "the note could not be focused"
 xdotool key --clearmodifiers Return
 note_closed() { [ -z "$(notes_showing)" ]; }
 within 100 note_closed || fail "Return did not close the note"
 end_program
 
 start_program 2
-xdotool windowfocus --sync "$window" || fail "the main window could not be focused at the next start"
+timeout 30 xdotool windowfocus --sync "$window" || fail "the main window could not be focused at the next start"
 # Ctrl+K reaches the window, so nothing stands over it; by then any note of the start would show.
 xdotool key --clearmodifiers ctrl+k
 [ -n "$(program_window "Command Palette")" ] || fail "Ctrl+K opened no command palette at the next start"
