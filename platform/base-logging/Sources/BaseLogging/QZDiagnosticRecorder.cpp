@@ -30,7 +30,7 @@ public:
             ++m_dropped;
     }
 
-    // What is held, the count of those dropped last; nothing is held afterwards.
+    // What is held, then one event with the count of those dropped, if any; nothing is held afterwards.
     QList<QZDiagnosticEvent> take()
     {
         QList<QZDiagnosticEvent> taken = std::exchange(m_events, {});
