@@ -7,9 +7,11 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
 
+#include <CoreUI/Components/FormControlContainer.h>
 #include <CoreUI/Components/IconButton.h>
 #include <CoreUI/Components/SearchInputView.h>
 #include <CoreUI/Components/TextInputView.h>
+#include <CoreUI/Components/TextLabel.h>
 #include <CoreUI/Presentation/ActionPopover.h>
 #include <CoreUI/SystemBeep.h>
 
@@ -226,7 +228,7 @@ TEST_F(MainWindowFlowsTest, TheCreatePromptOffersTheNextNumberedNameAndRaisesWha
     EXPECT_TRUE(intents.isEmpty());
 }
 
-TEST_F(MainWindowFlowsTest, ATakenNameIsRefusedInTheSheetWhichComesBackWithTheTypingAndSaysWhy)
+TEST_F(MainWindowFlowsTest, ATakenNameIsRefusedInTheSheetWhichStaysWithTheTypingAndSaysWhy)
 {
     struct Case
     {
@@ -242,31 +244,54 @@ TEST_F(MainWindowFlowsTest, ATakenNameIsRefusedInTheSheetWhichComesBackWithTheTy
         {"rename", [this] { chooseRenameOnCard(0); }, QStringLiteral("Home"), QStringLiteral("Office"),
          BerthixAppIntent::renameProfile(QStringLiteral("Work"), QStringLiteral("Office"))},
     };
+    const auto reason = [&]() -> QString {
+        auto *input =
+            sheet() ? sheet()->findChild<QZTextInputView *>(QStringLiteral("QZAsyncTextPrompt.Input")) : nullptr;
+        return input && input->container()->detailLabel()->isVisible() ? input->container()->detailLabel()->text()
+                                                                       : QString();
+    };
     push(sampleSnapshot(), {QStringLiteral("Work"), QStringLiteral("Home")});
     for (const Case &row : table) {
         SCOPED_TRACE(row.label);
         intents.clear();
         row.open();
         ASSERT_NO_FATAL_FAILURE(awaitNameSheet());
+        const QPointer<QWidget> opened = sheet();
         ASSERT_TRUE(BerthixKeyboard::typeText(row.taken));
-        // The refused sheet may be gone and back within one turn of the loop, so the wait is for the refusal, not
-        // for the sheet to close.
         BerthixKeyboard::pressKey(Qt::Key_Return);
         const QString refusal = QStringLiteral("Another profile is named “%1”. Choose a name no other profile has.")
                                     .arg(row.taken.trimmed());
-        const auto message = [&]() -> QLabel * {
-            return sheet() ? sheet()->findChild<QLabel *>(QStringLiteral("QZAsyncTextPrompt.Message")) : nullptr;
-        };
-        ASSERT_TRUE(runUntil([&] { return message() && message()->text() == refusal; }))
-            << "the sheet comes back and says why";
+        ASSERT_TRUE(runUntil([&] { return reason() == refusal; })) << "the sheet says why under the field";
+        EXPECT_EQ(sheet(), opened.data()) << "the sheet the user typed in stays; no other takes its place";
+        EXPECT_TRUE(opened && opened->isVisible());
         EXPECT_TRUE(intents.isEmpty()) << "nothing is asked of the application for a taken name";
-        ASSERT_NO_FATAL_FAILURE(awaitNameSheet());
         EXPECT_EQ(promptField()->text(), row.taken) << "with what the user typed";
+        EXPECT_EQ(QApplication::focusWidget(), promptField())
+            << "the keys go to " << BerthixKeyboard::describe(QApplication::focusWidget()).toStdString();
+
+        // Return again without a change is refused again; a change takes the reason away and Return tries again.
+        BerthixKeyboard::pressKey(Qt::Key_Return);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(reason(), refusal);
+        EXPECT_EQ(sheet(), opened.data());
+        BerthixKeyboard::pressKey(Qt::Key_A, Qt::ControlModifier);
         ASSERT_TRUE(BerthixKeyboard::typeText(row.free));
-        clickSheetButton(QStringLiteral("confirm"));
+        EXPECT_EQ(reason(), QString()) << "the reason spoke of the name typed before";
+        BerthixKeyboard::pressKey(Qt::Key_Return);
         ASSERT_NO_FATAL_FAILURE(awaitNoSheet());
         EXPECT_EQ(intents, QList<BerthixAppIntent>{row.raised});
     }
+
+    // Escape still cancels a refused sheet, and asks nothing.
+    intents.clear();
+    clickNewProfile();
+    ASSERT_NO_FATAL_FAILURE(awaitNameSheet());
+    ASSERT_TRUE(BerthixKeyboard::typeText(QStringLiteral("Work")));
+    BerthixKeyboard::pressKey(Qt::Key_Return);
+    ASSERT_TRUE(runUntil([&] { return !reason().isEmpty(); }));
+    BerthixKeyboard::pressKey(Qt::Key_Escape);
+    ASSERT_NO_FATAL_FAILURE(awaitNoSheet());
+    EXPECT_TRUE(intents.isEmpty());
 }
 
 TEST_F(MainWindowFlowsTest, RenameAndDeleteActOnlyOnTheUsersAnswer)

@@ -353,21 +353,20 @@ QCoro::Task<std::optional<QString>> BerthixMainWindowController::askProfileName(
                                                                                 QZAsyncTextPromptContent content,
                                                                                 std::optional<QString> renamed)
 {
-    // A taken name is refused before anything is asked of the application: the sheet comes back with the user's
-    // typing and says why, until a free name is confirmed or the sheet is cancelled.
-    for (;;) {
-        if (!self)
-            co_return std::nullopt;
-        QCoro::Task<std::optional<QString>> prompt = QZAsyncTextPrompt::present(content, self->window());
-        const std::optional<QString> typed = co_await std::move(prompt);
-        if (!self || !typed)
-            co_return std::nullopt;
-        const std::optional<QString> refusal = self->takenNameRefusal(*typed, renamed);
-        if (!refusal)
-            co_return typed;
-        content.initialValue = *typed;
-        content.message = *refusal;
-    }
+    // A taken name is refused before anything is asked of the application: the sheet stays with the user's typing
+    // and says why, until a free name is confirmed or the sheet is cancelled.
+    if (!self)
+        co_return std::nullopt;
+    const QPointer<const BerthixMainWindowController> controller(self);
+    QZAsyncTextPrompt::Refusal refusal = [controller, renamed](const QString &typed) -> std::optional<QString> {
+        return controller ? controller->takenNameRefusal(typed, renamed) : std::nullopt;
+    };
+    QCoro::Task<std::optional<QString>> prompt =
+        QZAsyncTextPrompt::present(std::move(content), self->window(), std::move(refusal));
+    const std::optional<QString> typed = co_await std::move(prompt);
+    if (!self)
+        co_return std::nullopt;
+    co_return typed;
 }
 
 QCoro::Task<void> BerthixMainWindowController::createProfileFlow(Self self)

@@ -17,11 +17,31 @@ bool isValueValid(const QString &value, bool allowsEmptyValue)
     return allowsEmptyValue || !value.trimmed().isEmpty();
 }
 
+// The confirm action: answers the typed text unless it is refused, which keeps the sheet and its typing.
+QCoro::Task<QZModalActionResult> confirmTyped(std::shared_ptr<CorvaneCoreUI::SheetAnswer> answer,
+                                              QPointer<QZTextInputView> input, QZAsyncTextPrompt::Refusal refusal)
+{
+    if (!input) {
+        answer->value = std::nullopt;
+        co_return QZModalActionResult::dismiss;
+    }
+    const QString typed = input->stringValue();
+    const std::optional<QString> reason = refusal ? refusal(typed) : std::nullopt;
+    if (!reason) {
+        answer->value = typed;
+        co_return QZModalActionResult::dismiss;
+    }
+    input->update(QString(), std::nullopt, std::nullopt, QZInputState::error(*reason));
+    // A click on confirm took the focus; the user corrects the text where they typed it.
+    input->preferredFirstResponder()->setFocus(Qt::OtherFocusReason);
+    co_return QZModalActionResult::keepPresented;
+}
+
 } // namespace
 
 namespace QZAsyncTextPrompt {
 
-QCoro::Task<std::optional<QString>> present(QZAsyncTextPromptContent content, QWidget *window)
+QCoro::Task<std::optional<QString>> present(QZAsyncTextPromptContent content, QWidget *window, Refusal refusal)
 {
     QZModalPresenter *presenter = QZModalPresenter::attached(window);
     if (!presenter)
@@ -43,22 +63,23 @@ QCoro::Task<std::optional<QString>> present(QZAsyncTextPromptContent content, QW
     stack->addWidget(input);
 
     auto answer = std::make_shared<CorvaneCoreUI::SheetAnswer>();
-    QPointer<QZTextInputView> weakInput(input);
-    auto readInput = [weakInput]() -> std::optional<QString> {
-        return weakInput ? std::optional<QString>(weakInput->stringValue()) : std::nullopt;
-    };
+    const QPointer<QZTextInputView> weakInput(input);
     auto confirm = std::make_shared<QZModalAction>(
         QStringLiteral("confirm"), content.confirmTitle, QZModalActionRole::primary,
         isValueValid(content.initialValue, content.allowsEmptyValue), content.emptyValueReason,
-        QZModalKeyboardShortcut::returnKey, std::nullopt, CorvaneCoreUI::answering(answer, readInput));
+        QZModalKeyboardShortcut::returnKey, std::nullopt,
+        [answer, weakInput, refusal = std::move(refusal)] { return confirmTyped(answer, weakInput, refusal); });
     auto cancel = std::make_shared<QZModalAction>(
         QStringLiteral("cancel"), content.cancelTitle, QZModalActionRole::cancel, true, std::nullopt,
         QZModalKeyboardShortcut::none, std::nullopt, CorvaneCoreUI::answering(answer, [] { return std::nullopt; }));
     std::weak_ptr<QZModalAction> weakConfirm = confirm;
     const bool allowsEmptyValue = content.allowsEmptyValue;
-    input->onChange = [weakConfirm, allowsEmptyValue](const QString &value) {
+    input->onChange = [weakConfirm, weakInput, allowsEmptyValue](const QString &value) {
         if (const std::shared_ptr<QZModalAction> action = weakConfirm.lock())
             action->setEnabled(isValueValid(value, allowsEmptyValue));
+        // A refusal speaks of the text it refused, not of the one typed since.
+        if (weakInput && weakInput->inputState().isError())
+            weakInput->update(QString(), std::nullopt, std::nullopt);
     };
 
     const QZModalConfiguration configuration{content.id, content.title, std::nullopt, QZModalSize::compact,

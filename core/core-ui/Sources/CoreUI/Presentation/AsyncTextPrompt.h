@@ -3,6 +3,7 @@
 #include <QCoro/QCoroTask>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class QWidget;
@@ -28,9 +29,13 @@ struct QZAsyncTextPromptContent
 // Asks for one line of text in a sheet of the window's modal presenter. Main thread only.
 namespace QZAsyncTextPrompt {
 
+// Why a typed text cannot be taken; none when it can.
+using Refusal = std::function<std::optional<QString>(const QString &)>;
+
 // The text as typed, surrounding spaces included, when confirmed (a click, or Return while confirm is enabled); none
 // for cancel, Escape, the close button, a replacing sheet, code, the window going away, or a sheet that cannot be
-// shown.
-QCoro::Task<std::optional<QString>> present(QZAsyncTextPromptContent content, QWidget *window);
+// shown. A text `refusal` refuses is not an answer: the sheet stays, with the typing and the focus in its field, and
+// says why under the field until the text is changed.
+QCoro::Task<std::optional<QString>> present(QZAsyncTextPromptContent content, QWidget *window, Refusal refusal = {});
 
 } // namespace QZAsyncTextPrompt
