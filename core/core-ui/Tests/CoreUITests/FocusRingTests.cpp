@@ -23,6 +23,8 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <TestSupport/FocusTour.h>
+
 #include "KitWidgetFixture.h"
 
 using CoreUITesting::KitWidgetTest;
@@ -106,7 +108,7 @@ class FocusRingTest : public KitWidgetTest
 };
 
 // A user tabs from a field before the control through each of its stops until the focus leaves it again: at every
-// stop the control must look different from how it looked without the focus.
+// stop the control must show the focus where it can be seen against how it looked without it.
 TEST_F(FocusRingTest, EveryControlThatTakesTabFocusShowsItInBothAppearances)
 {
     for (const Appearance appearance : {Appearance::light, Appearance::dark}) {
@@ -132,8 +134,9 @@ TEST_F(FocusRingTest, EveryControlThatTakesTabFocusShowsItInBothAppearances)
                 if (!focused || !control->isAncestorOf(focused))
                     break;
                 ++stops;
-                EXPECT_NE(control->grab().toImage(), unfocused)
-                    << "no focus shown on stop " << stops << ", " << focused->metaObject()->className();
+                BerthixTesting::expectFocusSeen(
+                    control->grab().toImage(), unfocused,
+                    "stop " + std::to_string(stops) + ", " + BerthixTesting::describeStop(focused));
                 // A text area types the Tab instead.
                 if (focused == previous || stops > 10)
                     break;

@@ -13,6 +13,9 @@
 #include <CoreUI/UIL10n.h>
 #include <CoreUI/WindowStack/WindowStackController.h>
 
+#include <TestSupport/FocusTour.h>
+#include <TestSupport/Keyboard.h>
+
 #include "KitWidgetFixture.h"
 #include "WindowFixtures.h"
 
@@ -345,5 +348,26 @@ TEST_F(PageStackSidebarTest, TheSidebarTakesALiveAppearanceSwitchWhileItIsShown)
             ASSERT_NE(title, nullptr);
             EXPECT_EQ(title->resolvedTextColor().rgb(), resolved(atom.text.primary, appearance).rgb());
         }
+    }
+}
+
+// The keys' place in the sidebar shows on the chosen row, whose selection is filled in nearly the focus colour, as
+// clearly as on the return-home button, in both appearances.
+TEST_F(PageStackSidebarTest, TheChosenRowShowsTheFocusAgainstItsSelectionInBothAppearances)
+{
+    configure(true);
+    QWidget *window = controller->window();
+    ASSERT_TRUE(BerthixKeyboard::activateWindow(window));
+    for (const CorvaneCoreUI::Appearance appearance :
+         {CorvaneCoreUI::Appearance::light, CorvaneCoreUI::Appearance::dark}) {
+        SCOPED_TRACE(appearance == CorvaneCoreUI::Appearance::dark ? "dark" : "light");
+        CorvaneCoreUI::setApplicationAppearance(*qApp, appearance);
+        turns();
+        window->findChild<QWidget *>(QStringLiteral("CorePageStackReturnHomeButton"))->setFocus(Qt::TabFocusReason);
+        const std::vector<BerthixTesting::FocusStop> stops = BerthixTesting::tabTour(window);
+        EXPECT_EQ(BerthixTesting::describeStops(stops),
+                  (std::vector<std::string>{"QPushButton \"CorePageStackReturnHomeButton\"",
+                                            "QListWidget \"CorePageStackNavigationList\""}));
+        BerthixTesting::expectEveryStopShowsFocus(window, stops);
     }
 }

@@ -72,19 +72,22 @@ void BerthixProfileSidebarRowView::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     QRectF surface = surfaceRect(*this);
+    // The selection's border already has the focus colour, and a ring on it or round it would barely change the card:
+    // the focused card, its indicator with it, draws in from its edge, where the background now shows, and its border
+    // becomes the ring.
+    double borderWidth = design.component().choiceCard.selectedBorderWidth;
+    double inset = 0;
     if (m_showsFocus) {
-        // The selection's border already has the focus colour: the ring goes round the card with a gap, as a halo.
-        paintSurface(painter, surface, Qt::transparent, resolved(control.focusedBorderColor),
-                     control.focusedBorderWidth);
-        const double gap = control.focusedBorderWidth + 1;
-        surface.adjust(gap, gap, -gap, -gap);
+        borderWidth = control.focusedBorderWidth;
+        inset = borderWidth;
+        surface.adjust(inset, inset, -inset, -inset);
     }
     paintSurface(painter, surface, resolved(interaction.selectionSurface), resolved(interaction.selectionBorder),
-                 design.component().choiceCard.selectedBorderWidth);
+                 borderWidth);
     const double tight = design.atom().layout.tight;
     const double radius = design.atom().surface.emphasizedBorderWidth;
     QPainterPath indicator;
-    indicator.addRoundedRect(QRectF(0, tight, tight, height() - 2 * tight), radius, radius);
+    indicator.addRoundedRect(QRectF(inset, tight, tight, height() - 2 * tight), radius, radius);
     painter.fillPath(indicator, resolved(interaction.selectionIndicator));
 }
 

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <CoreUI/Style/FocusRing.h>
 #include <CoreUI/Style/RestyleHook.h>
 
 #include <utility>
@@ -137,5 +138,10 @@ void QZSegmentedControl::paintEvent(QPaintEvent *)
         painter.setPen(selected ? m_look.onPrimaryAction : m_look.text);
         painter.drawText(segment, Qt::AlignCenter, m_titles[i]);
     }
-    painter.strokePath(outline, QPen(focused ? m_look.focusedBorder : m_look.border, borderWidth));
+    // The selected segment is filled in about the focus colour: the ring shows round a gap where it passes it.
+    if (focused)
+        QZFocusRing::drawWithGap(painter, rect(), m_look.cornerRadius + inset, borderWidth, m_look.focusedBorder,
+                                 m_look.background);
+    else
+        painter.strokePath(outline, QPen(m_look.border, borderWidth));
 }

@@ -7,6 +7,16 @@
 #include <CoreUI/Design/LiveDesign.h>
 #include <CoreUI/Style/RestyleHook.h>
 
+namespace {
+
+// The focus ring goes round the track, clear of it: a ring on the track would pass over the knob and, while the switch
+// is on, over a fill of about its own colour, and be lost on both. The switch keeps room for it all the time.
+constexpr int ringWidth = 2;
+constexpr int ringGap = 1;
+constexpr int ringMargin = ringWidth + ringGap;
+
+} // namespace
+
 QZSwitch::QZSwitch()
 {
     setCheckable(true);
@@ -32,7 +42,7 @@ void QZSwitch::restyle()
 
 QSize QZSwitch::sizeHint() const
 {
-    return {m_height * 7 / 4, m_height};
+    return {m_height * 7 / 4 + 2 * ringMargin, m_height + 2 * ringMargin};
 }
 
 void QZSwitch::paintEvent(QPaintEvent *)
@@ -41,13 +51,18 @@ void QZSwitch::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     if (!isEnabled())
         painter.setOpacity(m_disabledOpacity);
-    const QRectF track = QRectF(QPointF(0, 0), QSizeF(sizeHint())).translated(0, (height() - m_height) / 2.0);
+    const QRectF track = QRectF(QPointF(ringMargin, ringMargin), QSizeF(m_height * 7 / 4, m_height))
+                             .translated(0, (height() - sizeHint().height()) / 2.0);
     const qreal radius = track.height() / 2;
     QPainterPath trackPath;
     trackPath.addRoundedRect(track, radius, radius);
     painter.fillPath(trackPath, isChecked() ? m_onTrack : m_offTrack);
-    if (hasFocus())
-        painter.strokePath(trackPath, QPen(m_focus, 2));
+    if (hasFocus()) {
+        const qreal outset = ringMargin - ringWidth / 2.0;
+        QPainterPath ring;
+        ring.addRoundedRect(track.adjusted(-outset, -outset, outset, outset), radius + outset, radius + outset);
+        painter.strokePath(ring, QPen(m_focus, ringWidth));
+    }
     const qreal inset = 2;
     const qreal knob = track.height() - 2 * inset;
     const qreal x = isChecked() ? track.right() - inset - knob : track.left() + inset;

@@ -9,9 +9,11 @@
 #include <CoreUI/Components/TextLabel.h>
 #include <CoreUI/Design/ApplicationAppearance.h>
 #include <CoreUI/Design/LiveDesign.h>
+#include <CoreUI/Style/FocusRing.h>
 #include <CoreUI/Style/RestyleHook.h>
 #include <CoreUI/Symbols/SymbolTable.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace CorvaneCoreUI {
@@ -21,6 +23,13 @@ namespace {
 int pixels(qreal points)
 {
     return int(std::lround(points));
+}
+
+QPainterPath roundedRect(const QRectF &rect, qreal radius)
+{
+    QPainterPath path;
+    path.addRoundedRect(rect, radius, radius);
+    return path;
 }
 
 } // namespace
@@ -97,19 +106,27 @@ void NavigationRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem 
     const QZComponentTokens::NavigationSidebar tokens = design.component().navigationSidebar;
     const QZAtomicTokens::Control control = design.atom().control;
     const Appearance appearance = effectiveAppearance();
-    const qreal inset = tokens.selectionVerticalInset;
-    const qreal ringInset = focused ? control.focusedBorderWidth / 2 : 0;
-    QPainterPath background;
-    background.addRoundedRect(
-        QRectF(option.rect).adjusted(ringInset, inset + ringInset, -ringInset, -inset - ringInset),
-        tokens.selectionCornerRadius, tokens.selectionCornerRadius);
+    const QRectF selection =
+        QRectF(option.rect).adjusted(0, tokens.selectionVerticalInset, 0, -tokens.selectionVerticalInset);
+    const QColor selectionColor = design.atom().interaction.selectionBackground.qzResolvedCGColor(appearance);
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
     if (selected)
-        painter->fillPath(background, design.atom().interaction.selectionBackground.qzResolvedCGColor(appearance));
-    if (focused)
-        painter->strokePath(background,
-                            QPen(control.focusedBorderColor.qzResolvedCGColor(appearance), control.focusedBorderWidth));
+        painter->fillPath(roundedRect(selection, tokens.selectionCornerRadius), selectionColor);
+    if (focused) {
+        const qreal width = control.focusedBorderWidth;
+        const QColor focusColor = control.focusedBorderColor.qzResolvedCGColor(appearance);
+        // On a selected row the ring lies inside the selection, clear of its edge, in a colour that stands out from
+        // it: the selection can be filled in nearly the focus colour, and a ring of that colour would not show.
+        const qreal inset = selected ? width * 3 / 2 : width / 2;
+        const QColor color =
+            selected ? QZFocusRing::colorOn(selectionColor, focusColor,
+                                            design.atom().symbol.selected.color.qzResolvedCGColor(appearance))
+                     : focusColor;
+        painter->strokePath(roundedRect(selection.adjusted(inset, inset, -inset, -inset),
+                                        std::max<qreal>(0, tokens.selectionCornerRadius - inset)),
+                            QPen(color, width));
+    }
     painter->restore();
 }
 

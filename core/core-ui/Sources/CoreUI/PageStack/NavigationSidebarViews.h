@@ -35,8 +35,8 @@ private:
 };
 
 // Paints a selected row's rounded background, inset at top and bottom, in the selection colour of the appearance in
-// force, and a focus ring round the row the keyboard is on while the list has the focus; the row's cell draws the
-// rest.
+// force, and a focus ring round the row the keyboard is on while the list has the focus: on a selected row inside the
+// selection, in a colour that stands out from it. The row's cell draws the rest.
 class NavigationRowDelegate final : public QStyledItemDelegate
 {
 public:

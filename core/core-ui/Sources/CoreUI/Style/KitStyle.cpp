@@ -13,6 +13,7 @@
 #include <CoreUI/Components/ButtonStyle.h>
 #include <CoreUI/Components/StateAwareButton.h>
 #include <CoreUI/Design/ApplicationAppearance.h>
+#include <CoreUI/Style/FocusRing.h>
 #include <CoreUI/Symbols/SymbolTable.h>
 
 #include <algorithm>
@@ -349,7 +350,18 @@ QRect QZKitStyle::subControlRect(ComplexControl control, const QStyleOptionCompl
 void QZKitStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex *option, QPainter *painter,
                                     const QWidget *widget) const
 {
-    if (control != CC_ScrollBar || !qstyleoption_cast<const QStyleOptionSlider *>(option)) {
+    const auto *slider = qstyleoption_cast<const QStyleOptionSlider *>(option);
+    if (control == CC_Slider && slider && (option->state & State_HasFocus)) {
+        // Fusion shows a slider's focus as a faint tint of its groove and handle: the kit's ring goes round it, with
+        // a gap where it crosses the filled groove.
+        QStyleOptionSlider withoutFocus = *slider;
+        withoutFocus.state &= ~State_HasFocus;
+        QProxyStyle::drawComplexControl(control, &withoutFocus, painter, widget);
+        QZFocusRing::drawWithGap(*painter, option->rect, m_look.cornerRadius, m_look.focusedBorderWidth,
+                                 m_look.focusedBorder, m_look.background);
+        return;
+    }
+    if (control != CC_ScrollBar || !slider) {
         QProxyStyle::drawComplexControl(control, option, painter, widget);
         return;
     }
