@@ -7,6 +7,7 @@
 #include <CoreUI/Presentation/AsyncDialog.h>
 #include <CoreUI/Presentation/AsyncTextPrompt.h>
 #include <CoreUI/Presentation/ModalPresenter.h>
+#include <TestSupport/FocusTour.h>
 #include <TestSupport/Keyboard.h>
 
 #include "SheetFixture.h"
@@ -18,6 +19,7 @@
 using CoreUITesting::PendingAnswer;
 using Answer = std::optional<QString>;
 using Role = QZAsyncDialogActionRole;
+using CorvaneCoreUI::Appearance;
 
 namespace {
 
@@ -112,6 +114,35 @@ TEST_P(AsyncDialogKeyTest, KeysChooseOnlyWhatTheyShould)
 
 INSTANTIATE_TEST_SUITE_P(Keys, AsyncDialogKeyTest, ::testing::ValuesIn(keyCases),
                          [](const auto &info) { return std::string(info.param.name); });
+
+// A question opens with the keys on a button that shows it, whether Return chooses a button or not (a question whose
+// default comes after Cancel, as Delete and Log out ask), and every button Tab reaches shows it in both appearances.
+TEST_F(AsyncDialogTest, AQuestionShowsWhereTheKeysAreFromTheStart)
+{
+    struct Case
+    {
+        const char *name;
+        std::vector<QZAsyncDialogAction> actions;
+        std::vector<std::string> stops;
+    };
+    const Case cases[] = {
+        {"Return chooses Save", saveOrCancel, {"QPushButton \"save\"", "QPushButton \"cancel\""}},
+        {"nothing for Return", cancelFirst, {"QPushButton \"cancel\"", "QPushButton \"save\""}},
+    };
+    for (const Case &c : cases) {
+        for (const Appearance appearance : {Appearance::light, Appearance::dark}) {
+            SCOPED_TRACE(std::string(c.name) + (appearance == Appearance::dark ? ", dark" : ", light"));
+            CorvaneCoreUI::setApplicationAppearance(*qApp, appearance);
+            PendingAnswer<Answer> pending = ask(c.actions);
+            ASSERT_NO_FATAL_FAILURE(activateSheet());
+            const std::vector<BerthixTesting::FocusStop> stops = BerthixTesting::tabTour(sheet());
+            EXPECT_EQ(BerthixTesting::describeStops(stops), c.stops);
+            BerthixTesting::expectEveryStopShowsFocus(sheet(), stops);
+            BerthixKeyboard::pressKey(Qt::Key_Escape);
+            EXPECT_EQ(pending.wait(), Answer());
+        }
+    }
+}
 
 TEST_F(AsyncDialogTest, ClickingAnActionAnswersItsId)
 {

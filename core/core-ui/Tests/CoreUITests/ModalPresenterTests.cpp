@@ -208,8 +208,8 @@ TEST_F(ModalPresenterTest, ReplacingASheetEndsTheFirstAndRestoresFocusBeforeTheS
 }
 
 // A question with nothing to type into opens with the focus where it shows: on the button Return presses, or, without
-// one, in the body as before.
-TEST_F(ModalPresenterTest, AQuestionOpensWithTheFocusOnTheButtonReturnPresses)
+// one (Delete, Log out, Remove Folder ask so), on the first button that takes it; never in the body, which draws none.
+TEST_F(ModalPresenterTest, AQuestionOpensWithTheFocusOnAButtonThatShowsIt)
 {
     const auto action = [](const QString &id, bool enabled, QZModalKeyboardShortcut shortcut) {
         return std::make_shared<QZModalAction>(id, id, QZModalActionRole::primary, enabled, std::nullopt, shortcut,
@@ -218,20 +218,27 @@ TEST_F(ModalPresenterTest, AQuestionOpensWithTheFocusOnTheButtonReturnPresses)
     struct Case
     {
         const char *name;
+        bool cancelEnabled;
         bool confirmEnabled;
         QZModalKeyboardShortcut confirmShortcut;
         const char *focused;
     };
-    for (const Case &row : {Case{"Return's button", true, QZModalKeyboardShortcut::returnKey, "confirm"},
-                            Case{"Return's button disabled", false, QZModalKeyboardShortcut::returnKey, "body"},
-                            Case{"no button for Return", true, QZModalKeyboardShortcut::none, "body"}}) {
+    const Case cases[] = {
+        {"Return's button", true, true, QZModalKeyboardShortcut::returnKey, "confirm"},
+        {"Return's button disabled", true, false, QZModalKeyboardShortcut::returnKey, "cancel"},
+        {"no button for Return", true, true, QZModalKeyboardShortcut::none, "cancel"},
+        {"no button for Return, cancel disabled", false, true, QZModalKeyboardShortcut::none, "confirm"},
+        {"no button enabled", false, false, QZModalKeyboardShortcut::returnKey, "body"},
+    };
+    for (const Case &row : cases) {
         SCOPED_TRACE(row.name);
         auto *body = new QLabel(QStringLiteral("Remove this folder?"));
         body->setObjectName(QStringLiteral("body"));
-        ASSERT_TRUE(presenter.present({QStringLiteral("question"), QStringLiteral("Question"), std::nullopt}, body,
-                                      {action(QStringLiteral("cancel"), true, QZModalKeyboardShortcut::none),
-                                       action(QStringLiteral("confirm"), row.confirmEnabled, row.confirmShortcut)},
-                                      nullptr, recordReason()));
+        ASSERT_TRUE(
+            presenter.present({QStringLiteral("question"), QStringLiteral("Question"), std::nullopt}, body,
+                              {action(QStringLiteral("cancel"), row.cancelEnabled, QZModalKeyboardShortcut::none),
+                               action(QStringLiteral("confirm"), row.confirmEnabled, row.confirmShortcut)},
+                              nullptr, recordReason()));
         const QWidget *focus = presenter.sheetWindow()->focusWidget();
         EXPECT_EQ(focus ? focus->objectName() : QString(), QString::fromLatin1(row.focused));
         presenter.dismiss();

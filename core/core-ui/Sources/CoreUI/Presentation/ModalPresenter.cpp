@@ -155,18 +155,24 @@ bool QZModalPresenter::present(const QZModalConfiguration &configuration, QWidge
 }
 
 // A body with nothing to type into or choose leaves the focus to the button Return presses, as a desktop's question
-// dialog does: the body itself would hold it without showing it anywhere.
+// dialog does, else to the first button that takes it (Cancel, in a question whose Return chooses nothing): the body
+// itself would hold it without showing it anywhere.
 QWidget *QZModalPresenter::initialKeyView(QWidget *contentView) const
 {
     if (!contentView)
         return nullptr;
     if (QWidget *keyView = firstKeyView(contentView))
         return keyView;
-    const auto returnAction = std::find_if(m_actions.begin(), m_actions.end(), [](const auto &action) {
-        return action->keyboardShortcut() == QZModalKeyboardShortcut::returnKey && action->button()
-               && action->button()->isEnabled();
+    const auto takesFocus = [](const std::shared_ptr<QZModalAction> &action) {
+        const QZButton *button = action->button();
+        return button && button->isEnabled() && (button->focusPolicy() & Qt::TabFocus);
+    };
+    const auto returnAction = std::find_if(m_actions.begin(), m_actions.end(), [&](const auto &action) {
+        return action->keyboardShortcut() == QZModalKeyboardShortcut::returnKey && takesFocus(action);
     });
-    return returnAction != m_actions.end() ? static_cast<QWidget *>((*returnAction)->button()) : contentView;
+    const auto focusAction =
+        returnAction != m_actions.end() ? returnAction : std::find_if(m_actions.begin(), m_actions.end(), takesFocus);
+    return focusAction != m_actions.end() ? static_cast<QWidget *>((*focusAction)->button()) : contentView;
 }
 
 QZButton *QZModalPresenter::makeButton(const std::shared_ptr<QZModalAction> &action)
