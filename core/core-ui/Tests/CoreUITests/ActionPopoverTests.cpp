@@ -88,7 +88,7 @@ TEST_F(ActionPopoverTest, TheKeysThatChooseAMenuItemChooseTheFocusedRow)
     }
 }
 
-TEST_F(ActionPopoverTest, OpensAboveItsAnchorAtLeastAsWideAsItAndFocusesTheFirstRow)
+TEST_F(ActionPopoverTest, OpensAboveItsAnchorAtLeastAsWideAsItWithRowsAcrossItAndFocusesTheFirstRow)
 {
     popover.updateItems({item(QStringLiteral("Rename"), [] {}), item(QStringLiteral("Remove"), [] {})});
     popover.show(anchor);
@@ -103,7 +103,11 @@ TEST_F(ActionPopoverTest, OpensAboveItsAnchorAtLeastAsWideAsItAndFocusesTheFirst
     anchor->setGeometry(50, 40, 300, 24);
     popover.show(anchor, Qt::TopEdge, false);
     EXPECT_EQ(popover.popup()->width(), 300);
-    EXPECT_EQ(popover.actionButtons().front()->x(), (300 - 224) / 2);
+    // The rows go across the wider popover, so their highlight and focus ring do.
+    for (const QAbstractButton *row : popover.actionButtons()) {
+        EXPECT_EQ(row->x(), 8);
+        EXPECT_EQ(row->width(), 300 - 8 - 8);
+    }
     EXPECT_EQ(popover.popup()->focusWidget(), nullptr);
     popover.close();
 
@@ -111,6 +115,16 @@ TEST_F(ActionPopoverTest, OpensAboveItsAnchorAtLeastAsWideAsItAndFocusesTheFirst
     popover.show(anchor);
     EXPECT_EQ(popover.popup()->y(), QRect(anchor->mapToGlobal(QPoint(0, 0)), anchor->size()).bottom() + 1)
         << "no room above: below";
+}
+
+// A title longer than the popover, as a translation can be, is cut short: the popover and its rows keep their width.
+TEST_F(ActionPopoverTest, ALongTitleIsCutShortInsteadOfWideningThePopover)
+{
+    popover.updateItems({item(QStringLiteral("Abmelden und alle lokal gespeicherten Kontodaten entfernen"), [] {})});
+    popover.show(anchor);
+    EXPECT_EQ(popover.popup()->width(), 240);
+    EXPECT_EQ(popover.actionButtons().front()->width(), 224);
+    popover.close();
 }
 
 TEST_F(ActionPopoverTest, WithoutRowsItIsOnlyItsInsetsAndFocusesNothing)

@@ -112,4 +112,23 @@ TEST_F(IdentityBarTest, TheKeyboardOpensThePopoverAtItsFirstActionAndAChoiceRepo
     EXPECT_FALSE(bar->actionPopover()->isShown());
 }
 
+// The bar is wider than the popover's least width: the popover takes the bar's width and its rows go across it, so
+// the focus ring and the highlight of a row span the popover, not its middle.
+TEST_F(IdentityBarTest, ThePopoverRowsGoAcrossAPopoverAsWideAsTheBar)
+{
+    const auto bar = makeBar();
+    bar->show();
+    QApplication::setActiveWindow(bar.get());
+    bar->setFocus();
+    QTest::keyClick(bar.get(), Qt::Key_Space);
+    ASSERT_TRUE(runUntil([&] { return bar->actionPopover()->isShown(); }));
+    EXPECT_EQ(bar->actionPopover()->popup()->width(), 280);
+    for (const QAbstractButton *row : bar->actionPopover()->actionButtons()) {
+        SCOPED_TRACE(row->objectName().toStdString());
+        EXPECT_EQ(row->x(), 8);
+        EXPECT_EQ(row->width(), 280 - 8 - 8);
+    }
+    bar->actionPopover()->close();
+}
+
 } // namespace

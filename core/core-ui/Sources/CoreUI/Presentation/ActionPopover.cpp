@@ -141,7 +141,6 @@ void QZActionPopoverController::updateItems(std::vector<QZActionPopoverItem> ite
     const QMargins insets = tokens.contentInsets.toMargins();
     stack->setContentsMargins(insets);
     stack->setSpacing(int(tokens.rowSpacing));
-    const int rowWidth = int(tokens.minimumWidth) - insets.left() - insets.right();
 
     m_actionButtons.clear();
     m_actions.clear();
@@ -149,10 +148,12 @@ void QZActionPopoverController::updateItems(std::vector<QZActionPopoverItem> ite
         auto *row = item.systemSymbolName
                         ? new QZActionRowButton(item.title, *item.systemSymbolName, item.accessibilityIdentifier)
                         : new QZActionRowButton(item.title, item.image, item.accessibilityIdentifier);
-        row->setFixedWidth(rowWidth);
+        // Every row is as wide as the popover inside its insets, whatever the anchor made that: a row's highlight and
+        // focus ring go across the popover, and a long title is cut short rather than widening it.
+        row->setSizePolicy(QSizePolicy::Ignored, row->sizePolicy().verticalPolicy());
         const std::size_t index = m_actions.size();
         QObject::connect(row, &QAbstractButton::clicked, this, [this, index] { performAction(index); });
-        stack->addWidget(row, 0, Qt::AlignHCenter);
+        stack->addWidget(row);
         m_actionButtons.push_back(row);
         m_actions.push_back(std::move(item.action));
     }
