@@ -272,6 +272,22 @@ TEST(ProgramTest, ASecondLaunchOnTheSameRootShowsTheFirstOnesWindowAndLeaves)
     terminate(first);
 }
 
+// A launch the program refuses says so on standard error, and in a dialog, which waits for someone to close it.
+void expectRefusalSaid(QProcess &application, const QByteArray &expected)
+{
+    QByteArray said;
+    const QDeadlineTimer failSafe(std::chrono::minutes(2));
+    while (!said.contains(expected) && application.state() == QProcess::Running && !failSafe.hasExpired()) {
+        application.waitForReadyRead(100);
+        said += application.readAllStandardError();
+    }
+    said += application.readAllStandardError();
+    EXPECT_TRUE(said.contains(expected)) << said.toStdString();
+    EXPECT_EQ(application.state(), QProcess::Running) << "the dialog closed by itself";
+    application.kill();
+    application.waitForFinished();
+}
+
 // A launch that reaches an instance which is ending runs once that instance has ended, whenever in the quit it comes:
 // had the ending instance taken the launch's request to show its window, the launch would have left, the instance
 // ended, and the user's launch shown nothing.
@@ -300,8 +316,9 @@ TEST(ProgramTest, ALaunchDuringAQuitRunsOnceTheQuitHasEnded)
 
         ASSERT_TRUE(sendTermination(ending));
         QThread::msleep(c.afterSignal.count());
-        if (c.slowQuit)
+        if (c.slowQuit) {
             ASSERT_TRUE(root.waitUntilLogged(ending, quitRestoring));
+        }
         QProcess launched;
         root.launch(launched, QStringLiteral(BERTHIX_PROGRAM));
         ASSERT_TRUE(ending.waitForFinished(120000));
@@ -334,14 +351,10 @@ TEST(ProgramTest, ALaunchGivesUpOnAQuitThatNeverEndsAndSaysSo)
 
     QProcess launched;
     root.launch(launched, QStringLiteral(BERTHIX_PROGRAM));
-    ASSERT_TRUE(launched.waitForFinished(120000));
     const QString lockFile =
         HostPaths(root.path(), HostPaths::currentUserName()).runDirectory() + QStringLiteral("/Berthix.lock");
-    const QByteArray said = launched.readAllStandardError();
-    EXPECT_EQ(launched.exitCode(), 1) << said.toStdString();
-    EXPECT_TRUE(
-        said.contains(QByteArray("Berthix cannot start: the Berthix that holds ").append(QFile::encodeName(lockFile))))
-        << said.toStdString();
+    expectRefusalSaid(launched,
+                      QByteArray("Berthix cannot start: the Berthix that holds ").append(QFile::encodeName(lockFile)));
     EXPECT_EQ(loggedLines(root.path()).count("berthix.lifecycle start.started"), 1) << "the launch started nothing";
     EXPECT_EQ(ending.state(), QProcess::Running);
     ending.kill();
@@ -362,19 +375,8 @@ TEST(ProgramTest, ALaunchThatCannotWriteItsRootSaysSoAndStartsNothing)
 
     QProcess application;
     root.launch(application, QStringLiteral(BERTHIX_PROGRAM));
-    const QByteArray expected = QByteArray("Berthix cannot start: ").append(QFile::encodeName(runFolder));
-    QByteArray said;
-    const QDeadlineTimer failSafe(std::chrono::minutes(2));
-    while (!said.contains(expected) && application.state() == QProcess::Running && !failSafe.hasExpired()) {
-        application.waitForReadyRead(100);
-        said += application.readAllStandardError();
-    }
-    said += application.readAllStandardError();
-    EXPECT_TRUE(said.contains(expected)) << said.toStdString();
+    expectRefusalSaid(application, QByteArray("Berthix cannot start: ").append(QFile::encodeName(runFolder)));
     EXPECT_FALSE(loggedLines(root.path()).contains("berthix.lifecycle start.started"));
-    // The dialog that says it too waits for someone to close it.
-    application.kill();
-    application.waitForFinished();
 }
 
 TEST(ProgramTest, TheLockOfAKilledInstanceDoesNotKeepTheNextStartOut)

@@ -2,9 +2,9 @@
 
 // In the order of the enumeration: a key's string is found by its position.
 template<>
-const BaseLocalization::KeyedTable<BerthixAppL10nKey, 69> &BerthixAppL10n::table()
+const BaseLocalization::KeyedTable<BerthixAppL10nKey, 71> &BerthixAppL10n::table()
 {
-    static const BaseLocalization::KeyedTable<BerthixAppL10nKey, 69> shared(
+    static const BaseLocalization::KeyedTable<BerthixAppL10nKey, 71> shared(
         {{
             QStringLiteral("account.local_data_retention"),
             QStringLiteral("about.purpose"),
@@ -34,6 +34,8 @@ const BaseLocalization::KeyedTable<BerthixAppL10nKey, 69> &BerthixAppL10n::table
             QStringLiteral("startup.failed"),
             QStringLiteral("launch.folder_unwritable_title"),
             QStringLiteral("launch.folder_unwritable"),
+            QStringLiteral("launch.instance_unresponsive_title"),
+            QStringLiteral("launch.instance_unresponsive"),
             QStringLiteral("preferences.set_aside_title"),
             QStringLiteral("preferences.set_aside"),
             QStringLiteral("menu.about"),

@@ -33,6 +33,8 @@ enum class BerthixAppL10nKey : std::uint8_t {
     startupFailed,
     launchFolderUnwritableTitle,
     launchFolderUnwritable,
+    launchInstanceUnresponsiveTitle,
+    launchInstanceUnresponsive,
     preferencesSetAsideTitle,
     preferencesSetAside,
     menuAbout,
@@ -78,6 +80,6 @@ enum class BerthixAppL10nKey : std::uint8_t {
 
 // The executable's own texts, from the application's "Localizable" table; the information property list and its
 // tables live under the same resource root.
-using BerthixAppL10n = BaseLocalization::LibraryTexts<BerthixAppL10nKey, 69>;
+using BerthixAppL10n = BaseLocalization::LibraryTexts<BerthixAppL10nKey, 71>;
 template<>
-const BaseLocalization::KeyedTable<BerthixAppL10nKey, 69> &BerthixAppL10n::table();
+const BaseLocalization::KeyedTable<BerthixAppL10nKey, 71> &BerthixAppL10n::table();
