@@ -15,6 +15,7 @@
 #include <BerthixDomain/TargetLayout.h>
 #include <BerthixSystem/Dock/BerthixDockStore.h>
 #include <BerthixSystem/DockSync/BerthixDockSyncEngine.h>
+#include <BerthixSystem/Icons/BerthixAsyncIconLoader.h>
 
 namespace {
 
@@ -71,6 +72,10 @@ QCoro::Task<bool> BerthixAppCoordinator::prepareForTermination(BerthixTerminatio
     for (const PlatformAsync::TaskHandle<void> &task : std::as_const(m_startupTasks))
         task.cancel();
     m_startupTasks.clear();
+    // The restore's and the final save's jobs would otherwise queue behind the renders of every tile the window
+    // asked for, some of them icons that cost seconds; a render cancelled before it begins decodes nothing.
+    if (m_adapters.iconLoader)
+        m_adapters.iconLoader->cancelLoads();
     // Icons that waited for the catalog stop going on; the one being changed is journalled before the restore reads
     // the journal.
     if (const std::optional<PlatformAsync::TaskHandle<void>> icons = std::exchange(m_catalogIconsTask, std::nullopt)) {

@@ -58,6 +58,11 @@ QCoro::Task<void> BerthixAsyncIconLoader::invalidate()
     co_await std::move(removal);
 }
 
+void BerthixAsyncIconLoader::cancelLoads()
+{
+    m_cache->removeAll();
+}
+
 QCoro::Task<Picture> BerthixAsyncIconLoader::answer(BerthixDockApp app, QZAppWorkLane ioLane, QZAppWorkLane cpuLane,
                                                     std::optional<QString> cacheDirectory,
                                                     std::shared_ptr<BerthixIconDataCache> cache, std::stop_token token)

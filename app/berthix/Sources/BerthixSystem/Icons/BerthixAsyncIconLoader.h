@@ -38,6 +38,11 @@ public:
     // waiters get absent and they write nothing more) and removes the cache directory.
     QCoro::Task<void> invalidate();
 
+    // At a quit: forgets every picture in memory and cancels the running loads as invalidate() does, but keeps the
+    // cache directory, which still holds what the icons are. A cancelled load whose render has not begun decodes
+    // nothing, so the quit's own work on the lanes does not wait behind renders that nobody will see.
+    void cancelLoads();
+
 private:
     static QCoro::Task<std::optional<QByteArray>> answer(BerthixDockApp app, QZAppWorkLane ioLane,
                                                          QZAppWorkLane cpuLane, std::optional<QString> cacheDirectory,

@@ -108,6 +108,7 @@ struct LoadCancellationCase
 {
     const char *name;
     std::function<void(std::unique_ptr<BerthixAsyncIconLoader> &)> cancel;
+    bool keepsCacheDirectory;
 };
 
 TEST_F(AsyncIconLoaderTest, ALoadCancelledWhileItsRenderWaitsDecodesNothingOfTheIcon)
@@ -121,11 +122,13 @@ TEST_F(AsyncIconLoaderTest, ALoadCancelledWhileItsRenderWaitsDecodesNothingOfThe
     const BerthixDockApp hostile = app(QStringLiteral("com.example.hostile"), bundle);
 
     const LoadCancellationCase cases[] = {
-        {"invalidated", [](auto &loader) { BerthixTesting::runTask(loader->invalidate()); }},
-        {"loader released, as a quit releases it", [](auto &loader) { loader.reset(); }},
+        {"invalidated", [](auto &loader) { BerthixTesting::runTask(loader->invalidate()); }, false},
+        {"loads cancelled, as a quit begins", [](auto &loader) { loader->cancelLoads(); }, true},
+        {"loader released, as a quit ends", [](auto &loader) { loader.reset(); }, true},
     };
     for (const LoadCancellationCase &row : cases) {
         SCOPED_TRACE(row.name);
+        const QString keptPicture = temp.createFile(QStringLiteral("config/icon-thumbnails/kept.iconcache"), "kept");
         std::unique_ptr<BerthixAsyncIconLoader> loader = makeLoader(cacheDirectory());
         lanes.holdRenders();
         const auto waiting = request(*loader, hostile);
@@ -139,6 +142,7 @@ TEST_F(AsyncIconLoaderTest, ALoadCancelledWhileItsRenderWaitsDecodesNothingOfThe
         }
         EXPECT_EQ(decodes, 0);
         EXPECT_EQ(valueOf(waiting), std::nullopt);
+        EXPECT_EQ(QFileInfo::exists(keptPicture), row.keepsCacheDirectory);
     }
 }
 
