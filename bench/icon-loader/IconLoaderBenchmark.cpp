@@ -1,6 +1,7 @@
 // 200 thumbnail requests at once, as the app grid makes them when it opens: with the pictures already in the loader's
 // memory, with only the disk cache warm (as after a restart), and with nothing cached (every picture rendered).
-// Every request pays its file-attribute read on the io lane in all three.
+// Every request pays its file-attribute read on the io lane in all three. Beside them, one reading of each icon file
+// that costs far more to decode than it seems to: the most it may cost now is the file's decoding budget.
 #include <BerthixSystem/Icons/BerthixAsyncIconLoader.h>
 
 #include <QBuffer>
@@ -11,7 +12,9 @@
 #include <QTemporaryDir>
 
 #include <BaseConcurrencyImpl/QZDefaultAppSchedulers.h>
+#include <BerthixSystem/Icons/IconImages.h>
 #include <PlatformAsync/TaskHandle.h>
+#include <TestSupport/HostilePictures.h>
 
 #include <benchmark/benchmark.h>
 
@@ -115,8 +118,22 @@ void NothingCached(benchmark::State &state)
     }
 }
 
+// 0: an icon file of 64 entries declaring 16 pixels over a PNG of 2048 that fails; 1: an Apple icon image alike;
+// 2: a JPEG of 2048 pixels in 1000 scans.
+void HostileIconFile(benchmark::State &state)
+{
+    const QByteArray failingPng = BerthixTesting::truncatedPng(2048);
+    const QByteArray files[] = {BerthixTesting::iconFileOver(failingPng, 64, 16),
+                                BerthixTesting::appleIconImageOver(failingPng, 64),
+                                BerthixTesting::progressiveJpeg(2048, 1000)};
+    const QByteArray &file = files[state.range(0)];
+    for (auto _ : state)
+        benchmark::DoNotOptimize(BerthixSystem::IconImages::load(file));
+}
+
 BENCHMARK(MemoryWarm)->Unit(benchmark::kMillisecond);
 BENCHMARK(DiskWarmMemoryCold)->Unit(benchmark::kMillisecond);
 BENCHMARK(NothingCached)->Unit(benchmark::kMillisecond);
+BENCHMARK(HostileIconFile)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 } // namespace
