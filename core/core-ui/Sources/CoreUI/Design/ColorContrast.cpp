@@ -15,14 +15,15 @@ double linearChannel(double encoded)
     return encoded <= 0.04045 ? encoded / 12.92 : std::pow((encoded + 0.055) / 1.055, 2.4);
 }
 
-} // namespace
-
+// How bright an opaque colour looks, from 0 for black to 1 for white, as WCAG defines relative luminance.
 double relativeLuminance(const QColor &color)
 {
     const QColor rgb = color.toRgb();
     return 0.2126 * linearChannel(rgb.redF()) + 0.7152 * linearChannel(rgb.greenF())
            + 0.0722 * linearChannel(rgb.blueF());
 }
+
+} // namespace
 
 double contrastRatio(const QColor &first, const QColor &second)
 {
