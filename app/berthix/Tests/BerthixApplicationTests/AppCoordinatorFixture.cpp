@@ -1,5 +1,6 @@
 #include "AppCoordinatorFixture.h"
 
+#include <BerthixApplication/BerthixOperationContext.h>
 #include <BerthixSystem/Dock/BerthixDockStore.h>
 #include <HostTools/FaultInjection.h>
 #include <TestSupport/RunTask.h>
@@ -94,6 +95,14 @@ void PinnedMailAndNotesTest::SetUp()
     installMailAndNotes();
     writeDock({mail, notes});
     makeCoordinator();
+}
+
+void OwnProfileOverMailAndNotesTest::SetUp()
+{
+    PinnedMailAndNotesTest::SetUp();
+    BerthixTesting::runTask(coordinator->start());
+    runtime->setActiveDockItems({notes, mail});
+    ASSERT_TRUE(BerthixTesting::runTask(coordinator->syncNow(BerthixOperationContext{}, std::nullopt, false, false)));
 }
 
 void AppCoordinatorTest::writeDock(const QList<BerthixDockLayoutItem> &tiles) const

@@ -113,4 +113,11 @@ protected:
     void SetUp() override;
 };
 
+// The same, started, with a profile of its own (Notes, then Mail) written over the user's Dock.
+class OwnProfileOverMailAndNotesTest : public PinnedMailAndNotesTest
+{
+protected:
+    void SetUp() override;
+};
+
 } // namespace BerthixApplicationTesting

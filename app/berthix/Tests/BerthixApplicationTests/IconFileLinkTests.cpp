@@ -49,18 +49,10 @@ const LinkCase linkCases[] = {
 // A started application over the user's Dock of Mail and Notes, where Mail came from an archive whose bundle holds its
 // icon file as a link to a document of the user's.
 class IconFileLinkTest
-    : public PinnedMailAndNotesTest
+    : public OwnProfileOverMailAndNotesTest
     , public ::testing::WithParamInterface<LinkCase>
 {
 protected:
-    void SetUp() override
-    {
-        PinnedMailAndNotesTest::SetUp();
-        runTask(coordinator->start());
-        runtime->setActiveDockItems({notes, mail});
-        ASSERT_TRUE(runTask(coordinator->syncNow(BerthixOperationContext{}, std::nullopt, false, false)));
-    }
-
     QString mailPath() const { return mail.asDockApp()->path(); }
 
     static QByteArray contents(const QString &path)

@@ -26,15 +26,12 @@ using BerthixTesting::runTask;
 namespace {
 
 // A started application that has written a profile of its own over the user's Dock of Mail and Notes.
-class QuitTest : public PinnedMailAndNotesTest
+class QuitTest : public OwnProfileOverMailAndNotesTest
 {
 protected:
     void SetUp() override
     {
-        PinnedMailAndNotesTest::SetUp();
-        runTask(coordinator->start());
-        runtime->setActiveDockItems({notes, mail});
-        ASSERT_TRUE(runTask(coordinator->syncNow(BerthixOperationContext{}, std::nullopt, false, false)));
+        OwnProfileOverMailAndNotesTest::SetUp();
         ASSERT_EQ(identities(pinnedDock()), identities({notes, mail}));
     }
 
