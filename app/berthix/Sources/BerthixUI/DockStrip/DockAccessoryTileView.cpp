@@ -16,6 +16,9 @@ namespace {
 
 const QString previewPrefix = QStringLiteral("__berthix.preview.");
 
+// Below this side the lock on its disc is a grey dot.
+constexpr double minimumLegibleBadge = 8;
+
 BerthixDockApp record(QString bundleID, QString path, QString name, std::optional<QString> iconPath)
 {
     return BerthixDockApp(std::move(bundleID), std::move(path), std::move(name), std::move(iconPath), std::nullopt, 0,
@@ -179,7 +182,10 @@ void BerthixDockAccessoryTileView::layoutParts()
         BerthixDockStackArtworkLayoutPolicy::layouts(m_stackImages.size(), QRectF(QPointF(), tileSize()), s, 58);
     const double dot = std::max(5 * s, 1.0);
     m_dotFrame = QRectF((width - dot) * 0.5, m_iconFrame.bottom() + 5 * s, dot, dot);
-    const double badge = std::max(18 * s, 14.0);
+    // The badge keeps to a corner of a small tile, so that the Finder and the Trash stay recognisable at sixty tiles:
+    // at most a little under half the tile's side, but never smaller than a lock that can still be made out.
+    const double tileSide = std::min(width, tileSize().height());
+    const double badge = std::min({std::max(18 * s, 14.0), std::max(0.42 * tileSide, minimumLegibleBadge), width});
     m_lockBadgeFrame = QRectF(std::min(m_iconFrame.right() - 0.62 * badge, width - badge),
                               std::max(m_iconFrame.top() - 0.28 * badge, 0.0), badge, badge);
 }

@@ -41,7 +41,10 @@ void BerthixDockSectionDividerView::layoutParts()
     const double lineWidth = QZUIDesign::current().atom().surface.separatorWidth;
     const double inset = height * 5 / 38;
     m_separatorFrame = QRectF(width / 2 - lineWidth / 2, inset, lineWidth, std::max(height - 2 * inset, 0.0));
-    const double side = std::min(std::max(width + 2, 10.0), 14.0);
+    // The strips leave at least half the divider's width between it and each neighbour (a spacing of 5 or 6 points
+    // beside its 10): a badge no wider than twice the divider stays clear of the tiles on either side, however far
+    // the strip shrinks.
+    const double side = std::min({std::max(width + 2, 10.0), 14.0, 2 * width});
     m_lockBadgeFrame = QRectF((width - side) / 2, std::max(height * 0.08, 0.0), side, side);
 }
 
@@ -49,8 +52,7 @@ void BerthixDockSectionDividerView::paint(QPainter &painter, const BerthixDockPa
 {
     painter.fillRect(m_separatorFrame, context.resolved(context.design.atom().surface.borderColor));
     if (m_isEditing)
-        BerthixDockSymbols::paint(painter, u"lock.fill", m_lockBadgeFrame,
-                                  context.resolved(context.design.atom().text.color(QZTextTone::secondary)));
+        BerthixDockSymbols::paintLockBadge(painter, m_lockBadgeFrame, context);
 }
 
 QString BerthixDockSectionDividerView::toolTip(QPointF localPoint) const

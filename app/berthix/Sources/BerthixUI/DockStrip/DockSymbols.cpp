@@ -142,3 +142,26 @@ void BerthixDockSymbols::paintLockBadge(QPainter &painter, const QRectF &rect, c
     paint(painter, u"lock.fill", rect.adjusted(glyphInset, glyphInset, -glyphInset, -glyphInset),
           context.resolved(design.atom().text.color(QZTextTone::secondary)));
 }
+
+// The cross is laid on the disc in white instead of cut out of it: cut out, it let the dimmed icon under the badge
+// show through, a dark cross on red that read as a blot. White stands 3:1 clear of the red in both appearances.
+void BerthixDockSymbols::paintRemoveBadge(QPainter &painter, const QRectF &rect, const BerthixDockPaintContext &context)
+{
+    const QRectF box = square(rect);
+    const double side = box.width();
+    if (side <= 0)
+        return;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(context.resolved(context.design.atom().interaction.destructive));
+    painter.drawEllipse(box);
+    const auto at = [&box, side](double x, double y) { return QPointF(box.x() + x * side, box.y() + y * side); };
+    QPainterPath cross;
+    cross.moveTo(at(0.33, 0.33));
+    cross.lineTo(at(0.67, 0.67));
+    cross.moveTo(at(0.67, 0.33));
+    cross.lineTo(at(0.33, 0.67));
+    strokeGlyph(painter, cross, Qt::white, side * 0.12);
+    painter.restore();
+}

@@ -17,5 +17,7 @@ void paint(QPainter &painter, QStringView symbolName, const QRectF &rect, const 
 // The lock of a tile the user cannot remove, on a disc of its own so that it reads over any icon: application and
 // accessory tiles alike.
 void paintLockBadge(QPainter &painter, const QRectF &rect, const BerthixDockPaintContext &context);
+// The red disc with a cross that removes a tile from the Dock, opaque over whatever icon lies under it.
+void paintRemoveBadge(QPainter &painter, const QRectF &rect, const BerthixDockPaintContext &context);
 
 } // namespace BerthixDockSymbols

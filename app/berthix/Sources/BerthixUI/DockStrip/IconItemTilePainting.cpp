@@ -168,8 +168,6 @@ void BerthixIconItemTileView::paintLabel(QPainter &painter, LabelLayout &cache, 
 
 void BerthixIconItemTileView::paintControls(QPainter &painter, const BerthixDockPaintContext &context) const
 {
-    const QZUIDesignTokens &design = context.design;
-    const CorvaneCoreUI::Appearance appearance = context.appearance;
     const bool grid = m_configuration.presentation.context == BerthixItemDisplayContext::appGrid;
     const ActionVariant variant = actionVariant();
     const bool actionShown = grid || variant == ActionVariant::pin;
@@ -185,8 +183,7 @@ void BerthixIconItemTileView::paintControls(QPainter &painter, const BerthixDock
         painter.restore();
     }
     if (isShowingRemoveButton() && !grid)
-        BerthixDockSymbols::paint(painter, u"xmark.circle.fill", m_controlFrame,
-                                  design.atom().interaction.destructive.qzResolvedCGColor(appearance));
+        BerthixDockSymbols::paintRemoveBadge(painter, m_controlFrame, context);
     // As large as the remove badge it stands in for.
     if (isShowingLockBadge() && !grid)
         BerthixDockSymbols::paintLockBadge(painter, m_controlFrame, context);
