@@ -21,8 +21,9 @@ packages=(
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     # running widgets and the keychain headless
     xvfb xauth dbus dbus-x11 gnome-keyring
-    # driving and photographing the program under a virtual X server, and reading what it left behind
-    xdotool imagemagick sqlite3 libxml2-utils
+    # driving and photographing the program under a virtual X server (with a window manager), and reading what it left
+    # behind
+    xdotool openbox imagemagick sqlite3 libxml2-utils
     # fonts for offscreen rendering; the CJK face draws the languages Inter has no glyphs for (Japanese, Chinese,
     # Korean), which the language picker names in their own script
     fonts-inter fonts-dejavu-core fonts-wqy-microhei

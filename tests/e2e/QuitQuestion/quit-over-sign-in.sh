@@ -1,0 +1,133 @@
+#!/usr/bin/env bash
+# A signed-out "Send Feedback" puts the sign-in page in the feedback page's place while the typed text waits. Quitting
+# from there must ask "Discard your feedback?" on the support window, as it does over the feedback page: Ctrl+Q asks and
+# Escape keeps the text, closing the window asks and Escape keeps it, and Ctrl+Q answered with Return (Discard) ends the
+# program, with success, and the user's own Dock back. Run in English and in German, under a virtual X server with a
+# window manager, typing as a person does. Usage: quit-over-sign-in.sh <build dir> <source dir>. Each step that fails
+# says which one it was.
+set -euo pipefail
+build_dir=$(cd "$1" && pwd)
+source_dir=$(cd "$2" && pwd)
+
+if [ -z "${BERTHIX_QUIT_OVER_SIGN_IN_UNDER_X:-}" ]; then
+    exec env BERTHIX_QUIT_OVER_SIGN_IN_UNDER_X=1 xvfb-run -a -e /dev/stderr -s "-screen 0 1600x1000x24" "$0" "$@"
+fi
+
+work=$(mktemp -d)
+program_pid=""
+window_manager_pid=""
+backend_pid=""
+cleanup() {
+    [ -n "$program_pid" ] && kill -KILL "$program_pid" 2> /dev/null
+    [ -n "$backend_pid" ] && kill "$backend_pid" 2> /dev/null
+    [ -n "$window_manager_pid" ] && kill "$window_manager_pid" 2> /dev/null
+    end_programs_inside_work
+    rm -rf "$work"
+}
+trap cleanup EXIT
+ln -s "$build_dir/bin" "$work/bin"
+root=""
+# shellcheck source=../lib/program-under-x.sh
+source "$source_dir/tests/e2e/lib/program-under-x.sh"
+
+shot="$build_dir/artifacts/quit-over-sign-in.png"
+mkdir -p "$(dirname "$shot")"
+rm -f "$shot"
+fail() {
+    echo "FAILED ($language): $*" >&2
+    [ -f "$work/program.log" ] && sed 's/^/  program: /' "$work/program.log" >&2
+    # The screen as it was at the failure, for CI to keep.
+    import -window root "$shot" 2> /dev/null || true
+    exit 1
+}
+
+# Keys go where the window manager puts the focus, as on a desktop.
+openbox > /dev/null 2>&1 &
+window_manager_pid=$!
+language="window manager"
+within 100 xdotool get_desktop > /dev/null 2>&1 || fail "openbox did not take the screen"
+
+unset QT_QPA_PLATFORM
+# Fontconfig keeps its caches for the whole process on purpose; the leak checker is told so.
+export LSAN_OPTIONS="suppressions=$source_dir/tests/e2e/FirstRun/leaks.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+
+# The question shows on the support window and nothing else has ended the program.
+asks() {
+    [ -n "$(program_window "$discard_title")" ] || fail "$1 over the sign-in page did not ask \"$discard_title\""
+    kill -0 "$program_pid" 2> /dev/null || fail "$1 over the sign-in page ended the program without asking"
+}
+
+# Escape is the question's Keep Editing: the question goes, the sign-in page and the program stay.
+keep_editing() {
+    xdotool key --clearmodifiers Escape
+    gone() { [ -z "$(xdotool search --all --onlyvisible --pid "$program_pid" --name "^$discard_title\$" 2> /dev/null)" ]; }
+    within 300 gone || fail "Escape did not take the question away"
+    [ -n "$(program_window "$sign_in_title")" ] || fail "keeping the text left the sign-in page"
+    kill -0 "$program_pid" 2> /dev/null || fail "keeping the text ended the program"
+}
+
+# One language's whole road, on a root of its own.
+quit_over_sign_in() {
+    language=$1
+    local palette_title=$2 palette_command=$3 feedback_title=$4 sign_in_title=$5 discard_title=$6
+    root="$work/host-root-$language"
+    seed_root_keeping_users_dock
+    # The sign-in needs the backend stand-in, which writes where it listens into the root.
+    "$work/bin/berthix-backend" "$root" > /dev/null 2>&1 &
+    backend_pid=$!
+    within 100 test -s "$root/var/run/backend.url" || fail "the backend stand-in did not start"
+
+    BERTHIX_HOST_ROOT="$root" LANGUAGE="$language" LANG="$language.UTF-8" "$work/bin/Berthix" > "$work/program.log" 2>&1 &
+    program_pid=$!
+    started() { logged | grep -q "berthix.lifecycle start.completed" || ! kill -0 "$program_pid" 2> /dev/null; }
+    within 1200 started || fail "the start did not complete"
+    kill -0 "$program_pid" 2> /dev/null || fail "the program ended before its start completed"
+    local window
+    window=$(program_window Berthix)
+    [ -n "$window" ] || fail "the main window \"Berthix\" did not show"
+    xdotool windowactivate --sync "$window" || fail "the main window could not be activated"
+
+    # Help › Send Feedback through the command palette, then the message and, after Tab, its send button.
+    xdotool key --clearmodifiers ctrl+k
+    [ -n "$(program_window "$palette_title")" ] || fail "Ctrl+K opened no \"$palette_title\""
+    xdotool type --delay 20 "$palette_command"
+    # The palette chooses once its list has caught up with the typing; a Return before that finds nothing to choose.
+    shows_feedback() {
+        [ -n "$(xdotool search --all --onlyvisible --pid "$program_pid" --name "^$feedback_title\$" 2> /dev/null)" ]
+    }
+    chooses() {
+        [ -n "$(xdotool search --all --onlyvisible --pid "$program_pid" --name "^$palette_title\$" 2> /dev/null)" ] \
+            && xdotool key --clearmodifiers Return
+        within 20 shows_feedback
+    }
+    within 10 chooses || fail "\"$palette_command\" opened no feedback page"
+    xdotool type --delay 20 "Half a thought"
+    xdotool key --clearmodifiers Tab space
+    [ -n "$(program_window "$sign_in_title")" ] || fail "sending signed out did not open \"$sign_in_title\""
+
+    xdotool key --clearmodifiers ctrl+q
+    asks "Ctrl+Q"
+    keep_editing
+    xdotool key --clearmodifiers alt+F4
+    asks "Closing the window"
+    keep_editing
+
+    xdotool key --clearmodifiers ctrl+q
+    asks "Ctrl+Q"
+    xdotool key --clearmodifiers Return
+    ended() { ! kill -0 "$program_pid" 2> /dev/null; }
+    within 600 ended || fail "Discard did not end the program"
+    local status=0
+    wait "$program_pid" || status=$?
+    program_pid=""
+    [ "$status" -eq 0 ] || fail "the program ended with status $status after Discard"
+    logged | grep -q "berthix.restore termination.completed" || fail "the quit did not restore:"$'\n'"$(logged)"
+    users_dock_is_back
+    kill "$backend_pid" 2> /dev/null
+    wait "$backend_pid" 2> /dev/null || true
+    backend_pid=""
+    echo "$language: the quit over the sign-in page asked, kept the text twice, then discarded it and ended."
+}
+
+quit_over_sign_in en_US "Command Palette" "Send Feedback" "Feedback" "Sign In or Create an Account" "Discard your feedback[?]"
+quit_over_sign_in de_DE "Befehlspalette" "Feedback senden" "Feedback" "Anmelden oder Account erstellen" "Feedback verwerfen[?]"
