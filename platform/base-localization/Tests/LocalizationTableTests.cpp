@@ -6,22 +6,16 @@
 
 #include <gtest/gtest.h>
 
+#include "CenterSpeaking.h"
+
 namespace {
+
+using BaseLocalizationTesting::centerSpeaking;
 
 using Language = QZResolvedAppLanguage;
 
 const QString tables = QStringLiteral(":/BaseLocalizationTests");
 const QString localizable = QStringLiteral("Localizable");
-
-std::shared_ptr<QZLocalizationCenter> centerSpeaking(QZAppLanguage language)
-{
-    auto center = std::make_shared<QZLocalizationCenter>(
-        std::make_shared<BaseDefaults::InMemoryUserDefaults>(),
-        QList<Language>(allResolvedAppLanguages.begin(), allResolvedAppLanguages.end()),
-        QStringList{QStringLiteral("en-US")});
-    center->setLanguage(language);
-    return center;
-}
 
 TEST(LocalizationTable, AnswersTheLanguageThenEnglishThenTheKey)
 {

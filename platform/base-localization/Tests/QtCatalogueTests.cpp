@@ -7,19 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include "CenterSpeaking.h"
+
 namespace {
 
-using Language = QZResolvedAppLanguage;
+using BaseLocalizationTesting::centerSpeaking;
 
-std::shared_ptr<QZLocalizationCenter> centreIn(QZAppLanguage language)
-{
-    auto center = std::make_shared<QZLocalizationCenter>(
-        std::make_shared<BaseDefaults::InMemoryUserDefaults>(),
-        QList<Language>(allResolvedAppLanguages.begin(), allResolvedAppLanguages.end()),
-        QStringList{QStringLiteral("en-US")});
-    center->setLanguage(language);
-    return center;
-}
+using Language = QZResolvedAppLanguage;
 
 // What Qt itself writes: the name of the Control key in a shortcut, and the file chooser's cancel button.
 QString controlKey()
@@ -34,7 +28,7 @@ QString cancelButton()
 
 TEST(QtCatalogue, QtSpeaksTheCentresLanguageFromTheStartAndFollowsEveryChange)
 {
-    const std::shared_ptr<QZLocalizationCenter> center = centreIn(QZAppLanguage::german);
+    const std::shared_ptr<QZLocalizationCenter> center = centerSpeaking(QZAppLanguage::german);
     {
         const BaseLocalization::QtCatalogue catalogue(*center);
         EXPECT_EQ(catalogue.installedLanguage(), Language::german);
@@ -70,7 +64,7 @@ TEST(QtCatalogue, QtSpeaksTheCentresLanguageFromTheStartAndFollowsEveryChange)
 
 TEST(QtCatalogue, ObserversOfTheCentreMadeAfterItReadQtInTheNewLanguage)
 {
-    const std::shared_ptr<QZLocalizationCenter> center = centreIn(QZAppLanguage::english);
+    const std::shared_ptr<QZLocalizationCenter> center = centerSpeaking(QZAppLanguage::english);
     const BaseLocalization::QtCatalogue catalogue(*center);
     QStringList heard;
     const std::unique_ptr<QZLocalizationObservation> observation =
@@ -83,7 +77,7 @@ TEST(QtCatalogue, ObserversOfTheCentreMadeAfterItReadQtInTheNewLanguage)
 TEST(QtCatalogue, WithoutTheLanguagesCatalogueQtStaysEnglishAndTheGapIsReported)
 {
     const QTemporaryDir empty;
-    const std::shared_ptr<QZLocalizationCenter> center = centreIn(QZAppLanguage::german);
+    const std::shared_ptr<QZLocalizationCenter> center = centerSpeaking(QZAppLanguage::german);
     const auto sink = std::make_shared<QZRecordingDiagnosticSink>();
     const QZScopedDiagnosticSink scope(sink);
     const BaseLocalization::QtCatalogue catalogue(*center, empty.path());
