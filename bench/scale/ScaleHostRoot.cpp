@@ -33,8 +33,15 @@ const ScaleHostRoot &ScaleHostRoot::shared()
     return root;
 }
 
+QString ScaleHostRoot::keptRootFolder()
+{
+    return qEnvironmentVariable("BERTHIX_SCALE_ROOT");
+}
+
 ScaleHostRoot::ScaleHostRoot()
-    : m_paths(m_folder.filePath(QStringLiteral("root")), HostPaths::currentUserName())
+    : m_paths(keptRootFolder().isEmpty() ? m_folder.filePath(QStringLiteral("root"))
+                                         : QDir(keptRootFolder()).absolutePath(),
+              HostPaths::currentUserName())
 {
     writeApplications();
     writeConfiguration();

@@ -11,7 +11,9 @@ namespace BerthixBenchmark {
 // A host root at the scale real users reach, generated once per benchmark program: 2,000 installed applications
 // (each with its icon, a fifth of them in "Utilities", one in eight in the user's own Applications folder), a user's
 // own Dock of twelve of them, and a configuration of 20 profiles of 60 tiles, the first one active, with 200 custom
-// icons (one for every tenth application) whose pictures lie in the home folder. The grid sorts by name.
+// icons (one for every tenth application) whose pictures lie in the home folder. The grid sorts by name. The root
+// lies in a folder removed at the end, unless BERTHIX_SCALE_ROOT names a new folder to keep it in, for a person to
+// start the program on afterwards.
 class ScaleHostRoot
 {
 public:
@@ -39,6 +41,7 @@ public:
 private:
     ScaleHostRoot();
 
+    static QString keptRootFolder();
     void writeApplications();
     void writeConfiguration() const;
 
