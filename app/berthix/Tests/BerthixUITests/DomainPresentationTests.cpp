@@ -59,6 +59,35 @@ TEST_F(StatusTextTest, TemplatesAreFormattedInTheLanguageShownAtTheTime)
               QStringLiteral("⟦Mail %@⟧"));
 }
 
+TEST_F(StatusTextTest, TheDocksLimitIsWrittenAsTheLanguageWritesNumbers)
+{
+    const BerthixStatus refusal =
+        BerthixStatus::localized(QStringLiteral("dock_store.too_many_tiles"), {QStringLiteral("2000")});
+    struct Case
+    {
+        QZAppLanguage language;
+        const char *name;
+        QString expected;
+    };
+    const Case table[] = {
+        {QZAppLanguage::english, "English",
+         QStringLiteral("The Dock holds more than 2,000 items, too many for Berthix to manage. Remove some items from "
+                        "the Dock and try again.")},
+        {QZAppLanguage::german, "German",
+         QStringLiteral("Das Dock enthält mehr als 2.000 Objekte – zu viele, um es mit Berthix zu verwalten. Entfernen "
+                        "Sie einige Objekte aus dem Dock und versuchen Sie es erneut.")},
+    };
+    for (const Case &row : table) {
+        SCOPED_TRACE(row.name);
+        speak(row.language);
+        EXPECT_EQ(BerthixUI::localizedText(refusal), row.expected);
+    }
+    // Another key's number stays as it was told.
+    speak(QZAppLanguage::english);
+    EXPECT_EQ(BerthixUI::localizedText(BerthixUI::localized(Key::dockLayoutAdded, {QStringLiteral("2000")})),
+              QStringLiteral("Added 2000."));
+}
+
 TEST_F(LocalizationTest, SortModesNameTheirKeys)
 {
     const std::pair<BerthixSortMode, const char *> table[] = {

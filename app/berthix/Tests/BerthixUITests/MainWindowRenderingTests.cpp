@@ -12,6 +12,8 @@
 #include <CoreUI/Components/TextLabel.h>
 #include <CoreUI/Content/CheckboxView.h>
 #include <CoreUI/Content/InlineStatusBanner.h>
+#include <CoreUI/Design/LiveDesign.h>
+#include <CoreUI/Design/TextSize.h>
 #include <CoreUI/Presentation/ActionPopover.h>
 #include <CoreUI/Presentation/ToastPresenter.h>
 #include <ModUser/ModUserIdentityBarView.h>
@@ -420,6 +422,51 @@ TEST_F(MainWindowTest, CommandAvailabilityFollowsTheLastStateDrawn)
     editing.isEditingLayout = true;
     push(editing);
     EXPECT_EQ(controller->commandAvailability(), (Availability{false, false, false, true, true, false}));
+}
+
+// A banner's whole text shows, however long: the Dock's refusal in German at the largest text size in the smallest
+// window the main window allows.
+class MainWindowAtTheLargestTextSizeTest : public MainWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        textSize.setTextSize(QZTextSize::extraLarge);
+        MainWindowTest::SetUp();
+        speak(QZAppLanguage::german);
+        controller->refreshLocalization();
+    }
+
+    QZTextSizeCenter textSize{std::make_shared<BaseDefaults::InMemoryUserDefaults>()};
+    const CorvaneCoreUI::ScopedCoreUIDesign design{QZUIDesignTokens::system(), textSize};
+};
+
+TEST_F(MainWindowAtTheLargestTextSizeTest, TheBannerShowsItsWholeTextInTheSmallestWindow)
+{
+    // Everything the column can show beside it: editing, with a hidden item and a deletion to undo.
+    BerthixMainSnapshot snapshot = sampleSnapshot();
+    snapshot.isEditingLayout = true;
+    snapshot.hiddenDockItems = {{QStringLiteral("hidden-0"), snapshot.configuredItems[1], 1}};
+    snapshot.canUndoProfileDeletion = true;
+    snapshot.dockSyncState = BerthixDockSyncState::failed(
+        BerthixStatus::localized(QStringLiteral("dock_store.too_many_tiles"), {QStringLiteral("2000")}));
+    push(snapshot);
+    window()->resize(window()->minimumSize());
+    auto *banner = child<QZInlineStatusBanner>("Berthix.Status.Banner");
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(banner->isVisible());
+    EXPECT_EQ(banner->messageLabel()->text(),
+              QStringLiteral("Das Dock enthält mehr als 2.000 Objekte – zu viele, um es mit Berthix zu verwalten. "
+                             "Entfernen Sie einige Objekte aus dem Dock und versuchen Sie es erneut."));
+    for (const QZTextLabel *label : {banner->titleLabel(), banner->messageLabel()}) {
+        SCOPED_TRACE(label->text().toStdString());
+        EXPECT_EQ(label->shownText().replace(u'\n', u' ').simplified(), label->text().simplified())
+            << "the text is cut short";
+        EXPECT_LE(label->heightForWidth(label->width()), label->height()) << "the lines are taller than the label";
+        EXPECT_EQ(label->visibleRegion().boundingRect(), label->rect()) << "the label is clipped";
+    }
 }
 
 } // namespace

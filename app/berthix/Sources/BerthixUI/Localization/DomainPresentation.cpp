@@ -6,6 +6,24 @@ namespace BerthixUI {
 
 using BerthixL10n::Key;
 
+namespace {
+
+// A status carries its values as texts. The first value of these keys is a count, which the window writes as its
+// language writes numbers ("2,000" in English, "2.000" in German); the tables' own formatting groups no digits.
+bool holdsCount(const QString &key)
+{
+    return key == BerthixL10n::toRaw(Key::dockStoreTooManyTiles);
+}
+
+QString countText(const QString &value, const QLocale &locale)
+{
+    bool isNumber = false;
+    const qlonglong count = value.toLongLong(&isNumber);
+    return isNumber ? locale.toString(count) : value;
+}
+
+} // namespace
+
 BerthixStatus localized(Key key, QStringList arguments)
 {
     return BerthixStatus::localized(BerthixL10n::toRaw(key), std::move(arguments));
@@ -18,14 +36,17 @@ BerthixStatus localized(Key key, BerthixStatus status)
 
 QString localizedText(const BerthixStatus &status)
 {
-    const auto fill = [](const QString &key, const QList<BaseLocalization::FormatArgument> &arguments) {
-        return BaseLocalization::format(BerthixL10n::resolve(key), arguments,
-                                        QLocale(BerthixL10n::localizationIdentifier()));
+    const QLocale locale(BerthixL10n::localizationIdentifier());
+    const auto fill = [&locale](const QString &key, const QList<BaseLocalization::FormatArgument> &arguments) {
+        return BaseLocalization::format(BerthixL10n::resolve(key), arguments, locale);
     };
     return std::visit(BerthixDomain::Overloaded{
                           [&](const BerthixStatus::Localized &keyed) {
-                              return fill(keyed.key, QList<BaseLocalization::FormatArgument>(keyed.arguments.begin(),
-                                                                                             keyed.arguments.end()));
+                              QList<BaseLocalization::FormatArgument> arguments(keyed.arguments.begin(),
+                                                                                keyed.arguments.end());
+                              if (holdsCount(keyed.key) && !keyed.arguments.isEmpty())
+                                  arguments.first() = countText(keyed.arguments.first(), locale);
+                              return fill(keyed.key, arguments);
                           },
                           [&](const BerthixStatus::LocalizedStatus &nested) {
                               return fill(nested.key, {nested.status ? localizedText(*nested.status) : QString()});
