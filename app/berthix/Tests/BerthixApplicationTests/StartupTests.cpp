@@ -291,7 +291,9 @@ TEST_F(FirstRunTest, TheCatalogFillsTheInstalledApplicationsAndFollowsTheScanFol
         {"a default folder in another spelling", false, host.applicationsDirectory() + QLatin1Char('/'),
          defaults + QStringList{tools},
          BerthixStatus::localized(QStringLiteral("coordinator.default_scan_path_required"))},
-        {"the folder in another spelling", false, tools + QStringLiteral("/."), defaults, BerthixStatus::none()},
+        {"the folder in another spelling", false, tools + QStringLiteral("/."), defaults,
+         BerthixStatus::localized(QStringLiteral("coordinator.scan_path_removed"), {tools + QStringLiteral("/.")})},
+        {"a folder that is not scanned", false, tools, defaults, BerthixStatus::none()},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

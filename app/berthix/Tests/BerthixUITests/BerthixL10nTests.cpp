@@ -65,6 +65,7 @@ const QHash<QString, int> argumentCounts{
     {QStringLiteral("relative_date.weeks_ago"), 1},
     {QStringLiteral("coordinator.scan_path_added"), 1},
     {QStringLiteral("coordinator.scan_path_already_scanned"), 1},
+    {QStringLiteral("coordinator.scan_path_removed"), 1},
     {QStringLiteral("profile.name_taken"), 1},
     {QStringLiteral("dock_store.too_many_tiles"), 1},
 };
@@ -72,7 +73,7 @@ const QHash<QString, int> argumentCounts{
 TEST(BerthixL10nKeys, AreTheOrderedUniqueTableOfKeyStrings)
 {
     const QList<Key> &keys = BerthixL10n::allKeys();
-    ASSERT_EQ(keys.size(), 307);
+    ASSERT_EQ(keys.size(), 308);
     QSet<QString> raws;
     const QRegularExpression shape(QStringLiteral("^[a-z]+(_[a-z]+)*(\\.[a-z]+(_[a-z]+)*){1,2}$"));
     for (const Key key : keys) {

@@ -137,12 +137,16 @@ QCoro::Task<void> BerthixAppCoordinator::removeScanPath(QString path)
         co_return;
     }
     const QString removed = BerthixAppCatalogPath::canonical(path);
+    const QStringList before = m_adapters.configStore->scanPaths();
     QStringList kept;
-    for (const QString &stored : m_adapters.configStore->scanPaths()) {
+    for (const QString &stored : before) {
         if (BerthixAppCatalogPath::canonical(stored) != removed)
             kept.append(stored);
     }
     m_adapters.configStore->setScanPaths(kept);
+    // Told as an addition is, in the window where the user asked for it; a folder that was not scanned says nothing.
+    if (m_adapters.configStore->scanPaths() != before)
+        update(BerthixStatus::localized(QStringLiteral("coordinator.scan_path_removed"), {path}));
     QCoro::Task<void> repointing = m_adapters.catalog->updatePaths(m_adapters.configStore->scanPaths());
     co_await std::move(repointing);
 }

@@ -193,6 +193,7 @@ constexpr const char *rawKeys[] = {
     "coordinator.default_scan_path_required",
     "coordinator.scan_path_added",
     "coordinator.scan_path_already_scanned",
+    "coordinator.scan_path_removed",
     "common.okay",
     "common.save",
     "common.discard",

@@ -188,6 +188,7 @@ enum class Key {
     coordinatorDefaultScanPathRequired,
     coordinatorScanPathAdded,
     coordinatorScanPathAlreadyScanned,
+    coordinatorScanPathRemoved,
     commonOkay,
     commonSave,
     commonDiscard,

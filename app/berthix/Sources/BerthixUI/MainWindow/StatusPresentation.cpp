@@ -41,6 +41,7 @@ const QHash<QString, BerthixStatusKind> &kindsByKey()
               Key::coordinatorCustomIconReset,
               Key::coordinatorRecoveredPendingIcons,
               Key::coordinatorScanPathAdded,
+              Key::coordinatorScanPathRemoved,
               Key::dockLayoutAdded,
               Key::dockLayoutInserted,
               Key::dockLayoutPinned,
