@@ -1,11 +1,13 @@
 #include <QtGui/QCloseEvent>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QLineEdit>
 
 #include <CoreUI/Components/Button.h>
 #include <CoreUI/Components/RootSurfaceView.h>
 #include <CoreUI/Content/InlineStatusBanner.h>
 #include <CoreUI/Presentation/BlockingProgressOverlay.h>
+#include <TestSupport/Keyboard.h>
 
 #include <BerthixUI/Localization/DomainPresentation.h>
 #include <BerthixUI/MainWindow/RestorationProgressWindowController.h>
@@ -166,6 +168,86 @@ TEST_F(RestorationWindowTest, RelocalizingAnIdleWindowShowsNothing)
     EXPECT_EQ(controller->window()->windowTitle(), QStringLiteral("⟦restoration.window_title⟧"));
     EXPECT_EQ(returnButton()->text(), QStringLiteral("⟦restoration.return_to_app⟧"));
     EXPECT_FALSE(controller->window()->isVisible());
+}
+
+// The window the user was working in, with a field that has the focus.
+class RestorationOverAWindowTest : public LocalizationTest
+{
+protected:
+    RestorationOverAWindowTest()
+    {
+        blocked->resize(700, 500);
+        field->setGeometry(40, 40, 300, 30);
+        blocked->show();
+        EXPECT_TRUE(BerthixKeyboard::activateWindow(blocked.get()));
+        EXPECT_TRUE(BerthixKeyboard::typeInto(field, QStringLiteral("a")));
+    }
+
+    std::unique_ptr<QWidget> blocked = std::make_unique<QWidget>();
+    QLineEdit *field = new QLineEdit(blocked.get());
+    std::unique_ptr<BerthixRestorationProgressWindowController> controller =
+        std::make_unique<BerthixRestorationProgressWindowController>(blocked.get());
+};
+
+// The progress dims the window it blocks as a part of that window, not as a grey window of its own, and that window
+// takes no key or click until the restoration ends.
+TEST_F(RestorationOverAWindowTest, TheProgressCoversTheBlockedWindowAndHoldsItsKeys)
+{
+    controller->show({BerthixRestorationStage::dock, 1.0, 4.0, std::nullopt});
+    QZBlockingProgressOverlay *overlay = controller->progressOverlay();
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_TRUE(overlay->isVisible());
+    EXPECT_FALSE(overlay->isWindow());
+    EXPECT_EQ(overlay->parentWidget(), blocked.get());
+    EXPECT_EQ(overlay->geometry(), blocked->rect());
+    EXPECT_FALSE(controller->window()->isVisible()) << "no window of its own around the card";
+    QWidget *underPointer = blocked->childAt(field->geometry().center());
+    EXPECT_TRUE(underPointer == overlay || overlay->isAncestorOf(underPointer))
+        << BerthixKeyboard::describe(underPointer).toStdString();
+
+    for (const Qt::Key key : {Qt::Key_B, Qt::Key_Tab, Qt::Key_Return, Qt::Key_Escape, Qt::Key_C})
+        BerthixKeyboard::pressKey(key);
+    EXPECT_EQ(field->text(), QStringLiteral("a"));
+    EXPECT_NE(QApplication::focusWidget(), field);
+
+    controller->finish();
+    EXPECT_FALSE(overlay->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), field) << "the focus goes back where it was";
+    EXPECT_TRUE(BerthixKeyboard::typeText(QStringLiteral("d")));
+    EXPECT_EQ(field->text(), QStringLiteral("ad"));
+}
+
+// A failure needs its own window for the banner and the return button; a retry brings the progress back over the
+// blocked window.
+TEST_F(RestorationOverAWindowTest, AFailureOpensTheOwnWindowAndARetryReturnsToTheBlockedOne)
+{
+    controller->show({BerthixRestorationStage::icons, std::nullopt, std::nullopt, std::nullopt});
+    controller->showFailure(
+        BerthixStatus::external(QStringLiteral("no")), [] {}, [] {});
+    EXPECT_TRUE(controller->window()->isVisible());
+    EXPECT_FALSE(controller->progressOverlay()->isVisible());
+
+    controller->show({BerthixRestorationStage::verification, std::nullopt, std::nullopt, std::nullopt});
+    EXPECT_FALSE(controller->window()->isVisible());
+    EXPECT_EQ(controller->progressOverlay()->parentWidget(), blocked.get());
+    EXPECT_TRUE(controller->progressOverlay()->isVisible());
+    controller->finish();
+}
+
+// The blocked window can go first (the main window is taken down before its controller's fields): the overlay goes
+// with it, and the controller neither touches nor deletes it again.
+TEST_F(RestorationOverAWindowTest, ABlockedWindowThatGoesAwayTakesTheOverlayAlong)
+{
+    controller->show({BerthixRestorationStage::dock, std::nullopt, std::nullopt, std::nullopt});
+    blocked.reset();
+    EXPECT_EQ(controller->progressOverlay(), nullptr);
+    controller->show({BerthixRestorationStage::verification, std::nullopt, std::nullopt, std::nullopt});
+    EXPECT_TRUE(controller->window()->isVisible());
+    ASSERT_NE(controller->progressOverlay(), nullptr);
+    EXPECT_EQ(controller->progressOverlay()->window(), controller->window());
+    controller->finish();
+    controller.reset();
+    QApplication::processEvents();
 }
 
 } // namespace

@@ -113,7 +113,7 @@ void BerthixMainWindowController::showRestorationProgress(const BerthixRestorati
         const bool isActive = QGuiApplication::applicationState() == Qt::ApplicationActive;
         if (!BerthixRestorationProgressPresentationPolicy::shouldPresent(isActive, window()->isVisible()))
             return;
-        m_restorationController = std::make_unique<BerthixRestorationProgressWindowController>();
+        m_restorationController = std::make_unique<BerthixRestorationProgressWindowController>(window());
     }
     m_restorationController->show(presentation);
 }
@@ -122,7 +122,7 @@ void BerthixMainWindowController::showRestorationFailure(const BerthixStatus &st
                                                          std::function<void()> onRetry, std::function<void()> onReturn)
 {
     if (!m_restorationController)
-        m_restorationController = std::make_unique<BerthixRestorationProgressWindowController>();
+        m_restorationController = std::make_unique<BerthixRestorationProgressWindowController>(window());
     const Self self(this);
     m_restorationController->showFailure(status, retryStatus, std::move(onRetry), [self, onReturn] {
         if (self)

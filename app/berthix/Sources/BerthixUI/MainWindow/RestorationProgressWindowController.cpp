@@ -66,12 +66,13 @@ protected:
     }
 };
 
-BerthixRestorationProgressWindowController::BerthixRestorationProgressWindowController()
+BerthixRestorationProgressWindowController::BerthixRestorationProgressWindowController(QWidget *blockedWindow)
     : m_window(std::make_unique<Window>())
     , m_content(new QZPageSurfaceView(QStringLiteral("BerthixRestorationProgressContent"), m_window.get()))
     , m_sideInset(qRound(QZUIDesign::current().atom().layout.spacious))
     , m_gap(qRound(QZUIDesign::current().atom().layout.standard))
-    , m_progressOverlay(std::make_unique<QZBlockingProgressOverlay>())
+    , m_blockedWindow(blockedWindow)
+    , m_progressOverlay(new QZBlockingProgressOverlay(m_window.get()))
     , m_failureBanner(new QZInlineStatusBanner({.style = QZInlineStatusBannerStyle::error,
                                                 .title = std::nullopt,
                                                 .message = QString(),
@@ -94,7 +95,7 @@ BerthixRestorationProgressWindowController::BerthixRestorationProgressWindowCont
 
 BerthixRestorationProgressWindowController::~BerthixRestorationProgressWindowController()
 {
-    m_progressOverlay->dismiss();
+    dismissOverlay();
     // The window may be going away from inside its own return button's click.
     m_window->hide();
     m_window.release()->deleteLater();
@@ -103,6 +104,11 @@ BerthixRestorationProgressWindowController::~BerthixRestorationProgressWindowCon
 QWidget *BerthixRestorationProgressWindowController::window() const
 {
     return m_window.get();
+}
+
+QZBlockingProgressOverlay *BerthixRestorationProgressWindowController::progressOverlay() const
+{
+    return m_progressOverlay;
 }
 
 bool BerthixRestorationProgressWindowController::eventFilter(QObject *watched, QEvent *event)
@@ -150,9 +156,34 @@ void BerthixRestorationProgressWindowController::show(const BerthixRestorationPr
         .cancellationTitle = std::nullopt,
         .isCancellationEnabled = false,
     };
+    // Over the window the user was working in, the overlay dims what the restoration holds; a window of its own
+    // with nothing but the overlay in it is a grey box around a card.
+    if (m_blockedWindow && m_blockedWindow->isVisible()) {
+        m_window->hide();
+        overlay()->show(m_blockedWindow, content, {});
+        m_blockedWindow->raise();
+        m_blockedWindow->activateWindow();
+        return;
+    }
     // The window first, so the overlay lays its card out in a window of its final size.
     presentWindow();
-    m_progressOverlay->show(m_content, content, {});
+    overlay()->show(m_content, content, {});
+}
+
+QZBlockingProgressOverlay *BerthixRestorationProgressWindowController::overlay()
+{
+    if (!m_progressOverlay)
+        m_progressOverlay = new QZBlockingProgressOverlay(m_window.get());
+    return m_progressOverlay;
+}
+
+// A dismissed overlay leaves its window; the own window keeps it until it is shown again.
+void BerthixRestorationProgressWindowController::dismissOverlay()
+{
+    if (!m_progressOverlay)
+        return;
+    m_progressOverlay->dismiss();
+    m_progressOverlay->setParent(m_window.get());
 }
 
 void BerthixRestorationProgressWindowController::showFailure(const BerthixStatus &status,
@@ -162,7 +193,7 @@ void BerthixRestorationProgressWindowController::showFailure(const BerthixStatus
 {
     m_lastPresentation.reset();
     m_lastFailure = Failure{status, retryStatus};
-    m_progressOverlay->dismiss();
+    dismissOverlay();
     m_onReturn = std::move(onReturn);
     updateFailureBanner(*m_lastFailure);
     m_failureBanner->setOnAction(std::move(onRetry));
@@ -202,7 +233,7 @@ void BerthixRestorationProgressWindowController::presentWindow()
 
 void BerthixRestorationProgressWindowController::finish()
 {
-    m_progressOverlay->dismiss();
+    dismissOverlay();
     m_failureBanner->setOnAction({});
     m_onReturn = {};
     m_lastPresentation.reset();

@@ -37,9 +37,10 @@ bool shouldPresent(bool isApplicationActive, bool isMainWindowVisible);
 
 } // namespace BerthixRestorationProgressPresentationPolicy
 
-// The small window shown while the user's icons and Dock are put back as the application quits: a progress overlay
-// with the stage, or on failure an error banner whose action retries and a button that returns to the application.
-// The user cannot close it; only `finish` takes it away. Main thread only.
+// What the user sees while the user's icons and Dock are put back as the application quits: a progress overlay with
+// the stage over the window that the restoration blocks, or over a small window of its own when that window is not
+// on screen; on failure the small window with an error banner whose action retries and a button that returns to the
+// application. The user cannot close it; only `finish` takes it away. Main thread only.
 class BerthixRestorationProgressWindowController final : public QObject
 {
 public:
@@ -50,10 +51,12 @@ public:
         bool operator==(const Failure &) const = default;
     };
 
-    BerthixRestorationProgressWindowController();
+    // `blockedWindow`, when given, is the window the progress covers and dims while it is shown.
+    explicit BerthixRestorationProgressWindowController(QWidget *blockedWindow = nullptr);
     ~BerthixRestorationProgressWindowController() override;
 
-    // Shows the window centred and in front, with the stage's progress; hides a failure shown before.
+    // Shows the stage's progress over the blocked window, or else in the own window centred and in front; hides a
+    // failure shown before.
     void show(const BerthixRestorationProgressPresentation &presentation);
     void showFailure(const BerthixStatus &status, const BerthixStatus &retryStatus, std::function<void()> onRetry,
                      std::function<void()> onReturn);
@@ -66,7 +69,8 @@ public:
 
     QWidget *window() const;
     QZPageSurfaceView *content() const { return m_content; }
-    QZBlockingProgressOverlay *progressOverlay() const { return m_progressOverlay.get(); }
+    // None only after the blocked window went away with it, until the next `show`.
+    QZBlockingProgressOverlay *progressOverlay() const;
     QZInlineStatusBanner *failureBanner() const { return m_failureBanner; }
     QZButton *returnButton() const { return m_returnButton; }
     const std::optional<BerthixRestorationProgressPresentation> &lastPresentation() const { return m_lastPresentation; }
@@ -81,13 +85,18 @@ private:
     void layoutFailureViews();
     void updateFailureBanner(const Failure &failure);
     void presentWindow();
+    QZBlockingProgressOverlay *overlay();
+    void dismissOverlay();
     void returnToApp();
 
     std::unique_ptr<Window> m_window;
     QZPageSurfaceView *m_content;
     const int m_sideInset;
     const int m_gap;
-    std::unique_ptr<QZBlockingProgressOverlay> m_progressOverlay;
+    QPointer<QWidget> m_blockedWindow;
+    // Shown, a child of the window it covers; otherwise kept, hidden, in the own window. Guarded, as a blocked window
+    // that goes away takes it along.
+    QPointer<QZBlockingProgressOverlay> m_progressOverlay;
     QZInlineStatusBanner *m_failureBanner;
     QZButton *m_returnButton;
     std::function<void()> m_onReturn;
