@@ -26,7 +26,6 @@
 #include <QDialog>
 #include <QDirIterator>
 #include <QFile>
-#include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -343,7 +342,7 @@ const std::vector<QuitCase> &quitCases()
 
 // From every state a user can be in, Ctrl+Q and the Quit items either quit at once or, while feedback waits unsent,
 // ask about it on the support window, brought forward whatever page it shows; keeping the text keeps the application,
-// and Discard quits with the user's own Dock back. A quit is never refused without a word.
+// and Discard lets the quit go on to put the user's Dock back. A quit is never refused without a word.
 TEST(QuitFromEveryStateTest, EveryQuitAsksOnAShownWindowOrQuits)
 {
     for (const QuitCase &c : quitCases()) {
