@@ -27,6 +27,7 @@
 #include <CoreUI/Presentation/ToastPresenter.h>
 
 #include <QHBoxLayout>
+#include <QHash>
 #include <QVBoxLayout>
 
 using Key = ModFeedbackL10n::Key;
@@ -311,7 +312,7 @@ void ModFeedbackSurfaceController::refreshLocalization()
     m_composeTextArea->update(QString(), text(Key::detailsPlaceholder), std::nullopt);
     m_historyEmptyState->update(std::nullopt, QString(), text(Key::historyEmpty), std::nullopt, std::nullopt);
     renderAuthentication();
-    rebuildHistoryThreads();
+    renderHistoryThreads();
     renderHistoryState();
     renderDetail();
     updateCharacterCount();
@@ -410,21 +411,44 @@ void ModFeedbackSurfaceController::detachConversation()
     m_expandedConversation->setParent(m_pageView);
 }
 
-void ModFeedbackSurfaceController::rebuildHistoryThreads()
+void ModFeedbackSurfaceController::renderHistoryThreads()
 {
-    detachConversation();
-    clear(m_historyThreadsLayout);
+    const std::optional<std::int64_t> selected = m_model->selectedID();
     std::weak_ptr<ModFeedbackSurfaceModel> model = m_model;
+    QHash<std::int64_t, ModFeedbackThreadPanel *> gone = std::exchange(m_threadPanels, {});
+    int position = 0;
     for (const ModFeedbackDetail &thread : m_model->history().items()) {
-        const bool isSelected = m_model->selectedID() == thread.id;
         const std::int64_t id = thread.id;
-        QWidget *panel = ModFeedbackThreadPanels::threadPanel(thread, isSelected, m_expandedConversation,
-                                                              [model, id](bool expanded) {
-                                                                  if (const auto alive = model.lock())
-                                                                      alive->setFeedback(id, expanded);
-                                                              });
-        if (panel)
-            m_historyThreadsLayout->addWidget(panel);
+        if (m_threadPanels.contains(id))
+            continue;
+        ModFeedbackThreadPanel *panel = gone.take(id);
+        if (!panel)
+            panel = new ModFeedbackThreadPanel([model, id](bool expanded) {
+                if (const auto alive = model.lock())
+                    alive->setFeedback(id, expanded);
+            });
+        m_threadPanels.insert(id, panel);
+        if (!panel->showThread(thread, selected == id)) {
+            gone.insert(id, m_threadPanels.take(id));
+            continue;
+        }
+        // A panel moves only when the threads before it changed; it is never taken down, nor the focus with it.
+        if (m_historyThreadsLayout->indexOf(panel) != position) {
+            m_historyThreadsLayout->removeWidget(panel);
+            m_historyThreadsLayout->insertWidget(position, panel);
+        }
+        ++position;
+    }
+    ModFeedbackThreadPanel *expanded = selected ? m_threadPanels.value(*selected) : nullptr;
+    if (!expanded || !expanded->holdsConversation(m_expandedConversation))
+        detachConversation();
+    if (expanded)
+        expanded->holdConversation(m_expandedConversation);
+    // The panel being clicked may be among them, so they go on a later turn.
+    for (ModFeedbackThreadPanel *panel : std::as_const(gone)) {
+        m_historyThreadsLayout->removeWidget(panel);
+        panel->hide();
+        panel->deleteLater();
     }
 }
 
@@ -483,7 +507,7 @@ void ModFeedbackSurfaceController::renderAuthentication()
 
 void ModFeedbackSurfaceController::renderHistory()
 {
-    rebuildHistoryThreads();
+    renderHistoryThreads();
     renderHistoryState();
 }
 

@@ -5,6 +5,7 @@
 #include <ModFeedback/ModFeedbackWindowConfiguration.h>
 
 #include <QCoro/QCoroTask>
+#include <QHash>
 #include <QPointer>
 
 #include <functional>
@@ -12,6 +13,7 @@
 
 class QVBoxLayout;
 class QWidget;
+class ModFeedbackThreadPanel;
 class QZBlockingProgressOverlay;
 class QZButton;
 class QZEditableTextArea;
@@ -72,8 +74,8 @@ private:
     void configureUI();
     void updateCharacterCount();
     void renderHistoryState();
-    void rebuildHistoryThreads();
-    QWidget *makeThreadPanel(const ModFeedbackDetail &thread, bool isSelected);
+    // Each thread in its panel, changed in place: only the panels of threads that came or went are added or removed.
+    void renderHistoryThreads();
     void detachConversation();
     // Moves the page's column into a new page view laid out with `metrics`.
     void layOutPage(const QZFormPageMetrics &metrics);
@@ -115,6 +117,8 @@ private:
     QZButton *m_submitButton;
     QWidget *m_historyThreads;
     QVBoxLayout *m_historyThreadsLayout;
+    // The panels in m_historyThreads by thread id.
+    QHash<std::int64_t, ModFeedbackThreadPanel *> m_threadPanels;
     QZEmptyStateView *m_historyEmptyState;
     QZButton *m_loadMoreButton;
     QWidget *m_loadMoreRow;

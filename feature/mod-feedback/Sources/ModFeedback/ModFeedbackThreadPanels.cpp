@@ -51,53 +51,30 @@ QZTextLabel *label(const QString &text, const QZTextAtomStyle &style, int maximu
 
 } // namespace
 
-QWidget *threadPanel(const ModFeedbackDetail &thread, bool isSelected, QWidget *expandedConversation,
-                     std::function<void(bool expanded)> onToggle)
+// The question's surface takes the clicks on the thread, but the keys belong to the disclosure in it: the surface is
+// no Tab stop of its own, and draws no ring, which would run across the question's text; the disclosure's own ring
+// shows where the keys are.
+class QuestionSurface final : public QZSelectableSurfaceView
 {
-    const QList<ModFeedbackConversationItem> items = ModFeedbackConversation::items(thread);
-    if (items.isEmpty())
-        return nullptr;
-    const ModFeedbackConversationItem &question = items.first();
-    const QZAtomicTokens atom = QZUIDesign::current().atom();
-    const QString status = thread.localizedStatusText();
-    const QString threadLabel =
-        QZAccessibility::composedLabel({ModFeedbackConversation::accessibilityText(question), status});
-
-    auto *badge = new QZStatusBadge(status, toneOf(thread.status));
-    badge->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    auto *disclosure = new QZDisclosureRow(question.author, isSelected, question.time);
-    disclosure->setObjectName(QStringLiteral("ModFeedback.ThreadDisclosure"));
-    disclosure->onChange = onToggle;
-    auto *header = new QWidget;
-    auto *headerRow = new QHBoxLayout(header);
-    headerRow->setContentsMargins(0, 0, 0, 0);
-    headerRow->setSpacing(int(atom.layout.compact));
-    headerRow->addWidget(disclosure);
-    headerRow->addStretch();
-    headerRow->addWidget(badge, 0, Qt::AlignVCenter);
-
-    auto *surface = new QZSelectableSurfaceView;
-    surface->setObjectName(QStringLiteral("ModFeedback.ThreadQuestionSurface"));
-    surface->setSelected(isSelected);
-    surface->setAccessibleName(threadLabel);
-    surface->onSelect = [onToggle, isSelected] { onToggle(!isSelected); };
-    QVBoxLayout *questionStack = verticalStack(surface, QString(), atom.layout.compact);
-    questionStack->addWidget(header);
-    questionStack->addWidget(label(question.content, atom.text.style(QZTextRole::body), 0));
-
-    auto *threadStack = new QWidget;
-    QVBoxLayout *threadColumn = verticalStack(threadStack, QString(), 0);
-    threadColumn->addWidget(surface);
-    if (isSelected) {
-        threadColumn->addWidget(expandedConversation);
-        expandedConversation->show();
+public:
+    explicit QuestionSurface(QWidget *keyHolder)
+        : m_keyHolder(keyHolder)
+    {
     }
-    auto *panel = new QZContentPanelView({threadStack}, QZContentPanelStyle::elevated);
-    panel->setObjectName(QStringLiteral("ModFeedback.ThreadPanel"));
-    QZAccessibility::setRole(panel, QAccessible::Grouping);
-    panel->setAccessibleName(threadLabel);
-    return panel;
-}
+
+protected:
+    void selectableSurfaceStateDidChange(const QZSelectableSurfaceState &) override { setFocusPolicy(Qt::NoFocus); }
+    QPainterPath focusRingPath() const override { return QPainterPath(); }
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        QZSelectableSurfaceView::mousePressEvent(event);
+        if (hasFocus())
+            m_keyHolder->setFocus(Qt::MouseFocusReason);
+    }
+
+private:
+    QWidget *m_keyHolder;
+};
 
 QWidget *conversationRow(const ModFeedbackConversationItem &item)
 {
@@ -122,3 +99,69 @@ QWidget *conversationRow(const ModFeedbackConversationItem &item)
 }
 
 } // namespace ModFeedbackThreadPanels
+
+ModFeedbackThreadPanel::ModFeedbackThreadPanel(std::function<void(bool expanded)> onToggle)
+    : m_onToggle(std::move(onToggle))
+{
+    using namespace ModFeedbackThreadPanels;
+    const QZAtomicTokens atom = QZUIDesign::current().atom();
+    setObjectName(QStringLiteral("ModFeedback.ThreadPanel"));
+    QZAccessibility::setRole(this, QAccessible::Grouping);
+
+    m_badge = new QZStatusBadge(QString(), QZStatusTone::neutral);
+    m_badge->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    m_disclosure = new QZDisclosureRow(QString(), false, std::nullopt);
+    m_disclosure->setObjectName(QStringLiteral("ModFeedback.ThreadDisclosure"));
+    m_disclosure->onChange = [this](bool expanded) { m_onToggle(expanded); };
+    auto *header = new QWidget;
+    auto *headerRow = new QHBoxLayout(header);
+    headerRow->setContentsMargins(0, 0, 0, 0);
+    headerRow->setSpacing(int(atom.layout.compact));
+    headerRow->addWidget(m_disclosure);
+    headerRow->addStretch();
+    headerRow->addWidget(m_badge, 0, Qt::AlignVCenter);
+
+    m_surface = new QuestionSurface(m_disclosure->disclosure());
+    m_surface->setObjectName(QStringLiteral("ModFeedback.ThreadQuestionSurface"));
+    m_surface->onSelect = [this] { m_onToggle(!m_disclosure->isExpanded()); };
+    m_question = label(QString(), atom.text.style(QZTextRole::body), 0);
+    QVBoxLayout *questionStack = verticalStack(m_surface, QString(), atom.layout.compact);
+    questionStack->addWidget(header);
+    questionStack->addWidget(m_question);
+
+    m_column = new QWidget;
+    m_columnStack = verticalStack(m_column, QString(), 0);
+    m_columnStack->addWidget(m_surface);
+    QVBoxLayout *panelStack = verticalStack(this, QString(), 0);
+    panelStack->addWidget(new QZContentPanelView({m_column}, QZContentPanelStyle::elevated));
+}
+
+bool ModFeedbackThreadPanel::showThread(const ModFeedbackDetail &thread, bool isExpanded)
+{
+    const QList<ModFeedbackConversationItem> items = ModFeedbackConversation::items(thread);
+    if (items.isEmpty())
+        return false;
+    const ModFeedbackConversationItem &question = items.first();
+    const QString status = thread.localizedStatusText();
+    const QString threadLabel =
+        QZAccessibility::composedLabel({ModFeedbackConversation::accessibilityText(question), status});
+    m_badge->update(status, ModFeedbackThreadPanels::toneOf(thread.status));
+    m_disclosure->update(question.author, question.time, isExpanded);
+    m_question->setText(question.content);
+    m_surface->setSelected(isExpanded);
+    m_surface->setAccessibleName(threadLabel);
+    setAccessibleName(threadLabel);
+    return true;
+}
+
+void ModFeedbackThreadPanel::holdConversation(QWidget *conversation)
+{
+    if (!holdsConversation(conversation))
+        m_columnStack->addWidget(conversation);
+    conversation->show();
+}
+
+bool ModFeedbackThreadPanel::holdsConversation(const QWidget *conversation) const
+{
+    return conversation->parentWidget() == m_column;
+}

@@ -9,7 +9,9 @@
 #include <CoreUI/Components/RootSurfaceView.h>
 #include <CoreUI/Components/TextInputView.h>
 #include <CoreUI/Components/TextLabel.h>
+#include <CoreUI/Content/DisclosureRow.h>
 #include <CoreUI/Content/InlineStatusBanner.h>
+#include <CoreUI/Design/ApplicationAppearance.h>
 #include <CoreUI/PageStack/Page.h>
 #include <CoreUI/Pages/FormPageHeaderView.h>
 #include <CoreUI/Presentation/BlockingProgressOverlay.h>
@@ -19,14 +21,20 @@
 #include <ModFeedback/ModFeedbackSurfaceController.h>
 #include <PlatformAsync/ManualClock.h>
 #include <TestSupport/EventLoop.h>
+#include <TestSupport/FocusTour.h>
 #include <TestSupport/Keyboard.h>
 #include <TestSupport/RunTask.h>
 
+#include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTest>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -81,6 +89,34 @@ protected:
         for (QWidget *view : pageView()->findChildren<QWidget *>(QString::fromLatin1(name)))
             count += view->isVisible() ? 1 : 0;
         return count;
+    }
+
+    // Threads of the signed-in account at the stand-in with these questions, the page showing them.
+    void showThreads(const QStringList &questions)
+    {
+        for (const QString &question : questions) {
+            BackendStandIn::BackendFeedbackThread thread;
+            thread.accountNo = accountNo;
+            thread.content = question;
+            backend.server().feedback().create(thread);
+        }
+        page->onAppear()();
+        ASSERT_TRUE(settle());
+        ASSERT_EQ(shown("ModFeedback.ThreadPanel"), questions.size());
+    }
+    // The thread panels in the order shown.
+    QList<QWidget *> threadPanels() const
+    {
+        QList<QWidget *> panels = pageView()->findChildren<QWidget *>(QStringLiteral("ModFeedback.ThreadPanel"));
+        std::sort(panels.begin(), panels.end(), [](const QWidget *first, const QWidget *second) {
+            return first->mapToGlobal(QPoint(0, 0)).y() < second->mapToGlobal(QPoint(0, 0)).y();
+        });
+        return panels;
+    }
+    // The disclosure control of a thread panel: "▾ You" with the arrow.
+    static QAbstractButton *disclosureOf(QWidget *panel)
+    {
+        return viewNamed<QZDisclosureRow>(panel, "ModFeedback.ThreadDisclosure")->disclosure();
     }
 
     BackendStandIn::TemporaryBackend backend;
@@ -242,4 +278,75 @@ TEST_F(SurfaceControllerTest, AFailedHistoryStreamKeepsTheCachedThreadsAndShowsT
     QTest::mouseClick(viewNamed<QZInlineStatusBanner>(pageView(), "ModFeedback.Status")->actionButton(),
                       Qt::LeftButton);
     EXPECT_EQ(shown("ModFeedback.Status"), 0);
+}
+
+// Space on a thread's disclosure opens or closes that thread where it stands: the control pressed keeps the keys, so
+// the next Space acts on it again rather than on whatever the focus fell to.
+TEST_F(SurfaceControllerTest, SpaceOnAThreadOpensAndClosesItWithTheFocusStayingOnItsDisclosure)
+{
+    showThreads({QStringLiteral("Spacers stay"), QStringLiteral("Icons blur")});
+    ASSERT_TRUE(BerthixKeyboard::activateWindow(&window));
+    const QList<QWidget *> panels = threadPanels();
+    const std::int64_t second = controller.model()->history().items().at(1).id;
+    const QPointer<QAbstractButton> pressed = disclosureOf(panels.at(1));
+    // Where a Tab from the first thread puts the keys.
+    pressed->setFocus(Qt::TabFocusReason);
+    const struct
+    {
+        const char *name;
+        std::optional<std::int64_t> selected;
+    } presses[] = {{"opens", second}, {"closes", std::nullopt}, {"opens again", second}};
+    for (const auto &press : presses) {
+        SCOPED_TRACE(press.name);
+        BerthixKeyboard::pressKey(Qt::Key_Space);
+        ASSERT_TRUE(settle());
+        QCoreApplication::processEvents();
+        ASSERT_FALSE(pressed.isNull()) << "the disclosure pressed was taken down";
+        EXPECT_EQ(QApplication::focusWidget(), pressed.data())
+            << "the keys went to " << BerthixKeyboard::describe(QApplication::focusWidget()).toStdString();
+        EXPECT_EQ(controller.model()->selectedID(), press.selected);
+        EXPECT_EQ(pressed->isChecked(), press.selected.has_value());
+        EXPECT_EQ(shown("ModFeedback.ExpandedConversation"), press.selected ? 1 : 0);
+        EXPECT_EQ(threadPanels(), panels) << "the threads stand where they stood";
+    }
+}
+
+// Each thread is one Tab stop, its disclosure, whose ring shows in both appearances and keeps off the thread's text.
+TEST_F(SurfaceControllerTest, EachThreadIsOneTabStopRingedClearOfItsText)
+{
+    showThreads({QStringLiteral("Spacers stay"), QStringLiteral("Icons blur")});
+    ASSERT_TRUE(BerthixKeyboard::activateWindow(&window));
+    const QList<QWidget *> panels = threadPanels();
+    for (const CorvaneCoreUI::Appearance appearance :
+         {CorvaneCoreUI::Appearance::light, CorvaneCoreUI::Appearance::dark}) {
+        SCOPED_TRACE(appearance == CorvaneCoreUI::Appearance::dark ? "dark" : "light");
+        CorvaneCoreUI::setApplicationAppearance(*qApp, appearance);
+        // The tour starts at the message, the page's first stop.
+        compose()->textView()->setFocus(Qt::TabFocusReason);
+        const std::vector<BerthixTesting::FocusStop> stops = BerthixTesting::tabTour(&window);
+        for (QWidget *panel : panels) {
+            std::vector<const BerthixTesting::FocusStop *> inPanel;
+            for (const BerthixTesting::FocusStop &stop : stops)
+                if (stop.widget && panel->isAncestorOf(stop.widget))
+                    inPanel.push_back(&stop);
+            ASSERT_EQ(inPanel.size(), 1u) << "Tab stops in a thread";
+            const BerthixTesting::FocusStop &stop = *inPanel.front();
+            EXPECT_EQ(stop.widget, disclosureOf(panel));
+            const QRect area(panel->mapTo(&window, QPoint(0, 0)), panel->size());
+            const qreal ratio = stop.windowGrab.devicePixelRatio();
+            const QImage focused = stop.windowGrab.copy(QRect(area.topLeft() * ratio, area.size() * ratio));
+            const QImage unfocused = stop.unfocusedGrab.copy(QRect(area.topLeft() * ratio, area.size() * ratio));
+            BerthixTesting::expectFocusSeen(focused, unfocused, BerthixTesting::describeStop(stop.widget));
+            // The ring goes round the disclosure: its outline meets none of the thread's texts beside or under it.
+            const QRect ring = BerthixTesting::measureFocus(focused, unfocused, ratio).ring;
+            const QRect ringInPanel(ring.topLeft() / ratio, ring.size() / ratio);
+            for (const QLabel *text : panel->findChildren<QLabel *>()) {
+                if (!text->isVisible() || text->text().isEmpty())
+                    continue;
+                const QRect textArea(text->mapTo(panel, QPoint(0, 0)), text->size());
+                EXPECT_FALSE(ringInPanel.intersects(textArea)) << text->text().toStdString();
+            }
+        }
+    }
+    CorvaneCoreUI::setApplicationAppearance(*qApp, CorvaneCoreUI::Appearance::light);
 }
