@@ -5,6 +5,7 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
 
+#include <BaseDefaults/UserDefaults.h>
 #include <CoreUI/Components/IconButton.h>
 #include <CoreUI/Components/TextLabel.h>
 #include <CoreUI/Design/LiveDesign.h>
@@ -241,6 +242,49 @@ TEST_F(ProfileSidebarTest, TheMiniatureStandsClearOfTheSelectedSurface)
                                  - design.component().choiceCard.selectedBorderWidth;
     const QRect miniature = row->cell()->dockPreview()->geometry();
     EXPECT_GE(surfaceBottom - (miniature.bottom() + 1), compact);
+}
+
+// A text size chosen while the sidebar shows grows each card and the add row with their lines: a card kept its height
+// and laid its name and date out at the old size, so the larger name rose over the card's top border, and the add
+// row's two lines overlapped.
+TEST_F(ProfileSidebarTest, ATextSizeChosenWhileShownGrowsTheCardsWithTheirLines)
+{
+    QZTextSizeCenter textSize{std::make_shared<BaseDefaults::InMemoryUserDefaults>()};
+    const CorvaneCoreUI::ScopedCoreUIDesign design{QZUIDesignTokens::system(), textSize};
+    BerthixProfileSidebarView shown;
+    shown.resize(320, 600);
+    shown.show();
+    shown.update({card("Work", BaseTime::fromSecondsSince1970(1700000000))}, QStringLiteral("Work"), true, true, true,
+                 {});
+    QCoreApplication::processEvents();
+
+    textSize.setTextSize(QZTextSize::extraLarge);
+    QCoreApplication::processEvents();
+
+    const BerthixProfileSidebarCellView *cell = shown.rows()[0]->cell();
+    const BerthixProfileSidebarAddRowView *add = shown.addRow();
+    const struct
+    {
+        const char *name;
+        const QZTextLabel *label;
+        const QWidget *within;
+    } lines[] = {{"card name", cell->nameLabel(), cell},
+                 {"card date", cell->createdAtLabel(), cell},
+                 {"add title", add->titleLabel(), add},
+                 {"add detail", add->detailLabel(), add}};
+    for (const auto &line : lines) {
+        SCOPED_TRACE(line.name);
+        EXPECT_GE(line.label->height(), QFontMetricsF(line.label->font()).height());
+        EXPECT_GE(line.label->y(), 0);
+        EXPECT_LE(line.label->geometry().bottom(), line.within->height());
+    }
+    EXPECT_LE(cell->nameLabel()->geometry().bottom(), cell->createdAtLabel()->y());
+    EXPECT_LE(add->titleLabel()->geometry().bottom(), add->detailLabel()->y());
+    const QZUIDesignTokens tokens = QZUIDesign::current();
+    const double compact = tokens.atom().layout.compact;
+    const double surfaceBottom = cell->height() - compact / 2 - (tokens.atom().control.focusedBorderWidth + 1)
+                                 - tokens.component().choiceCard.selectedBorderWidth;
+    EXPECT_GE(surfaceBottom - (cell->dockPreview()->geometry().bottom() + 1), compact);
 }
 
 } // namespace

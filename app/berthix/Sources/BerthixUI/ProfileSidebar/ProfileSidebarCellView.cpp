@@ -11,6 +11,7 @@
 #include <CoreUI/Components/TextLabel.h>
 #include <CoreUI/Design/LiveDesign.h>
 #include <CoreUI/Presentation/ActionPopover.h>
+#include <CoreUI/Style/RestyleHook.h>
 #include <CoreUI/Symbols/SymbolTable.h>
 
 #include <cmath>
@@ -79,6 +80,8 @@ BerthixProfileSidebarCellView::BerthixProfileSidebarCellView(QWidget *parent)
     m_actionButton->setToolTip(BerthixL10n::text(Key::mainProfileActions));
     connect(m_actionButton, &QAbstractButton::clicked, this, &BerthixProfileSidebarCellView::showActions);
     updateTextAndActionAppearance();
+    // A text size chosen while the card shows changes its lines' heights without resizing it.
+    QZUIDesign::onRestyle(this, [this] { layoutParts(); });
 }
 
 BerthixProfileSidebarCellView::~BerthixProfileSidebarCellView() = default;

@@ -7,6 +7,7 @@
 #include <CoreUI/Components/TextLabel.h>
 #include <CoreUI/Design/ApplicationAppearance.h>
 #include <CoreUI/Design/LiveDesign.h>
+#include <CoreUI/Style/RestyleHook.h>
 #include <CoreUI/Symbols/SymbolTable.h>
 
 #include <BerthixUI/Localization/BerthixL10n.h>
@@ -123,6 +124,8 @@ BerthixProfileSidebarAddRowView::BerthixProfileSidebarAddRowView(QWidget *parent
 {
     setObjectName(QStringLiteral("Berthix.ProfileSidebar.AddRow"));
     update(true);
+    // A text size chosen while the row shows changes its lines' heights without resizing it.
+    QZUIDesign::onRestyle(this, [this] { layoutParts(); });
 }
 
 void BerthixProfileSidebarAddRowView::update(bool isEnabled)

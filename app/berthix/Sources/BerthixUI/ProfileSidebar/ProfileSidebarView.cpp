@@ -9,6 +9,7 @@
 #include <CoreUI/Components/ClearScrollArea.h>
 #include <CoreUI/Components/IconButton.h>
 #include <CoreUI/Design/LiveDesign.h>
+#include <CoreUI/Style/RestyleHook.h>
 
 #include <cmath>
 #include <utility>
@@ -44,7 +45,8 @@ BerthixProfileSidebarView::BerthixProfileSidebarView(QWidget *parent)
             self->choose(self->m_snapshots.size());
     };
     updateVisibleAddCell();
-    updateRowHeights();
+    // The rows' heights follow the text size as well as the width.
+    QZUIDesign::onRestyle(this, [this] { updateRowHeights(); });
     m_scrollArea->viewport()->installEventFilter(this);
 }
 
