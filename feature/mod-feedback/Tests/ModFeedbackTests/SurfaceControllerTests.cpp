@@ -35,6 +35,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -280,33 +281,43 @@ TEST_F(SurfaceControllerTest, AFailedHistoryStreamKeepsTheCachedThreadsAndShowsT
     EXPECT_EQ(shown("ModFeedback.Status"), 0);
 }
 
-// Space on a thread's disclosure opens or closes that thread where it stands: the control pressed keeps the keys, so
-// the next Space acts on it again rather than on whatever the focus fell to.
-TEST_F(SurfaceControllerTest, SpaceOnAThreadOpensAndClosesItWithTheFocusStayingOnItsDisclosure)
+// Space on a thread's disclosure, or a click on its question, opens or closes that thread where it stands: the
+// disclosure keeps the keys, so the next Space acts on it again rather than on whatever the focus fell to.
+TEST_F(SurfaceControllerTest, TogglingAThreadKeepsTheKeysOnItsDisclosure)
 {
     showThreads({QStringLiteral("Spacers stay"), QStringLiteral("Icons blur")});
     ASSERT_TRUE(BerthixKeyboard::activateWindow(&window));
     const QList<QWidget *> panels = threadPanels();
     const std::int64_t second = controller.model()->history().items().at(1).id;
-    const QPointer<QAbstractButton> pressed = disclosureOf(panels.at(1));
+    const QPointer<QAbstractButton> disclosure = disclosureOf(panels.at(1));
+    const QPointer<QWidget> question = viewNamed<QWidget>(panels.at(1), "ModFeedback.ThreadQuestionSurface");
+    const auto space = [] { BerthixKeyboard::pressKey(Qt::Key_Space); };
+    const auto clickQuestion = [&] { BerthixKeyboard::clickAt(question->findChildren<QLabel *>().last()); };
     // Where a Tab from the first thread puts the keys.
-    pressed->setFocus(Qt::TabFocusReason);
+    disclosure->setFocus(Qt::TabFocusReason);
     const struct
     {
         const char *name;
+        std::function<void()> act;
         std::optional<std::int64_t> selected;
-    } presses[] = {{"opens", second}, {"closes", std::nullopt}, {"opens again", second}};
-    for (const auto &press : presses) {
-        SCOPED_TRACE(press.name);
-        BerthixKeyboard::pressKey(Qt::Key_Space);
+    } steps[] = {
+        {"Space opens", space, second},
+        {"Space closes", space, std::nullopt},
+        {"a click on the question opens", clickQuestion, second},
+        {"Space after the click closes", space, std::nullopt},
+    };
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.name);
+        step.act();
         ASSERT_TRUE(settle());
         QCoreApplication::processEvents();
-        ASSERT_FALSE(pressed.isNull()) << "the disclosure pressed was taken down";
-        EXPECT_EQ(QApplication::focusWidget(), pressed.data())
+        ASSERT_FALSE(disclosure.isNull()) << "the disclosure was taken down";
+        ASSERT_FALSE(question.isNull()) << "the question was taken down";
+        EXPECT_EQ(QApplication::focusWidget(), disclosure.data())
             << "the keys went to " << BerthixKeyboard::describe(QApplication::focusWidget()).toStdString();
-        EXPECT_EQ(controller.model()->selectedID(), press.selected);
-        EXPECT_EQ(pressed->isChecked(), press.selected.has_value());
-        EXPECT_EQ(shown("ModFeedback.ExpandedConversation"), press.selected ? 1 : 0);
+        EXPECT_EQ(controller.model()->selectedID(), step.selected);
+        EXPECT_EQ(disclosure->isChecked(), step.selected.has_value());
+        EXPECT_EQ(shown("ModFeedback.ExpandedConversation"), step.selected ? 1 : 0);
         EXPECT_EQ(threadPanels(), panels) << "the threads stand where they stood";
     }
 }
@@ -325,27 +336,30 @@ TEST_F(SurfaceControllerTest, EachThreadIsOneTabStopRingedClearOfItsText)
         compose()->textView()->setFocus(Qt::TabFocusReason);
         const std::vector<BerthixTesting::FocusStop> stops = BerthixTesting::tabTour(&window);
         for (QWidget *panel : panels) {
-            std::vector<const BerthixTesting::FocusStop *> inPanel;
-            for (const BerthixTesting::FocusStop &stop : stops)
-                if (stop.widget && panel->isAncestorOf(stop.widget))
-                    inPanel.push_back(&stop);
-            ASSERT_EQ(inPanel.size(), 1u) << "Tab stops in a thread";
-            const BerthixTesting::FocusStop &stop = *inPanel.front();
-            EXPECT_EQ(stop.widget, disclosureOf(panel));
-            const QRect area(panel->mapTo(&window, QPoint(0, 0)), panel->size());
-            const qreal ratio = stop.windowGrab.devicePixelRatio();
-            const QImage focused = stop.windowGrab.copy(QRect(area.topLeft() * ratio, area.size() * ratio));
-            const QImage unfocused = stop.unfocusedGrab.copy(QRect(area.topLeft() * ratio, area.size() * ratio));
-            BerthixTesting::expectFocusSeen(focused, unfocused, BerthixTesting::describeStop(stop.widget));
-            // The ring goes round the disclosure: its outline meets none of the thread's texts beside or under it.
-            const QRect ring = BerthixTesting::measureFocus(focused, unfocused, ratio).ring;
-            const QRect ringInPanel(ring.topLeft() / ratio, ring.size() / ratio);
-            for (const QLabel *text : panel->findChildren<QLabel *>()) {
-                if (!text->isVisible() || text->text().isEmpty())
+            int stopsInPanel = 0;
+            for (const BerthixTesting::FocusStop &stop : stops) {
+                if (!stop.widget || !panel->isAncestorOf(stop.widget))
                     continue;
-                const QRect textArea(text->mapTo(panel, QPoint(0, 0)), text->size());
-                EXPECT_FALSE(ringInPanel.intersects(textArea)) << text->text().toStdString();
+                ++stopsInPanel;
+                EXPECT_EQ(stop.widget, disclosureOf(panel)) << BerthixTesting::describeStop(stop.widget);
+                const QRect area(panel->mapTo(&window, QPoint(0, 0)), panel->size());
+                const qreal ratio = stop.windowGrab.devicePixelRatio();
+                const QRect pixels(area.topLeft() * ratio, area.size() * ratio);
+                const QImage focused = stop.windowGrab.copy(pixels);
+                const QImage unfocused = stop.unfocusedGrab.copy(pixels);
+                BerthixTesting::expectFocusSeen(focused, unfocused, BerthixTesting::describeStop(stop.widget));
+                // The ring goes round the disclosure: its outline meets none of the thread's texts beside or under it.
+                const QRect ring = BerthixTesting::measureFocus(focused, unfocused, ratio).ring;
+                const QRect ringInPanel(ring.topLeft() / ratio, ring.size() / ratio);
+                for (const QLabel *text : panel->findChildren<QLabel *>()) {
+                    if (!text->isVisible() || text->text().isEmpty())
+                        continue;
+                    const QRect textArea(text->mapTo(panel, QPoint(0, 0)), text->size());
+                    EXPECT_FALSE(ringInPanel.intersects(textArea)) << BerthixTesting::describeStop(stop.widget)
+                                                                   << "'s ring crosses " << text->text().toStdString();
+                }
             }
+            EXPECT_EQ(stopsInPanel, 1) << "Tab stops in a thread";
         }
     }
     CorvaneCoreUI::setApplicationAppearance(*qApp, CorvaneCoreUI::Appearance::light);
