@@ -6,29 +6,9 @@
 # window manager, typing as a person does. Usage: quit-over-sign-in.sh <build dir> <source dir>. Each step that fails
 # says which one it was.
 set -euo pipefail
-build_dir=$(cd "$1" && pwd)
-source_dir=$(cd "$2" && pwd)
-
-if [ -z "${BERTHIX_QUIT_OVER_SIGN_IN_UNDER_X:-}" ]; then
-    exec env BERTHIX_QUIT_OVER_SIGN_IN_UNDER_X=1 xvfb-run -a -e /dev/stderr -s "-screen 0 1600x1000x24" "$0" "$@"
-fi
-
-work=$(mktemp -d)
-program_pid=""
-window_manager_pid=""
-backend_pid=""
-cleanup() {
-    [ -n "$program_pid" ] && kill -KILL "$program_pid" 2> /dev/null
-    [ -n "$backend_pid" ] && kill "$backend_pid" 2> /dev/null
-    [ -n "$window_manager_pid" ] && kill "$window_manager_pid" 2> /dev/null
-    end_programs_inside_work
-    rm -rf "$work"
-}
-trap cleanup EXIT
-ln -s "$build_dir/bin" "$work/bin"
+# shellcheck source=../lib/start-under-x.sh
+source "$(dirname "$0")/../lib/start-under-x.sh"
 root=""
-# shellcheck source=../lib/program-under-x.sh
-source "$source_dir/tests/e2e/lib/program-under-x.sh"
 
 shot="$build_dir/artifacts/quit-over-sign-in.png"
 mkdir -p "$(dirname "$shot")"

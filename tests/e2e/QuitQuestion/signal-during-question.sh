@@ -3,31 +3,9 @@
 # program ends by itself, with success, and the user's own Dock is back; and while the quit's own failure asks to try
 # again or return: the program ends by itself, with success. Run under a virtual X server, typing as a person does. Usage: signal-during-question.sh <build dir> <source dir>. Each step that fails says which one it was.
 set -euo pipefail
-build_dir=$(cd "$1" && pwd)
-source_dir=$(cd "$2" && pwd)
-
-if [ -z "${BERTHIX_QUIT_QUESTION_UNDER_X:-}" ]; then
-    exec env BERTHIX_QUIT_QUESTION_UNDER_X=1 xvfb-run -a -e /dev/stderr -s "-screen 0 1600x1000x24" "$0" "$@"
-fi
-
-work=$(mktemp -d)
-program_pid=""
-cleanup() {
-    [ -n "$program_pid" ] && kill -KILL "$program_pid" 2> /dev/null
-    end_programs_inside_work
-    rm -rf "$work"
-}
-trap cleanup EXIT
-ln -s "$build_dir/bin" "$work/bin"
+# shellcheck source=../lib/start-under-x.sh
+source "$(dirname "$0")/../lib/start-under-x.sh"
 root="$work/host-root"
-# shellcheck source=../lib/program-under-x.sh
-source "$source_dir/tests/e2e/lib/program-under-x.sh"
-
-fail() {
-    echo "FAILED: $*" >&2
-    [ -f "$work/program.log" ] && sed 's/^/  program: /' "$work/program.log" >&2
-    exit 1
-}
 
 seed_root_keeping_users_dock
 

@@ -1,0 +1,36 @@
+# The start every whole-program script under a virtual X server shares, sourced first with the script's own arguments
+# (<build dir> <source dir>). The script runs again inside xvfb-run; then it has `build_dir`, `source_dir`, its own
+# temporary folder `work` holding the build's `bin`, the steps of program-under-x.sh, a `fail` that reports the
+# program's log (a script may define its own), and a clean-up at its exit that ends what it started: the program
+# (`program_pid`), the backend stand-in (`backend_pid`), the window manager (`window_manager_pid`) and every program run
+# from `work`.
+build_dir=$(cd "$1" && pwd)
+source_dir=$(cd "$2" && pwd)
+
+if [ -z "${BERTHIX_SCRIPT_UNDER_X:-}" ]; then
+    exec env BERTHIX_SCRIPT_UNDER_X=1 xvfb-run -a -e /dev/stderr -s "-screen 0 1600x1000x24" "$0" "$@"
+fi
+# The programs the script starts are not scripts under X themselves.
+unset BERTHIX_SCRIPT_UNDER_X
+
+work=$(mktemp -d)
+program_pid=""
+backend_pid=""
+window_manager_pid=""
+cleanup() {
+    [ -n "$program_pid" ] && kill -KILL "$program_pid" 2> /dev/null
+    [ -n "$backend_pid" ] && kill "$backend_pid" 2> /dev/null
+    [ -n "$window_manager_pid" ] && kill "$window_manager_pid" 2> /dev/null
+    end_programs_inside_work
+    rm -rf "$work"
+}
+trap cleanup EXIT
+ln -s "$build_dir/bin" "$work/bin"
+# shellcheck source=program-under-x.sh
+source "$source_dir/tests/e2e/lib/program-under-x.sh"
+
+fail() {
+    echo "FAILED: $*" >&2
+    [ -f "$work/program.log" ] && sed 's/^/  program: /' "$work/program.log" >&2
+    exit 1
+}
