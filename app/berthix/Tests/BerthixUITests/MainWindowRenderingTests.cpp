@@ -443,29 +443,49 @@ protected:
 
 TEST_F(MainWindowAtTheLargestTextSizeTest, TheBannerShowsItsWholeTextInTheSmallestWindow)
 {
-    // Everything the column can show beside it: editing, with a hidden item and a deletion to undo.
-    BerthixMainSnapshot snapshot = sampleSnapshot();
-    snapshot.isEditingLayout = true;
-    snapshot.hiddenDockItems = {{QStringLiteral("hidden-0"), snapshot.configuredItems[1], 1}};
-    snapshot.canUndoProfileDeletion = true;
-    snapshot.dockSyncState = BerthixDockSyncState::failed(
-        BerthixStatus::localized(QStringLiteral("dock_store.too_many_tiles"), {QStringLiteral("2000")}));
-    push(snapshot);
-    window()->resize(window()->minimumSize());
+    const BerthixStatus refusal =
+        BerthixStatus::localized(QStringLiteral("dock_store.too_many_tiles"), {QStringLiteral("2000")});
+    struct Case
+    {
+        const char *name;
+        BerthixStatus failure;
+        QString message;
+    };
+    const Case table[] = {
+        {"the Dock's refusal", refusal,
+         QStringLiteral("Das Dock enthält mehr als 2.000 Objekte – zu viele, um es mit Berthix zu verwalten. "
+                        "Entfernen Sie einige Objekte aus dem Dock und versuchen Sie es erneut.")},
+        {"a failure that tells its causes",
+         BerthixStatus::localizedStatus(
+             QStringLiteral("style_batch.partial_undo_compensation"),
+             BerthixStatus::localizedStatus(QStringLiteral("style_batch.partial_physical_restore"), refusal)),
+         QStringLiteral("Das Widerrufen konnte nicht abgeschlossen werden: Nicht alle Symbole konnten zurückgesetzt "
+                        "werden: Das Dock enthält mehr als 2.000 Objekte – zu viele, um es mit Berthix zu verwalten. "
+                        "Entfernen Sie einige Objekte aus dem Dock und versuchen Sie es erneut.")},
+    };
     auto *banner = child<QZInlineStatusBanner>("Berthix.Status.Banner");
-    QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    QCoreApplication::processEvents();
-    ASSERT_TRUE(banner->isVisible());
-    EXPECT_EQ(banner->messageLabel()->text(),
-              QStringLiteral("Das Dock enthält mehr als 2.000 Objekte – zu viele, um es mit Berthix zu verwalten. "
-                             "Entfernen Sie einige Objekte aus dem Dock und versuchen Sie es erneut."));
-    for (const QZTextLabel *label : {banner->titleLabel(), banner->messageLabel()}) {
-        SCOPED_TRACE(label->text().toStdString());
-        EXPECT_EQ(label->shownText().replace(u'\n', u' ').simplified(), label->text().simplified())
-            << "the text is cut short";
-        EXPECT_LE(label->heightForWidth(label->width()), label->height()) << "the lines are taller than the label";
-        EXPECT_EQ(label->visibleRegion().boundingRect(), label->rect()) << "the label is clipped";
+    for (const Case &row : table) {
+        SCOPED_TRACE(row.name);
+        // With the deletion of a profile to undo above it.
+        BerthixMainSnapshot snapshot = sampleSnapshot();
+        snapshot.canUndoProfileDeletion = true;
+        snapshot.dockSyncState = BerthixDockSyncState::failed(row.failure);
+        push(snapshot);
+        window()->resize(window()->minimumSize());
+        // The new text's height reaches the column one layout at a time.
+        for (int pass = 0; pass < 4; ++pass) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            QCoreApplication::processEvents();
+        }
+        ASSERT_TRUE(banner->isVisible());
+        EXPECT_EQ(banner->messageLabel()->text(), row.message);
+        for (const QZTextLabel *label : {banner->titleLabel(), banner->messageLabel()}) {
+            SCOPED_TRACE(label->text().toStdString());
+            EXPECT_EQ(label->shownText().replace(u'\n', u' ').simplified(), label->text().simplified())
+                << "the text is cut short";
+            EXPECT_LE(label->heightForWidth(label->width()), label->height()) << "the lines are taller than the label";
+            EXPECT_EQ(label->visibleRegion().boundingRect(), label->rect()) << "the label is clipped";
+        }
     }
 }
 

@@ -263,6 +263,8 @@ QWidget *BerthixMainWindowController::buildStatusArea()
     named(m_undoProfileButton, "Berthix.Profile.UndoDelete");
     m_undoProfileButton->hide();
     named(m_statusBanner, "Berthix.Status.Banner");
+    // What went wrong with the Dock is read whole, however many lines it takes.
+    m_statusBanner->messageLabel()->setMaximumNumberOfWrappedLines(0);
     m_statusBanner->hide();
     m_statusStack = named(new QWidget, "Berthix.DockEditor.Status");
     auto *layout = new QVBoxLayout(m_statusStack);
@@ -332,7 +334,13 @@ QWidget *BerthixMainWindowController::buildWorkspace()
             self->raise(BerthixAppIntent::setHideNonRunning(isOn));
     };
     layout->addSpacing(standard);
-    layout->addWidget(buildStatusArea(), 0, Qt::AlignHCenter);
+    // Centred by stretches rather than by alignment: the column then asks the area's height at the width it gets,
+    // where an aligned area was given the height of the full width and its wrapped text was cut.
+    auto *statusRow = new QHBoxLayout;
+    statusRow->addStretch();
+    statusRow->addWidget(buildStatusArea());
+    statusRow->addStretch();
+    layout->addLayout(statusRow);
     named(m_hiddenDockItems, "Berthix.DockEditor.HiddenItems");
     m_hiddenDockItems->hide();
     layout->addWidget(m_hiddenDockItems);

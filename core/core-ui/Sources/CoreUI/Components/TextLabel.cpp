@@ -107,6 +107,15 @@ void QZTextLabel::setTextColor(const CorvaneCoreUI::DynamicColor &color)
     applyColor();
 }
 
+void QZTextLabel::setMaximumNumberOfWrappedLines(int maximumNumberOfLines)
+{
+    if (m_maximumNumberOfLines == 1 || maximumNumberOfLines == 1)
+        return;
+    m_maximumNumberOfLines = maximumNumberOfLines;
+    updateGeometry();
+    update();
+}
+
 void QZTextLabel::setWrapsAtCharacters(bool wrapsAtCharacters)
 {
     m_wrapsAtCharacters = wrapsAtCharacters;

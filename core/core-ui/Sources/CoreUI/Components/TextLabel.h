@@ -34,6 +34,8 @@ public:
     void applyDynamicFont(const QFont &font);
 
     int maximumNumberOfLines() const { return m_maximumNumberOfLines; }
+    // Another limit of wrapped lines (0: none); a label of one line stays one.
+    void setMaximumNumberOfWrappedLines(int maximumNumberOfLines);
     // Wrapped lines break between any two characters rather than between words (names and addresses without blanks).
     void setWrapsAtCharacters(bool wrapsAtCharacters);
     bool wrapsAtCharacters() const { return m_wrapsAtCharacters; }
