@@ -13,31 +13,9 @@ seed_root_keeping_users_dock
 preferences_folder=$(dirname "$users_dock")
 printf 'bplist00 cut short' > "$preferences_folder/com.tzv.corvane.berthix.plist"
 
-unset QT_QPA_PLATFORM
-# Fontconfig keeps its caches for the whole process on purpose; the leak checker is told so.
-export LSAN_OPTIONS="suppressions=$source_dir/tests/e2e/FirstRun/leaks.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
-
-# Starts the program on the root (the given start of this run) and waits for its main window.
-start_program() {
-    local starts=$1
-    BERTHIX_HOST_ROOT="$root" "$work/bin/Berthix" >> "$work/program.log" 2>&1 &
-    program_pid=$!
-    started() { [ "$(logged | grep -c "berthix.lifecycle start.completed")" -ge "$starts" ]; }
-    started_or_ended() { started || ! kill -0 "$program_pid" 2> /dev/null; }
-    within 1200 started_or_ended || fail "start $starts did not complete"
-    kill -0 "$program_pid" 2> /dev/null || fail "the program ended before start $starts completed"
-    window=$(program_window Berthix)
-    [ -n "$window" ] || fail "the main window \"Berthix\" did not show at start $starts"
-}
-
 end_program() {
     kill -TERM "$program_pid"
-    ended() { ! kill -0 "$program_pid" 2> /dev/null; }
-    within 600 ended || fail "the program did not end after SIGTERM"
-    local status=0
-    wait "$program_pid" || status=$?
-    program_pid=""
-    [ "$status" -eq 0 ] || fail "the program ended with status $status"
+    program_ends_with_success "after SIGTERM"
 }
 
 # The notes of the program that are on the screen now, without waiting for one to come.

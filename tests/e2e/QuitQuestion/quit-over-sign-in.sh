@@ -27,10 +27,6 @@ window_manager_pid=$!
 language="window manager"
 within 100 xdotool get_desktop > /dev/null 2>&1 || fail "openbox did not take the screen"
 
-unset QT_QPA_PLATFORM
-# Fontconfig keeps its caches for the whole process on purpose; the leak checker is told so.
-export LSAN_OPTIONS="suppressions=$source_dir/tests/e2e/FirstRun/leaks.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
-
 # The question shows on the support window and nothing else has ended the program.
 asks() {
     [ -n "$(program_window "$discard_title")" ] || fail "$1 over the sign-in page did not ask \"$discard_title\""
@@ -95,12 +91,7 @@ quit_over_sign_in() {
     xdotool key --clearmodifiers ctrl+q
     asks "Ctrl+Q"
     xdotool key --clearmodifiers Return
-    ended() { ! kill -0 "$program_pid" 2> /dev/null; }
-    within 600 ended || fail "Discard did not end the program"
-    local status=0
-    wait "$program_pid" || status=$?
-    program_pid=""
-    [ "$status" -eq 0 ] || fail "the program ended with status $status after Discard"
+    program_ends_with_success "after Discard"
     logged | grep -q "berthix.restore termination.completed" || fail "the quit did not restore:"$'\n'"$(logged)"
     users_dock_is_back
     kill "$backend_pid" 2> /dev/null

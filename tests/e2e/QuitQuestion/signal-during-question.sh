@@ -9,36 +9,20 @@ root="$work/host-root"
 
 seed_root_keeping_users_dock
 
-unset QT_QPA_PLATFORM
-# Fontconfig keeps its caches for the whole process on purpose; the leak checker is told so.
-export LSAN_OPTIONS="suppressions=$source_dir/tests/e2e/FirstRun/leaks.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
-
 # Starts the program on the root (the given start of this run) and focuses its main window.
-start_program() {
-    local starts=$1
-    BERTHIX_HOST_ROOT="$root" "$work/bin/Berthix" >> "$work/program.log" 2>&1 &
-    program_pid=$!
-    started() { [ "$(logged | grep -c "berthix.lifecycle start.completed")" -ge "$starts" ]; }
-    within 1200 started || fail "start $starts did not complete"
-    kill -0 "$program_pid" 2> /dev/null || fail "the program ended before start $starts completed"
-    window=$(program_window Berthix)
-    [ -n "$window" ] || fail "the main window \"Berthix\" did not show"
+start_focused_program() {
+    start_program "$1"
     xdotool windowfocus --sync "$window" || fail "the main window could not be focused"
 }
 
 # SIGTERM while the named question is open: nobody answers it, and the program ends by itself, with success.
 signal_while_open() {
     kill -TERM "$program_pid"
-    ended() { ! kill -0 "$program_pid" 2> /dev/null; }
-    within 600 ended || fail "the program did not end after SIGTERM while \"$1\" was open"
-    local status=0
-    wait "$program_pid" || status=$?
-    program_pid=""
-    [ "$status" -eq 0 ] || fail "the program ended with status $status after SIGTERM while \"$1\" was open"
+    program_ends_with_success "after SIGTERM while \"$1\" was open"
     echo "SIGTERM ended the program while \"$1\" was open."
 }
 
-start_program 1
+start_focused_program 1
 # Help › Send Feedback through the command palette; the feedback page opens with the keyboard in its message.
 xdotool key --clearmodifiers ctrl+k
 [ -n "$(program_window "Command Palette")" ] || fail "Ctrl+K opened no command palette"
@@ -58,7 +42,7 @@ echo "The user's own Dock is back."
 
 # The user's own quit meets a Dock it cannot write: its window offers to try again or return. A signal then tries
 # the restore once more, logs what it could not put back, and ends.
-start_program 2
+start_focused_program 2
 touch "$root/var/control/defaults.fail"
 xdotool key --clearmodifiers ctrl+q
 quit_failed() { logged | grep -q "berthix.restore termination.failed"; }

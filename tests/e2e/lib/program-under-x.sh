@@ -44,3 +44,27 @@ within() {
 program_window() {
     timeout 30 xdotool search --all --sync --onlyvisible --pid "$program_pid" --name "^$1\$" 2> /dev/null | head -n 1 || true
 }
+
+# Starts the program on the root and waits for its main window; `$1` is the start of this run it is (the log counts
+# them).
+start_program() {
+    local starts=$1
+    BERTHIX_HOST_ROOT="$root" "$work/bin/Berthix" >> "$work/program.log" 2>&1 &
+    program_pid=$!
+    started() { [ "$(logged | grep -c "berthix.lifecycle start.completed")" -ge "$starts" ]; }
+    started_or_ended() { started || ! kill -0 "$program_pid" 2> /dev/null; }
+    within 1200 started_or_ended || fail "start $starts did not complete"
+    kill -0 "$program_pid" 2> /dev/null || fail "the program ended before start $starts completed"
+    window=$(program_window Berthix)
+    [ -n "$window" ] || fail "the main window \"Berthix\" did not show at start $starts"
+}
+
+# Waits for the program to end by itself, which must be with success; `$1` says after what.
+program_ends_with_success() {
+    ended() { ! kill -0 "$program_pid" 2> /dev/null; }
+    within 600 ended || fail "the program did not end $1"
+    local status=0
+    wait "$program_pid" || status=$?
+    program_pid=""
+    [ "$status" -eq 0 ] || fail "the program ended with status $status $1"
+}

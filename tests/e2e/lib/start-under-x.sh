@@ -26,6 +26,11 @@ cleanup() {
 }
 trap cleanup EXIT
 ln -s "$build_dir/bin" "$work/bin"
+# The program draws on the virtual screen.
+unset QT_QPA_PLATFORM
+# Fontconfig keeps its caches for the whole process on purpose; the leak checker is told so.
+export LSAN_OPTIONS="suppressions=$source_dir/tests/e2e/FirstRun/leaks.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+
 # shellcheck source=program-under-x.sh
 source "$source_dir/tests/e2e/lib/program-under-x.sh"
 
