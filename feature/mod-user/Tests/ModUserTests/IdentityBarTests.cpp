@@ -42,6 +42,15 @@ protected:
         bar->resize(280, ModUserIdentityBarView::height);
         return bar;
     }
+    // Shows the bar as the active window with the keys on it, and opens its popover with Space.
+    static void openPopoverByKeyboard(ModUserIdentityBarView &bar)
+    {
+        bar.show();
+        QApplication::setActiveWindow(&bar);
+        bar.setFocus();
+        QTest::keyClick(&bar, Qt::Key_Space);
+        ASSERT_TRUE(runUntil([&] { return bar.actionPopover()->isShown(); }));
+    }
     static ModUserIdentityPresentation withAvatar(const QUrl &url)
     {
         return {QStringLiteral("Ada"), QStringLiteral("Signed in"), QZStatusTone::success, url};
@@ -95,11 +104,7 @@ TEST_F(IdentityBarTest, AMissingPictureLeavesTheInitial)
 TEST_F(IdentityBarTest, TheKeyboardOpensThePopoverAtItsFirstActionAndAChoiceReportsItsId)
 {
     const auto bar = makeBar();
-    bar->show();
-    QApplication::setActiveWindow(bar.get());
-    bar->setFocus();
-    QTest::keyClick(bar.get(), Qt::Key_Space);
-    ASSERT_TRUE(runUntil([&] { return bar->actionPopover()->isShown(); }));
+    ASSERT_NO_FATAL_FAILURE(openPopoverByKeyboard(*bar));
     const std::vector<QAbstractButton *> &rows = bar->actionPopover()->actionButtons();
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0]->objectName(), QStringLiteral("BerthixIdentityBar.Action.account"));
@@ -117,11 +122,7 @@ TEST_F(IdentityBarTest, TheKeyboardOpensThePopoverAtItsFirstActionAndAChoiceRepo
 TEST_F(IdentityBarTest, ThePopoverRowsGoAcrossAPopoverAsWideAsTheBar)
 {
     const auto bar = makeBar();
-    bar->show();
-    QApplication::setActiveWindow(bar.get());
-    bar->setFocus();
-    QTest::keyClick(bar.get(), Qt::Key_Space);
-    ASSERT_TRUE(runUntil([&] { return bar->actionPopover()->isShown(); }));
+    ASSERT_NO_FATAL_FAILURE(openPopoverByKeyboard(*bar));
     EXPECT_EQ(bar->actionPopover()->popup()->width(), 280);
     for (const QAbstractButton *row : bar->actionPopover()->actionButtons()) {
         SCOPED_TRACE(row->objectName().toStdString());
