@@ -203,6 +203,29 @@ TEST_F(MainWindowTest, AnEqualStateRedrawsNothingAndNewNamesRedrawOnlyHeaderAndS
     EXPECT_TRUE(grid->emptyState()->isHidden());
 }
 
+TEST_F(MainWindowTest, TheAppCountIsWrittenAsTheWindowsLanguageWritesNumbers)
+{
+    struct Case
+    {
+        QZAppLanguage language;
+        const char *count;
+    };
+    const Case table[] = {
+        {QZAppLanguage::english, "2,000 apps · 3 shown"},
+        {QZAppLanguage::german, "2.000 Apps · 3 angezeigt"},
+    };
+    BerthixMainSnapshot snapshot = sampleSnapshot();
+    snapshot.installedAppTotalCount = 2000;
+    snapshot.searchQuery = QStringLiteral("a");
+    for (const Case &row : table) {
+        SCOPED_TRACE(row.count);
+        speak(row.language);
+        controller->refreshLocalization();
+        push(snapshot);
+        EXPECT_EQ(child<QZTextLabel>("Berthix.Applications.Count")->text(), QString::fromUtf8(row.count));
+    }
+}
+
 TEST_F(MainWindowTest, TheStatusAreaShowsTheSyncBannersAndUndoAndCollapsesWithoutThem)
 {
     QWidget *status = child("Berthix.DockEditor.Status");

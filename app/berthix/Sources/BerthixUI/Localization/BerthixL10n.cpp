@@ -377,6 +377,11 @@ QString resolve(const QString &key)
     return table().resolve(key);
 }
 
+QString count(qint64 value)
+{
+    return ::locale(QZLocalizationCenter::shared()->snapshot().resolvedLanguage).toString(value);
+}
+
 QString localizationIdentifier()
 {
     return toRaw(QZLocalizationCenter::shared()->snapshot().resolvedLanguage);

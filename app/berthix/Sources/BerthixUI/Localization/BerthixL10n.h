@@ -335,6 +335,9 @@ QString text(Key key);
 // The key's text as a printf-style template filled with the arguments, in order, in the locale of the resolved
 // language; also with no arguments, so "%%" reads as one percent sign.
 QString format(Key key, const QList<BaseLocalization::FormatArgument> &arguments = {});
+// A count as the resolved language writes numbers ("2,000" in English, "2.000" in German): the tables' placeholders
+// group no digits.
+QString count(qint64 value);
 // Any key string, such as the ones statuses carry, looked up like a key.
 QString resolve(const QString &key);
 // The code of the resolved application language ("en", "zh-Hans").

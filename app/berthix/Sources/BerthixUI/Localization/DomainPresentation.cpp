@@ -15,11 +15,11 @@ bool holdsCount(const QString &key)
     return key == BerthixL10n::toRaw(Key::dockStoreTooManyTiles);
 }
 
-QString countText(const QString &value, const QLocale &locale)
+QString countText(const QString &value)
 {
     bool isNumber = false;
     const qlonglong count = value.toLongLong(&isNumber);
-    return isNumber ? locale.toString(count) : value;
+    return isNumber ? BerthixL10n::count(count) : value;
 }
 
 } // namespace
@@ -45,7 +45,7 @@ QString localizedText(const BerthixStatus &status)
                               QList<BaseLocalization::FormatArgument> arguments(keyed.arguments.begin(),
                                                                                 keyed.arguments.end());
                               if (holdsCount(keyed.key) && !keyed.arguments.isEmpty())
-                                  arguments.first() = countText(keyed.arguments.first(), locale);
+                                  arguments.first() = countText(keyed.arguments.first());
                               return fill(keyed.key, arguments);
                           },
                           [&](const BerthixStatus::LocalizedStatus &nested) {

@@ -156,9 +156,9 @@ void BerthixMainWindowController::updateCountLabel(const BerthixMainSnapshot &sn
     const QString suffix =
         snapshot.searchQuery.trimmed().isEmpty()
             ? QString()
-            : BerthixL10n::format(Key::mainSearchResultCount, {QString::number(snapshot.installedApps.size())});
+            : BerthixL10n::format(Key::mainSearchResultCount, {BerthixL10n::count(snapshot.installedApps.size())});
     m_countLabel->setText(
-        BerthixL10n::format(Key::mainAppCountSummary, {QString::number(snapshot.installedAppTotalCount), suffix}));
+        BerthixL10n::format(Key::mainAppCountSummary, {BerthixL10n::count(snapshot.installedAppTotalCount), suffix}));
 }
 
 void BerthixMainWindowController::updateCommandState(const BerthixMainSnapshot &snapshot)
