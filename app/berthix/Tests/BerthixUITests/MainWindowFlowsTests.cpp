@@ -264,6 +264,16 @@ TEST_F(MainWindowFlowsTest, ATakenNameIsRefusedInTheSheetWhichStaysWithTheTyping
         ASSERT_TRUE(runUntil([&] { return reason() == refusal; })) << "the sheet says why under the field";
         EXPECT_EQ(sheet(), opened.data()) << "the sheet the user typed in stays; no other takes its place";
         EXPECT_TRUE(opened && opened->isVisible());
+        QCoreApplication::processEvents();
+        const auto inSheet = [&](const QWidget *widget) {
+            return QRect(widget->mapTo(sheet(), QPoint()), widget->size());
+        };
+        const QRect reasonFrame = inSheet(sheet()
+                                              ->findChild<QZTextInputView *>(QStringLiteral("QZAsyncTextPrompt.Input"))
+                                              ->container()
+                                              ->detailLabel());
+        EXPECT_FALSE(reasonFrame.intersects(inSheet(promptField()))) << "the reason is drawn over the field";
+        EXPECT_TRUE(sheet()->rect().contains(reasonFrame)) << "the reason is cut by the sheet";
         EXPECT_TRUE(intents.isEmpty()) << "nothing is asked of the application for a taken name";
         EXPECT_EQ(promptField()->text(), row.taken) << "with what the user typed";
         EXPECT_EQ(QApplication::focusWidget(), promptField())

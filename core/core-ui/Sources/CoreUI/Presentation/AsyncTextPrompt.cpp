@@ -1,5 +1,6 @@
 #include "AsyncTextPrompt.h"
 
+#include <QLayout>
 #include <QLineEdit>
 #include <QPointer>
 #include <QVBoxLayout>
@@ -32,6 +33,14 @@ QCoro::Task<QZModalActionResult> confirmTyped(std::shared_ptr<CorvaneCoreUI::She
         co_return QZModalActionResult::dismiss;
     }
     input->update(QString(), std::nullopt, std::nullopt, QZInputState::error(*reason));
+    // The sheet was sized for its content at showing; it grows to hold the reason instead of drawing it over the field.
+    if (QWidget *sheet = input->window(); sheet && sheet->layout()) {
+        sheet->layout()->activate();
+        const int needed = sheet->layout()->hasHeightForWidth() ? sheet->layout()->totalHeightForWidth(sheet->width())
+                                                                : sheet->layout()->totalSizeHint().height();
+        if (needed > sheet->height())
+            sheet->resize(sheet->width(), needed);
+    }
     // A click on confirm took the focus; the user corrects the text where they typed it.
     input->preferredFirstResponder()->setFocus(Qt::OtherFocusReason);
     co_return QZModalActionResult::keepPresented;
