@@ -2,6 +2,7 @@
 
 #include <BaseCrash/QZCrashCaptureRuntime.h>
 #include <BaseNetwork/QZURLSessionHTTPClient.h>
+#include <HostRoots/HostRootGenerator.h>
 #include <ModAccount/ModAccountSessionVault.h>
 
 #include <QApplication>
@@ -49,6 +50,18 @@ HostHarness::~HostHarness()
     // A cancelled request ends over several turns of the loop (the reply, then each awaiting coroutine).
     for (int turn = 0; turn < 20; ++turn)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+BerthixApplicationHost::Seams HostHarness::liveSeams()
+{
+    const HostRoots::HostRootGenerator generator(backend.paths());
+    generator.createSkeleton();
+    generator.installStandIns();
+    generator.writeDockDomain({});
+    BerthixApplicationHost::Seams live = seams();
+    live.startLifecycle = BerthixApplicationHost::Seams::live().startLifecycle;
+    live.loginParts = {};
+    return live;
 }
 
 BerthixApplicationHost::Seams HostHarness::seams()

@@ -46,6 +46,9 @@ public:
     ~HostHarness();
 
     BerthixApplicationHost::Seams seams();
+    // The application as the program assembles it: the backend's root seeded with the stand-in programs and an empty
+    // Dock, the real lifecycle started over it and the e-mail sign-in on the support window's pages.
+    BerthixApplicationHost::Seams liveSeams();
     // Makes the account at the stand-in and keeps its session in the store, as a sign-in would have.
     void signIn();
     // Makes the account at the stand-in; the sign-in pages answer with its address and password.

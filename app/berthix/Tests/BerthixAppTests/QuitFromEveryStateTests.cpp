@@ -78,13 +78,7 @@ class RunningApplication
 public:
     RunningApplication()
     {
-        generator.createSkeleton();
-        generator.installStandIns();
-        generator.writeDockDomain({});
-        BerthixApplicationHost::Seams seams = harness.seams();
-        seams.startLifecycle = BerthixApplicationHost::Seams::live().startLifecycle;
-        seams.loginParts = {};
-        delegate = std::make_unique<BerthixAppDelegate>(HostTesting::crashRuntime(), seams);
+        delegate = std::make_unique<BerthixAppDelegate>(HostTesting::crashRuntime(), harness.liveSeams());
         delegate->setExit([this] { exited = true; });
     }
     ~RunningApplication()
@@ -155,7 +149,6 @@ public:
 
     HostTesting::HostHarness harness;
     const BerthixTesting::ScopedHostRoot root{harness.backend.paths().root()};
-    const HostRoots::HostRootGenerator generator{harness.backend.paths()};
     std::unique_ptr<BerthixAppDelegate> delegate;
     bool exited = false;
 };

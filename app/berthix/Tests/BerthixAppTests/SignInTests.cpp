@@ -122,15 +122,8 @@ TEST(SignInByEmailTest, TheUserSignsInThroughTheAccountSectionAndOutAgainAndTheI
     const QString address = QStringLiteral("grace@example.com");
     HostTesting::HostHarness harness;
     const BerthixTesting::ScopedHostRoot root(harness.backend.paths().root());
-    const HostRoots::HostRootGenerator generator(harness.backend.paths());
-    generator.createSkeleton();
-    generator.installStandIns();
-    generator.writeDockDomain({});
-    BerthixApplicationHost::Seams seams = harness.seams();
-    seams.startLifecycle = BerthixApplicationHost::Seams::live().startLifecycle;
-    seams.loginParts = {};
     {
-        BerthixApplicationHost host(HostTesting::crashRuntime(), seams);
+        BerthixApplicationHost host(HostTesting::crashRuntime(), harness.liveSeams());
         runTask(host.bootstrap({}));
         ASSERT_TRUE(BerthixTesting::runUntil(
             [&] { return host.lifecycle()->mainWindow() && host.lifecycle()->mainWindow()->isVisible(); }));
