@@ -268,8 +268,10 @@ QWidget *BerthixMainWindowController::buildStatusArea()
     m_statusBanner->hide();
     m_statusStack = named(new QWidget, "Berthix.DockEditor.Status");
     auto *layout = new QVBoxLayout(m_statusStack);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(qRound(QZUIDesign::current().atom().layout.compact));
+    const int compact = qRound(QZUIDesign::current().atom().layout.compact);
+    // Clear of the tray of tiles left out of the Dock, which follows it directly when both show.
+    layout->setContentsMargins(0, 0, 0, compact);
+    layout->setSpacing(compact);
     layout->addWidget(m_undoProfileButton, 0, Qt::AlignHCenter);
     layout->addWidget(m_statusBanner);
     m_statusStack->hide();
