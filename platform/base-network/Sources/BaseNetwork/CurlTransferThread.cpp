@@ -167,6 +167,11 @@ private:
     {
         Running &running = *static_cast<Running *>(context);
         const size_t length = size * count;
+        // A line that starts with a space or a tab continues the one before it. Servers must not send that any more,
+        // and reading the lines apart would take "Content-Length: 5" folded over " 12" as a length of 5, framing the
+        // body at a length the server never gave: the head has no meaning to trust.
+        if (length > 0 && (data[0] == ' ' || data[0] == '\t'))
+            return refuse(running, QZCMSBackendError::transport());
         const QByteArray line = QByteArray(data, qsizetype(length)).trimmed();
         if (line.startsWith("HTTP/")) {
             // Each answer's head starts afresh: an interim 1xx answer's head is not the final one's.
