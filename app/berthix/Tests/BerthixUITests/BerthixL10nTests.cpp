@@ -67,6 +67,7 @@ const QHash<QString, int> argumentCounts{
     {QStringLiteral("coordinator.scan_path_already_scanned"), 1},
     {QStringLiteral("coordinator.scan_path_removed"), 1},
     {QStringLiteral("profile.name_taken"), 1},
+    {QStringLiteral("profile.created"), 1},
     {QStringLiteral("dock_store.too_many_tiles"), 1},
 };
 

@@ -277,8 +277,8 @@ TEST_F(MainWindowTest, EachKindOfStatusIsToldInItsOnePlace)
         std::optional<QZToastPriority> toast;
         QString text;
     } cases[] = {
-        {"result", BerthixStatus::localized(QStringLiteral("profile.created")), std::nullopt, QZToastPriority::normal,
-         QStringLiteral("Profile created.")},
+        {"result", BerthixStatus::localized(QStringLiteral("profile.created"), {QStringLiteral("Travel")}),
+         std::nullopt, QZToastPriority::normal, QStringLiteral("Profile “Travel” created.")},
         {"progress", BerthixStatus::localized(QStringLiteral("coordinator.scanning_apps")),
          QZInlineStatusBannerStyle::info, std::nullopt, QStringLiteral("Looking for apps…")},
         {"failure", BerthixStatus::localized(QStringLiteral("coordinator.app_catalog_update_failed")),
@@ -311,6 +311,32 @@ TEST_F(MainWindowTest, EachKindOfStatusIsToldInItsOnePlace)
         }
     }
     EXPECT_EQ(QApplication::focusWidget(), focused) << "no status takes the focus";
+}
+
+// The catalog's toast says the count the catalog told, as the header beside it writes it.
+TEST_F(MainWindowTest, TheCatalogsToastWritesItsCountAsTheWindowsLanguageWritesNumbers)
+{
+    struct Case
+    {
+        QZAppLanguage language;
+        const char *toast;
+    };
+    const Case table[] = {
+        {QZAppLanguage::english, "Found 2,000 apps."},
+        {QZAppLanguage::german, "2.000 Apps gefunden."},
+    };
+    BerthixMainSnapshot snapshot = sampleSnapshot();
+    for (const Case &row : table) {
+        SCOPED_TRACE(row.toast);
+        speak(row.language);
+        controller->refreshLocalization();
+        tell(snapshot,
+             BerthixStatus::localized(QStringLiteral("coordinator.app_catalog_updated"), {QStringLiteral("2000")}));
+        push(snapshot);
+        const std::optional<QZToastContent> toast = shownToast(window());
+        ASSERT_TRUE(toast);
+        EXPECT_EQ(toast->message, QString::fromUtf8(row.toast));
+    }
 }
 
 TEST_F(MainWindowTest, NoCountIsShownBeforeTheCatalogHasOne)

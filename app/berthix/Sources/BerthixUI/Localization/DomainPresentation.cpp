@@ -1,6 +1,10 @@
 #include "DomainPresentation.h"
 
+#include <QtCore/QHash>
+
 #include <BerthixDomain/Overloaded.h>
+
+#include <algorithm>
 
 namespace BerthixUI {
 
@@ -8,11 +12,20 @@ using BerthixL10n::Key;
 
 namespace {
 
-// A status carries its values as texts. The first value of these keys is a count, which the window writes as its
-// language writes numbers ("2,000" in English, "2.000" in German); the tables' own formatting groups no digits.
-bool holdsCount(const QString &key)
+// A status carries its values as texts. These keys begin with counts, as many as the table says, which the window
+// writes as its language writes numbers ("2,000" in English, "2.000" in German); the tables' own formatting groups no
+// digits. Other numbers (an error code, a schema version, a name made of digits) stay as told.
+qsizetype leadingCounts(const QString &key)
 {
-    return key == BerthixL10n::toRaw(Key::dockStoreTooManyTiles);
+    static const QHash<QString, qsizetype> counts{
+        {BerthixL10n::toRaw(Key::dockStoreTooManyTiles), 1},
+        {BerthixL10n::toRaw(Key::coordinatorAppCatalogUpdated), 1},
+        {BerthixL10n::toRaw(Key::coordinatorRecoveredPendingIcons), 1},
+        {BerthixL10n::toRaw(Key::styleBatchApplyCompleted), 2},
+        {BerthixL10n::toRaw(Key::styleBatchResetCompleted), 1},
+        {BerthixL10n::toRaw(Key::styleBatchFilledMissingIcons), 1},
+    };
+    return counts.value(key, 0);
 }
 
 QString countText(const QString &value)
@@ -44,8 +57,9 @@ QString localizedText(const BerthixStatus &status)
                           [&](const BerthixStatus::Localized &keyed) {
                               QList<BaseLocalization::FormatArgument> arguments(keyed.arguments.begin(),
                                                                                 keyed.arguments.end());
-                              if (holdsCount(keyed.key) && !keyed.arguments.isEmpty())
-                                  arguments.first() = countText(keyed.arguments.first());
+                              const qsizetype counts = std::min(leadingCounts(keyed.key), arguments.size());
+                              for (qsizetype index = 0; index < counts; ++index)
+                                  arguments[index] = countText(keyed.arguments.at(index));
                               return fill(keyed.key, arguments);
                           },
                           [&](const BerthixStatus::LocalizedStatus &nested) {
