@@ -80,6 +80,11 @@ const std::vector<QZAsyncDialogAction> cancelFirst{
     {QStringLiteral("cancel"), QStringLiteral("Cancel"), Role::cancel},
     {QStringLiteral("save"), QStringLiteral("Save"), Role::defaultAction}};
 
+// As a destructive confirmation gives them: the action first, then Cancel.
+const std::vector<QZAsyncDialogAction> deleteOrCancel{
+    {QStringLiteral("confirm"), QStringLiteral("Delete"), Role::destructive},
+    {QStringLiteral("cancel"), QStringLiteral("Cancel"), Role::cancel}};
+
 const KeyCase keyCases[] = {
     {"ReturnChoosesTheFirstDefault", saveOrCancel, Qt::Key_Return, Qt::NoModifier, Answer(QStringLiteral("save"))},
     {"KeypadEnterCountsAsReturn", saveOrCancel, Qt::Key_Enter, Qt::KeypadModifier, Answer(QStringLiteral("save"))},
@@ -88,6 +93,9 @@ const KeyCase keyCases[] = {
     {"AltReturnIsNotReturn", saveOrCancel, Qt::Key_Return, Qt::AltModifier, std::nullopt},
     {"EscapeIsNoChoiceNotCancel", saveOrCancel, Qt::Key_Escape, Qt::NoModifier, Answer()},
     {"DefaultAfterCancelTakesNoReturn", cancelFirst, Qt::Key_Return, Qt::NoModifier, std::nullopt},
+    {"ReturnNeverDestroys", deleteOrCancel, Qt::Key_Return, Qt::NoModifier, std::nullopt},
+    {"SpaceOnADestructiveQuestionCancels", deleteOrCancel, Qt::Key_Space, Qt::NoModifier,
+     Answer(QStringLiteral("cancel"))},
 };
 
 } // namespace
@@ -115,8 +123,8 @@ TEST_P(AsyncDialogKeyTest, KeysChooseOnlyWhatTheyShould)
 INSTANTIATE_TEST_SUITE_P(Keys, AsyncDialogKeyTest, ::testing::ValuesIn(keyCases),
                          [](const auto &info) { return std::string(info.param.name); });
 
-// A question opens with the keys on a button that shows it, whether Return chooses a button or not (a question whose
-// default comes after Cancel, as Delete and Log out ask), and every button Tab reaches shows it in both appearances.
+// A question opens with the keys on a button that shows it: the one Return chooses, else the safe one, never the
+// destructive one a destructive confirmation puts first; every button Tab reaches shows it in both appearances.
 TEST_F(AsyncDialogTest, AQuestionShowsWhereTheKeysAreFromTheStart)
 {
     struct Case
@@ -128,6 +136,7 @@ TEST_F(AsyncDialogTest, AQuestionShowsWhereTheKeysAreFromTheStart)
     const Case cases[] = {
         {"Return chooses Save", saveOrCancel, {"QPushButton \"save\"", "QPushButton \"cancel\""}},
         {"nothing for Return", cancelFirst, {"QPushButton \"cancel\"", "QPushButton \"save\""}},
+        {"destructive", deleteOrCancel, {"QPushButton \"cancel\"", "QPushButton \"confirm\""}},
     };
     for (const Case &c : cases) {
         for (const Appearance appearance : {Appearance::light, Appearance::dark}) {

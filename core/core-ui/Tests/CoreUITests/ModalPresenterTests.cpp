@@ -207,38 +207,59 @@ TEST_F(ModalPresenterTest, ReplacingASheetEndsTheFirstAndRestoresFocusBeforeTheS
     EXPECT_EQ(host->focusWidget(), field);
 }
 
-// A question with nothing to type into opens with the focus where it shows: on the button Return presses, or, without
-// one (Delete, Log out, Remove Folder ask so), on the first button that takes it; never in the body, which draws none.
-TEST_F(ModalPresenterTest, AQuestionOpensWithTheFocusOnAButtonThatShowsIt)
+// A question with nothing to type into opens with the focus where it shows: on the button Return presses, else on the
+// safe one; never on a destructive button, which one Space would choose, and never in the body, which draws none.
+// The buttons come in the order the program's questions give them, the one that acts first.
+TEST_F(ModalPresenterTest, AQuestionOpensWithTheFocusOnASafeButtonThatShowsIt)
 {
-    const auto action = [](const QString &id, bool enabled, QZModalKeyboardShortcut shortcut) {
-        return std::make_shared<QZModalAction>(id, id, QZModalActionRole::primary, enabled, std::nullopt, shortcut,
-                                               std::nullopt, [] { return answerAtOnce(QZModalActionResult::dismiss); });
+    using Role = QZModalActionRole;
+    using Shortcut = QZModalKeyboardShortcut;
+    struct Button
+    {
+        const char *id;
+        Role role;
+        bool enabled;
+        Shortcut shortcut = Shortcut::none;
     };
     struct Case
     {
         const char *name;
-        bool cancelEnabled;
-        bool confirmEnabled;
-        QZModalKeyboardShortcut confirmShortcut;
+        std::vector<Button> buttons;
         const char *focused;
     };
     const Case cases[] = {
-        {"Return's button", true, true, QZModalKeyboardShortcut::returnKey, "confirm"},
-        {"Return's button disabled", true, false, QZModalKeyboardShortcut::returnKey, "cancel"},
-        {"no button for Return", true, true, QZModalKeyboardShortcut::none, "cancel"},
-        {"no button for Return, cancel disabled", false, true, QZModalKeyboardShortcut::none, "confirm"},
-        {"no button enabled", false, false, QZModalKeyboardShortcut::returnKey, "body"},
+        {"Return's button",
+         {{"confirm", Role::primary, true, Shortcut::returnKey}, {"cancel", Role::cancel, true}},
+         "confirm"},
+        {"Return's button disabled",
+         {{"confirm", Role::primary, false, Shortcut::returnKey}, {"cancel", Role::cancel, true}},
+         "cancel"},
+        {"destructive, no button for Return",
+         {{"confirm", Role::destructive, true}, {"cancel", Role::cancel, true}},
+         "cancel"},
+        {"destructive, then a choice, then cancel",
+         {{"discard", Role::destructive, true}, {"other", Role::secondary, true}, {"cancel", Role::cancel, true}},
+         "cancel"},
+        {"destructive, cancel disabled",
+         {{"confirm", Role::destructive, true}, {"cancel", Role::cancel, false}},
+         "body"},
+        {"no button enabled",
+         {{"confirm", Role::primary, false, Shortcut::returnKey}, {"cancel", Role::cancel, false}},
+         "body"},
     };
     for (const Case &row : cases) {
         SCOPED_TRACE(row.name);
         auto *body = new QLabel(QStringLiteral("Remove this folder?"));
         body->setObjectName(QStringLiteral("body"));
-        ASSERT_TRUE(
-            presenter.present({QStringLiteral("question"), QStringLiteral("Question"), std::nullopt}, body,
-                              {action(QStringLiteral("cancel"), row.cancelEnabled, QZModalKeyboardShortcut::none),
-                               action(QStringLiteral("confirm"), row.confirmEnabled, row.confirmShortcut)},
-                              nullptr, recordReason()));
+        std::vector<std::shared_ptr<QZModalAction>> actions;
+        for (const Button &button : row.buttons) {
+            const QString id = QString::fromLatin1(button.id);
+            actions.push_back(std::make_shared<QZModalAction>(
+                id, id, button.role, button.enabled, std::nullopt, button.shortcut, std::nullopt,
+                [] { return answerAtOnce(QZModalActionResult::dismiss); }));
+        }
+        ASSERT_TRUE(presenter.present({QStringLiteral("question"), QStringLiteral("Question"), std::nullopt}, body,
+                                      std::move(actions), nullptr, recordReason()));
         const QWidget *focus = presenter.sheetWindow()->focusWidget();
         EXPECT_EQ(focus ? focus->objectName() : QString(), QString::fromLatin1(row.focused));
         presenter.dismiss();

@@ -154,25 +154,32 @@ bool QZModalPresenter::present(const QZModalConfiguration &configuration, QWidge
     return true;
 }
 
-// A body with nothing to type into or choose leaves the focus to the button Return presses, as a desktop's question
-// dialog does, else to the first button that takes it (Cancel, in a question whose Return chooses nothing): the body
-// itself would hold it without showing it anywhere.
+// A body with nothing to type into or choose leaves the focus to a button, as a desktop's question dialog does: the
+// one Return presses, else the cancelling one, else the first other one. Never to a destructive button, which one Space
+// would choose; without any other button the body keeps the keys, where they choose nothing.
 QWidget *QZModalPresenter::initialKeyView(QWidget *contentView) const
 {
     if (!contentView)
         return nullptr;
     if (QWidget *keyView = firstKeyView(contentView))
         return keyView;
-    const auto takesFocus = [](const std::shared_ptr<QZModalAction> &action) {
+    std::vector<QZModalAction *> candidates;
+    for (const std::shared_ptr<QZModalAction> &action : m_actions) {
         const QZButton *button = action->button();
-        return button && button->isEnabled() && (button->focusPolicy() & Qt::TabFocus);
+        if (action->role() != QZModalActionRole::destructive && button && button->isEnabled()
+            && (button->focusPolicy() & Qt::TabFocus))
+            candidates.push_back(action.get());
+    }
+    const auto first = [&candidates](const auto &matches) {
+        return std::find_if(candidates.begin(), candidates.end(), matches);
     };
-    const auto returnAction = std::find_if(m_actions.begin(), m_actions.end(), [&](const auto &action) {
-        return action->keyboardShortcut() == QZModalKeyboardShortcut::returnKey && takesFocus(action);
-    });
-    const auto focusAction =
-        returnAction != m_actions.end() ? returnAction : std::find_if(m_actions.begin(), m_actions.end(), takesFocus);
-    return focusAction != m_actions.end() ? static_cast<QWidget *>((*focusAction)->button()) : contentView;
+    auto chosen = first(
+        [](const QZModalAction *action) { return action->keyboardShortcut() == QZModalKeyboardShortcut::returnKey; });
+    if (chosen == candidates.end())
+        chosen = first([](const QZModalAction *action) { return action->role() == QZModalActionRole::cancel; });
+    if (chosen == candidates.end())
+        chosen = candidates.begin();
+    return chosen != candidates.end() ? static_cast<QWidget *>((*chosen)->button()) : contentView;
 }
 
 QZButton *QZModalPresenter::makeButton(const std::shared_ptr<QZModalAction> &action)
