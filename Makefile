@@ -20,8 +20,14 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
+# The tests run under a temporary folder of this run's own (their TMPDIR: every host root and program they start lies
+# under it or inherits it), so that a process a test left running is told apart from another run's and from the
+# developer's own `make run`: the check after them fails on one and ends it.
 test: build
-	@ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS) --timeout 300
+	@run=$$(mktemp -d "$${TMPDIR:-/tmp}/berthix-XXXXXX") || exit 1; status=0; \
+	TMPDIR="$$run" ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS) --timeout 300 || status=$$?; \
+	scripts/check-test-processes.sh "$$run" || status=1; \
+	rm -rf "$$run"; exit $$status
 
 run: build
 	@scripts/run.sh $(BUILD_DIR)

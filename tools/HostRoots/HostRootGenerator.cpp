@@ -284,16 +284,21 @@ void HostRootGenerator::createDemo() const
 
 void stopRootProcesses(const HostPaths &paths)
 {
-    const QList<HostPlatform::HostProcess> processes = HostPlatform::HostProcesses::inRoot(paths.root());
-    for (const HostPlatform::HostProcess &process : processes) {
-        ::kill(process.pid, SIGTERM);
-    }
-    for (const HostPlatform::HostProcess &process : processes) {
-        for (int attempt = 0; HostPlatform::HostProcesses::isRunning(process.pid, process.startTime); ++attempt) {
-            if (attempt == 1000) {
-                ::kill(process.pid, SIGKILL);
+    // A process may start another of the root while it is being ended (a launchctl between stopping one Dock and
+    // starting the next, one that a killed program left behind): the root is looked at again until none runs. Each
+    // round waits for what it ended, so the next finds only what was started meanwhile.
+    for (QList<HostPlatform::HostProcess> processes = HostPlatform::HostProcesses::inRoot(paths.root());
+         !processes.isEmpty(); processes = HostPlatform::HostProcesses::inRoot(paths.root())) {
+        for (const HostPlatform::HostProcess &process : processes) {
+            ::kill(process.pid, SIGTERM);
+        }
+        for (const HostPlatform::HostProcess &process : processes) {
+            for (int attempt = 0; HostPlatform::HostProcesses::isRunning(process.pid, process.startTime); ++attempt) {
+                if (attempt == 1000) {
+                    ::kill(process.pid, SIGKILL);
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
             }
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
     }
 }

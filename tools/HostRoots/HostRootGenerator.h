@@ -60,7 +60,8 @@ private:
 };
 
 // Ends every process that runs a program installed in the root (the stand-in Dock, launched applications):
-// terminate, then kill after a grace period. Only processes whose executable lies inside the root are touched.
+// terminate, then kill after a grace period, until none is left, those started meanwhile too. Only processes whose
+// executable lies inside the root are touched.
 void stopRootProcesses(const HostPaths &paths);
 
 } // namespace HostRoots

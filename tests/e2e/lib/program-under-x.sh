@@ -2,11 +2,26 @@
 # temporary folder, holding `bin`), `root` (the host root inside it) and a `fail` that reports and exits; the
 # program's process id is kept in `program_pid`.
 
-# The stand-in Dock outlives the program, as the real one does; only programs inside this run's folder are ended.
+# The stand-in Dock outlives the program, as the real one does; only programs of this run's folder are ended: those
+# whose executable lies inside it (the root's stand-ins) and those started through its `bin` link (the program, the
+# backend stand-in), whose executable is the build's. Each has ended when this returns.
 end_programs_inside_work() {
-    local exe
-    for exe in /proc/[0-9]*/exe; do
-        [[ "$(readlink "$exe" 2> /dev/null)" == "$work"/* ]] && kill "$(basename "$(dirname "$exe")")" 2> /dev/null
+    local proc pid exe command ended=()
+    for proc in /proc/[0-9]*; do
+        pid=${proc#/proc/}
+        exe=$(readlink "$proc/exe" 2> /dev/null) || continue
+        command=$(tr '\0' '\n' < "$proc/cmdline" 2> /dev/null) || command=
+        command=${command%%$'\n'*}
+        if [[ $exe == "$work"/* || $command == "$work"/* ]] && kill "$pid" 2> /dev/null; then
+            ended+=("$pid")
+        fi
+    done
+    for pid in "${ended[@]}"; do
+        for _ in $(seq 50); do
+            kill -0 "$pid" 2> /dev/null || continue 2
+            sleep 0.1
+        done
+        kill -KILL "$pid" 2> /dev/null
     done
     return 0
 }

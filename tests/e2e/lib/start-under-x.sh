@@ -7,8 +7,11 @@
 build_dir=$(cd "$1" && pwd)
 source_dir=$(cd "$2" && pwd)
 
+# With a session bus of its own, ended with it: without one, the first program that asks for a bus under X starts one
+# for the display (dbus-launch --autolaunch) that outlives the script.
 if [ -z "${BERTHIX_SCRIPT_UNDER_X:-}" ]; then
-    exec env BERTHIX_SCRIPT_UNDER_X=1 xvfb-run -a -e /dev/stderr -s "-screen 0 1600x1000x24" "$0" "$@"
+    exec env BERTHIX_SCRIPT_UNDER_X=1 xvfb-run -a -e /dev/stderr -s "-screen 0 1600x1000x24" \
+        dbus-run-session -- "$0" "$@"
 fi
 # The programs the script starts are not scripts under X themselves.
 unset BERTHIX_SCRIPT_UNDER_X
@@ -17,7 +20,9 @@ work=$(mktemp -d)
 program_pid=""
 backend_pid=""
 window_manager_pid=""
+# Every step runs whatever came before it: a process that has ended already is no reason to leave the rest running.
 cleanup() {
+    set +e
     [ -n "$program_pid" ] && kill -KILL "$program_pid" 2> /dev/null
     [ -n "$backend_pid" ] && kill "$backend_pid" 2> /dev/null
     [ -n "$window_manager_pid" ] && kill "$window_manager_pid" 2> /dev/null
