@@ -13,6 +13,7 @@
 #include <CoreUI/Components/TextInputView.h>
 #include <CoreUI/Components/TextLabel.h>
 #include <CoreUI/Content/ContentPanelView.h>
+#include <CoreUI/Content/DisclosureRow.h>
 #include <CoreUI/Content/InlineStatusBanner.h>
 #include <CoreUI/Content/ProgressView.h>
 #include <CoreUI/Design/LiveDesign.h>
@@ -26,8 +27,10 @@
 #include <CoreUI/Presentation/BlockingProgressOverlay.h>
 #include <CoreUI/Presentation/ToastPresenter.h>
 
+#include <QAccessible>
 #include <QHBoxLayout>
 #include <QHash>
+#include <QLineEdit>
 #include <QVBoxLayout>
 
 using Key = ModFeedbackL10n::Key;
@@ -449,6 +452,33 @@ void ModFeedbackSurfaceController::renderHistoryThreads()
         m_historyThreadsLayout->removeWidget(panel);
         panel->hide();
         panel->deleteLater();
+    }
+    followThreadOrder();
+}
+
+// A panel made or moved after the page was built, and the conversation moved under its thread, join the end of the
+// window's focus chain and of their parent's children; the keys and assistive tools follow the threads as they stand.
+void ModFeedbackSurfaceController::followThreadOrder()
+{
+    QWidget *previousStop = m_historyAuthenticationBanner->actionButton();
+    const auto follow = [&previousStop](QWidget *stop) {
+        QWidget::setTabOrder(previousStop, stop);
+        previousStop = stop;
+    };
+    const QObjectList listedBefore = m_historyThreads->children();
+    for (int index = 0; index < m_historyThreadsLayout->count(); ++index) {
+        auto *panel = static_cast<ModFeedbackThreadPanel *>(m_historyThreadsLayout->itemAt(index)->widget());
+        panel->raise();
+        follow(panel->disclosure()->disclosure());
+        if (panel->holdsConversation(m_expandedConversation)) {
+            follow(m_replyField->textField());
+            follow(m_replyButton);
+        }
+    }
+    follow(m_loadMoreButton);
+    if (m_historyThreads->children() != listedBefore) {
+        QAccessibleEvent reordered(m_historyThreads, QAccessible::ObjectReorder);
+        QAccessible::updateAccessibility(&reordered);
     }
 }
 

@@ -77,6 +77,7 @@ private:
     // Each thread in its panel, changed in place: only the panels of threads that came or went are added or removed.
     void renderHistoryThreads();
     void detachConversation();
+    void followThreadOrder();
     // Moves the page's column into a new page view laid out with `metrics`.
     void layOutPage(const QZFormPageMetrics &metrics);
     // The window showing the compose area, else the window of the page's stack; none when no window could show a

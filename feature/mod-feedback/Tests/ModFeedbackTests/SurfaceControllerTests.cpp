@@ -25,6 +25,7 @@
 #include <TestSupport/Keyboard.h>
 #include <TestSupport/RunTask.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -364,3 +365,90 @@ TEST_F(SurfaceControllerTest, EachThreadIsOneTabStopRingedClearOfItsText)
     }
     CorvaneCoreUI::setApplicationAppearance(*qApp, CorvaneCoreUI::Appearance::light);
 }
+
+// A thread that arrives while the page is open stands at the top of the list, and the open thread's reply field
+// under its question: Tab walks them as they stand, and assistive tools list the threads in the same order.
+class ThreadArrivalTest
+    : public SurfaceControllerTest
+    , public ::testing::WithParamInterface<int>
+{
+protected:
+    // Each makes a thread "New" arrive over "Old", with one of the two open.
+    void send()
+    {
+        BerthixKeyboard::typeInto(compose()->textView(), QStringLiteral("New"));
+        QTest::mouseClick(button("ModFeedback.Submit"), Qt::LeftButton);
+    }
+    void refreshOverTheOpenThread()
+    {
+        disclosureOf(threadPanels().first())->setFocus(Qt::TabFocusReason);
+        BerthixKeyboard::pressKey(Qt::Key_Space);
+        ASSERT_TRUE(settle());
+        BackendStandIn::BackendFeedbackThread thread;
+        thread.accountNo = accountNo;
+        thread.content = QStringLiteral("New");
+        backend.server().feedback().create(thread);
+        page->onAppear()();
+    }
+
+public:
+    struct Case
+    {
+        const char *name;
+        void (ThreadArrivalTest::*arrive)();
+        // The stops after the message field: a thread's disclosure by its question, or its reply field.
+        QStringList stops;
+    };
+    static const Case cases[];
+};
+
+const ThreadArrivalTest::Case ThreadArrivalTest::cases[] = {
+    {"SendOpensTheSentThread",
+     &ThreadArrivalTest::send,
+     {QStringLiteral("New"), QStringLiteral("New: reply"), QStringLiteral("Old")}},
+    {"RefreshBringsAThreadAboveTheOpenOne",
+     &ThreadArrivalTest::refreshOverTheOpenThread,
+     {QStringLiteral("New"), QStringLiteral("Old"), QStringLiteral("Old: reply")}},
+};
+
+TEST_P(ThreadArrivalTest, TabAndAssistiveToolsFollowTheThreadsAsTheyStand)
+{
+    const Case &test = cases[GetParam()];
+    showThreads({QStringLiteral("Old")});
+    ASSERT_TRUE(BerthixKeyboard::activateWindow(&window));
+    (this->*test.arrive)();
+    ASSERT_TRUE(settle());
+    QCoreApplication::processEvents();
+    const QList<QWidget *> panels = threadPanels();
+    ASSERT_EQ(panels.size(), 2);
+    const auto *reply = viewNamed<QZTextInputView>(pageView(), "ModFeedback.ReplyField");
+    const auto nameOf = [&](const QWidget *stop) -> QString {
+        for (QWidget *panel : panels) {
+            const QString question =
+                viewNamed<QWidget>(panel, "ModFeedback.ThreadQuestionSurface")->findChildren<QLabel *>().last()->text();
+            if (stop == disclosureOf(panel))
+                return question;
+            if (stop == reply->textField() && panel->isAncestorOf(stop))
+                return question + QStringLiteral(": reply");
+        }
+        return BerthixKeyboard::describe(stop);
+    };
+    compose()->textView()->setFocus(Qt::TabFocusReason);
+    QStringList walked;
+    for (qsizetype press = 0; press < test.stops.size(); ++press)
+        walked.append(nameOf(BerthixKeyboard::pressKey(Qt::Key_Tab)));
+    EXPECT_EQ(walked.join(QStringLiteral(", ")).toStdString(), test.stops.join(QStringLiteral(", ")).toStdString());
+
+    QAccessibleInterface *list =
+        QAccessible::queryAccessibleInterface(viewNamed<QWidget>(pageView(), "ModFeedback.HistoryThreads"));
+    ASSERT_NE(list, nullptr);
+    QList<QObject *> listed;
+    for (int index = 0; index < list->childCount(); ++index)
+        listed.append(list->child(index)->object());
+    EXPECT_EQ(listed, (QList<QObject *>{panels.at(0), panels.at(1)}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Arrivals, ThreadArrivalTest, ::testing::Range(0, 2),
+                         [](const ::testing::TestParamInfo<int> &info) {
+                             return std::string(ThreadArrivalTest::cases[info.param].name);
+                         });
