@@ -86,6 +86,29 @@ TEST_F(InlineStatusBannerTest, ShowsTrimmedTextsAndButtonsOnlyWhenUsable)
     EXPECT_EQ(dismissible.dismissButton()->accessibleName(), QZUIL10n::resolve(QZUIL10n::Key::close));
 }
 
+// The title reads as the banner's heading above its message: drawn at least as large and heavier, at every text size
+// a person picks while the banner shows.
+TEST_F(InlineStatusBannerTest, TheTitleReadsAsTheHeadingOfItsMessage)
+{
+    QWidget window;
+    window.resize(560, 200);
+    auto *banner = new QZInlineStatusBanner(content(Style::error, "The Dock Could Not Be Updated",
+                                                    "The Dock did not restart. Your profile is saved; try again."));
+    (new QVBoxLayout(&window))->addWidget(banner);
+    window.show();
+    for (const QZTextSize size : {QZTextSize::standard, QZTextSize::extraLarge}) {
+        SCOPED_TRACE(toRaw(size).toStdString());
+        textSize.setTextSize(size);
+        QCoreApplication::processEvents();
+        const QFontInfo title(banner->titleLabel()->font());
+        const QFontInfo message(banner->messageLabel()->font());
+        EXPECT_GE(title.pixelSize(), message.pixelSize());
+        EXPECT_GT(title.weight(), message.weight());
+        EXPECT_GE(banner->titleLabel()->height(), QFontMetrics(banner->messageLabel()->font()).height());
+    }
+    textSize.setTextSize(QZTextSize::standard);
+}
+
 TEST_F(InlineStatusBannerTest, SurfaceFollowsStyleContrastAndTransparency)
 {
     const QZAtomicTokens atom = QZUIDesignTokens::system().atom();

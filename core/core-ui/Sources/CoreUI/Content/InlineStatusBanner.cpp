@@ -90,9 +90,9 @@ QZInlineStatusBanner::QZInlineStatusBanner(const QZInlineStatusBannerContent &co
     const QZComponentTokens::Banner metrics = tokens.component().banner;
     const QZAtomicTokens::Text text = tokens.atom().text;
     m_symbolView = new QLabel;
-    m_titleLabel =
-        new QZTextLabel(QString(), text.style(QZTextRole::caption, QZTextTone::primary, QZTextEmphasis::strong),
-                        Qt::AlignLeading, metrics.titleMaximumNumberOfLines);
+    // The heading of its message: the message's size, heavier. A caption-sized title read as a footnote to it.
+    m_titleLabel = new QZTextLabel(QString(), text.style(QZTextRole::body, QZTextTone::primary, QZTextEmphasis::strong),
+                                   Qt::AlignLeading, metrics.titleMaximumNumberOfLines);
     m_messageLabel = new QZTextLabel(QString(), text.style(QZTextRole::body, QZTextTone::secondary), Qt::AlignLeading,
                                      metrics.messageMaximumNumberOfLines);
     m_actionButton = new QZButton(QString(), std::nullopt, QZButtonRole::tertiary, QZButtonSize::standard, 0);
