@@ -63,14 +63,22 @@ void QZKitStyle::drawFrame(QPainter *painter, const QRectF &rect, const QColor &
 void QZKitStyle::drawBezel(QPainter *painter, const QRectF &rect, const QColor &bezel, bool focused,
                            qreal opacity) const
 {
-    if (!focused) {
-        drawFrame(painter, rect, bezel, bezel, 0, opacity);
+    drawFrame(painter, rect, bezel, bezel, 0, opacity);
+    if (!focused)
         return;
-    }
-    // A ring in the accent would vanish into an accent bezel: the ring goes round it with a gap, as a halo.
-    drawFocusRing(painter, rect);
-    const qreal gap = m_look.focusedBorderWidth + 1;
-    drawFrame(painter, rect.adjusted(gap, gap, -gap, -gap), bezel, bezel, 0, opacity);
+    // A ring in the focus colour would nearly vanish into a bezel of about that colour, and one round the bezel would
+    // stand on whatever lies beside the button: the ring lies inside the bezel, a ring's width in from its edge, in
+    // the colour of the label it carries, which stands out from the bezel on both sides of the ring.
+    const qreal width = m_look.focusedBorderWidth;
+    const qreal inset = width + width / 2;
+    const qreal radius = std::max<qreal>(0, m_look.cornerRadius - inset);
+    QPainterPath ring;
+    ring.addRoundedRect(rect.adjusted(inset, inset, -inset, -inset), radius, radius);
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setOpacity(opacity);
+    painter->strokePath(ring, QPen(QZFocusRing::colorOn(bezel, m_look.onPrimaryAction, m_look.focusedBorder), width));
+    painter->restore();
 }
 
 void QZKitStyle::drawFocusRing(QPainter *painter, const QRectF &rect) const

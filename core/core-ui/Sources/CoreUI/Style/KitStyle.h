@@ -44,7 +44,7 @@ private:
     // A check box's or radio button's indicator: an outlined box or circle, filled in the primary action colour with
     // its mark while on.
     void drawChoiceIndicator(const QStyleOption *option, QPainter *painter, bool round) const;
-    // A filled button's bezel, inside a focus ring while it has the focus.
+    // A filled button's bezel, with a ring inside it in its label's colour while it has the focus.
     void drawBezel(QPainter *painter, const QRectF &rect, const QColor &bezel, bool focused, qreal opacity) const;
     // The focus ring every control that takes the focus shows, inside `rect`.
     void drawFocusRing(QPainter *painter, const QRectF &rect) const;
