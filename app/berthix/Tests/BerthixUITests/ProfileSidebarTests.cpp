@@ -2,6 +2,7 @@
 
 #include <QtGui/QFontMetricsF>
 #include <QtGui/QKeyEvent>
+#include <QtGui/QScreen>
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
 
@@ -16,6 +17,9 @@
 #include <BerthixUI/ProfileSidebar/ProfileSidebarCellView.h>
 #include <BerthixUI/ProfileSidebar/ProfileSidebarRows.h>
 #include <BerthixUI/ProfileSidebar/ProfileSidebarView.h>
+
+#include <TestSupport/EventLoop.h>
+#include <TestSupport/Keyboard.h>
 
 #include "LocalizationFixture.h"
 #include "StripFixtures.h"
@@ -229,8 +233,43 @@ TEST_F(ProfileSidebarTest, ACardSaysWhenItsProfileWasMade)
     EXPECT_EQ(BerthixProfileSidebarCellView::createdAtText(std::nullopt), std::nullopt);
 }
 
-// The selected card's surface stands half a spacing in from its row and its focus halo further in still: the miniature
-// must keep a full spacing above that surface's border, as it did not and touched it.
+// A card's actions open below its button, as a menu does: the first card's button sits just under the window's menu
+// bar, which the actions covered when they opened upwards. Only where the screen ends below do they open above.
+TEST_F(ProfileSidebarTest, ACardsActionsOpenBelowTheirButtonUnlessTheScreenEndsThere)
+{
+    show({card("Work"), card("Home")}, QStringLiteral("Work"));
+    const QRect screen = sidebar.screen()->availableGeometry();
+    struct Case
+    {
+        const char *name;
+        int windowTop;
+        bool opensBelow;
+    };
+    const Case cases[] = {
+        {"a window with room above its first card", screen.top() + 300, true},
+        {"a window whose first card is at the screen's bottom", screen.bottom() - 60, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        sidebar.move(screen.left() + 40, c.windowTop);
+        ASSERT_TRUE(BerthixKeyboard::activateWindow(&sidebar));
+        QWidget *button = sidebar.rows()[0]->cell()->actionButton();
+        BerthixKeyboard::clickAt(button);
+        QZActionPopoverController *actions = sidebar.rows()[0]->cell()->actionPopover();
+        ASSERT_TRUE(BerthixTesting::runUntil([actions] { return actions->isShown(); }));
+        const QRect buttonFrame(button->mapToGlobal(QPoint(0, 0)), button->size());
+        const QRect menu = actions->popup()->frameGeometry();
+        if (c.opensBelow)
+            EXPECT_GT(menu.top(), buttonFrame.bottom()) << "the actions cover what lies above their button";
+        else
+            EXPECT_LT(menu.bottom(), buttonFrame.top());
+        EXPECT_TRUE(screen.contains(menu));
+        actions->close();
+    }
+}
+
+// The selected card's surface stands in from its row by half a spacing, or the room of the focus ring beside it: the
+// miniature must keep a full spacing above that surface's border, as it did not and touched it.
 TEST_F(ProfileSidebarTest, TheMiniatureStandsClearOfTheSelectedSurface)
 {
     show({card("Work", BaseTime::fromSecondsSince1970(1700000000))}, QStringLiteral("Work"));
@@ -238,7 +277,7 @@ TEST_F(ProfileSidebarTest, TheMiniatureStandsClearOfTheSelectedSurface)
     const BerthixProfileSidebarRowView *row = sidebar.rows()[0];
     const QZUIDesignTokens design = QZUIDesign::current();
     const double compact = design.atom().layout.compact;
-    const double surfaceBottom = row->height() - compact / 2 - (design.atom().control.focusedBorderWidth + 1)
+    const double surfaceBottom = row->height() - std::max(compact / 2, 2 * design.atom().control.focusedBorderWidth)
                                  - design.component().choiceCard.selectedBorderWidth;
     const QRect miniature = row->cell()->dockPreview()->geometry();
     EXPECT_GE(surfaceBottom - (miniature.bottom() + 1), compact);

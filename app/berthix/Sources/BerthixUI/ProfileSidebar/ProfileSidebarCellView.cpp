@@ -156,9 +156,11 @@ void BerthixProfileSidebarCellView::updatePreview(const BerthixProfileCardSnapsh
                           snapshot.presentationSettings);
 }
 
+// Below the button, as a menu opens: the first card's button sits just under the window's menu bar, which a menu
+// opening upwards covered. A card near the screen's bottom opens it above instead.
 void BerthixProfileSidebarCellView::showActions()
 {
-    m_actionPopover->toggle(m_actionButton, Qt::TopEdge, true);
+    m_actionPopover->toggle(m_actionButton, Qt::BottomEdge, true);
 }
 
 void BerthixProfileSidebarCellView::resizeEvent(QResizeEvent *event)

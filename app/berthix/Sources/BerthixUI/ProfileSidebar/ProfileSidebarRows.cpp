@@ -1,5 +1,6 @@
 #include "ProfileSidebarRows.h"
 
+#include <QtCore/QtMath>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
@@ -7,12 +8,15 @@
 #include <CoreUI/Components/TextLabel.h>
 #include <CoreUI/Design/ApplicationAppearance.h>
 #include <CoreUI/Design/LiveDesign.h>
+#include <CoreUI/Style/FocusRing.h>
 #include <CoreUI/Style/RestyleHook.h>
 #include <CoreUI/Symbols/SymbolTable.h>
 
 #include <BerthixUI/Localization/BerthixL10n.h>
 
 #include "ProfileSidebarCellView.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -21,11 +25,20 @@ QColor resolved(const CorvaneCoreUI::DynamicColor &color)
     return color.qzResolvedCGColor(CorvaneCoreUI::effectiveAppearance());
 }
 
-// Row surfaces stand half a compact spacing in from the row's top and bottom.
+// The room beside a card for its focus ring and the gap inside the ring.
+int focusRingRoom()
+{
+    return qCeil(2 * QZUIDesign::current().atom().control.focusedBorderWidth);
+}
+
+// Row surfaces stand in from the row's edges by the focus ring's room, and at least half a compact spacing from the
+// top and bottom: the ring of a focused card then lies on the sidebar's own ground, where it stands out from what is
+// inside and outside it alike, and nothing in the card moves when it comes or goes.
 QRectF surfaceRect(const QWidget &row)
 {
-    const double inset = QZUIDesign::current().atom().layout.compact / 2;
-    return QRectF(row.rect()).adjusted(0, inset, 0, -inset);
+    const double halo = focusRingRoom();
+    const double vertical = std::max(QZUIDesign::current().atom().layout.compact / 2, halo);
+    return QRectF(row.rect()).adjusted(halo, vertical, -halo, -vertical);
 }
 
 void paintSurface(QPainter &painter, const QRectF &rect, const QColor &fill, const QColor &border, double borderWidth)
@@ -69,33 +82,28 @@ void BerthixProfileSidebarRowView::paintEvent(QPaintEvent *)
         return;
     const QZUIDesignTokens design = QZUIDesign::current();
     const QZAtomicTokens::Interaction &interaction = design.atom().interaction;
-    const QZAtomicTokens::Control &control = design.atom().control;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    QRectF surface = surfaceRect(*this);
-    // The selection's border already has the focus colour, and a ring on it or round it would barely change the card:
-    // the focused card, its indicator with it, draws in from its edge, where the background now shows, and its border
-    // becomes the ring.
-    double borderWidth = design.component().choiceCard.selectedBorderWidth;
-    double inset = 0;
-    if (m_showsFocus) {
-        borderWidth = control.focusedBorderWidth;
-        inset = borderWidth;
-        surface.adjust(inset, inset, -inset, -inset);
-    }
+    const QRectF surface = surfaceRect(*this);
     paintSurface(painter, surface, resolved(interaction.selectionSurface), resolved(interaction.selectionBorder),
-                 borderWidth);
+                 design.component().choiceCard.selectedBorderWidth);
     const double tight = design.atom().layout.tight;
     const double radius = design.atom().surface.emphasizedBorderWidth;
     QPainterPath indicator;
-    indicator.addRoundedRect(QRectF(inset, tight, tight, height() - 2 * tight), radius, radius);
+    indicator.addRoundedRect(QRectF(surface.left(), surface.top() + tight, tight, surface.height() - 2 * tight), radius,
+                             radius);
     painter.fillPath(indicator, resolved(interaction.selectionIndicator));
+    // Round the card, on the ground beside it: the selection's border may have the focus colour itself (in the dark
+    // appearance), so a ring on or just inside it would barely change the card.
+    if (m_showsFocus)
+        QZFocusRing::drawAround(painter, this, rect());
 }
 
+// The card's parts stand where the surface is, clear of the room beside it kept for the focus ring.
 void BerthixProfileSidebarRowView::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    m_cell->setGeometry(rect());
+    m_cell->setGeometry(rect().adjusted(focusRingRoom(), 0, -focusRingRoom(), 0));
 }
 
 void BerthixProfileSidebarRowView::mousePressEvent(QMouseEvent *event)
