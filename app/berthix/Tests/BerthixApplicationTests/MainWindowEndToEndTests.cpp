@@ -27,6 +27,7 @@
 #include <CoreUI/WindowStack/WindowStackNode.h>
 #include <HostPlatform/Workspace/StandInLocations.h>
 #include <TestSupport/EventLoop.h>
+#include <TestSupport/Keyboard.h>
 #include <TestSupport/RunTask.h>
 
 #include <QApplication>
@@ -413,7 +414,7 @@ TEST_F(MainWindowEndToEndTest, ARefusalAndAResultReachTheUserAsToastsWithoutTaki
     ASSERT_TRUE(focused && search->isAncestorOf(focused));
 
     runTask(lifecycle.coordinator()->handle(BerthixAppIntent::createProfile(QStringLiteral("Travel"))));
-    EXPECT_TRUE(runUntil([&] { return toast() && toast()->message == QStringLiteral("Profile created."); }));
+    EXPECT_TRUE(runUntil([&] { return toast() && toast()->message == QStringLiteral("Profile “Travel” created."); }));
     const QString taken = lifecycle.coordinator()->adapters().configStore->profileOrder().constFirst();
     runTask(lifecycle.coordinator()->handle(BerthixAppIntent::renameProfile(QStringLiteral("Travel"), taken)));
     ASSERT_TRUE(
@@ -421,6 +422,28 @@ TEST_F(MainWindowEndToEndTest, ARefusalAndAResultReachTheUserAsToastsWithoutTaki
     EXPECT_EQ(toast()->priority, QZToastPriority::high);
     EXPECT_EQ(QApplication::focusWidget(), focused) << "no message takes the focus";
     EXPECT_EQ(QApplication::activeWindow(), window);
+    runTask(lifecycle.stop());
+}
+
+// A profile made as a person makes one, from the sidebar's New Profile row and its sheet, is told by its name; the
+// text has a place for the name the result carries, so nothing is logged as a mismatch.
+TEST_F(MainWindowEndToEndTest, ANewProfileMadeInItsSheetIsToldByItsName)
+{
+    QWidget *window = startOverMailAndNotes();
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(BerthixKeyboard::activateWindow(window));
+    BerthixKeyboard::clickAt(child<QWidget>("Berthix.ProfileSidebar.AddRow"));
+    ASSERT_TRUE(runUntil([&] { return sheetOn(window) && sheetOn(window)->isVisible(); }));
+    ASSERT_TRUE(BerthixKeyboard::activateWindow(sheetOn(window)));
+    BerthixKeyboard::pressKey(Qt::Key_A, Qt::ControlModifier);
+    ASSERT_TRUE(BerthixKeyboard::typeText(QStringLiteral("Travel")));
+    BerthixKeyboard::pressKey(Qt::Key_Return);
+
+    EXPECT_TRUE(runUntil([&] { return toast() && toast()->message == QStringLiteral("Profile “Travel” created."); }))
+        << (toast() ? toast()->message.toStdString() : "no toast");
+    EXPECT_EQ(lifecycle.coordinator()->adapters().configStore->activeProfileName(), QStringLiteral("Travel"));
+    EXPECT_FALSE(
+        eventNames(QStringLiteral("corvane.localization")).contains(QStringLiteral("localization.format.mismatch")));
     runTask(lifecycle.stop());
 }
 
