@@ -16,6 +16,8 @@
 #include <csignal>
 #include <optional>
 
+#include <sys/stat.h>
+
 namespace {
 
 // Everything the program logged so far under the root, in file order.
@@ -377,6 +379,60 @@ TEST(ProgramTest, ALaunchThatCannotWriteItsRootSaysSoAndStartsNothing)
     root.launch(application, QStringLiteral(BERTHIX_PROGRAM));
     expectRefusalSaid(application, QByteArray("Berthix cannot start: ").append(QFile::encodeName(runFolder)));
     EXPECT_FALSE(loggedLines(root.path()).contains("berthix.lifecycle start.started"));
+}
+
+// An earlier start whose umask raced left the program's own folders and databases open to everyone, so that any local
+// user could replace its settings or plant links in its folders: the next start takes back what the umask forbids,
+// and the user's own files, the Dock's preferences among them, keep the permissions the user gave them.
+TEST(ProgramTest, AStartNarrowsWhatAnEarlierStartLeftOpenToEveryone)
+{
+    const GeneratedRoot root;
+    const HostPaths paths(root.path(), HostPaths::currentUserName());
+    const QString state = paths.stateDirectory();
+    const struct
+    {
+        QString path;
+        bool folder;
+        mode_t left;
+        mode_t expected;
+    } entries[] = {
+        {state, true, 0777, 0755},
+        {state + QStringLiteral("/Diagnostics"), true, 0777, 0755},
+        {state + QStringLiteral("/Diagnostics/Logs"), true, 0777, 0755},
+        {state + QStringLiteral("/Diagnostics/CrashReports"), true, 0777, 0755},
+        {state + QStringLiteral("/alias_apps"), true, 0777, 0755},
+        {state + QStringLiteral("/icon-thumbnails"), true, 0777, 0755},
+        {state + QStringLiteral("/berthix-state.sqlite3"), false, 0666, 0644},
+        {state + QStringLiteral("/app-catalog.sqlite3"), false, 0666, 0644},
+        {paths.preferencesFile(QStringLiteral("com.apple.dock")), false, 0666, 0666},
+        {paths.preferencesFile(QStringLiteral("com.example.notes")), false, 0666, 0666},
+    };
+    for (const auto &entry : entries) {
+        if (entry.folder) {
+            ASSERT_TRUE(QDir().mkpath(entry.path));
+        } else {
+            // An empty file is an empty database to SQLite.
+            QFile file(entry.path);
+            ASSERT_TRUE(file.open(QIODevice::Append));
+        }
+        ASSERT_EQ(::chmod(QFile::encodeName(entry.path).constData(), entry.left), 0);
+    }
+
+    const mode_t umaskBefore = ::umask(022);
+    QProcess application;
+    root.launch(application, QStringLiteral(BERTHIX_PROGRAM));
+    ::umask(umaskBefore);
+    ASSERT_TRUE(root.waitUntilLogged(application, startCompleted)) << loggedLines(root.path()).toStdString();
+    terminate(application);
+
+    for (const auto &entry : entries) {
+        SCOPED_TRACE(entry.path.toStdString());
+        struct stat status
+        {
+        };
+        ASSERT_EQ(::lstat(QFile::encodeName(entry.path).constData(), &status), 0);
+        EXPECT_EQ(status.st_mode & 07777, entry.expected);
+    }
 }
 
 TEST(ProgramTest, TheLockOfAKilledInstanceDoesNotKeepTheNextStartOut)

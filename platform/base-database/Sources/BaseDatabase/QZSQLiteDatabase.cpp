@@ -8,6 +8,7 @@
 #include <sqlite3.h>
 
 #include <BaseDatabase/BaseDatabaseDiagnostics.h>
+#include <HostPlatform/OwnFileModes.h>
 
 QZSQLiteDatabase::QZSQLiteDatabase(const QString &path, const QZSQLiteDatabaseOptions &options,
                                    const QString &logicalName, QZDiagnosticRecorder diagnostics)
@@ -17,6 +18,10 @@ QZSQLiteDatabase::QZSQLiteDatabase(const QString &path, const QZSQLiteDatabaseOp
 {
     // SQLite creates the file but not its folder; a failure here shows up as SQLite's own "unable to open".
     QDir().mkpath(QFileInfo(path).absolutePath());
+    // A database is the program's own: one an earlier start left writable by everyone is narrowed before SQLite
+    // opens it, and so are its companions, which SQLite makes with the database's permissions.
+    for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
+        HostPlatform::narrowToUmask(path + suffix);
     try {
         m_connection = std::make_unique<SQLite::Database>(
             path.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE, options.busyTimeoutMilliseconds);

@@ -30,9 +30,15 @@ BerthixProgramStart::DiagnosticsHeldForTheLog::DiagnosticsHeldForTheLog()
     QZDiagnosticRuntime::holdUntilSinkInstalled();
 }
 
+BerthixProgramStart::StateFoldersMade::StateFoldersMade(const QString &stateDirectory)
+{
+    BerthixDiagnosticsFolders::make(stateDirectory);
+}
+
 BerthixProgramStart::BerthixProgramStart(int &argc, char **argv, const QString &version)
-    : m_crashRuntime(QZCrashCaptureRuntime::install(
-        BerthixDiagnosticsFolders::crashReports(HostPaths::processDefault().stateDirectory())))
+    : m_stateFoldersMade(HostPaths::processDefault().stateDirectory())
+    , m_crashRuntime(QZCrashCaptureRuntime::install(
+          BerthixDiagnosticsFolders::crashReports(HostPaths::processDefault().stateDirectory())))
     , m_application(argc, argv)
 {
     QApplication::setApplicationName(QStringLiteral("Berthix"));

@@ -16,6 +16,7 @@
 #include <BerthixSystem/Icons/IconWorkspace.h>
 #include <HostPaths/HostPaths.h>
 #include <HostPlatform/AtomicFile.h>
+#include <HostPlatform/OwnFileModes.h>
 #include <HostPlatform/PropertyListCodec.h>
 #include <HostPlatform/SetAsidePath.h>
 #include <HostPlatform/SuppliedFile.h>
@@ -163,7 +164,7 @@ void writeFile(const QString &bundle, const QString &pathInBundle, const QByteAr
 BerthixAliasAppManager::BerthixAliasAppManager(const QString &configDirectory)
     : m_aliasDirectory(QDir(configDirectory).filePath(QStringLiteral("alias_apps")))
 {
-    QDir().mkpath(m_aliasDirectory);
+    HostPlatform::makeOwnFolder(m_aliasDirectory);
     const QString marker = m_aliasDirectory + QStringLiteral("/.metadata_never_index");
     if (!HostPlatform::isPathTaken(marker)) {
         QFile file(marker);

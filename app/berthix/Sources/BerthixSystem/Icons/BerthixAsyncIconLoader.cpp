@@ -9,6 +9,7 @@
 #include <BerthixSystem/Icons/BerthixIconResolver.h>
 #include <BerthixSystem/Icons/IconImages.h>
 #include <BerthixSystem/Icons/IconThumbnailRenderer.h>
+#include <HostPlatform/OwnFileModes.h>
 #include <HostPlatform/SuppliedFile.h>
 
 namespace {
@@ -41,6 +42,9 @@ BerthixAsyncIconLoader::BerthixAsyncIconLoader(const QZAppSchedulers &schedulers
     , m_cacheDirectory(std::move(cacheDirectory))
     , m_cache(std::make_shared<BerthixIconDataCache>())
 {
+    // The thumbnails are made as they are needed, and a start that needs none would leave their folder as it found it.
+    if (m_cacheDirectory)
+        HostPlatform::narrowToUmask(*m_cacheDirectory);
 }
 
 QCoro::Task<Picture> BerthixAsyncIconLoader::data(BerthixDockApp app, std::stop_token token)
