@@ -126,6 +126,8 @@ protected:
         return titles;
     }
 
+    QZTextSizeCenter textSize{std::make_shared<BaseDefaults::InMemoryUserDefaults>()};
+    CorvaneCoreUI::ScopedCoreUIDesign design{QZUIDesignTokens::system(), textSize};
     CommandLog log;
     std::shared_ptr<QZCommandCatalog> catalog = std::make_shared<QZCommandCatalog>();
     QWidget window;
@@ -171,6 +173,34 @@ TEST_F(CommandPaletteTest, TypingFiltersTheRowsAndSelectsTheFirst)
     EXPECT_EQ(QApplication::focusWidget(), search());
     EXPECT_TRUE(palette.panel()->isVisible());
     EXPECT_TRUE(log.entries().filter(QStringLiteral("perform")).isEmpty());
+}
+
+// Japanese may break a line between almost any two characters, so a label that picked a narrow width of its own
+// split the sentence inside a word. The empty result stands across the list and shows its text whole on one line,
+// at the standard and the largest text size.
+TEST_F(CommandPaletteTest, AnEmptyResultInJapaneseShowsOnOneLine)
+{
+    const QString noMatch = QStringLiteral("一致するコマンドはありません");
+    palette.updateText({QStringLiteral("コマンド"), QStringLiteral("コマンドを検索"), noMatch});
+    ASSERT_TRUE(BerthixKeyboard::typeText(QStringLiteral("zebra")));
+    auto *empty = part<QLabel>("QZCommandPalette.EmptyResult");
+    std::vector<int> fontSizes;
+    for (const QZTextSize size : {QZTextSize::standard, QZTextSize::extraLarge}) {
+        SCOPED_TRACE(toRaw(size).toStdString());
+        textSize.setTextSize(size);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(empty->isVisible());
+        ASSERT_EQ(empty->text(), noMatch);
+        const QFontMetrics metrics(empty->font());
+        const QRect drawn =
+            metrics.boundingRect(empty->contentsRect(), int(empty->alignment()) | Qt::TextWordWrap, noMatch);
+        EXPECT_LT(drawn.height(), 2 * metrics.lineSpacing()) << "the text takes one line";
+        EXPECT_TRUE(empty->contentsRect().contains(drawn)) << "the label shows the whole text";
+        EXPECT_TRUE(list()->geometry().contains(empty->geometry())) << "inside the list it stands for";
+        fontSizes.push_back(QFontInfo(empty->font()).pixelSize());
+    }
+    EXPECT_LT(fontSizes.front(), fontSizes.back()) << "the text follows the text size";
+    textSize.setTextSize(QZTextSize::standard);
 }
 
 TEST_F(CommandPaletteTest, RowsShowTheirStateShortcutAndRole)

@@ -14,6 +14,8 @@
 #include <CoreUI/Commands/CommandPaletteViews.h>
 #include <CoreUI/Commands/CommandSearch.h>
 #include <CoreUI/Design/ApplicationAppearance.h>
+#include <CoreUI/Design/DynamicFonts.h>
+#include <CoreUI/Design/LiveDesign.h>
 #include <CoreUI/Design/SystemColors.h>
 #include <CoreUI/Presentation/FocusReturn.h>
 #include <CoreUI/SystemBeep.h>
@@ -99,13 +101,16 @@ void QZCommandPaletteController::configurePanel()
     m_emptyLabel->setObjectName(QStringLiteral("QZCommandPalette.EmptyResult"));
     m_emptyLabel->setAlignment(Qt::AlignCenter);
     m_emptyLabel->setWordWrap(true);
+    QZUIDesign::bindResolvedFont(m_emptyLabel, QZUIDesign::current().atom().text.style(QZTextRole::body).font);
     m_emptyLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_emptyLabel->setContentsMargins(emptyLabelInset, 0, emptyLabelInset, 0);
     applyColors();
 
     auto *listArea = new QGridLayout;
     listArea->addWidget(m_list, 0, 0);
-    listArea->addWidget(m_emptyLabel, 0, 0, Qt::AlignCenter);
+    // Across the whole list: a word-wrapped label left to pick its own width takes a narrow one, and Japanese, which
+    // may break between almost any two characters, then splits inside a word.
+    listArea->addWidget(m_emptyLabel, 0, 0, Qt::AlignVCenter);
 
     auto *layout = new QVBoxLayout(m_panel.get());
     const int frame = m_panel->frameWidth();
