@@ -3,6 +3,7 @@
 #include <ModAccount/ModAccountDefaultClient.h>
 
 #include <BaseAnalytics/QZAnalyticsRuntime.h>
+#include <BaseSecureStorage/QZSecureValueStore.h>
 #include <ModAccount/ModAccountErrorMapping.h>
 #include <ModAccount/ModAccountLoginCompletionHandling.h>
 #include <ModAccount/ModAccountSessionVault.h>
@@ -67,9 +68,8 @@ QCoro::Task<ModAccountState> ModAccountDefaultClient::performLogin()
     if (!ownsAccountContext(operation, revision))
         throw ModAccountClientError(Kind::cancelled);
 
-    const ModAccountState previous = m_state;
-    updateState({ModAccountStatus::loading, previous.session, previous.lastRefreshedAt, std::nullopt});
-
+    // While the provider's pages wait on the user nothing loads: the state stays as it was until they hand a session
+    // over to be stored and checked.
     std::optional<ModAccountSession> providerSession;
     std::exception_ptr failure;
     try {
@@ -80,9 +80,15 @@ QCoro::Task<ModAccountState> ModAccountDefaultClient::performLogin()
     }
     if (!failure && !ownsAccountContext(operation, revision))
         failure = cancelledError();
+    const ModAccountState previous = m_state;
     if (!failure) {
+        updateState({ModAccountStatus::loading, previous.session, previous.lastRefreshedAt, std::nullopt});
+        // The account may be new at the backend by now; the user must learn that it was the keychain that refused
+        // to keep the sign-in, not the account.
         try {
             co_await m_vault->save(*providerSession);
+        } catch (const QZSecureStorageError &) {
+            failure = std::make_exception_ptr(ModAccountClientError(Kind::secureStorage));
         } catch (...) {
             failure = std::current_exception();
         }
@@ -160,7 +166,8 @@ QCoro::Task<ModAccountState> ModAccountDefaultClient::failLogin(std::exception_p
             throw cancelled();
     }
     if (mapped.kind() == Kind::cancelled) {
-        updateState(previous);
+        if (m_state != previous)
+            updateState(previous);
         throw cancelled();
     }
     recordFailure(QStringLiteral("login"), operationID, error);

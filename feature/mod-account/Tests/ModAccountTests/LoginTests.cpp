@@ -49,6 +49,26 @@ TEST_F(LoginTest, ASignInStoresRefreshesAndPublishesTheNewSession)
     EXPECT_EQ(events(QStringLiteral("login.completed")).size(), 1);
 }
 
+// The keyring's unlock prompt cancelled when the new session is to be stored: the account may already exist at the
+// backend, and the failure names the keychain, the cause the user can act on.
+TEST_F(LoginTest, AKeychainThatRefusesTheNewSessionIsNamedAsTheCause)
+{
+    seedAccount(newToken);
+    provider->onLogin = [] { return session(newToken); };
+    const auto client = makeClient();
+    store->failNext(QZInMemorySecureValueStore::Operation::write,
+                    QZSecureStorageError(QZSecureStorageError::Kind::denied, QStringLiteral("prompt dismissed")));
+
+    EXPECT_EQ(clientErrorOf(client->login()), ModAccountClientError(Kind::secureStorage));
+
+    const ModAccountState after = runTask(client->currentState());
+    EXPECT_EQ(after.status, ModAccountStatus::signedOut);
+    EXPECT_EQ(after.session, std::nullopt);
+    EXPECT_EQ(after.failure, ModAccountClientError(Kind::secureStorage));
+    EXPECT_EQ(store->value(ModAccountSessionVault::itemKey), std::nullopt);
+    EXPECT_EQ(provider->finishedLogins, (QList<std::pair<ModAccountSession, bool>>{{session(newToken), false}}));
+}
+
 TEST_F(LoginTest, ARefreshAfterSignInOnAClosedConnectionPutsThePreviousSessionBack)
 {
     const auto client = signedInClient();
@@ -70,7 +90,8 @@ TEST_F(LoginTest, ARefreshAfterSignInOnAClosedConnectionPutsThePreviousSessionBa
                   false, QStringLiteral("failed"), QStringLiteral("network_unavailable"), true, {}}));
 }
 
-TEST_F(LoginTest, AProviderCancellationShowsLoadingThenExactlyThePreviousState)
+// The provider's pages wait on the user, which is no loading: a user who leaves them has seen no other state.
+TEST_F(LoginTest, AProviderCancellationPublishesNothing)
 {
     const auto client = signedInClient();
     const ModAccountState before = runTask(client->currentState());
@@ -81,9 +102,7 @@ TEST_F(LoginTest, AProviderCancellationShowsLoadingThenExactlyThePreviousState)
 
     EXPECT_EQ(clientErrorOf(client->login()), ModAccountClientError(Kind::cancelled));
 
-    ModAccountState loading = before;
-    loading.status = ModAccountStatus::loading;
-    EXPECT_EQ(recorder.states(), (QList<ModAccountState>{before, loading, before}));
+    EXPECT_EQ(recorder.states(), (QList<ModAccountState>{before}));
     EXPECT_TRUE(provider->finishedLogins.isEmpty());
     EXPECT_EQ(events(QStringLiteral("login.cancelled")).size(), 1);
     EXPECT_TRUE(events(QStringLiteral("login.failed")).isEmpty());

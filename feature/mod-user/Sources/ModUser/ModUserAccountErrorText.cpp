@@ -64,4 +64,20 @@ QString message(const std::exception_ptr &error)
     }
 }
 
+bool refreshMends(const ModAccountClientError &error, bool hasSession)
+{
+    return hasSession || error.kind() != ModAccountClientError::Kind::secureStorage;
+}
+
+bool refreshMends(const std::exception_ptr &error, bool hasSession)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const ModAccountClientError &clientError) {
+        return refreshMends(clientError, hasSession);
+    } catch (...) {
+        return true;
+    }
+}
+
 } // namespace ModUserAccountErrorText

@@ -14,4 +14,10 @@ QString message(const ModAccountClientError &error);
 // An error that is not the account client's is reported as an unexpected failure.
 QString message(const std::exception_ptr &error);
 
+// Whether refreshing the account can mend what `error` reports, for an account with or without a session. A keychain
+// that refused to keep a new sign-in leaves nothing to refresh: signing in again, once the keyring is unlocked, is the
+// one way on, and a Refresh beside it would only mislead.
+bool refreshMends(const ModAccountClientError &error, bool hasSession);
+bool refreshMends(const std::exception_ptr &error, bool hasSession);
+
 } // namespace ModUserAccountErrorText

@@ -212,7 +212,9 @@ void ModUserAccountSurfaceController::render(const ModAccountState &state,
     m_accountIdentityView->update(presentation.account, presentation.identityStatus, accountAvatarInitial(state),
                                   std::nullopt, presentation.identityStatusTone);
     m_accountSignInButton->setVisible(presentation.canSignIn);
-    m_accountRetryButton->setVisible(presentation.canRefresh
+    const bool refreshMends =
+        !state.failure || ModUserAccountErrorText::refreshMends(*state.failure, state.session.has_value());
+    m_accountRetryButton->setVisible(presentation.canRefresh && refreshMends
                                      && (state.status == ModAccountStatus::offline || state.failure.has_value()));
     m_logoutButton->setVisible(presentation.canLogout);
     m_deleteAccountButton->setVisible(presentation.canLogout && m_configuration.accountDeletionConfirmation);
@@ -220,18 +222,22 @@ void ModUserAccountSurfaceController::render(const ModAccountState &state,
         m_accountStatusBanner->hide();
         return;
     }
-    showBanner(QZInlineStatusBannerStyle::warning, ModUserAccountErrorText::message(*state.failure));
+    showBanner(QZInlineStatusBannerStyle::warning, ModUserAccountErrorText::message(*state.failure), refreshMends);
 }
 
-void ModUserAccountSurfaceController::showBanner(QZInlineStatusBannerStyle style, const QString &message)
+void ModUserAccountSurfaceController::showBanner(QZInlineStatusBannerStyle style, const QString &message,
+                                                 bool offersRefresh)
 {
-    m_accountStatusBanner->update({style, std::nullopt, message, ModUserL10n::resolve(Key::retry)});
+    const std::optional<QString> action =
+        offersRefresh ? std::optional<QString>(ModUserL10n::resolve(Key::retry)) : std::nullopt;
+    m_accountStatusBanner->update({style, std::nullopt, message, action});
     m_accountStatusBanner->show();
 }
 
 void ModUserAccountSurfaceController::show(const std::exception_ptr &error)
 {
-    showBanner(QZInlineStatusBannerStyle::error, ModUserAccountErrorText::message(error));
+    showBanner(QZInlineStatusBannerStyle::error, ModUserAccountErrorText::message(error),
+               ModUserAccountErrorText::refreshMends(error, m_lastAccountState.session.has_value()));
 }
 
 void ModUserAccountSurfaceController::startStateObservation()

@@ -79,7 +79,7 @@ private:
     // Building and rendering.
     QWidget *makeAccountView(const QZFormPageMetrics &metrics);
     void render(const ModAccountState &state, std::optional<ModAccountLoginProviderAvailability> availability);
-    void showBanner(QZInlineStatusBannerStyle style, const QString &message);
+    void showBanner(QZInlineStatusBannerStyle style, const QString &message, bool offersRefresh);
     void show(const std::exception_ptr &error);
     bool providerAvailable() const;
     bool mayLeave(QZPageLeaveReason reason) const;

@@ -249,8 +249,8 @@ TEST_F(AccountSectionTest, AFailedOperationShowsALocalizedNeverEmptyMessage)
         {"unexpected failure", ModAccountClientError::Kind::unexpectedFailure,
          QStringLiteral("Something went wrong with the account. Try again.")},
         {"keyring", ModAccountClientError::Kind::secureStorage,
-         QStringLiteral("Signing in needs the desktop's keyring, and none could be used. Install or unlock a keyring "
-                        "(such as GNOME Keyring or KWallet), then try again.")},
+         QStringLiteral("The desktop's keyring refused to keep your sign-in, or none could be used. Unlock the keyring "
+                        "when it asks (or install one, such as GNOME Keyring or KWallet), then try again.")},
         {"network", ModAccountClientError::Kind::networkUnavailable,
          QStringLiteral("The account service cannot be reached. Check the network connection and try again.")},
         {"server without words", ModAccountClientError::requestFailed(QString()),
