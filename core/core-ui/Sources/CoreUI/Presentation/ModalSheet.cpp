@@ -9,6 +9,7 @@
 #include <CoreUI/Components/MessageView.h>
 #include <CoreUI/Components/SpinningIndicator.h>
 #include <CoreUI/Design/LiveDesign.h>
+#include <CoreUI/Presentation/ModalKeyFocus.h>
 
 namespace CorvaneCoreUI {
 
@@ -19,6 +20,8 @@ ModalSheetWindow::ModalSheetWindow(QWidget *hostWindow, bool isClosable)
     setWindowFlag(Qt::WindowCloseButtonHint, isClosable);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setSizeGripEnabled(false);
+    // A click on the window the sheet covers must not leave the sheet without Escape and Return.
+    keepKeysOnModalDialogs();
 }
 
 void ModalSheetWindow::closeEvent(QCloseEvent *event)
