@@ -1,6 +1,8 @@
 #include <HostPaths/HostPaths.h>
 #include <HostRoots/HostRootGenerator.h>
 
+#include <TestSupport/LocalConnection.h>
+
 #include <gtest/gtest.h>
 
 #include <QDeadlineTimer>
@@ -9,13 +11,17 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
 
 #include <chrono>
 #include <csignal>
+#include <memory>
 #include <optional>
+#include <vector>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace {
@@ -448,6 +454,83 @@ TEST(ProgramTest, TheLockOfAKilledInstanceDoesNotKeepTheNextStartOut)
     root.launch(next, QStringLiteral(BERTHIX_PROGRAM));
     EXPECT_TRUE(root.waitUntilLogged(next, startCompleted, 2)) << loggedLines(root.path()).toStdString();
     terminate(next);
+}
+
+// A second launch on the root: it must show the running instance's window and leave at once, with success.
+void expectHandedOver(const GeneratedRoot &root, QProcess &running, qsizetype reopenedBefore)
+{
+    QProcess second;
+    root.launch(second, QStringLiteral(BERTHIX_PROGRAM));
+    ASSERT_TRUE(second.waitForFinished(120000));
+    EXPECT_EQ(second.exitCode(), 0) << second.readAllStandardError().toStdString();
+    EXPECT_TRUE(root.waitUntilLogged(running, windowReopened, reopenedBefore + 1));
+}
+
+// What a power loss just after the lock is made, or a damaged disk, leaves: a lock file no process holds. The start
+// takes it over at once, and the instance it starts holds the root as any other does.
+TEST(ProgramTest, ADamagedLockKeepsNoStartOut)
+{
+    const struct
+    {
+        const char *name;
+        QByteArray contents;
+    } cases[] = {
+        {"empty", QByteArray()},
+        {"zero-filled", QByteArray(4096, '\0')},
+        {"garbage", QByteArrayLiteral("\x7f\x01garbage\xfe\nnot a lock\n")},
+    };
+    const GeneratedRoot root;
+    const QString lockFile =
+        HostPaths(root.path(), HostPaths::currentUserName()).runDirectory() + QStringLiteral("/Berthix.lock");
+    qsizetype starts = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile lock(lockFile);
+        ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+        lock.write(c.contents);
+        lock.close();
+
+        QProcess application;
+        root.launch(application, QStringLiteral(BERTHIX_PROGRAM));
+        ASSERT_TRUE(root.waitUntilLogged(application, startCompleted, ++starts))
+            << application.readAllStandardError().toStdString();
+        expectHandedOver(root, application, starts - 1);
+        terminate(application);
+    }
+}
+
+// The path of the local socket that the process `pid` listens on, as anyone with the user's rights finds it: each
+// socket in the user's runtime folder asked who listens on it.
+QString listeningSocketOf(qint64 pid)
+{
+    const QDir runtime(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation));
+    for (const QFileInfo &candidate : runtime.entryInfoList(QDir::System)) {
+        const BerthixTesting::LocalConnection probe(candidate.absoluteFilePath());
+        if (probe.peerProcess() == pid)
+            return candidate.absoluteFilePath();
+    }
+    return {};
+}
+
+// Anyone with the user's rights can open connections to the running instance and never send a word: more of them than
+// the instance may hold descriptors must not leave a later launch unanswered.
+TEST(ProgramTest, AFloodOfIdleConnectionsLeavesTheInstanceAnsweringLaunches)
+{
+    static constexpr rlimit descriptorLimit{512, 512};
+    const GeneratedRoot root;
+    QProcess application;
+    application.setChildProcessModifier([] { ::setrlimit(RLIMIT_NOFILE, &descriptorLimit); });
+    root.launch(application, QStringLiteral(BERTHIX_PROGRAM));
+    ASSERT_TRUE(root.waitUntilLogged(application, startCompleted)) << loggedLines(root.path()).toStdString();
+    const QString socket = listeningSocketOf(application.processId());
+    ASSERT_FALSE(socket.isEmpty()) << "the instance listens on no local socket";
+
+    std::vector<std::unique_ptr<BerthixTesting::LocalConnection>> flood;
+    for (rlim_t opened = 0; opened < 2 * descriptorLimit.rlim_cur; ++opened)
+        flood.push_back(std::make_unique<BerthixTesting::LocalConnection>(socket));
+    ASSERT_TRUE(flood.front()->isConnected());
+    expectHandedOver(root, application, 0);
+    terminate(application);
 }
 
 } // namespace

@@ -2,12 +2,15 @@
 #include <HostPaths/HostPaths.h>
 
 #include <TestSupport/EventLoop.h>
+#include <TestSupport/LocalConnection.h>
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -21,6 +24,19 @@ namespace {
 using namespace std::chrono_literals;
 using BerthixTesting::runUntil;
 using Claim = BerthixSingleInstance::Claim;
+
+// What a later launch, a process of its own, answers when it asks the instance of `root` to show its window.
+Claim launchOn(const QString &root)
+{
+    std::optional<Claim> launched;
+    const std::unique_ptr<QThread> launch(QThread::create([&root, &launched] {
+        BerthixSingleInstance instance(root);
+        launched = instance.handOver();
+    }));
+    launch->start();
+    EXPECT_TRUE(runUntil([&launch] { return launch->isFinished(); }));
+    return launched.value_or(Claim::failed);
+}
 
 TEST(BerthixSingleInstanceTest, ALaterLaunchOnTheSameRootHandsTheFirstAReopenAndAnotherRootRunsItsOwn)
 {
@@ -117,6 +133,95 @@ TEST(BerthixSingleInstanceTest, ALockThatCannotBeCreatedIsAFailureNotAnotherInst
     inTheWay.close();
     BerthixSingleInstance blocked(root);
     EXPECT_EQ(blocked.claim(), Claim::failed);
+}
+
+// A power loss just after the lock is made, a damaged disk or a home folder copied from another machine leaves a lock
+// file that says nothing true; no process holds it, and the next start takes it over.
+TEST(BerthixSingleInstanceTest, ALockThatNoLivingProcessHoldsIsTakenOverWhateverItSays)
+{
+    const QByteArray thisProcess = QByteArray::number(QCoreApplication::applicationPid()) + '\n'
+                                   + QFile::encodeName(QFileInfo(QCoreApplication::applicationFilePath()).fileName())
+                                   + '\n' + QSysInfo::machineHostName().toUtf8() + '\n';
+    const struct
+    {
+        const char *name;
+        QByteArray contents;
+    } cases[] = {
+        {"empty", QByteArray()},
+        {"zero-filled", QByteArray(4096, '\0')},
+        {"garbage", QByteArrayLiteral("\x89\xff\x13garbage\n\n\x01")},
+        {"naming a living process of this machine", thisProcess},
+        {"naming a living process of another machine", QByteArrayLiteral("1\nBerthix\nanother-machine\n")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir folder;
+        const QString root = folder.filePath(QStringLiteral("root"));
+        BerthixSingleInstance instance(root);
+        QFile lock(instance.lockFilePath());
+        ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+        lock.write(c.contents);
+        lock.close();
+
+        EXPECT_EQ(instance.claim(), Claim::claimed);
+        BerthixSingleInstance later(root);
+        EXPECT_EQ(later.claim(), Claim::heldByAnother) << "the lock taken over is held";
+    }
+}
+
+// Anyone with the user's rights can connect to the instance: a connection that asks nothing, or never ends its
+// request, is hung up on, and the next launch is still answered.
+TEST(BerthixSingleInstanceTest, AConnectionThatIsNoLaunchIsHungUpOnAndTheNextLaunchIsAnswered)
+{
+    constexpr qsizetype sendingAtMost = qsizetype(64) << 20;
+    const struct
+    {
+        const char *name;
+        QByteArray sentOverAndOver;
+    } cases[] = {
+        {"a connection that sends nothing", QByteArray()},
+        {"a request that never ends", QByteArray(64 * 1024, 'x')},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir folder;
+        const QString root = folder.filePath(QStringLiteral("root"));
+        BerthixSingleInstance instance(root);
+        ASSERT_EQ(instance.claim(), Claim::claimed);
+
+        const BerthixTesting::LocalConnection connection(instance.serverName());
+        ASSERT_TRUE(connection.isConnected());
+        qsizetype sent = 0;
+        const auto hungUpOrSentAll = [&] {
+            if (connection.isHungUp())
+                return true;
+            if (!c.sentOverAndOver.isEmpty())
+                sent += connection.send(c.sentOverAndOver);
+            return sent >= sendingAtMost;
+        };
+        EXPECT_TRUE(runUntil(hungUpOrSentAll) && connection.isHungUp())
+            << sent << " bytes sent, and the connection is still open";
+
+        EXPECT_EQ(launchOn(root), Claim::handedOver);
+    }
+}
+
+// Something put at the socket's name before the instance listens, which no socket removal takes away, is removed, and
+// the instance listens for later launches.
+TEST(BerthixSingleInstanceTest, WhatStandsAtTheSocketsNameGivesWayToTheInstance)
+{
+    QTemporaryDir folder;
+    const QString root = folder.filePath(QStringLiteral("root"));
+    BerthixSingleInstance instance(root);
+    ASSERT_TRUE(QDir().mkpath(instance.serverName() + QStringLiteral("/inside")));
+    const struct Remove
+    {
+        QString path;
+        ~Remove() { QDir(path).removeRecursively(); }
+    } removeAfterwards{instance.serverName()};
+
+    ASSERT_EQ(instance.claim(), Claim::claimed);
+    EXPECT_EQ(launchOn(root), Claim::handedOver);
 }
 
 } // namespace

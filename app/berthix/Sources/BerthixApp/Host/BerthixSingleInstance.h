@@ -11,13 +11,16 @@
 
 class HostPaths;
 class QLocalServer;
+class QLocalSocket;
 
 // One running application per user and host root, as the platform's applications are single by nature: the first
 // launch holds a lock in the root's run folder and listens on a local socket named after the root and the user; a
 // later launch finds the lock held and hands the first a request to show its main window. An instance that is ending
-// refuses the request, and the later launch waits for its lock instead and runs in its place. A lock left behind by a
-// killed instance is taken over. A lock that cannot be written at all (a read-only root, a full disk) is no other
-// instance: that launch is told so, and nothing is handed over. Main thread only.
+// refuses the request, and the later launch waits for its lock instead and runs in its place. A lock that no living
+// process holds is taken over whatever it says: one left behind by a killed instance, and one that a power loss or a
+// damaged disk left empty or unreadable. A lock that cannot be written at all (a read-only root, a full disk) is no
+// other instance: that launch is told so, and nothing is handed over. Anyone with the user's rights can reach the
+// socket: a connection gets a few seconds and a few bytes to ask, and only a few wait at once. Main thread only.
 class BerthixSingleInstance final : public QObject
 {
 public:
@@ -55,9 +58,13 @@ public:
 
 private:
     BerthixSingleInstance(const HostPaths &paths, QObject *parent);
+    bool takeOverUnheldLock();
+    void listen();
     void serve();
+    void answer(QLocalSocket *connection);
 
     QLockFile m_lock;
     const QString m_serverName;
     QLocalServer *m_server = nullptr;
+    int m_waitingConnections = 0;
 };
