@@ -23,6 +23,7 @@ using HostPlatform::AtomicFileError;
 using HostPlatform::AtomicWriteOptions;
 using HostPlatform::writeFileAtomically;
 using HostPlatform::writeFileInsideFolder;
+using HostPlatform::writeFileInsideOpenFolder;
 
 mode_t permissionsOf(const QString &path)
 {
@@ -314,6 +315,23 @@ TEST_F(AtomicFile, ABundleReachedThroughALinkIsWrittenWhereTheLinkLeads)
     writeFileInsideFolder(linked, QStringLiteral("Icon\r"), "icon");
 
     EXPECT_EQ(contents(bundle + QStringLiteral("/Icon\r")), QByteArray("icon"));
+}
+
+// A folder checked and then swapped for a link to another one: the write goes into the folder that was checked.
+TEST_F(AtomicFile, AnOpenFolderIsWrittenWhateverStandsAtItsPathByThen)
+{
+    const QString bundle = temp.createDirectory(QStringLiteral("Mail.app"));
+    const QString documents = temp.createDirectory(QStringLiteral("Documents"));
+    const int opened = ::open(QFile::encodeName(bundle).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(opened, 0);
+    ASSERT_TRUE(QDir().rename(bundle, temp.filePath(QStringLiteral("Mail.app.old"))));
+    ASSERT_TRUE(QFile::link(documents, bundle));
+
+    writeFileInsideOpenFolder(opened, bundle, QStringLiteral("Icon\r"), "icon");
+    ::close(opened);
+
+    EXPECT_TRUE(QDir(documents).isEmpty());
+    EXPECT_EQ(contents(temp.filePath(QStringLiteral("Mail.app.old/Icon\r"))), QByteArray("icon"));
 }
 
 TEST_F(AtomicFile, MissingFolderIsAnError)

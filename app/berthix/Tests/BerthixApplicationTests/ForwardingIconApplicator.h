@@ -36,6 +36,7 @@ public:
     {
         return m_live->restoreIcon(snapshot, app);
     }
+    bool acceptsCustomIcon(const BerthixDockApp &app) override { return m_live->acceptsCustomIcon(app); }
     BerthixPreparedIcon prepareIcon(const QString &iconPath, const BerthixDockApp &app) override
     {
         return m_live->prepareIcon(iconPath, app);

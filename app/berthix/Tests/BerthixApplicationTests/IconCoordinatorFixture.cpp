@@ -62,7 +62,7 @@ BerthixIconPhysicalSnapshot FakeIconApplicator::captureIcon(const BerthixDockApp
     const QMutexLocker locker(&m_mutex);
     const std::optional<QString> fingerprint = m_shown.value(app.path());
     return {fingerprint.has_value(), fingerprint ? std::optional<QByteArray>(fingerprint->toUtf8()) : std::nullopt,
-            fingerprint, std::nullopt};
+            fingerprint, std::nullopt, std::nullopt};
 }
 
 std::optional<QString> FakeIconApplicator::currentIconFingerprint(const BerthixDockApp &app)

@@ -29,8 +29,8 @@ BerthixDockApp app(const QString &bundleID, const QString &name)
 }
 
 const BerthixIconPhysicalSnapshot customOriginal{true, QByteArray("\x89PNG-original", 13),
-                                                 QStringLiteral("fp-original"), std::nullopt};
-const BerthixIconPhysicalSnapshot plainOriginal{false, std::nullopt, std::nullopt, std::nullopt};
+                                                 QStringLiteral("fp-original"), std::nullopt, std::nullopt};
+const BerthixIconPhysicalSnapshot plainOriginal{false, std::nullopt, std::nullopt, std::nullopt, std::nullopt};
 
 PropertyList::Dictionary &notesRecord(PropertyList::Dictionary &root)
 {
@@ -311,7 +311,7 @@ TEST_F(IconManagementJournalTest, KeepsOriginalsPastTheSizeAllowedForOutsideFile
 {
     // A style batch over a few dozen applications with large icons.
     const BerthixIconPhysicalSnapshot large{true, QByteArray(65 * 1024 * 1024, 'x'), QStringLiteral("fp-large"),
-                                            std::nullopt};
+                                            std::nullopt, std::nullopt};
     store.bind(sessionA);
     store.prepare(app(QStringLiteral("com.example.large"), QStringLiteral("Large")), large);
 

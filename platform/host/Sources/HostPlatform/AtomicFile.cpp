@@ -251,15 +251,24 @@ void writeFileAtomically(const QString &path, const QByteArray &bytes, AtomicWri
 
 void writeFileInsideFolder(const QString &folder, const QString &relativePath, const QByteArray &bytes)
 {
-    const QString path = folder + u'/' + relativePath;
+    const Descriptor opened = openFolder(folder, folder + u'/' + relativePath);
+    writeFileInsideOpenFolder(opened.get(), QFileInfo(folder).absoluteFilePath(), relativePath, bytes);
+}
+
+void writeFileInsideOpenFolder(int folder, const QString &folderPath, const QString &relativePath,
+                               const QByteArray &bytes)
+{
+    const QString path = folderPath + u'/' + relativePath;
     QStringList components = relativePath.split(u'/', Qt::SkipEmptyParts);
     components.removeAll(QStringLiteral("."));
     if (components.isEmpty() || components.contains(QStringLiteral("..")))
         throw AtomicFileError(path, systemErrorText(EINVAL));
     const QByteArray name = QFile::encodeName(components.takeLast());
 
-    Descriptor current = openFolder(folder, path);
-    QString currentPath = QFileInfo(folder).absoluteFilePath();
+    Descriptor current(::fcntl(folder, F_DUPFD_CLOEXEC, 0));
+    if (current.get() < 0)
+        throw AtomicFileError(path, systemErrorText(errno));
+    QString currentPath = folderPath;
     for (const QString &component : std::as_const(components)) {
         const int next = ::openat(current.get(), QFile::encodeName(component).constData(),
                                   O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);

@@ -47,5 +47,9 @@ void writeFileAtomically(const QString &path, const QByteArray &bytes, AtomicWri
 // leave `folder`. `folder` itself is taken as named: a bundle reached through a link is written where the link
 // leads. The file gets the permissions the umask asks for.
 void writeFileInsideFolder(const QString &folder, const QString &relativePath, const QByteArray &bytes);
+// The same for a folder the caller holds open as `folder`, so that the folder written is the one the caller checked
+// whatever stands at its path by then; `folderPath` names it in errors. The descriptor stays the caller's.
+void writeFileInsideOpenFolder(int folder, const QString &folderPath, const QString &relativePath,
+                               const QByteArray &bytes);
 
 } // namespace HostPlatform

@@ -1,7 +1,10 @@
 #include <HostPlatform/Workspace/CustomIcons.h>
 
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 
 #include <gtest/gtest.h>
 
@@ -94,6 +97,95 @@ TEST_F(CustomIconsTest, ALinkAsTheIconFileIsReplacedAndCanBePutBackNeverWrittenT
         EXPECT_FALSE(CustomIcons::hasCustomIcon(bundle));
         EXPECT_EQ(contents(thesis), QByteArray("the thesis"));
     }
+}
+
+// Every file below the folder with its bytes, links by what they say: a folder left alone reads the same after.
+QMap<QString, QByteArray> filesBelow(const QString &folder)
+{
+    QMap<QString, QByteArray> files;
+    QDirIterator entries(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                         QDirIterator::Subdirectories);
+    while (entries.hasNext()) {
+        const QFileInfo entry(entries.next());
+        files.insert(entry.filePath().mid(folder.size()), entry.isSymLink()
+                                                              ? "link to " + QFile::encodeName(entry.symLinkTarget())
+                                                              : contents(entry.filePath()));
+    }
+    return files;
+}
+
+// A Dock application whose bundle path leads to a folder of the user's that is no bundle: its "Icon\r" is the
+// user's own, and nothing of the folder may change.
+TEST_F(CustomIconsTest, AFolderThatIsNoBundleIsNeverChangedWhateverLeadsToIt)
+{
+    struct Case
+    {
+        const char *name;
+        QString infoPlist; // relative to the folder; empty for none
+        bool infoPlistAsLink;
+    };
+    const QList<Case> cases = {
+        {"a plain folder", {}, false},
+        {"an information list that is a folder", QStringLiteral("Contents/Info.plist/"), false},
+        {"an information list that is a link", QStringLiteral("Contents/Info.plist"), true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString work = temp.createDirectory(QStringLiteral("%1/Documents/Work").arg(QLatin1String(c.name)));
+        temp.createFile(QStringLiteral("%1/Documents/Work/Icon\r").arg(QLatin1String(c.name)), "my own icon file");
+        temp.createFile(QStringLiteral("%1/Documents/Work/plan.txt").arg(QLatin1String(c.name)), "the plan");
+        if (c.infoPlistAsLink) {
+            QDir().mkpath(work + QStringLiteral("/Contents"));
+            ASSERT_TRUE(QFile::link(bundle + QStringLiteral("/Contents/Info.plist"), work + u'/' + c.infoPlist));
+        } else if (!c.infoPlist.isEmpty()) {
+            QDir().mkpath(work + u'/' + c.infoPlist);
+        }
+        const QString tool = temp.filePath(QStringLiteral("%1/Tool.app").arg(QLatin1String(c.name)));
+        ASSERT_TRUE(QFile::link(work, tool));
+        const QMap<QString, QByteArray> before = filesBelow(work);
+
+        for (const QString &path : {tool, work}) {
+            EXPECT_FALSE(CustomIcons::acceptsCustomIcon(path));
+            EXPECT_FALSE(CustomIcons::setIcon("custom picture", path));
+            EXPECT_FALSE(CustomIcons::restoreIconFile(path, "custom picture", true));
+            EXPECT_FALSE(CustomIcons::restoreIconFileLink(path, QStringLiteral("plan.txt"), true));
+            EXPECT_FALSE(CustomIcons::clearIcon(path));
+        }
+        EXPECT_EQ(filesBelow(work), before);
+        EXPECT_FALSE(CustomIcons::hasCustomIcon(work));
+    }
+}
+
+TEST_F(CustomIconsTest, ABundleReachedThroughALinkToAnotherBundleIsChangedWhereTheLinkLeads)
+{
+    const QString linked = temp.filePath(QStringLiteral("Applications/Mail.app"));
+    QDir().mkpath(temp.filePath(QStringLiteral("Applications")));
+    ASSERT_TRUE(QFile::link(bundle, linked));
+
+    EXPECT_TRUE(CustomIcons::acceptsCustomIcon(linked));
+    ASSERT_TRUE(CustomIcons::setIcon("custom picture", linked));
+    EXPECT_EQ(contents(bundle + QStringLiteral("/Icon\r")), QByteArray("custom picture"));
+    EXPECT_TRUE(CustomIcons::hasCustomIcon(bundle));
+    EXPECT_TRUE(QFileInfo(linked).isSymLink());
+    ASSERT_TRUE(CustomIcons::clearIcon(linked));
+    EXPECT_FALSE(QFile::exists(bundle + QStringLiteral("/Icon\r")));
+}
+
+// An icon file that stands without the flag shows nothing, but is the bundle's all the same.
+TEST_F(CustomIconsTest, ARegularIconFileIsReadAndPutBackByteForByteWithItsFlag)
+{
+    const QString iconFile = temp.createFile(QStringLiteral("Mail.app/Icon\r"), QByteArray("stray\0picture", 13));
+    EXPECT_EQ(CustomIcons::iconFileContents(bundle), QByteArray("stray\0picture", 13));
+    ASSERT_TRUE(CustomIcons::setIcon("custom picture", bundle));
+
+    ASSERT_TRUE(CustomIcons::restoreIconFile(bundle, QByteArray("stray\0picture", 13), false));
+    EXPECT_EQ(contents(iconFile), QByteArray("stray\0picture", 13));
+    EXPECT_FALSE(CustomIcons::hasCustomIcon(bundle));
+
+    QFile::remove(iconFile);
+    EXPECT_EQ(CustomIcons::iconFileContents(bundle), std::nullopt);
+    ASSERT_TRUE(QFile::link(ownIcon, iconFile));
+    EXPECT_EQ(CustomIcons::iconFileContents(bundle), std::nullopt) << "a link is no icon file of the bundle's";
 }
 
 struct BundleCase

@@ -15,6 +15,7 @@
 #include <PlatformAsync/Clock.h>
 
 using BerthixApplication::ManagedRecordRestoreOutcome;
+using BerthixApplication::UnrecordedChangeUndo;
 using PlatformAsync::CancellationError;
 
 namespace {
@@ -33,9 +34,9 @@ QCoro::Task<BerthixIconSessionRestoreResult> BerthixIconCoordinator::restoreMana
         if (!record.route) {
             // A run that ended while it changed the icon left the change unrecorded: a written bundle or an alias
             // application that nothing else names.
-            QCoro::Task<bool> undoing = m_iconLane.perform(
+            QCoro::Task<UnrecordedChangeUndo> undoing = m_iconLane.perform(
                 [tools = m_tools, record] { return tools->undoUnrecordedChangeSync(record); }, token);
-            if (co_await std::move(undoing))
+            if (co_await std::move(undoing) == UnrecordedChangeUndo::putBack)
                 result.restored.append(record.bundleID);
             continue;
         }
@@ -48,6 +49,9 @@ QCoro::Task<BerthixIconSessionRestoreResult> BerthixIconCoordinator::restoreMana
             break;
         case ManagedRecordRestoreOutcome::preservedExternal:
             ++result.preservedExternalCount;
+            break;
+        case ManagedRecordRestoreOutcome::skippedNoBundle:
+            // The refusal is in the log; one record that names no bundle must not keep the others' icons.
             break;
         case ManagedRecordRestoreOutcome::failed:
             // The applications restored so far wear their own icons again: a caller that stays must know them.

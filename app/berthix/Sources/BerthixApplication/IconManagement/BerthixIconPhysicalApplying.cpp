@@ -15,6 +15,11 @@ bool BerthixIconPhysicalApplying::restoreIcon(const BerthixIconPhysicalSnapshot 
     return true;
 }
 
+bool BerthixIconPhysicalApplying::acceptsCustomIcon(const BerthixDockApp &)
+{
+    return true;
+}
+
 BerthixPreparedIcon BerthixIconPhysicalApplying::prepareIcon(const QString &iconPath, const BerthixDockApp &)
 {
     return BerthixPreparedIcon::unprepared(iconPath);

@@ -34,6 +34,9 @@ public:
     virtual std::optional<QString> currentIconFingerprint(const BerthixDockApp &app);
     // True means restored. By default true.
     virtual bool restoreIcon(const BerthixIconPhysicalSnapshot &snapshot, const BerthixDockApp &app);
+    // Whether the application's bundle may be written at all: false for a path that leads to no application bundle,
+    // which every call above then refuses, with the reason logged. By default true.
+    virtual bool acceptsCustomIcon(const BerthixDockApp &app);
 
     // A change of the application's icon to the file, prepared ahead of its turn. By default nothing is prepared,
     // and the three calls below fall back to captureIcon(), apply() and currentIconFingerprint().

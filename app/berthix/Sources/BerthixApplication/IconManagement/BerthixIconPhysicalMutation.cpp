@@ -37,6 +37,9 @@ QCoro::Task<BerthixIconCoordinator::IconChangeOutcome> BerthixIconCoordinator::c
                             app] { return BerthixApplication::changeIconJournalled(*tools, *journal, icon, app); },
                            {});
     const JournalledIconChange change = co_await std::move(changing);
+    // What the path leads to is no application, so the user is told none was found there.
+    if (change.refusedNoBundle)
+        co_return BerthixStatus::localized(QStringLiteral("style_batch.reset_app_missing"), {app.name()});
     if (change.preparationError)
         co_return localizedStatusFor(change.preparationError);
     if (change.journalError)

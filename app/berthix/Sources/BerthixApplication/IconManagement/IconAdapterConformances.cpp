@@ -47,6 +47,11 @@ bool IconApplicatorConformance::restoreIcon(const BerthixIconPhysicalSnapshot &s
     return m_applicator.restoreIcon(snapshot, app);
 }
 
+bool IconApplicatorConformance::acceptsCustomIcon(const BerthixDockApp &app)
+{
+    return m_applicator.acceptsCustomIcon(app);
+}
+
 BerthixPreparedIcon IconApplicatorConformance::prepareIcon(const QString &iconPath, const BerthixDockApp &app)
 {
     return m_applicator.prepare(iconPath, app);

@@ -22,6 +22,7 @@ public:
     BerthixIconPhysicalSnapshot captureIcon(const BerthixDockApp &app) override;
     std::optional<QString> currentIconFingerprint(const BerthixDockApp &app) override;
     bool restoreIcon(const BerthixIconPhysicalSnapshot &snapshot, const BerthixDockApp &app) override;
+    bool acceptsCustomIcon(const BerthixDockApp &app) override;
     BerthixPreparedIcon prepareIcon(const QString &iconPath, const BerthixDockApp &app) override;
     BerthixIconPhysicalSnapshot capturePrepared(const BerthixPreparedIcon &icon, const BerthixDockApp &app) override;
     bool applyPrepared(const BerthixPreparedIcon &icon, const BerthixDockApp &app) override;

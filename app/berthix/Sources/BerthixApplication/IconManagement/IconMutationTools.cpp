@@ -101,6 +101,9 @@ bool IconMutationTools::isChangedExternally(const BerthixManagedIconRecord &reco
 ManagedRecordRestoreOutcome IconMutationTools::restoreManagedRecordSync(const BerthixManagedIconRecord &record,
                                                                         BerthixManagedIconMutationRoute route) const
 {
+    // An alias application lies in the product's own folder, so only the direct route touches the recorded path.
+    if (route == BerthixManagedIconMutationRoute::direct && !m_iconApplicator->acceptsCustomIcon(record.app()))
+        return ManagedRecordRestoreOutcome::skippedNoBundle;
     if (isChangedExternally(record, route))
         return ManagedRecordRestoreOutcome::preservedExternal;
     bool restored = false;
@@ -115,14 +118,19 @@ ManagedRecordRestoreOutcome IconMutationTools::restoreManagedRecordSync(const Be
     return restored ? ManagedRecordRestoreOutcome::restored : ManagedRecordRestoreOutcome::failed;
 }
 
-bool IconMutationTools::undoUnrecordedChangeSync(const BerthixManagedIconRecord &record) const
+UnrecordedChangeUndo IconMutationTools::undoUnrecordedChangeSync(const BerthixManagedIconRecord &record) const
 {
     m_aliasManager->removeAliasApp(record.bundleID);
     const BerthixDockApp app = record.app();
     // A system application's bundle is never written.
-    if (m_isSystemApp(app.path()) || m_iconApplicator->currentIconFingerprint(app) == record.original.fingerprint)
-        return false;
-    return m_iconApplicator->restoreIcon(record.original, app);
+    if (m_isSystemApp(app.path()))
+        return UnrecordedChangeUndo::leftAsIs;
+    if (!m_iconApplicator->acceptsCustomIcon(app))
+        return UnrecordedChangeUndo::skippedNoBundle;
+    if (m_iconApplicator->currentIconFingerprint(app) == record.original.fingerprint
+        || !m_iconApplicator->restoreIcon(record.original, app))
+        return UnrecordedChangeUndo::leftAsIs;
+    return UnrecordedChangeUndo::putBack;
 }
 
 int IconMutationTools::removeAliasAppsSync(const BerthixDomain::TextSet &bundleIDs) const

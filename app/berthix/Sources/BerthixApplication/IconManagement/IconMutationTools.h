@@ -21,7 +21,19 @@ enum class ManagedRecordRestoreOutcome {
     restored,
     // Someone else changed the icon since the product did; it is left as it is.
     preservedExternal,
+    // The record's path leads to no application bundle (a damaged journal, or a bundle replaced since): nothing there
+    // is touched, whatever the record says.
+    skippedNoBundle,
     failed,
+};
+
+// What undoing a change that was begun and never recorded came to.
+enum class UnrecordedChangeUndo {
+    putBack,
+    // Nothing to undo on the bundle, or it could not be put back.
+    leftAsIs,
+    // As ManagedRecordRestoreOutcome::skippedNoBundle.
+    skippedNoBundle,
 };
 
 // The icon coordinator's bundle and alias work that runs whole inside one job of its serial "icon-mutation" lane.
@@ -55,9 +67,8 @@ public:
     ManagedRecordRestoreOutcome restoreManagedRecordSync(const BerthixManagedIconRecord &record,
                                                          BerthixManagedIconMutationRoute route) const;
     // A change begun and never recorded (the run ended in between): the alias application it may have made goes, and
-    // a bundle of its own that no longer shows its original gets it back, failures ignored. True when the bundle was
-    // put back.
-    bool undoUnrecordedChangeSync(const BerthixManagedIconRecord &record) const;
+    // a bundle of its own that no longer shows its original gets it back, failures ignored.
+    UnrecordedChangeUndo undoUnrecordedChangeSync(const BerthixManagedIconRecord &record) const;
     // How many of the applications had an alias application that is gone afterwards.
     int removeAliasAppsSync(const BerthixDomain::TextSet &bundleIDs) const;
 

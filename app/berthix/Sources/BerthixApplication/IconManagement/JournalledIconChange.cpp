@@ -32,21 +32,32 @@ JournalledIconChange changeIconJournalled(const IconMutationTools &tools, Berthi
                                           const BerthixPreparedIcon &icon, const BerthixDockApp &app)
 {
     BerthixIconPhysicalApplying &applicator = tools.iconApplicator();
+    JournalledIconChange refused;
+    refused.refusedNoBundle = true;
+    // Checked first so that a path that is no bundle leaves no journal record and no alias application either.
+    if (!applicator.acceptsCustomIcon(app))
+        return refused;
     try {
         journal.prepare(app, applicator.capturePrepared(icon, app));
     } catch (const std::exception &) {
-        JournalledIconChange refused;
-        refused.preparationError = std::current_exception();
-        return refused;
+        JournalledIconChange failed;
+        failed.preparationError = std::current_exception();
+        return failed;
     }
 
-    if (!tools.isSystemApp(app.path()) && applicator.applyPrepared(icon, app)) {
-        JournalledIconChange change = journalRoute(tools, journal, app, BerthixManagedIconMutationRoute::direct,
-                                                   applicator.fingerprintAfterApplying(icon, app), std::nullopt);
-        // An alias application of an earlier alias route goes once the bundle carries the icon itself.
-        if (change.route)
-            tools.aliasManager().removeAliasApp(app.bundleID());
-        return change;
+    if (!tools.isSystemApp(app.path())) {
+        if (applicator.applyPrepared(icon, app)) {
+            JournalledIconChange change = journalRoute(tools, journal, app, BerthixManagedIconMutationRoute::direct,
+                                                       applicator.fingerprintAfterApplying(icon, app), std::nullopt);
+            // An alias application of an earlier alias route goes once the bundle carries the icon itself.
+            if (change.route)
+                tools.aliasManager().removeAliasApp(app.bundleID());
+            return change;
+        }
+        // The bundle was swapped for another folder since the check: that one is the user's, and no alias stands in
+        // for it. The journal's record without a route is left to the restore, which skips it the same way.
+        if (!applicator.acceptsCustomIcon(app))
+            return refused;
     }
 
     const std::optional<QString> aliasPath = tools.applyPhysicalIconViaAlias(icon.iconPath, app);

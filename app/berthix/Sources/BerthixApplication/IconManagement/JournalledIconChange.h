@@ -22,6 +22,9 @@ struct JournalledIconChange
     std::exception_ptr preparationError;
     // The journal refused the route; the change was taken back as far as the journal's original allows.
     std::exception_ptr journalError;
+    // The application's path leads to no application bundle (or no longer did when the icon was to go on): nothing
+    // was changed, and the reason is in the log.
+    bool refusedNoBundle = false;
     // How the icon went on; absent when neither route took it, and then no alias application is left.
     std::optional<BerthixManagedIconMutationRoute> route;
     std::optional<QString> aliasPath;

@@ -134,7 +134,14 @@ BerthixIconPhysicalSnapshot BerthixIconApplicator::captureIcon(const BerthixDock
     snapshot.hadCustomIcon = hasCustomIcon(app.path());
     snapshot.fingerprint = fingerprintOf(snapshot.iconData);
     snapshot.iconFileLink = IconWorkspace::iconFileLink(app.path());
+    if (!snapshot.iconFileLink)
+        snapshot.iconFile = IconWorkspace::iconFileContents(app.path());
     return snapshot;
+}
+
+bool BerthixIconApplicator::acceptsCustomIcon(const BerthixDockApp &app) const
+{
+    return IconWorkspace::acceptsCustomIcon(app.path());
 }
 
 std::optional<QString> BerthixIconApplicator::currentIconFingerprint(const BerthixDockApp &app) const
@@ -146,6 +153,9 @@ bool BerthixIconApplicator::restoreIcon(const BerthixIconPhysicalSnapshot &snaps
 {
     if (snapshot.iconFileLink) {
         if (!IconWorkspace::restoreIconFileLink(*snapshot.iconFileLink, snapshot.hadCustomIcon, app.path()))
+            return false;
+    } else if (snapshot.iconFile) {
+        if (!IconWorkspace::restoreIconFile(*snapshot.iconFile, snapshot.hadCustomIcon, app.path()))
             return false;
     } else {
         std::optional<QImage> image;
@@ -181,8 +191,7 @@ BerthixPreparedIcon BerthixIconApplicator::prepare(const QString &iconPath, cons
 BerthixIconPhysicalSnapshot BerthixIconApplicator::captureIcon(const BerthixPreparedIcon &icon,
                                                                const BerthixDockApp &app) const
 {
-    // Without the flag the file state never looks at the icon file, so a link that came or went there since the
-    // preparation is checked on its own.
+    // A link at the icon file is compared by what it says: its stamp is the stamp of what it leads to.
     if (icon.original && IconWorkspace::iconFileState(app.path()) == icon.originalState
         && IconWorkspace::iconFileLink(app.path()) == icon.original->iconFileLink)
         return *icon.original;

@@ -34,10 +34,13 @@ public:
     // icon file (values).
     QStringList staleRunningAppPaths(const QHash<QString, QString> &iconMap) const;
     BerthixIconPhysicalSnapshot captureIcon(const BerthixDockApp &app) const;
+    // Whether the application's path, links followed, leads to an application bundle: every change here refuses any
+    // other folder, which is the user's, and records why.
+    bool acceptsCustomIcon(const BerthixDockApp &app) const;
     // The icon fingerprint of the icon the bundle shows now, custom or built in.
     std::optional<QString> currentIconFingerprint(const BerthixDockApp &app) const;
-    // Puts the snapshot's state back, a link that stood as the icon file included; true only when the bundle then
-    // reads back as captured.
+    // Puts the snapshot's state back, a link or a regular file that stood as the icon file included; true only when
+    // the bundle then reads back as captured.
     bool restoreIcon(const BerthixIconPhysicalSnapshot &snapshot, const BerthixDockApp &app) const;
 
     // The decoding and encoding of apply(iconPath, app) and of captureIcon(app), done ahead and on any thread. A

@@ -15,6 +15,8 @@ struct BerthixIconFileState
     QString shownFile;
     // None when nothing stands at `shownFile`.
     std::optional<HostPlatform::FileStamp> stamp;
+    // The bundle's icon file "Icon\r", flag or not, as the snapshot of the bundle keeps it; none when it is missing.
+    std::optional<HostPlatform::FileStamp> iconFile;
 
     bool operator==(const BerthixIconFileState &) const = default;
 };

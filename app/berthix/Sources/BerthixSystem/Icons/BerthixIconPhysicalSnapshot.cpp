@@ -11,6 +11,18 @@ const QString hadCustomIconKey = QStringLiteral("hadCustomIcon");
 const QString iconDataKey = QStringLiteral("iconData");
 const QString fingerprintKey = QStringLiteral("fingerprint");
 const QString iconFileLinkKey = QStringLiteral("iconFileLink");
+const QString iconFileKey = QStringLiteral("iconFile");
+
+std::optional<QByteArray> optionalData(const PropertyList::Dictionary &dictionary, const QString &key)
+{
+    const PropertyList *value = dictionary.value(key);
+    if (!value)
+        return std::nullopt;
+    std::optional<QByteArray> data = value->asData();
+    if (!data)
+        throw DecodingError(DecodingError::Kind::typeMismatch, {key});
+    return data;
+}
 
 std::optional<QString> optionalText(const PropertyList::Dictionary &dictionary, const QString &key)
 {
@@ -35,6 +47,8 @@ PropertyList BerthixIconPhysicalSnapshot::toPropertyList() const
         dictionary.set(fingerprintKey, PropertyList::text(*fingerprint));
     if (iconFileLink)
         dictionary.set(iconFileLinkKey, PropertyList::text(*iconFileLink));
+    if (iconFile)
+        dictionary.set(iconFileKey, PropertyList::data(*iconFile));
     return dictionary;
 }
 
@@ -52,12 +66,9 @@ BerthixIconPhysicalSnapshot BerthixIconPhysicalSnapshot::fromPropertyList(const 
     if (!flag)
         throw DecodingError(DecodingError::Kind::typeMismatch, {hadCustomIconKey});
     snapshot.hadCustomIcon = *flag;
-    if (const PropertyList *data = dictionary->value(iconDataKey)) {
-        snapshot.iconData = data->asData();
-        if (!snapshot.iconData)
-            throw DecodingError(DecodingError::Kind::typeMismatch, {iconDataKey});
-    }
+    snapshot.iconData = optionalData(*dictionary, iconDataKey);
     snapshot.fingerprint = optionalText(*dictionary, fingerprintKey);
     snapshot.iconFileLink = optionalText(*dictionary, iconFileLinkKey);
+    snapshot.iconFile = optionalData(*dictionary, iconFileKey);
     return snapshot;
 }

@@ -20,8 +20,13 @@ struct BerthixIconPhysicalSnapshot
     // The bundle's icon file was a link saying this (as written, a relative link relative): a change replaces the
     // link and never writes what it leads to, so putting the state back means putting the link back.
     std::optional<QString> iconFileLink;
+    // The bundle's icon file was a regular file holding these bytes, shown or not as the flag says (the file may be
+    // the user's own, left without the flag): a change replaces it, so putting the state back means putting these
+    // bytes back.
+    std::optional<QByteArray> iconFile;
 
-    // Keyed by the field names; "iconData" (a data item), "fingerprint" and "iconFileLink" only when present.
+    // Keyed by the field names; "iconData" and "iconFile" (data items), "fingerprint" and "iconFileLink" only when
+    // present.
     HostPlatform::PropertyList toPropertyList() const;
     // "hadCustomIcon" is required. Throws BerthixDomain::DecodingError.
     static BerthixIconPhysicalSnapshot fromPropertyList(const HostPlatform::PropertyList &value);

@@ -29,6 +29,11 @@ bool setIcon(const std::optional<QImage> &image, const QString &path)
     return picture && setStoredPicture(*picture, path);
 }
 
+bool acceptsCustomIcon(const QString &path)
+{
+    return HostPlatform::CustomIcons::acceptsCustomIcon(path);
+}
+
 std::optional<QString> iconFileLink(const QString &path)
 {
     return HostPlatform::CustomIcons::iconFileLink(path);
@@ -37,6 +42,16 @@ std::optional<QString> iconFileLink(const QString &path)
 bool restoreIconFileLink(const QString &link, bool customIcon, const QString &path)
 {
     return HostPlatform::CustomIcons::restoreIconFileLink(path, link, customIcon);
+}
+
+std::optional<QByteArray> iconFileContents(const QString &path)
+{
+    return HostPlatform::CustomIcons::iconFileContents(path);
+}
+
+bool restoreIconFile(const QByteArray &contents, bool customIcon, const QString &path)
+{
+    return HostPlatform::CustomIcons::restoreIconFile(path, contents, customIcon);
 }
 
 std::optional<QByteArray> storedPicture(const QImage &image)
@@ -59,7 +74,8 @@ BerthixIconFileState iconFileState(const QString &path)
     const QString shown = HostPlatform::CustomIcons::shownIconFile(path);
     return {.customIcon = hasCustomIcon(path),
             .shownFile = shown,
-            .stamp = shown.isEmpty() ? std::nullopt : HostPlatform::FileStamp::of(shown)};
+            .stamp = shown.isEmpty() ? std::nullopt : HostPlatform::FileStamp::of(shown),
+            .iconFile = HostPlatform::FileStamp::of(HostPlatform::CustomIcons::iconFilePath(path))};
 }
 
 bool hasCustomIcon(const QString &path)

@@ -23,11 +23,21 @@ QImage iconForFile(const QString &path);
 // workspace could not do it.
 bool setIcon(const std::optional<QImage> &image, const QString &path);
 
+// Whether the folder's custom icon may change: only an application bundle's does (links followed), and every change
+// below refuses any other folder. A refusal is recorded in the diagnostic log with its reason.
+bool acceptsCustomIcon(const QString &path);
+
 // What the link that stands as the folder's icon file says, as written; absent when no link stands there.
 std::optional<QString> iconFileLink(const QString &path);
 // Puts that link back as the folder's icon file, with the custom-icon flag as given. False when the workspace could
 // not do it.
 bool restoreIconFileLink(const QString &link, bool customIcon, const QString &path);
+// The bytes of the regular file that stands as the folder's icon file, with the flag or without it; absent when none
+// does (a link included).
+std::optional<QByteArray> iconFileContents(const QString &path);
+// Puts those bytes back as the folder's icon file, with the custom-icon flag as given. False when the workspace could
+// not do it.
+bool restoreIconFile(const QByteArray &contents, bool customIcon, const QString &path);
 
 // The image as the workspace stores a custom icon; absent when it cannot be encoded.
 std::optional<QByteArray> storedPicture(const QImage &image);

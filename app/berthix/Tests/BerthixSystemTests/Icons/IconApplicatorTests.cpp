@@ -20,6 +20,7 @@
 #include <HostPlatform/FileStamp.h>
 #include <HostPlatform/PropertyListCodec.h>
 #include <HostPlatform/Workspace/CustomIcons.h>
+#include <HostPlatform/Workspace/FinderInfo.h>
 
 #include <TestSupport/HostileFiles.h>
 #include <TestSupport/RealWorldFixtures.h>
@@ -45,7 +46,8 @@ protected:
     BerthixDockApp notes() const { return app(QStringLiteral("com.example.notes"), m_bundle); }
     const QString &bundle() const { return m_bundle; }
     QDateTime bundleDate() const { return QFileInfo(m_bundle).lastModified(); }
-    bool hasIconFile() const { return QFileInfo::exists(HostPlatform::CustomIcons::iconFilePath(m_bundle)); }
+    QString iconFile() const { return HostPlatform::CustomIcons::iconFilePath(m_bundle); }
+    bool hasIconFile() const { return QFileInfo::exists(iconFile()); }
 
     // Installs a register tool in the root that logs each call's arguments (one line per argument, then a blank
     // line) and exits with the given status.
@@ -155,6 +157,42 @@ TEST_F(IconApplicatorTest, RestorePutsBackAnEarlierCustomIconExactly)
 
     EXPECT_EQ(applicator.captureIcon(notes()), earlier);
     EXPECT_EQ(centreColour(BerthixSystem::IconWorkspace::iconForFile(bundle())), QColor(Qt::green));
+}
+
+// An icon file may stand in a bundle without the flag (the user's own, or one an installer left), or with it in a
+// form the workspace would not write: either is the bundle's, and goes back exactly as it was.
+TEST_F(IconApplicatorTest, RestorePutsBackAnIconFileThatStoodThereByteForByteWithItsFlag)
+{
+    struct Case
+    {
+        const char *name;
+        QByteArray contents;
+        bool flag;
+    };
+    const QList<Case> cases{
+        {"a file that is no picture, without the flag", QByteArray("my own\0icon file", 16), false},
+        {"a picture, without the flag", encoded(solidImage(Qt::green), "PNG"), false},
+        {"a picture, with the flag", encoded(solidImage(Qt::green), "PNG"), true},
+    };
+    const QString blue = createImageFile(QStringLiteral("icons/blue.png"), Qt::blue);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile file(iconFile());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(file.write(c.contents), c.contents.size());
+        file.close();
+        HostPlatform::FinderInfo::setCustomIcon(bundle(), c.flag);
+        const BerthixIconPhysicalSnapshot original = applicator.captureIcon(notes());
+        ASSERT_TRUE(applicator.apply(blue, notes()));
+
+        EXPECT_TRUE(applicator.restoreIcon(original, notes()));
+
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), c.contents);
+        file.close();
+        EXPECT_EQ(HostPlatform::CustomIcons::hasCustomIcon(bundle()), c.flag);
+        EXPECT_EQ(applicator.captureIcon(notes()), original);
+    }
 }
 
 // Faint pixels (low alpha) are where a premultiplied copy loses colour; real icons have them along every edge.
@@ -292,6 +330,8 @@ TEST_F(IconApplicatorTest, APreparationIsCapturedAgainOnceTheBundlesIconFilesCha
          }},
         {"the bundle's own icon rewritten in place with its size and modification time kept",
          [&] { rewriteInPlace(fixedLengthIconIn(Qt::blue)); }, [&] { rewriteKeepingSizeAndTime(Qt::magenta); }},
+        {"an icon file put there without the flag", [] {},
+         [&] { temp.createFile(QDir(temp.path()).relativeFilePath(iconFile()), "my own icon file"); }},
     };
     for (const Case &change : cases) {
         SCOPED_TRACE(change.name);
@@ -313,15 +353,16 @@ TEST_F(IconApplicatorTest, RestoreWithoutPictureDataOrWithADifferentReadingRepor
     ASSERT_TRUE(applicator.apply(createImageFile(QStringLiteral("icons/blue.png"), Qt::blue), notes()));
     const std::optional<QString> applied = applicator.currentIconFingerprint(notes());
 
-    EXPECT_FALSE(
-        applicator.restoreIcon(BerthixIconPhysicalSnapshot{true, std::nullopt, std::nullopt, std::nullopt}, notes()));
     EXPECT_FALSE(applicator.restoreIcon(
-        BerthixIconPhysicalSnapshot{true, QByteArray("not a tiff"), QStringLiteral("1"), std::nullopt}, notes()));
+        BerthixIconPhysicalSnapshot{true, std::nullopt, std::nullopt, std::nullopt, std::nullopt}, notes()));
+    EXPECT_FALSE(applicator.restoreIcon(
+        BerthixIconPhysicalSnapshot{true, QByteArray("not a tiff"), QStringLiteral("1"), std::nullopt, std::nullopt},
+        notes()));
     EXPECT_EQ(applicator.currentIconFingerprint(notes()), applied) << "the bundle is untouched";
 
     // The built-in icon is put back, but it does not read back as the snapshot claims.
     EXPECT_FALSE(applicator.restoreIcon(
-        BerthixIconPhysicalSnapshot{false, std::nullopt, QStringLiteral("abc"), std::nullopt}, notes()));
+        BerthixIconPhysicalSnapshot{false, std::nullopt, QStringLiteral("abc"), std::nullopt, std::nullopt}, notes()));
     EXPECT_FALSE(hasIconFile());
 }
 

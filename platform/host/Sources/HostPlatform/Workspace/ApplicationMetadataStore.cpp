@@ -18,7 +18,7 @@ QString itemKey(const QString &path)
 }
 
 // Dates are stored as seconds since 1970 with microseconds; use counts as whole numbers.
-QJsonObject encode(const ApplicationMetadata &metadata)
+QJsonObject encodeMetadata(const ApplicationMetadata &metadata)
 {
     QJsonObject item;
     if (metadata.lastUsedDate) {
@@ -30,7 +30,7 @@ QJsonObject encode(const ApplicationMetadata &metadata)
     return item;
 }
 
-ApplicationMetadata decode(const QJsonObject &item)
+ApplicationMetadata decodeMetadata(const QJsonObject &item)
 {
     ApplicationMetadata metadata;
     if (item.value(lastUsedDateKey).isDouble()) {
@@ -66,7 +66,7 @@ std::optional<ApplicationMetadata> ApplicationMetadataSnapshot::metadataOfResolv
     if (!item.isObject()) {
         return std::nullopt;
     }
-    return decode(item.toObject());
+    return decodeMetadata(item.toObject());
 }
 
 std::optional<ApplicationMetadata> ApplicationMetadataStore::metadata(const QString &path) const
@@ -83,10 +83,10 @@ void ApplicationMetadataStore::recordUse(const QString &path, QZDate when)
 {
     const QString key = itemKey(path);
     WorkspaceFiles::update(StandInLocations::metadataStoreFile(m_paths), [&](QJsonObject index) {
-        ApplicationMetadata metadata = decode(index.value(key).toObject());
+        ApplicationMetadata metadata = decodeMetadata(index.value(key).toObject());
         metadata.lastUsedDate = when;
         metadata.useCount = metadata.useCount.value_or(0) + 1;
-        index.insert(key, encode(metadata));
+        index.insert(key, encodeMetadata(metadata));
         return index;
     });
 }
@@ -95,7 +95,7 @@ void ApplicationMetadataStore::setMetadata(const QString &path, const Applicatio
 {
     const QString key = itemKey(path);
     WorkspaceFiles::update(StandInLocations::metadataStoreFile(m_paths), [&](QJsonObject index) {
-        index.insert(key, encode(metadata));
+        index.insert(key, encodeMetadata(metadata));
         return index;
     });
 }

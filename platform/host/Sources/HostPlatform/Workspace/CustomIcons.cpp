@@ -6,29 +6,52 @@
 #include <cerrno>
 #include <climits>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <BaseLogging/QZDiagnosticRecorder.h>
 #include <HostPlatform/AtomicFile.h>
+#include <HostPlatform/SuppliedFile.h>
 #include <HostPlatform/Workspace/ApplicationBundle.h>
+#include <HostPlatform/Workspace/BundleFolder.h>
 #include <HostPlatform/Workspace/FinderInfo.h>
 #include <HostPlatform/Workspace/WorkspaceError.h>
 
 namespace HostPlatform::CustomIcons {
 
-QString iconFilePath(const QString &folder)
+namespace {
+
+void recordRefusal(const QString &folder, const WorkspaceError &error)
 {
-    return folder + QLatin1Char('/') + QLatin1String(iconFileName);
+    QZDiagnosticEvent event;
+    event.level = QZDiagnosticLevel::degraded;
+    event.category = QStringLiteral("berthix.icon");
+    event.name = QStringLiteral("custom_icon.refused");
+    event.fields = {{QStringLiteral("path"), QZDiagnosticFieldValue::text(folder)},
+                    {QStringLiteral("detail"), QZDiagnosticFieldValue::text(error.message())}};
+    QZDiagnosticRuntime::recorder().record(event);
 }
 
-bool setIcon(const QByteArray &picture, const QString &folder)
+// The bundle at `folder`, open; none, with the refusal recorded, when the folder is no bundle.
+std::optional<BundleFolder> openBundle(const QString &folder)
 {
-    if (picture.isEmpty() || !QFileInfo(folder).isDir()) {
-        return false;
-    }
     try {
-        // The picture first: a flag never points at a missing or half-written file.
-        writeFileInsideFolder(folder, QLatin1String(iconFileName), picture);
-        FinderInfo::setCustomIcon(folder, true);
+        return BundleFolder::open(folder);
+    } catch (const WorkspaceError &error) {
+        recordRefusal(folder, error);
+        return std::nullopt;
+    }
+}
+
+// The icon file first: a flag never points at a missing or half-written file.
+bool putIconFile(const QString &folder, const QByteArray &contents, bool customIcon)
+{
+    const std::optional<BundleFolder> bundle = openBundle(folder);
+    if (!bundle)
+        return false;
+    try {
+        writeFileInsideOpenFolder(bundle->descriptor(), folder, QLatin1String(iconFileName), contents);
+        FinderInfo::setCustomIcon(bundle->descriptor(), folder, customIcon);
         return true;
     } catch (const AtomicFileError &) {
         return false;
@@ -37,18 +60,38 @@ bool setIcon(const QByteArray &picture, const QString &folder)
     }
 }
 
+} // namespace
+
+QString iconFilePath(const QString &folder)
+{
+    return folder + QLatin1Char('/') + QLatin1String(iconFileName);
+}
+
+bool acceptsCustomIcon(const QString &folder)
+{
+    return openBundle(folder).has_value();
+}
+
+bool setIcon(const QByteArray &picture, const QString &folder)
+{
+    return !picture.isEmpty() && putIconFile(folder, picture, true);
+}
+
 bool clearIcon(const QString &folder)
 {
-    if (!QFileInfo(folder).isDir()) {
+    const std::optional<BundleFolder> bundle = openBundle(folder);
+    if (!bundle)
         return false;
-    }
     try {
-        FinderInfo::setCustomIcon(folder, false);
+        FinderInfo::setCustomIcon(bundle->descriptor(), folder, false);
     } catch (const WorkspaceError &) {
         return false;
     }
-    QFile::remove(iconFilePath(folder));
-    return !QFileInfo::exists(iconFilePath(folder));
+    struct stat left
+    {
+    };
+    ::unlinkat(bundle->descriptor(), iconFileName, 0);
+    return ::fstatat(bundle->descriptor(), iconFileName, &left, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT;
 }
 
 std::optional<QString> iconFileLink(const QString &folder)
@@ -60,24 +103,40 @@ std::optional<QString> iconFileLink(const QString &folder)
     return QFile::decodeName(QByteArray(link, length));
 }
 
+std::optional<QByteArray> iconFileContents(const QString &folder)
+{
+    try {
+        SuppliedFile file = SuppliedFile::read(iconFilePath(folder), SuppliedFileLimits::image);
+        if (file.throughLink)
+            return std::nullopt;
+        return std::move(file.bytes);
+    } catch (const SuppliedFileError &) {
+        return std::nullopt;
+    }
+}
+
 bool restoreIconFileLink(const QString &folder, const QString &link, bool customIcon)
 {
-    const int opened = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (opened < 0)
+    const std::optional<BundleFolder> bundle = openBundle(folder);
+    if (!bundle)
         return false;
     // Taken away and made again rather than replaced whole: the link is never read through here, and a restore cut
     // short is made again from the journal that still holds it.
-    const bool linked = (::unlinkat(opened, iconFileName, 0) == 0 || errno == ENOENT)
-                        && ::symlinkat(QFile::encodeName(link).constData(), opened, iconFileName) == 0;
-    ::close(opened);
-    if (!linked)
+    const int opened = bundle->descriptor();
+    if ((::unlinkat(opened, iconFileName, 0) != 0 && errno != ENOENT)
+        || ::symlinkat(QFile::encodeName(link).constData(), opened, iconFileName) != 0)
         return false;
     try {
-        FinderInfo::setCustomIcon(folder, customIcon);
+        FinderInfo::setCustomIcon(opened, folder, customIcon);
         return true;
     } catch (const WorkspaceError &) {
         return false;
     }
+}
+
+bool restoreIconFile(const QString &folder, const QByteArray &contents, bool customIcon)
+{
+    return putIconFile(folder, contents, customIcon);
 }
 
 bool hasCustomIcon(const QString &path)

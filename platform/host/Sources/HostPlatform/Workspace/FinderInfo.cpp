@@ -6,7 +6,9 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/xattr.h>
+#include <unistd.h>
 
 #include <HostPlatform/SystemError.h>
 #include <HostPlatform/Workspace/WorkspaceError.h>
@@ -24,6 +26,13 @@ ssize_t readInfo(const QByteArray &path, Bytes &bytes)
     return ::getxattr(path.constData(), attributeName, bytes.data(), bytes.size());
 }
 
+WorkspaceError attributeError(const char *action, const QString &path)
+{
+    return WorkspaceError(WorkspaceError::Kind::attributeAccessFailed,
+                          QStringLiteral("cannot %1 Finder information of %2: %3")
+                              .arg(QLatin1String(action), path, systemErrorText(errno)));
+}
+
 } // namespace
 
 bool hasCustomIcon(const QString &path)
@@ -35,15 +44,26 @@ bool hasCustomIcon(const QString &path)
 
 void setCustomIcon(const QString &path, bool customIcon)
 {
-    const QByteArray encoded = QFile::encodeName(path);
+    const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (descriptor < 0)
+        throw attributeError("open", path);
+    try {
+        setCustomIcon(descriptor, path, customIcon);
+    } catch (const WorkspaceError &) {
+        ::close(descriptor);
+        throw;
+    }
+    ::close(descriptor);
+}
+
+void setCustomIcon(int descriptor, const QString &path, bool customIcon)
+{
     Bytes bytes;
-    if (readInfo(encoded, bytes) < 0 && errno != ENODATA) {
+    bytes.fill(0);
+    if (::fgetxattr(descriptor, attributeName, bytes.data(), bytes.size()) < 0 && errno != ENODATA) {
         // An attribute longer than the Finder's 32 bytes is not Finder information we understand; start afresh.
-        if (errno != ERANGE) {
-            throw WorkspaceError(
-                WorkspaceError::Kind::attributeAccessFailed,
-                QStringLiteral("cannot read Finder information of %1: %2").arg(path, systemErrorText(errno)));
-        }
+        if (errno != ERANGE)
+            throw attributeError("read", path);
         bytes.fill(0);
     }
     if (customIcon) {
@@ -52,13 +72,10 @@ void setCustomIcon(const QString &path, bool customIcon)
         bytes[flagsHighByte] &= static_cast<unsigned char>(~customIconBit);
     }
     const bool empty = std::all_of(bytes.begin(), bytes.end(), [](unsigned char byte) { return byte == 0; });
-    const int result = empty ? ::removexattr(encoded.constData(), attributeName)
-                             : ::setxattr(encoded.constData(), attributeName, bytes.data(), bytes.size(), 0);
-    if (result != 0 && !(empty && errno == ENODATA)) {
-        throw WorkspaceError(
-            WorkspaceError::Kind::attributeAccessFailed,
-            QStringLiteral("cannot write Finder information of %1: %2").arg(path, systemErrorText(errno)));
-    }
+    const int result = empty ? ::fremovexattr(descriptor, attributeName)
+                             : ::fsetxattr(descriptor, attributeName, bytes.data(), bytes.size(), 0);
+    if (result != 0 && !(empty && errno == ENODATA))
+        throw attributeError("write", path);
 }
 
 } // namespace HostPlatform::FinderInfo

@@ -16,7 +16,10 @@ inline constexpr unsigned char customIconBit = 0x04;
 bool hasCustomIcon(const QString &path);
 
 // Sets or clears the flag and keeps the other 31 bytes; information that becomes all zero is removed, as the Finder
-// leaves no empty attribute behind. Throws WorkspaceError when the attribute cannot be written.
+// leaves no empty attribute behind. A link at the path is followed: Linux keeps no user attributes on links. Throws
+// WorkspaceError when the attribute cannot be written.
 void setCustomIcon(const QString &path, bool customIcon);
+// The same for the file or folder open as `descriptor`, which `path` names in errors.
+void setCustomIcon(int descriptor, const QString &path, bool customIcon);
 
 } // namespace HostPlatform::FinderInfo

@@ -20,7 +20,7 @@ bool isAlive(const RunningApplication &application)
     return HostProcesses::isRunning(application.pid, application.startTime);
 }
 
-QList<RunningApplication> decode(const QJsonObject &registry)
+QList<RunningApplication> decodeRegistry(const QJsonObject &registry)
 {
     QList<RunningApplication> applications;
     const QJsonArray entries = registry.value(applicationsKey).toArray();
@@ -32,7 +32,7 @@ QList<RunningApplication> decode(const QJsonObject &registry)
     return applications;
 }
 
-QJsonObject encode(const QList<RunningApplication> &applications)
+QJsonObject encodeRegistry(const QList<RunningApplication> &applications)
 {
     QJsonArray entries;
     for (const RunningApplication &application : applications) {
@@ -47,7 +47,7 @@ void rewrite(const HostPaths &paths, const std::function<bool(const RunningAppli
 {
     WorkspaceFiles::update(StandInLocations::runningApplicationsFile(paths), [&](const QJsonObject &registry) {
         QList<RunningApplication> kept;
-        for (const RunningApplication &application : decode(registry)) {
+        for (const RunningApplication &application : decodeRegistry(registry)) {
             if (keep(application)) {
                 kept.append(application);
             } else if (!application.iconPath.isEmpty()) {
@@ -57,7 +57,7 @@ void rewrite(const HostPaths &paths, const std::function<bool(const RunningAppli
         if (appended) {
             kept.append(*appended);
         }
-        return encode(kept);
+        return encodeRegistry(kept);
     });
 }
 
@@ -71,7 +71,7 @@ RunningApplicationRegistry::RunningApplicationRegistry(HostPaths paths)
 QList<RunningApplication> RunningApplicationRegistry::applications() const
 {
     QList<RunningApplication> running =
-        decode(WorkspaceFiles::read(StandInLocations::runningApplicationsFile(m_paths)));
+        decodeRegistry(WorkspaceFiles::read(StandInLocations::runningApplicationsFile(m_paths)));
     running.removeIf([](const RunningApplication &application) { return !isAlive(application); });
     return running;
 }

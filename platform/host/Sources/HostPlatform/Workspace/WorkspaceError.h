@@ -13,6 +13,8 @@ public:
     enum class Kind {
         attributeAccessFailed,
         iconWriteFailed,
+        // A custom icon was to change on a folder that is no application bundle.
+        notApplicationBundle,
         storeUnreadable,
         storeWriteFailed,
         bundleUnreadable,
