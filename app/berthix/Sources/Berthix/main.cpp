@@ -27,7 +27,7 @@ int main(int argc, char *argv[])
         return refuseLaunchForUnwritableFolder(QFileInfo(instance.lockFilePath()).absolutePath());
     }
     BerthixAppDelegate delegate(program.crashRuntime());
-    instance.onReopen = [&delegate] { return delegate.handleReopen(); };
+    instance.onReopen = [&delegate] { return delegate.handleLaterLaunch(); };
     QTimer::singleShot(0, &delegate, [&delegate] { delegate.applicationDidFinishLaunching(); });
     return QApplication::exec();
 }

@@ -103,6 +103,7 @@ bool QZApplicationDelegateBase::handleReopen()
 void QZApplicationDelegateBase::requestUnattendedTermination()
 {
     m_unattended = true;
+    m_askingBeforeTermination = false;
     // A quit already running may be waiting on the user's answer; it goes on unattended once the question ends.
     rejectOpenModalDialogs();
     requestTermination();
@@ -138,9 +139,11 @@ QCoro::Task<void> QZApplicationDelegateBase::terminate(std::stop_token token, bo
         co_return;
     // A signal that came meanwhile has answered for the user: nobody is asked any more.
     if (userAsked && !m_unattended) {
+        m_askingBeforeTermination = true;
         const bool goesOn = co_await m_host.confirmUserTermination();
         if (!self || token.stop_requested())
             co_return;
+        m_askingBeforeTermination = false;
         if (!goesOn && !m_unattended) {
             m_termination.reset();
             co_return;

@@ -54,6 +54,9 @@ public:
     void requestTermination();
 
     bool isTerminating() const { return m_termination.has_value(); }
+    // A quit the user asked for waits on the host's question, which may still take it back; a termination signal or
+    // the session's end ends the wait.
+    bool isAskingBeforeTermination() const { return m_askingBeforeTermination; }
     // Replaces what ends the process once the host has let it go (the event loop's exit by default); for tests.
     void setExit(std::function<void()> exit) { m_exit = std::move(exit); }
 
@@ -74,4 +77,5 @@ private:
     std::function<void()> m_exit;
     bool m_wasActive = false;
     bool m_unattended = false;
+    bool m_askingBeforeTermination = false;
 };

@@ -6,6 +6,8 @@
 #include <BaseLocalization/QZLocalizationCenter.h>
 #include <BerthixApp/Host/BerthixProductIcon.h>
 
+#include <CoreUI/WindowStack/WindowStackController.h>
+
 #include <QApplication>
 #include <QIcon>
 
@@ -58,4 +60,19 @@ BerthixAppDelegate::BerthixAppDelegate(std::shared_ptr<QZCrashCaptureRuntime> cr
 {
     // What a bundle's icon is elsewhere: the picture the About page shows and the desktop puts on every window.
     QApplication::setWindowIcon(BerthixProductIcon::icon());
+}
+
+bool BerthixAppDelegate::handleLaterLaunch()
+{
+    // Asked first: it brings in a termination signal that came meanwhile, which ends the question unanswered.
+    if (handleReopen())
+        return true;
+    if (!isAskingBeforeTermination())
+        return false;
+    applicationHost->windowStack().restoreActiveFocus();
+    if (QWidget *question = QApplication::activeModalWidget()) {
+        question->raise();
+        question->activateWindow();
+    }
+    return true;
 }

@@ -29,6 +29,11 @@ public:
 
     BerthixApplicationHost &host() const { return *applicationHost; }
 
+    // A later launch's request to show the application; answers whether the application takes it. While a quit only
+    // asks the user, the window with the question comes forward and the question keeps waiting: the quit may still be
+    // taken back, and the launch has nothing to wait for. Once the quit has begun, refused.
+    bool handleLaterLaunch();
+
 private:
     // Made before the delegate base starts to follow the language, so that the host re-applies its texts with Qt's
     // catalogue of the new language already in place.
