@@ -41,8 +41,8 @@ TEST(FeedbackL10nTest, AccountFailuresAreToldInTheUsersWords)
     } cases[] = {
         {AccountKind::unexpectedFailure, QStringLiteral("Something went wrong. Please try again.")},
         {AccountKind::secureStorage,
-         QStringLiteral("Signing in needs the desktop's keyring, and none could be used. Install or unlock a keyring "
-                        "(such as GNOME Keyring or KWallet), then try again.")},
+         QStringLiteral("The desktop's keyring refused to keep your sign-in, or none could be used. Unlock the keyring "
+                        "when it asks (or install one, such as GNOME Keyring or KWallet), then try again.")},
         {AccountKind::networkUnavailable,
          QStringLiteral("The network is not available. Check your connection and try again.")},
         {AccountKind::invalidProviderSession, QStringLiteral("Please sign in to continue.")},
