@@ -12,6 +12,7 @@
 #include <CoreUI/Components/TextInputView.h>
 #include <CoreUI/PageStack/PageStackWindowController.h>
 #include <CoreUI/Presentation/ActionPopover.h>
+#include <CoreUI/Presentation/ModalKeyFocus.h>
 #include <CoreUI/Presentation/ModalPresenter.h>
 #include <HostRoots/HostRootGenerator.h>
 #include <ModFeedback/ModFeedbackL10n.h>
@@ -26,6 +27,7 @@
 #include <QDialog>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -136,6 +138,38 @@ public:
             return false;
         auto *compose = viewNamed<QZEditableTextArea>(support().window(), "ModFeedback.ComposeText");
         return compose && BerthixKeyboard::typeInto(compose->textView(), text);
+    }
+
+    // The sheet or question open on the main window, once it holds the keys as the window system gives them to a
+    // window that shows; else none.
+    QDialog *mainWindowSheet() const
+    {
+        const QZModalPresenter *sheets = QZModalPresenter::attached(mainWindow());
+        QDialog *sheet = sheets && sheets->isPresenting() ? sheets->sheetWindow() : nullptr;
+        return sheet && sheet->isVisible() && BerthixKeyboard::activateWindow(sheet) ? sheet : nullptr;
+    }
+
+    // File › New Profile, as the application menu asks for it once the item is enabled: its sheet open on the main
+    // window, the name typed.
+    bool openNewProfileSheet()
+    {
+        if (!runUntil([this] { return host().lifecycle()->commandAvailability().canCreateProfile; }))
+            return false;
+        host().createProfileFromApplicationMenu();
+        return runUntil([this] { return mainWindowSheet() != nullptr; })
+               && BerthixKeyboard::typeText(QStringLiteral(" for later"));
+    }
+
+    // A second profile made through the New Profile sheet, then File › Delete Profile: its question open.
+    bool openDeleteQuestion()
+    {
+        if (!openNewProfileSheet())
+            return false;
+        BerthixKeyboard::pressKey(Qt::Key_Return);
+        if (!runUntil([this] { return mainWindowSheet() == nullptr; }))
+            return false;
+        host().deleteProfileFromApplicationMenu();
+        return runUntil([this] { return mainWindowSheet() != nullptr; });
     }
 
     bool clickFeedbackButton(const char *name)
@@ -329,13 +363,54 @@ const std::vector<QuitCase> &quitCases()
          },
          true,
          {Gesture::commandQ}},
+        {"the New Profile sheet open on the main window, a name typed",
+         false,
+         [](App &app) { return app.openNewProfileSheet(); },
+         false,
+         {Gesture::commandQ}},
+        {"the New Profile sheet after a click on the main window it covers",
+         false,
+         [](App &app) {
+             if (!app.openNewProfileSheet())
+                 return false;
+             // The window manager makes the clicked window active; the keys must go back to the sheet.
+             QDialog *sheet = QZModalPresenter::attached(app.mainWindow())->sheetWindow();
+             BerthixKeyboard::activateWindow(app.mainWindow());
+             return runUntil([sheet] { return sheet->isActiveWindow(); });
+         },
+         false,
+         {Gesture::commandQ}},
+        {"the Delete question open on the main window",
+         false,
+         [](App &app) { return app.openDeleteQuestion(); },
+         false,
+         {Gesture::commandQ}},
+        {"the Export Diagnostics save panel open on the main window",
+         false,
+         [](App &app) {
+             app.host().exportDiagnosticsFromApplicationMenu();
+             QFileDialog *panel = nullptr;
+             return runUntil([&panel] { return (panel = HostTesting::savePanel()) != nullptr; })
+                    && BerthixKeyboard::activateWindow(panel);
+         },
+         false,
+         {Gesture::commandQ}},
+        {"the New Profile sheet open over a waiting message",
+         false,
+         [](App &app) {
+             return app.typeFeedback(QStringLiteral("Half a thought"))
+                    && BerthixKeyboard::activateWindow(app.mainWindow()) && app.openNewProfileSheet();
+         },
+         true,
+         {Gesture::commandQ}},
     };
     return cases;
 }
 
 // From every state a user can be in, Ctrl+Q and the Quit items either quit at once or, while feedback waits unsent,
 // ask about it on the support window, brought forward whatever page it shows; keeping the text keeps the application,
-// and Discard lets the quit go on to put the user's Dock back. A quit is never refused without a word.
+// and Discard lets the quit go on to put the user's Dock back. A quit is never refused without a word, and a sheet,
+// question or panel open on the main window neither blocks it nor outlives it.
 TEST(QuitFromEveryStateTest, EveryQuitAsksOnAShownWindowOrQuits)
 {
     for (const QuitCase &c : quitCases()) {
@@ -368,6 +443,9 @@ TEST(QuitFromEveryStateTest, EveryQuitAsksOnAShownWindowOrQuits)
                 EXPECT_FALSE(application.quitWentOn());
             }
             EXPECT_TRUE(runUntil([&] { return application.quitWentOn(); })) << "the quit was refused without a word";
+            // What the main window was asking ended as its Cancel would, before the quit dims it.
+            if (application.host().lifecycle())
+                EXPECT_EQ(CorvaneCoreUI::modalDialogsBlocking(application.mainWindow()), QList<QWidget *>{});
         });
     }
 }

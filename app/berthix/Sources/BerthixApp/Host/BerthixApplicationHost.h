@@ -154,6 +154,8 @@ private:
     // What an account refresh brings besides the account: the app-update configuration goes to the update checker,
     // the feature configuration and a failure to fetch it to the feature-configuration runtime.
     ModAccountDefaultClient::Handlers accountRefreshHandlers();
+    // Rejects every modal dialog open on the main window.
+    void endMainWindowDialogs();
 
     Seams m_seams;
     // First, so that it outlives every window registered in it.

@@ -1,6 +1,7 @@
 #include "BerthixApplicationHost.h"
 
 #include <BerthixApplication/Lifecycle/BerthixLifecycle.h>
+#include <CoreUI/Presentation/ModalKeyFocus.h>
 #include <ModAbout/ModAboutSurfaceController.h>
 #include <ModFeedback/ModFeedbackSurfaceController.h>
 #include <ModFeedback/ModFeedbackWindowConfiguration.h>
@@ -11,6 +12,7 @@
 #include <ModUser/ModUserAccountWindowConfiguration.h>
 #include <ModUser/ModUserIdentityPresentation.h>
 
+#include <QDialog>
 #include <QPointer>
 
 void BerthixApplicationHost::refreshLocalization(const QZLocalizationSnapshot &)
@@ -80,7 +82,26 @@ QCoro::Task<bool> BerthixApplicationHost::prepareForTermination()
 {
     if (!m_lifecycle)
         co_return true;
+    endMainWindowDialogs();
     co_return co_await m_lifecycle->prepareForTermination();
+}
+
+void BerthixApplicationHost::endMainWindowDialogs()
+{
+    // The quit asks its own question on the main window and then dims it while the Dock goes back: a sheet, a question,
+    // a panel or a note still open there ends first, as its Cancel would, the one in front first. What they guard was
+    // asked about already (unsent feedback) or is asked about next (unsaved edits).
+    const QList<QWidget *> dialogs = CorvaneCoreUI::modalDialogsBlocking(m_lifecycle->mainWindow());
+    QList<QPointer<QDialog>> open;
+    for (auto it = dialogs.crbegin(); it != dialogs.crend(); ++it) {
+        if (auto *dialog = qobject_cast<QDialog *>(*it))
+            open.append(dialog);
+    }
+    // A rejected dialog's caller may close or delete the others.
+    for (const QPointer<QDialog> &dialog : std::as_const(open)) {
+        if (dialog && dialog->isVisible())
+            dialog->reject();
+    }
 }
 
 QCoro::Task<void> BerthixApplicationHost::prepareForUnattendedTermination()

@@ -4,6 +4,7 @@
 
 #include <CoreUI/Commands/CommandCatalog.h>
 #include <CoreUI/Commands/ShortcutKeySequence.h>
+#include <CoreUI/Presentation/ModalKeyFocus.h>
 #include <CoreUI/SystemBeep.h>
 
 #include <QAction>
@@ -74,6 +75,8 @@ BerthixApplicationMenu::BerthixApplicationMenu(std::weak_ptr<BerthixCommandTarge
     : m_target(std::move(target))
 {
     qApp->installEventFilter(this);
+    // The kit's sheets keep the keys from their first; the save panels, choosers and notes need it from the start.
+    CorvaneCoreUI::keepKeysOnModalDialogs();
 }
 
 BerthixApplicationMenu::~BerthixApplicationMenu() = default;
@@ -102,7 +105,7 @@ void BerthixApplicationMenu::install(QZCommandCatalog &catalog, bool offersIconS
             window->showMinimized();
     });
     application->addSeparator();
-    hostItem(application, resolve(Key::menuQuit), BerthixMenuAction::quit, command("q"));
+    m_quitItem = hostItem(application, resolve(Key::menuQuit), BerthixMenuAction::quit, command("q"));
 
     QMenu *file = newMenu(resolve(Key::menuFile));
     for (const char *id : {"profile.new", "profile.rename", "profile.delete"})
@@ -141,6 +144,10 @@ void BerthixApplicationMenu::install(QZCommandCatalog &catalog, bool offersIconS
     if (const std::shared_ptr<BerthixCommandTarget> target = m_target.lock()) {
         for (QWidget *window : target->menuWindows())
             attach(window);
+    }
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (window->isVisible())
+            offerQuit(window);
     }
     // The old menus leave every bar as they go.
     previous.clear();
@@ -186,6 +193,7 @@ bool BerthixApplicationMenu::eventFilter(QObject *watched, QEvent *event)
         const std::shared_ptr<BerthixCommandTarget> target = m_target.lock();
         if (widget->isWindow() && !menuBar(widget) && target && target->menuWindows().contains(widget))
             attach(widget);
+        offerQuit(widget);
     }
     return QObject::eventFilter(watched, event);
 }
@@ -271,6 +279,14 @@ void BerthixApplicationMenu::addWindowItems(QMenu *menu)
             active->activateWindow();
         }
     });
+}
+
+void BerthixApplicationMenu::offerQuit(QWidget *window)
+{
+    // A modal dialog blocks the menu bars of the windows it covers, and with them every shortcut of their items: the
+    // dialog carries the Quit item itself, so that Ctrl+Q quits from a question, a panel or a note as from any window.
+    if (m_quitItem && window->isWindow() && window->windowModality() != Qt::NonModal)
+        window->addAction(m_quitItem);
 }
 
 void BerthixApplicationMenu::attach(QWidget *window)

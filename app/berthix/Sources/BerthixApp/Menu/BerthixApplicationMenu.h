@@ -22,7 +22,8 @@ class QZCommandCatalog;
 // target (About, Check for updates, Hide, Quit), on the focused field (the Edit items) or on the active window (the
 // Window items). An item is enabled by what it can do when its menu opens and asked again when it is chosen; a
 // refused choice only beeps. One menu set serves every bar, so each shortcut is registered once; a command whose
-// shortcut is a bare key (Escape) answers only inside the main window. Main thread only.
+// shortcut is a bare key (Escape) answers only inside the main window, and Quit answers from every modal dialog too.
+// Main thread only.
 class BerthixApplicationMenu final : public QObject
 {
 public:
@@ -51,9 +52,11 @@ private:
     void addEditItems(QMenu *menu);
     void addWindowItems(QMenu *menu);
     void attach(QWidget *window);
+    void offerQuit(QWidget *window);
 
     std::weak_ptr<BerthixCommandTarget> m_target;
     std::vector<std::unique_ptr<QMenu>> m_menus;
     // The catalog's items whose shortcut is a bare key; they answer inside the main window only.
     QList<QPointer<QAction>> m_mainWindowItems;
+    QPointer<QAction> m_quitItem;
 };
