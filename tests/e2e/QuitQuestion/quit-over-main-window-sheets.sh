@@ -1,0 +1,91 @@
+#!/usr/bin/env bash
+# A sheet or a question open on the main window blocks that window, its menu bar and every shortcut of it. Ctrl+Q must
+# still end the program from there, with success and the user's own Dock back, after a click on the blocked window,
+# which must leave the keys with the sheet. In English the quit comes over the New Profile sheet, whose name the user
+# typed; in German over the question of File › Delete Profile, after a profile made through that sheet. One start per
+# language, under a virtual X server with a window manager, typing as a person does. Usage:
+# quit-over-main-window-sheets.sh <build dir> <source dir>. Each step that fails says which one it was.
+set -euo pipefail
+# shellcheck source=../lib/start-under-x.sh
+source "$(dirname "$0")/../lib/start-under-x.sh"
+root=""
+
+shot="$build_dir/artifacts/quit-over-main-window-sheets.png"
+mkdir -p "$(dirname "$shot")"
+rm -f "$shot"
+fail() {
+    echo "FAILED ($language): $*" >&2
+    [ -f "$work/program.log" ] && sed 's/^/  program: /' "$work/program.log" >&2
+    # The screen as it was at the failure, for CI to keep.
+    import -window root "$shot" 2> /dev/null || true
+    exit 1
+}
+
+# Keys go where the window manager puts the focus, as on a desktop.
+openbox > /dev/null 2>&1 &
+window_manager_pid=$!
+language="window manager"
+within 100 xdotool get_desktop > /dev/null 2>&1 || fail "openbox did not take the screen"
+
+shows() { [ -n "$(xdotool search --all --onlyvisible --pid "$program_pid" --name "^$1\$" 2> /dev/null)" ]; }
+gone() { ! shows "$1"; }
+
+# A click on the main window beside the sheet, in its sidebar below the profiles: the window manager makes the main
+# window active, and the keys must go back to the sheet whose title matches `$1`.
+click_beside() {
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    xdotool mousemove --sync $((X + 150)) $((Y + HEIGHT - 200)) click 1
+    focused() { xdotool getwindowfocus getwindowname 2> /dev/null | grep -q "^$1\$"; }
+    within 50 focused "$1" || fail "a click on the main window left the keys away from \"$1\""
+}
+
+# One language's road, on a root of its own; `quit_over` is "sheet" or "question".
+quit_over_main_window() {
+    language=$1
+    local quit_over=$2 new_title=$3 palette_title=$4 delete_command=$5 delete_title=$6
+    root="$work/host-root-$language"
+    seed_root_keeping_users_dock
+    BERTHIX_HOST_ROOT="$root" LANGUAGE="$language" LANG="$language.UTF-8" "$work/bin/Berthix" > "$work/program.log" 2>&1 &
+    program_pid=$!
+    started() { logged | grep -q "berthix.lifecycle start.completed" || ! kill -0 "$program_pid" 2> /dev/null; }
+    within 1200 started || fail "the start did not complete"
+    kill -0 "$program_pid" 2> /dev/null || fail "the program ended before its start completed"
+    window=$(program_window Berthix)
+    [ -n "$window" ] || fail "the main window \"Berthix\" did not show"
+    xdotool windowactivate --sync "$window" || fail "the main window could not be activated"
+
+    xdotool key --clearmodifiers ctrl+n
+    [ -n "$(program_window "$new_title")" ] || fail "Ctrl+N opened no \"$new_title\" sheet"
+    click_beside "$new_title"
+    # The name field, its proposal chosen whole, takes the typing.
+    xdotool key --clearmodifiers ctrl+a
+    xdotool type --delay 20 "Travel"
+    if [ "$quit_over" = sheet ]; then
+        import -window root "$shot" 2> /dev/null || true
+        xdotool key --clearmodifiers ctrl+q
+        program_ends_with_success "after Ctrl+Q over the \"$new_title\" sheet"
+        ! grep -rqa "Travel" "$root/Users" || fail "the quit created the profile the sheet was naming"
+    else
+        xdotool key --clearmodifiers Return
+        within 100 gone "$new_title" || fail "Return did not create the profile"
+        # File › Delete Profile through the command palette, which chooses once its list has caught up.
+        xdotool key --clearmodifiers ctrl+k
+        [ -n "$(program_window "$palette_title")" ] || fail "Ctrl+K opened no \"$palette_title\""
+        xdotool type --delay 20 "$delete_command"
+        chooses() { shows "$palette_title" && xdotool key --clearmodifiers Return; within 20 shows "$delete_title"; }
+        within 10 chooses || fail "\"$delete_command\" asked no \"$delete_title\""
+        click_beside "$delete_title"
+        import -window root "$shot" 2> /dev/null || true
+        xdotool key --clearmodifiers ctrl+q
+        program_ends_with_success "after Ctrl+Q over the question \"$delete_title\""
+        grep -rqa "Travel" "$root/Users" || fail "the quit deleted the profile the question asked about"
+    fi
+    logged | grep -q "berthix.restore termination.completed" || fail "the quit did not restore:"$'\n'"$(logged)"
+    users_dock_is_back
+    echo "$language: Ctrl+Q over the $quit_over on the main window, after a click on the window, ended the program."
+}
+
+# xdotool types no "ö" on the virtual keyboard, and its search matches the titles byte by byte: the palette finds
+# "Profil löschen" from its start, and the question "„Travel“ löschen?" by its letters that are ASCII.
+quit_over_main_window en_US sheet "New Profile" "Command Palette" "Delete Profile" "Delete .*Travel.*[?]"
+quit_over_main_window de_DE question "Neues Profil" "Befehlspalette" "Profil l" ".*Travel.* l.*schen[?]"
