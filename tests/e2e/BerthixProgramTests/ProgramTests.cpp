@@ -525,10 +525,18 @@ TEST(ProgramTest, AFloodOfIdleConnectionsLeavesTheInstanceAnsweringLaunches)
     const QString socket = listeningSocketOf(application.processId());
     ASSERT_FALSE(socket.isEmpty()) << "the instance listens on no local socket";
 
+    // Connections are opened as fast as the instance takes them in, until there are twice as many as it may hold
+    // descriptors, or it takes none any more.
     std::vector<std::unique_ptr<BerthixTesting::LocalConnection>> flood;
-    for (rlim_t opened = 0; opened < 2 * descriptorLimit.rlim_cur; ++opened)
-        flood.push_back(std::make_unique<BerthixTesting::LocalConnection>(socket));
-    ASSERT_TRUE(flood.front()->isConnected());
+    const QDeadlineTimer failSafe(std::chrono::minutes(1));
+    while (flood.size() < 2 * descriptorLimit.rlim_cur && !failSafe.hasExpired()) {
+        auto connection = std::make_unique<BerthixTesting::LocalConnection>(socket);
+        if (connection->isConnected())
+            flood.push_back(std::move(connection));
+        else
+            QThread::msleep(1);
+    }
+    ASSERT_FALSE(flood.empty());
     expectHandedOver(root, application, 0);
     terminate(application);
 }
