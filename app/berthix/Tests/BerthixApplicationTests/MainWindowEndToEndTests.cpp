@@ -13,14 +13,17 @@
 #include <BerthixUI/DockStrip/DockStripView.h>
 #include <BerthixUI/DockStrip/IconItemTileView.h>
 #include <BerthixUI/MainWindow/MenuBarController.h>
+#include <BerthixUI/ProfileSidebar/ProfileSidebarCellView.h>
 #include <BerthixUI/ProfileSidebar/ProfileSidebarRows.h>
 #include <BerthixUI/ProfileSidebar/ProfileSidebarView.h>
 #include <CoreUI/Components/Button.h>
+#include <CoreUI/Components/IconButton.h>
 #include <CoreUI/Components/PopupSelector.h>
 #include <CoreUI/Components/TextLabel.h>
 #include <CoreUI/Content/InlineStatusBanner.h>
 #include <CoreUI/PageStack/PageStackWindowController.h>
 #include <CoreUI/Pages/EmptyStateView.h>
+#include <CoreUI/Presentation/ActionPopover.h>
 #include <CoreUI/Presentation/ModalPresenter.h>
 #include <CoreUI/Presentation/ToastPresenter.h>
 #include <CoreUI/WindowStack/WindowStackController.h>
@@ -425,25 +428,81 @@ TEST_F(MainWindowEndToEndTest, ARefusalAndAResultReachTheUserAsToastsWithoutTaki
     runTask(lifecycle.stop());
 }
 
-// A profile made as a person makes one, from the sidebar's New Profile row and its sheet, is told by its name; the
+// Each change a person makes to the profiles, on the road they take in the window, is told by the profile's name; the
 // text has a place for the name the result carries, so nothing is logged as a mismatch.
-TEST_F(MainWindowEndToEndTest, ANewProfileMadeInItsSheetIsToldByItsName)
+TEST_F(MainWindowEndToEndTest, EachProfileChangeIsToldByTheProfilesName)
 {
     QWidget *window = startOverMailAndNotes();
     ASSERT_TRUE(window);
     ASSERT_TRUE(BerthixKeyboard::activateWindow(window));
-    BerthixKeyboard::clickAt(child<QWidget>("Berthix.ProfileSidebar.AddRow"));
-    ASSERT_TRUE(runUntil([&] { return sheetOn(window) && sheetOn(window)->isVisible(); }));
-    ASSERT_TRUE(BerthixKeyboard::activateWindow(sheetOn(window)));
-    BerthixKeyboard::pressKey(Qt::Key_A, Qt::ControlModifier);
-    ASSERT_TRUE(BerthixKeyboard::typeText(QStringLiteral("Travel")));
-    BerthixKeyboard::pressKey(Qt::Key_Return);
+    const auto card = [&](const QString &name) -> BerthixProfileSidebarCellView * {
+        for (BerthixProfileSidebarRowView *row :
+             child<BerthixProfileSidebarView>("Berthix.ProfileSidebar.List")->rows())
+            if (row->cell()->profileName() == name)
+                return row->cell();
+        ADD_FAILURE() << "no card for " << name.toStdString();
+        return nullptr;
+    };
+    const auto nameInSheet = [&](const QString &name) {
+        ASSERT_TRUE(runUntil([&] { return sheetOn(window) && sheetOn(window)->isVisible(); }));
+        ASSERT_TRUE(BerthixKeyboard::activateWindow(sheetOn(window)));
+        BerthixKeyboard::pressKey(Qt::Key_A, Qt::ControlModifier);
+        ASSERT_TRUE(BerthixKeyboard::typeText(name));
+        BerthixKeyboard::pressKey(Qt::Key_Return);
+    };
+    const auto deleteFromItsCard = [&](const QString &name) {
+        BerthixProfileSidebarCellView *shown = card(name);
+        ASSERT_NE(shown, nullptr);
+        BerthixKeyboard::clickAt(shown->actionButton());
+        QAbstractButton *remove = nullptr;
+        ASSERT_TRUE(runUntil([&] {
+            for (QAbstractButton *button : shown->actionPopover()->actionButtons())
+                if (button->objectName() == QStringLiteral("Berthix.ProfileItem.Delete") && button->isVisible())
+                    remove = button;
+            return remove != nullptr;
+        }));
+        BerthixKeyboard::clickAt(remove);
+        // The question's keys rest on Cancel: Delete is chosen by clicking it.
+        ASSERT_TRUE(runUntil([&] { return sheetOn(window) && sheetOn(window)->isVisible(); }));
+        BerthixKeyboard::clickAt(sheetOn(window)->findChild<QZButton *>(QStringLiteral("confirm")));
+    };
 
-    EXPECT_TRUE(runUntil([&] { return toast() && toast()->message == QStringLiteral("Profile “Travel” created."); }))
-        << (toast() ? toast()->message.toStdString() : "no toast");
-    EXPECT_EQ(lifecycle.coordinator()->adapters().configStore->activeProfileName(), QStringLiteral("Travel"));
-    EXPECT_FALSE(
-        eventNames(QStringLiteral("corvane.localization")).contains(QStringLiteral("localization.format.mismatch")));
+    struct Road
+    {
+        const char *change;
+        std::function<void()> take;
+        QString toast;
+        QString activeAfter;
+    };
+    const Road roads[] = {
+        {"create from the New Profile row",
+         [&] {
+             BerthixKeyboard::clickAt(child<QWidget>("Berthix.ProfileSidebar.AddRow"));
+             nameInSheet(QStringLiteral("Travel"));
+         },
+         QStringLiteral("Profile “Travel” created."), QStringLiteral("Travel")},
+        {"switch by clicking the other card", [&] { BerthixKeyboard::clickAt(card(QStringLiteral("My Dock"))); },
+         QStringLiteral("Switched to profile “My Dock”."), QStringLiteral("My Dock")},
+        {"rename from the header's button",
+         [&] {
+             BerthixKeyboard::clickAt(child<QWidget>("Berthix.DockEditor.RenameProfile"));
+             nameInSheet(QStringLiteral("Home"));
+         },
+         QStringLiteral("Profile renamed to “Home”."), QStringLiteral("Home")},
+        {"delete from the card's actions", [&] { deleteFromItsCard(QStringLiteral("Travel")); },
+         QStringLiteral("Profile “Travel” deleted."), QStringLiteral("Home")},
+        {"restore with Undo", [&] { BerthixKeyboard::clickAt(child<QWidget>("Berthix.Profile.UndoDelete")); },
+         QStringLiteral("Profile “Travel” restored."), QStringLiteral("Home")},
+    };
+    for (const Road &road : roads) {
+        SCOPED_TRACE(road.change);
+        ASSERT_NO_FATAL_FAILURE(road.take());
+        EXPECT_TRUE(runUntil([&] { return toast() && toast()->message == road.toast; }))
+            << (toast() ? toast()->message.toStdString() : "no toast");
+        EXPECT_EQ(lifecycle.coordinator()->adapters().configStore->activeProfileName(), road.activeAfter);
+        EXPECT_FALSE(eventNames(QStringLiteral("corvane.localization"))
+                         .contains(QStringLiteral("localization.format.mismatch")));
+    }
     runTask(lifecycle.stop());
 }
 

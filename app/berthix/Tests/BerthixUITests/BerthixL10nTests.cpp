@@ -68,6 +68,10 @@ const QHash<QString, int> argumentCounts{
     {QStringLiteral("coordinator.scan_path_removed"), 1},
     {QStringLiteral("profile.name_taken"), 1},
     {QStringLiteral("profile.created"), 1},
+    {QStringLiteral("profile.deleted"), 1},
+    {QStringLiteral("profile.restored"), 1},
+    {QStringLiteral("profile.switched"), 1},
+    {QStringLiteral("profile.renamed"), 1},
     {QStringLiteral("dock_store.too_many_tiles"), 1},
 };
 
