@@ -274,11 +274,16 @@ protected:
         return said.contains(QByteArray(line + '\n'));
     }
 
+    // The call log of a fault's scope: its program's.
+    QString callLog(const QString &scope) const
+    {
+        return paths.logDirectory() + QLatin1Char('/') + scope.section(QLatin1Char('-'), 0, 0) + QStringLiteral(".log");
+    }
+
     // The logged calls of a fault's scope: its program's, of its verb only when it names one.
     QList<QJsonObject> calls(const QString &scope) const
     {
-        QFile log(paths.logDirectory() + QLatin1Char('/') + scope.section(QLatin1Char('-'), 0, 0)
-                  + QStringLiteral(".log"));
+        QFile log(callLog(scope));
         const QString verb = scope.section(QLatin1Char('-'), 1);
         QList<QJsonObject> entries;
         if (log.open(QIODevice::ReadOnly))
@@ -427,13 +432,19 @@ TEST_P(CrashMatrixTest, TheNextRunRestoresTheUsersDockAndIcons)
     if (!killedWhileStarting)
         killed.write("go\n");
     bool reached = false;
+    // The call log is read again only once it has grown: parsing it whole at every look would take the processor
+    // time the killed run needs on a loaded machine.
+    qint64 callLogSizeSeen = -1;
     ASSERT_TRUE(waitFor(killed, [&] {
         switch (point.moment) {
         case Moment::saidReady:
             reached = saidLine(killed, said, "ready");
             break;
         case Moment::hangReached:
-            reached = calls(point.hang).size() > callsBefore;
+            if (const qint64 size = QFileInfo(callLog(point.hang)).size(); size != callLogSizeSeen) {
+                callLogSizeSeen = size;
+                reached = calls(point.hang).size() > callsBefore;
+            }
             break;
         case Moment::dockIsBack:
             reached = dockTiles() == usersDock;
