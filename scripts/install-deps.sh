@@ -9,6 +9,8 @@ packages=(
     # Qt 6 and coroutines
     qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-image-formats-plugins qcoro-qt6-dev
     libgl-dev libxkbcommon-dev
+    # the X connection the application reads the window manager's close requests from
+    libxcb1-dev
     # Qt's own words (file choosers, key names) in the application's languages
     qt6-translations-l10n
     # the HTTP client
@@ -23,7 +25,7 @@ packages=(
     xvfb xauth dbus dbus-x11 gnome-keyring
     # driving and photographing the program under a virtual X server (with a window manager), and reading what it left
     # behind
-    xdotool openbox imagemagick sqlite3 libxml2-utils
+    xdotool openbox wmctrl imagemagick sqlite3 libxml2-utils
     # fonts for offscreen rendering; the CJK face draws the languages Inter has no glyphs for (Japanese, Chinese,
     # Korean), which the language picker names in their own script
     fonts-inter fonts-dejavu-core fonts-wqy-microhei

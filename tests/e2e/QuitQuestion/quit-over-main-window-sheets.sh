@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # A sheet or a question open on the main window blocks that window, its menu bar and every shortcut of it. Ctrl+Q must
 # still end the program from there, with success and the user's own Dock back, after a click on the blocked window,
-# which must leave the keys with the sheet. In English the quit comes over the New Profile sheet, whose name the user
-# typed; in German over the question of File › Delete Profile, after a profile made through that sheet. One start per
-# language, under a virtual X server with a window manager, typing as a person does. Usage:
+# which must leave the keys with the sheet; so must the window manager's close of the main window (its title bar's close
+# button), which Qt drops for a blocked window. In English Ctrl+Q comes over the New Profile sheet, whose name the user
+# typed; in German over the question of File › Delete Profile, after a profile made through that sheet; in French the
+# window manager closes the main window under that sheet. One start per language, under a virtual X server with a
+# window manager, typing as a person does. Usage:
 # quit-over-main-window-sheets.sh <build dir> <source dir>. Each step that fails says which one it was.
 set -euo pipefail
 # shellcheck source=../lib/start-under-x.sh
@@ -39,10 +41,20 @@ click_beside() {
     within 50 focused "$1" || fail "a click on the main window left the keys away from \"$1\""
 }
 
-# One language's road, on a root of its own; `quit_over` is "sheet" or "question".
+# One language's road, on a root of its own; `quit_by` is "ctrl+q" or "close" (the window manager's close of the main
+# window), `quit_over` is "sheet" or "question".
 quit_over_main_window() {
     language=$1
-    local quit_over=$2 new_title=$3 palette_title=$4 delete_command=$5 delete_title=$6
+    local quit_by=$2 quit_over=$3 new_title=$4 palette_title=${5:-} delete_command=${6:-} delete_title=${7:-}
+    local how="Ctrl+Q"
+    [ "$quit_by" = close ] && how="the window manager's close"
+    quit() {
+        if [ "$quit_by" = close ]; then
+            wmctrl -i -c "$window" || fail "the window manager was not asked to close the main window"
+        else
+            xdotool key --clearmodifiers ctrl+q
+        fi
+    }
     root="$work/host-root-$language"
     seed_root_keeping_users_dock
     BERTHIX_HOST_ROOT="$root" LANGUAGE="$language" LANG="$language.UTF-8" "$work/bin/Berthix" > "$work/program.log" 2>&1 &
@@ -62,8 +74,8 @@ quit_over_main_window() {
     xdotool type --delay 20 "Travel"
     if [ "$quit_over" = sheet ]; then
         import -window root "$shot" 2> /dev/null || true
-        xdotool key --clearmodifiers ctrl+q
-        program_ends_with_success "after Ctrl+Q over the \"$new_title\" sheet"
+        quit
+        program_ends_with_success "after $how over the \"$new_title\" sheet"
         ! grep -rqa "Travel" "$root/Users" || fail "the quit created the profile the sheet was naming"
     else
         xdotool key --clearmodifiers Return
@@ -76,16 +88,17 @@ quit_over_main_window() {
         within 10 chooses || fail "\"$delete_command\" asked no \"$delete_title\""
         click_beside "$delete_title"
         import -window root "$shot" 2> /dev/null || true
-        xdotool key --clearmodifiers ctrl+q
-        program_ends_with_success "after Ctrl+Q over the question \"$delete_title\""
+        quit
+        program_ends_with_success "after $how over the question \"$delete_title\""
         grep -rqa "Travel" "$root/Users" || fail "the quit deleted the profile the question asked about"
     fi
     logged | grep -q "berthix.restore termination.completed" || fail "the quit did not restore:"$'\n'"$(logged)"
     users_dock_is_back
-    echo "$language: Ctrl+Q over the $quit_over on the main window, after a click on the window, ended the program."
+    echo "$language: $how over the $quit_over on the main window, after a click on the window, ended the program."
 }
 
 # xdotool types no "ö" on the virtual keyboard, and its search matches the titles byte by byte: the palette finds
 # "Profil löschen" from its start, and the question "„Travel“ löschen?" by its letters that are ASCII.
-quit_over_main_window en_US sheet "New Profile" "Command Palette" "Delete Profile" "Delete .*Travel.*[?]"
-quit_over_main_window de_DE question "Neues Profil" "Befehlspalette" "Profil l" ".*Travel.* l.*schen[?]"
+quit_over_main_window en_US ctrl+q sheet "New Profile"
+quit_over_main_window de_DE ctrl+q question "Neues Profil" "Befehlspalette" "Profil l" ".*Travel.* l.*schen[?]"
+quit_over_main_window fr_FR close sheet "Nouveau profil"

@@ -1,5 +1,7 @@
 #include "BerthixApplicationMenu.h"
 
+#include "BerthixBlockedWindowClose.h"
+
 #include <BerthixApp/Localization/BerthixAppL10n.h>
 
 #include <CoreUI/Commands/CommandCatalog.h>
@@ -77,6 +79,17 @@ BerthixApplicationMenu::BerthixApplicationMenu(std::weak_ptr<BerthixCommandTarge
     qApp->installEventFilter(this);
     // The kit's sheets keep the keys from their first; the save panels, choosers and notes need it from the start.
     CorvaneCoreUI::keepKeysOnModalDialogs();
+    // The window manager's close of the main window is the Quit item's too while a dialog blocks that window.
+    quitOnBlockedMainWindowClose(
+        this,
+        [this]() -> QWidget * {
+            const std::shared_ptr<BerthixCommandTarget> target = m_target.lock();
+            return target ? target->mainWindow() : nullptr;
+        },
+        [this] {
+            if (m_quitItem)
+                m_quitItem->trigger();
+        });
 }
 
 BerthixApplicationMenu::~BerthixApplicationMenu() = default;
