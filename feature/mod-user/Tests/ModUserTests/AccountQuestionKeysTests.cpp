@@ -1,12 +1,9 @@
+#include "AccountRuntimeTestSupport.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
-#include <QJsonDocument>
-#include <QJsonObject>
 
-#include <BaseNetwork/QZURLSessionHTTPClient.h>
-#include <BaseSecureStorage/QZInMemorySecureValueStore.h>
-#include <CoreUI/Design/LiveDesign.h>
 #include <CoreUI/PageStack/Page.h>
 #include <CoreUI/PageStack/PageStackWindowController.h>
 #include <CoreUI/Presentation/ModalPresenter.h>
@@ -16,16 +13,13 @@
 #include <ModUser/ModUserL10n.h>
 
 #include <BackendStandIn/BackendAccounts.h>
-#include <BackendStandIn/TemporaryBackend.h>
 #include <TestSupport/EventLoop.h>
 #include <TestSupport/Keyboard.h>
-#include <TestSupport/RunTask.h>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using BerthixTesting::runTask;
 using BerthixTesting::runUntil;
 using Key = ModUserL10n::Key;
 
@@ -43,24 +37,14 @@ const QuestionCase questions[] = {
 
 // A signed-in account page over the account runtime, whose client talks to a stand-in backend that knows the stored
 // session, with both questions asked as the program configures them.
-class AccountQuestionKeysTest : public testing::TestWithParam<QuestionCase>
+class AccountQuestionKeysTest
+    : public testing::TestWithParam<QuestionCase>
+    , protected ModUserTesting::AccountRuntimeOverBackend
 {
 protected:
     AccountQuestionKeysTest()
+        : AccountRuntimeOverBackend(true)
     {
-        backend.accounts().create({QStringLiteral("1001"), environment.identity().backendAppID, QStringLiteral("EMAIL"),
-                                   QStringLiteral("ada@example.com"), QStringLiteral("Ada"), QString()},
-                                  QStringLiteral("Secret_1"));
-        backend.accounts().addSession(QStringLiteral("1001"), QStringLiteral("token-1"));
-        store->setValue(
-            ModAccountSessionVault::itemKey,
-            QJsonDocument(QJsonObject{{QStringLiteral("session"), stored.toJson()}}).toJson(QJsonDocument::Compact));
-        ModAccountRuntime::Dependencies dependencies;
-        dependencies.httpClient = std::make_shared<QZURLSessionHTTPClient>();
-        dependencies.accountStore = store;
-        dependencies.credentialStore = std::make_shared<QZInMemorySecureValueStore>();
-        runtime = runTask(ModAccountRuntime::create(environment, ModAccountRuntime::emailLogin(window), true,
-                                                    ModAccountDefaultClient::Handlers::none(), dependencies));
         const ModAccountRuntime::Services &services = runtime->services();
         const QString retained = QStringLiteral("Your profiles stay on this Mac.");
         controller = std::make_unique<ModUserAccountSurfaceController>(
@@ -102,19 +86,6 @@ protected:
                && controller->lastAccountState().session == stored;
     }
 
-    QZTextSizeCenter textSize{std::make_shared<BaseDefaults::InMemoryUserDefaults>()};
-    CorvaneCoreUI::ScopedCoreUIDesign design{QZUIDesignTokens::system(), textSize};
-    BackendStandIn::TemporaryBackend backend;
-    const QZAppEnvironment environment = backend.environment();
-    const ModAccountSession stored{environment.identity().backendAppID,
-                                   QStringLiteral("1001"),
-                                   QStringLiteral("token-1"),
-                                   QStringLiteral("EMAIL"),
-                                   QStringLiteral("Ada"),
-                                   std::nullopt};
-    const std::shared_ptr<QZInMemorySecureValueStore> store = std::make_shared<QZInMemorySecureValueStore>();
-    QZPageStackWindowController window{QStringLiteral("support"), QStringLiteral("Support"), [] { return true; }};
-    std::unique_ptr<ModAccountRuntime> runtime;
     std::unique_ptr<ModUserAccountSurfaceController> controller;
 };
 

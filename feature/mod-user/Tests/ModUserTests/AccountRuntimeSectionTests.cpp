@@ -1,16 +1,14 @@
+#include "AccountRuntimeTestSupport.h"
+
 #include <QAbstractButton>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QLineEdit>
 
-#include <BaseNetwork/QZURLSessionHTTPClient.h>
 #include <BaseSecureStorage/QZInMemorySecureValueStore.h>
 #include <CoreUI/Components/BusyButton.h>
 #include <CoreUI/Components/OneTimeCodeInputView.h>
 #include <CoreUI/Components/TextInputView.h>
 #include <CoreUI/Content/IdentitySummaryView.h>
 #include <CoreUI/Content/InlineStatusBanner.h>
-#include <CoreUI/Design/LiveDesign.h>
 #include <CoreUI/PageStack/Page.h>
 #include <CoreUI/PageStack/PageStackWindowController.h>
 #include <ModAccount/ModAccountRuntime.h>
@@ -21,7 +19,6 @@
 
 #include <BackendStandIn/BackendAccounts.h>
 #include <BackendStandIn/BackendEmailCodes.h>
-#include <BackendStandIn/TemporaryBackend.h>
 #include <TestSupport/EventLoop.h>
 #include <TestSupport/Keyboard.h>
 #include <TestSupport/RunTask.h>
@@ -34,25 +31,14 @@ using BerthixTesting::runTask;
 using BerthixTesting::runUntil;
 
 // The section over the real account runtime, whose client talks to a stand-in backend that knows the stored session.
-class AccountSectionOnTheRuntime : public testing::Test
+class AccountSectionOnTheRuntime
+    : public testing::Test
+    , protected ModUserTesting::AccountRuntimeOverBackend
 {
 protected:
     explicit AccountSectionOnTheRuntime(bool signedIn = true)
+        : AccountRuntimeOverBackend(signedIn)
     {
-        backend.accounts().create({QStringLiteral("1001"), environment.identity().backendAppID, QStringLiteral("EMAIL"),
-                                   QStringLiteral("ada@example.com"), QStringLiteral("Ada"), QString()},
-                                  QStringLiteral("Secret_1"));
-        backend.accounts().addSession(QStringLiteral("1001"), QStringLiteral("token-1"));
-        if (signedIn)
-            store->setValue(ModAccountSessionVault::itemKey,
-                            QJsonDocument(QJsonObject{{QStringLiteral("session"), stored.toJson()}})
-                                .toJson(QJsonDocument::Compact));
-        ModAccountRuntime::Dependencies dependencies;
-        dependencies.httpClient = std::make_shared<QZURLSessionHTTPClient>();
-        dependencies.accountStore = store;
-        dependencies.credentialStore = std::make_shared<QZInMemorySecureValueStore>();
-        runtime = runTask(ModAccountRuntime::create(environment, ModAccountRuntime::emailLogin(window), true,
-                                                    ModAccountDefaultClient::Handlers::none(), dependencies));
     }
 
     std::unique_ptr<ModUserAccountSurfaceController> makeController() const
@@ -63,20 +49,6 @@ protected:
             ModUserAccountWindowConfiguration{QStringLiteral("Account"), QString(), std::nullopt, std::nullopt},
             services.loginCoordinator);
     }
-
-    QZTextSizeCenter textSize{std::make_shared<BaseDefaults::InMemoryUserDefaults>()};
-    CorvaneCoreUI::ScopedCoreUIDesign design{QZUIDesignTokens::system(), textSize};
-    BackendStandIn::TemporaryBackend backend;
-    const QZAppEnvironment environment = backend.environment();
-    const ModAccountSession stored{environment.identity().backendAppID,
-                                   QStringLiteral("1001"),
-                                   QStringLiteral("token-1"),
-                                   QStringLiteral("EMAIL"),
-                                   QStringLiteral("Ada"),
-                                   std::nullopt};
-    const std::shared_ptr<QZInMemorySecureValueStore> store = std::make_shared<QZInMemorySecureValueStore>();
-    QZPageStackWindowController window{QStringLiteral("support"), QStringLiteral("Support"), [] { return true; }};
-    std::unique_ptr<ModAccountRuntime> runtime;
 };
 
 TEST_F(AccountSectionOnTheRuntime, LogoutClearsTheStoredSessionAndTheSectionOffersSignInAgain)
