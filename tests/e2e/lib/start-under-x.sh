@@ -8,13 +8,17 @@ build_dir=$(cd "$1" && pwd)
 source_dir=$(cd "$2" && pwd)
 
 # With a session bus of its own, ended with it: without one, the first program that asks for a bus under X starts one
-# for the display (dbus-launch --autolaunch) that outlives the script.
+# for the display (dbus-launch --autolaunch) that outlives the script. The keyring that bus starts keeps its files in
+# a data folder of the script's own: a keyring of the user's would ask to be unlocked at the program's first start.
 if [ -z "${BERTHIX_SCRIPT_UNDER_X:-}" ]; then
-    exec env BERTHIX_SCRIPT_UNDER_X=1 xvfb-run -a -e /dev/stderr -s "-screen 0 1600x1000x24" \
-        dbus-run-session -- "$0" "$@"
+    data_home=$(mktemp -d)
+    exec env BERTHIX_SCRIPT_UNDER_X=1 BERTHIX_SCRIPT_DATA_HOME="$data_home" XDG_DATA_HOME="$data_home" \
+        xvfb-run -a -e /dev/stderr -s "-screen 0 1600x1000x24" dbus-run-session -- "$0" "$@"
 fi
 # The programs the script starts are not scripts under X themselves.
 unset BERTHIX_SCRIPT_UNDER_X
+data_home=$BERTHIX_SCRIPT_DATA_HOME
+unset BERTHIX_SCRIPT_DATA_HOME
 
 work=$(mktemp -d)
 program_pid=""
@@ -27,7 +31,7 @@ cleanup() {
     [ -n "$backend_pid" ] && kill "$backend_pid" 2> /dev/null
     [ -n "$window_manager_pid" ] && kill "$window_manager_pid" 2> /dev/null
     end_programs_inside_work
-    rm -rf "$work"
+    rm -rf "$work" "$data_home"
 }
 trap cleanup EXIT
 ln -s "$build_dir/bin" "$work/bin"
