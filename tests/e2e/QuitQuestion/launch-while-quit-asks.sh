@@ -9,10 +9,7 @@ set -euo pipefail
 source "$(dirname "$0")/../lib/start-under-x.sh"
 root="$work/host-root"
 
-# Keys and activation go where the window manager puts them, as on a desktop.
-openbox > /dev/null 2>&1 &
-window_manager_pid=$!
-within 100 xdotool get_desktop > /dev/null 2>&1 || fail "openbox did not take the screen"
+start_window_manager
 
 seed_root_keeping_users_dock
 start_program 1

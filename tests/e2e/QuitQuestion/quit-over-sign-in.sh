@@ -10,22 +10,9 @@ set -euo pipefail
 source "$(dirname "$0")/../lib/start-under-x.sh"
 root=""
 
-shot="$build_dir/artifacts/quit-over-sign-in.png"
-mkdir -p "$(dirname "$shot")"
-rm -f "$shot"
-fail() {
-    echo "FAILED ($language): $*" >&2
-    [ -f "$work/program.log" ] && sed 's/^/  program: /' "$work/program.log" >&2
-    # The screen as it was at the failure, for CI to keep.
-    import -window root "$shot" 2> /dev/null || true
-    exit 1
-}
-
-# Keys go where the window manager puts the focus, as on a desktop.
-openbox > /dev/null 2>&1 &
-window_manager_pid=$!
+keep_screen_at_failure quit-over-sign-in
 language="window manager"
-within 100 xdotool get_desktop > /dev/null 2>&1 || fail "openbox did not take the screen"
+start_window_manager
 
 # The question shows on the support window and nothing else has ended the program.
 asks() {

@@ -1,9 +1,9 @@
 # The start every whole-program script under a virtual X server shares, sourced first with the script's own arguments
 # (<build dir> <source dir>). The script runs again inside xvfb-run; then it has `build_dir`, `source_dir`, its own
 # temporary folder `work` holding the build's `bin`, the steps of program-under-x.sh, a `fail` that reports the
-# program's log (a script may define its own), and a clean-up at its exit that ends what it started: the program
-# (`program_pid`), the backend stand-in (`backend_pid`), the window manager (`window_manager_pid`) and every program run
-# from `work`.
+# program's log (a script may define its own, or keep the screen at a failure), a window manager to start, and a
+# clean-up at its exit that ends what it started: the program (`program_pid`), the backend stand-in (`backend_pid`),
+# the window manager (`window_manager_pid`) and every program run from `work`.
 build_dir=$(cd "$1" && pwd)
 source_dir=$(cd "$2" && pwd)
 
@@ -47,4 +47,25 @@ fail() {
     echo "FAILED: $*" >&2
     [ -f "$work/program.log" ] && sed 's/^/  program: /' "$work/program.log" >&2
     exit 1
+}
+
+# A script run in several languages says in which one a step failed (`language`) and keeps the screen as it was then
+# at build/artifacts/<name>.png, for CI to keep.
+keep_screen_at_failure() {
+    shot="$build_dir/artifacts/$1.png"
+    mkdir -p "$(dirname "$shot")"
+    rm -f "$shot"
+    fail() {
+        echo "FAILED ($language): $*" >&2
+        [ -f "$work/program.log" ] && sed 's/^/  program: /' "$work/program.log" >&2
+        import -window root "$shot" 2> /dev/null || true
+        exit 1
+    }
+}
+
+# Keys and activation go where the window manager puts them, as on a desktop.
+start_window_manager() {
+    openbox > /dev/null 2>&1 &
+    window_manager_pid=$!
+    within 100 xdotool get_desktop > /dev/null 2>&1 || fail "openbox did not take the screen"
 }
