@@ -33,8 +33,9 @@ std::optional<mode_t> processUmask()
 
 void narrowToUmask(const QString &path)
 {
-    // Without the umask there is nothing sure to narrow to; the permissions stay as they are.
-    const std::optional<mode_t> mask = processUmask();
+    // Without the umask there is nothing sure to narrow to; the permissions stay as they are. The program never sets
+    // it, so one read serves every folder and database a start narrows.
+    static const std::optional<mode_t> mask = processUmask();
     if (!mask)
         return;
     // A descriptor that names what stands at the path, a link included, without opening it: the permissions read and
