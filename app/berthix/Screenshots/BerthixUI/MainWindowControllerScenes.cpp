@@ -91,7 +91,7 @@ public:
         // Each status is a new one told: a result, then work under way, or a refusal.
         QList<BerthixStatus> told;
         if (state == State::statuses)
-            told = {BerthixStatus::localized(QStringLiteral("profile.created")),
+            told = {BerthixStatus::localized(QStringLiteral("profile.created"), {QStringLiteral("Travel")}),
                     BerthixStatus::localized(QStringLiteral("coordinator.scanning_apps"))};
         else if (state == State::refusal)
             told = {BerthixStatus::localized(QStringLiteral("profile.rename_failed"))};
