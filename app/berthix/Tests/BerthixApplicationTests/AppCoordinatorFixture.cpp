@@ -50,8 +50,11 @@ void AppCoordinatorTest::TearDown()
     coordinator.reset();
     runtime.reset();
     settle();
+    // Ended before the lanes are waited for, a stand-in left hanging lets its job end. Ended again once they are idle,
+    // and so is a Dock that a job started meanwhile: a restart whose task the stop cancelled goes on in its lane job.
     HostRoots::stopRootProcesses(host);
     RuntimeTest::TearDown();
+    HostRoots::stopRootProcesses(host);
 }
 
 namespace {
