@@ -22,12 +22,12 @@ build: configure
 
 # The tests run under a temporary folder of this run's own (their TMPDIR: every host root and program they start lies
 # under it or inherits it), so that a process a test left running is told apart from another run's and from the
-# developer's own `make run`: the check after them names and ends one. It does not fail the run yet: a stand-in Dock of
-# an application test's root is still left now and then, and is ended here until its cause is found.
+# developer's own `make run`: the check after them names and ends one, and fails the run, since every process a test
+# starts ends with it.
 test: build
 	@run=$$(mktemp -d "$${TMPDIR:-/tmp}/berthix-XXXXXX") || exit 1; status=0; \
 	TMPDIR="$$run" ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS) --timeout 300 || status=$$?; \
-	scripts/check-test-processes.sh "$$run" || true; \
+	scripts/check-test-processes.sh "$$run" || status=$$((status ? status : 1)); \
 	rm -rf "$$run"; exit $$status
 
 run: build
