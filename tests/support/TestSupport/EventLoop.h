@@ -2,7 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
-#include <QThread>
+#include <QTimer>
 
 #include <functional>
 
@@ -15,12 +15,15 @@ namespace BerthixTesting {
 inline bool runUntil(const std::function<bool()> &done, std::chrono::milliseconds base = std::chrono::seconds(30))
 {
     const QDeadlineTimer deadline(patience(base));
+    // What a test waits for is often another process or thread that posts nothing here, so a short tick wakes the
+    // loop to look again. Between looks the loop sleeps: a spinning wait took a processor from the very process it
+    // waited for, which on a two-core machine running two tests doubled the wait.
+    QTimer tick;
+    tick.start(std::chrono::milliseconds(5));
     while (!done()) {
         if (deadline.hasExpired())
             return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        if (!done())
-            QThread::yieldCurrentThread();
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     }
     return true;
 }
