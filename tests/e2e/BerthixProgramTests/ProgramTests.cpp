@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <array>
 #include <chrono>
 #include <csignal>
 #include <memory>
@@ -118,10 +119,12 @@ const QByteArray startCompleted = QByteArrayLiteral("berthix.lifecycle start.com
 const QByteArray quitRestoring = QByteArrayLiteral("berthix.restore termination.started");
 const QByteArray windowReopened = QByteArrayLiteral("berthix.lifecycle window.reopened");
 
-// Makes every call of the root's preferences tool wait `seconds` first, or no longer.
-void slowPreferencesTool(const QString &root, const std::optional<QByteArray> &seconds)
+// Makes every call of a stand-in in the root wait `seconds` first, or no longer. The scope is the stand-in's name, or
+// its name and verb for that verb's calls alone.
+void delayStandIn(const QString &root, const QString &scope, const std::optional<QByteArray> &seconds)
 {
-    QFile delay(HostPaths(root, HostPaths::currentUserName()).controlDirectory() + QStringLiteral("/defaults.delay"));
+    QFile delay(HostPaths(root, HostPaths::currentUserName()).controlDirectory() + u'/' + scope
+                + QStringLiteral(".delay"));
     if (!seconds) {
         EXPECT_TRUE(delay.remove());
         return;
@@ -298,7 +301,7 @@ void expectRefusalSaid(QProcess &application, const QByteArray &expected)
 
 // A launch that reaches an instance which is ending runs once that instance has ended, whenever in the quit it comes:
 // had the ending instance taken the launch's request to show its window, the launch would have left, the instance
-// ended, and the user's launch shown nothing.
+// ended, and the user's launch shown nothing. Each case's launch is the running instance that the next case quits.
 TEST(ProgramTest, ALaunchDuringAQuitRunsOnceTheQuitHasEnded)
 {
     using namespace std::chrono_literals;
@@ -306,44 +309,48 @@ TEST(ProgramTest, ALaunchDuringAQuitRunsOnceTheQuitHasEnded)
     {
         const char *name;
         std::chrono::milliseconds afterSignal;
-        // Seconds each call of the preferences tool waits in the quit, which holds it while it restores the Dock.
-        std::optional<QByteArray> slowQuit;
+        // The quit holds the root while it restores the Dock: the restart of the Dock that puts the user's Dock back
+        // waits this long, for a launch on a loaded machine to reach the instance while it restores.
+        std::optional<QByteArray> slowDockRestart;
     } cases[] = {
         {"with the signal", 0ms, std::nullopt},
         {"100 ms after the signal", 100ms, std::nullopt},
-        {"while a slow quit restores the Dock", 0ms, QByteArrayLiteral("3")},
+        {"while a slow quit restores the Dock", 0ms, QByteArrayLiteral("10")},
     };
-    for (const auto &c : cases) {
+    const QString dockRestart = QStringLiteral("launchctl-kickstart");
+    const GeneratedRoot root;
+    std::array<QProcess, std::size(cases) + 1> instances;
+    root.launch(instances[0], QStringLiteral(BERTHIX_PROGRAM));
+    ASSERT_TRUE(root.waitUntilLogged(instances[0], startCompleted)) << loggedLines(root.path()).toStdString();
+    for (qsizetype quits = 1; const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        const GeneratedRoot root;
-        QProcess ending;
-        root.launch(ending, QStringLiteral(BERTHIX_PROGRAM));
-        ASSERT_TRUE(root.waitUntilLogged(ending, startCompleted)) << loggedLines(root.path()).toStdString();
-        if (c.slowQuit)
-            slowPreferencesTool(root.path(), c.slowQuit);
+        QProcess &ending = instances[quits - 1];
+        QProcess &launched = instances[quits];
+        if (c.slowDockRestart)
+            delayStandIn(root.path(), dockRestart, c.slowDockRestart);
 
         ASSERT_TRUE(sendTermination(ending));
         QThread::msleep(c.afterSignal.count());
-        if (c.slowQuit) {
-            ASSERT_TRUE(root.waitUntilLogged(ending, quitRestoring));
+        if (c.slowDockRestart) {
+            ASSERT_TRUE(root.waitUntilLogged(ending, quitRestoring, quits));
         }
-        QProcess launched;
         root.launch(launched, QStringLiteral(BERTHIX_PROGRAM));
         ASSERT_TRUE(ending.waitForFinished(120000));
         EXPECT_EQ(ending.exitCode(), 0) << ending.readAllStandardError().toStdString();
-        if (c.slowQuit)
-            slowPreferencesTool(root.path(), std::nullopt);
+        if (c.slowDockRestart)
+            delayStandIn(root.path(), dockRestart, std::nullopt);
 
-        EXPECT_TRUE(root.waitUntilLogged(launched, startCompleted, 2))
+        EXPECT_TRUE(root.waitUntilLogged(launched, startCompleted, quits + 1))
             << launched.readAllStandardError().toStdString() << loggedLines(root.path()).toStdString();
         // It runs as the root's instance: a later launch shows its window.
         QProcess later;
         root.launch(later, QStringLiteral(BERTHIX_PROGRAM));
         ASSERT_TRUE(later.waitForFinished(120000));
         EXPECT_EQ(later.exitCode(), 0) << later.readAllStandardError().toStdString();
-        EXPECT_TRUE(root.waitUntilLogged(launched, windowReopened));
-        terminate(launched);
+        EXPECT_TRUE(root.waitUntilLogged(launched, windowReopened, quits));
+        ++quits;
     }
+    terminate(instances.back());
 }
 
 // A quit that never ends keeps the root: the launch waits for it, then gives up and says why, starting nothing.
@@ -353,7 +360,7 @@ TEST(ProgramTest, ALaunchGivesUpOnAQuitThatNeverEndsAndSaysSo)
     QProcess ending;
     root.launch(ending, QStringLiteral(BERTHIX_PROGRAM));
     ASSERT_TRUE(root.waitUntilLogged(ending, startCompleted)) << loggedLines(root.path()).toStdString();
-    slowPreferencesTool(root.path(), QByteArrayLiteral("600"));
+    delayStandIn(root.path(), QStringLiteral("defaults"), QByteArrayLiteral("600"));
     ASSERT_TRUE(sendTermination(ending));
     ASSERT_TRUE(root.waitUntilLogged(ending, quitRestoring));
 
