@@ -18,6 +18,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QTemporaryDir>
+#include <QTimer>
 
 namespace {
 
@@ -72,12 +73,15 @@ QString signedInStatus()
     return ModUserIdentityPresentation::resolve(QStringLiteral("Berthix"), state, true).status;
 }
 
-// Turns the event loop until `done` holds; a fail-safe ends a start that hangs.
+// Turns the event loop until `done` holds; a fail-safe ends a start that hangs. The start's stand-in processes post
+// nothing here, so a tick wakes the loop to look again; between looks it sleeps and leaves them the processor.
 bool turnUntil(const std::function<bool()> &done)
 {
     const QDeadlineTimer deadline(std::chrono::minutes(2));
+    QTimer tick;
+    tick.start(std::chrono::milliseconds(20));
     while (!done() && !deadline.hasExpired())
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
+        QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     return done();
 }
 

@@ -2,7 +2,6 @@
 // drop from the app grid, the style preview and the hidden-items tray, with generated icons.
 
 #include <QtCore/QBuffer>
-#include <QtCore/QCoreApplication>
 #include <QtCore/QDeadlineTimer>
 #include <QtCore/QMimeData>
 #include <QtGui/QDragMoveEvent>
@@ -56,7 +55,7 @@ void waitForIcons(const BerthixDockStripView &strip)
     const QDeadlineTimer deadline(3000);
     int quietTurns = 0;
     while (!deadline.hasExpired() && quietTurns < 20) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        settle(5);
         bool loading = false;
         for (const BerthixIconItemTileView *tile : strip.tileViews())
             loading = loading || (tile->bundleID() && !tile->renderedIconImageIdentifier());
@@ -190,9 +189,7 @@ std::unique_ptr<QWidget> trayScene()
                   {QStringLiteral("b"), appItem(QStringLiteral("Photos")), 5},
                   {QStringLiteral("c"), appItem(QStringLiteral("Keynote Presentation Studio")), 9}},
                  10, {QStringLiteral("com.example.photos")});
-    const QDeadlineTimer deadline(1000);
-    while (!deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    settle(1000);
     return window;
 }
 

@@ -1,8 +1,8 @@
 #include "SceneSupport.h"
 
 #include <QtCore/QBuffer>
-#include <QtCore/QCoreApplication>
-#include <QtCore/QDeadlineTimer>
+#include <QtCore/QEventLoop>
+#include <QtCore/QTimer>
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
@@ -64,9 +64,11 @@ QList<BerthixDockApp> sampleApps()
 
 void settle(int milliseconds)
 {
-    const QDeadlineTimer deadline(milliseconds);
-    while (!deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    // The scene's timers, animations and posted work run meanwhile; between them the loop sleeps, leaving the
+    // processor to whatever runs beside the program.
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    loop.exec();
 }
 
 } // namespace BerthixScenes
