@@ -18,11 +18,6 @@ end_program() {
     program_ends_with_success "after SIGTERM"
 }
 
-# The notes of the program that are on the screen now, without waiting for one to come.
-notes_showing() {
-    xdotool search --all --onlyvisible --pid "$program_pid" --name "^$note_title\$" 2> /dev/null || true
-}
-
 start_program 1
 note=$(program_window "$note_title")
 [ -n "$note" ] || fail "the start that set the preferences aside showed no \"$note_title\" note"
@@ -33,7 +28,7 @@ echo "The start told of the damaged preferences."
 # The note holds the keys; Return closes it and gives the window back.
 timeout 30 xdotool windowfocus --sync "$note" || fail "the note could not be focused"
 xdotool key --clearmodifiers Return
-note_closed() { [ -z "$(notes_showing)" ]; }
+note_closed() { ! showing "$note_title"; }
 within 100 note_closed || fail "Return did not close the note"
 end_program
 
@@ -42,7 +37,7 @@ timeout 30 xdotool windowfocus --sync "$window" || fail "the main window could n
 # Ctrl+K reaches the window, so nothing stands over it; by then any note of the start would show.
 xdotool key --clearmodifiers ctrl+k
 [ -n "$(program_window "Command Palette")" ] || fail "Ctrl+K opened no command palette at the next start"
-[ -z "$(notes_showing)" ] || fail "the next start told of the damaged preferences again"
+! showing "$note_title" || fail "the next start told of the damaged preferences again"
 echo "The next start told nothing."
 xdotool key --clearmodifiers Escape
 end_program

@@ -48,13 +48,11 @@ export LSAN_OPTIONS="suppressions=$source_dir/tests/e2e/FirstRun/leaks.supp${LSA
 "$source_dir/scripts/run.sh" "$work" > "$work/run.log" 2>&1 &
 run_pid=$!
 
-# Fail-safes against a hang, not times the program must keep: a first start on a busy machine is slow.
-for _ in $(seq 1200); do
-    logged | grep -q "berthix.lifecycle start.completed" && break
-    kill -0 "$run_pid" 2> /dev/null || fail "the program ended before its start completed"
-    sleep 0.1
-done
-logged | grep -q "berthix.lifecycle start.completed" || fail "the start did not complete"
+started() { logged | grep -q "berthix.lifecycle start.completed"; }
+run_ended() { ! kill -0 "$run_pid" 2> /dev/null; }
+started_or_ended() { started || run_ended; }
+within 1200 started_or_ended || fail "the start did not complete"
+started || fail "the program ended before its start completed"
 echo "The program started."
 
 # The program's own process, found under the run script rather than by name: other programs may run beside it.
@@ -127,11 +125,7 @@ echo "Screenshot: $shot"
 
 kill -TERM "$program_pid"
 status=0
-for _ in $(seq 600); do
-    kill -0 "$run_pid" 2> /dev/null || break
-    sleep 0.1
-done
-kill -0 "$run_pid" 2> /dev/null && fail "the program did not end after SIGTERM"
+within 600 run_ended || fail "the program did not end after SIGTERM"
 wait "$run_pid" || status=$?
 run_pid=""
 [ "$status" -eq 0 ] || fail "the run ended with status $status"

@@ -19,12 +19,7 @@ xdotool windowactivate --sync "$window" || fail "the main window could not be ac
 xdotool key --clearmodifiers ctrl+k
 [ -n "$(program_window "Command Palette")" ] || fail "Ctrl+K opened no command palette"
 xdotool type --delay 20 "Send Feedback"
-shows_feedback() { [ -n "$(xdotool search --all --onlyvisible --pid "$program_pid" --name "^Feedback\$" 2> /dev/null)" ]; }
-chooses() {
-    [ -n "$(xdotool search --all --onlyvisible --pid "$program_pid" --name "^Command Palette\$" 2> /dev/null)" ] \
-        && xdotool key --clearmodifiers Return
-    within 20 shows_feedback
-}
+chooses() { showing "Command Palette" && xdotool key --clearmodifiers Return; within 20 showing Feedback; }
 within 10 chooses || fail "\"Send Feedback\" opened no feedback page"
 xdotool type --delay 20 "Half a thought"
 xdotool key --clearmodifiers ctrl+q

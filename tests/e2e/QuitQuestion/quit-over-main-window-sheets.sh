@@ -16,14 +16,15 @@ keep_screen_at_failure quit-over-main-window-sheets
 language="window manager"
 start_window_manager
 
-shows() { [ -n "$(xdotool search --all --onlyvisible --pid "$program_pid" --name "^$1\$" 2> /dev/null)" ]; }
-gone() { ! shows "$1"; }
+gone() { ! showing "$1"; }
 
 # A click on the main window beside the sheet, in its sidebar below the profiles: the window manager makes the main
-# window active, and the keys must go back to the sheet whose title matches `$1`.
+# window active, and the keys must go back to the sheet whose title matches `$1`. The click follows the move on the
+# one connection, so it lands where the pointer went; waiting for the pointer to move would wait in vain when it is
+# there already, as it is from the second start on.
 click_beside() {
     eval "$(xdotool getwindowgeometry --shell "$window")"
-    xdotool mousemove --sync $((X + 150)) $((Y + HEIGHT - 200)) click 1
+    xdotool mousemove $((X + 150)) $((Y + HEIGHT - 200)) click 1
     focused() { xdotool getwindowfocus getwindowname 2> /dev/null | grep -q "^$1\$"; }
     within 50 focused "$1" || fail "a click on the main window left the keys away from \"$1\""
 }
@@ -44,13 +45,7 @@ quit_over_main_window() {
     }
     root="$work/host-root-$language"
     seed_root_keeping_users_dock
-    BERTHIX_HOST_ROOT="$root" LANGUAGE="$language" LANG="$language.UTF-8" "$work/bin/Berthix" > "$work/program.log" 2>&1 &
-    program_pid=$!
-    started() { logged | grep -q "berthix.lifecycle start.completed" || ! kill -0 "$program_pid" 2> /dev/null; }
-    within 1200 started || fail "the start did not complete"
-    kill -0 "$program_pid" 2> /dev/null || fail "the program ended before its start completed"
-    window=$(program_window Berthix)
-    [ -n "$window" ] || fail "the main window \"Berthix\" did not show"
+    LANGUAGE="$language" LANG="$language.UTF-8" start_program 1
     xdotool windowactivate --sync "$window" || fail "the main window could not be activated"
 
     xdotool key --clearmodifiers ctrl+n
@@ -71,7 +66,10 @@ quit_over_main_window() {
         xdotool key --clearmodifiers ctrl+k
         [ -n "$(program_window "$palette_title")" ] || fail "Ctrl+K opened no \"$palette_title\""
         xdotool type --delay 20 "$delete_command"
-        chooses() { shows "$palette_title" && xdotool key --clearmodifiers Return; within 20 shows "$delete_title"; }
+        chooses() {
+            showing "$palette_title" && xdotool key --clearmodifiers Return
+            within 20 showing "$delete_title"
+        }
         within 10 chooses || fail "\"$delete_command\" asked no \"$delete_title\""
         click_beside "$delete_title"
         import -window root "$shot" 2> /dev/null || true

@@ -23,7 +23,7 @@ asks() {
 # Escape is the question's Keep Editing: the question goes, the sign-in page and the program stay.
 keep_editing() {
     xdotool key --clearmodifiers Escape
-    gone() { [ -z "$(xdotool search --all --onlyvisible --pid "$program_pid" --name "^$discard_title\$" 2> /dev/null)" ]; }
+    gone() { ! showing "$discard_title"; }
     within 300 gone || fail "Escape did not take the question away"
     [ -n "$(program_window "$sign_in_title")" ] || fail "keeping the text left the sign-in page"
     kill -0 "$program_pid" 2> /dev/null || fail "keeping the text ended the program"
@@ -40,14 +40,7 @@ quit_over_sign_in() {
     backend_pid=$!
     within 100 test -s "$root/var/run/backend.url" || fail "the backend stand-in did not start"
 
-    BERTHIX_HOST_ROOT="$root" LANGUAGE="$language" LANG="$language.UTF-8" "$work/bin/Berthix" > "$work/program.log" 2>&1 &
-    program_pid=$!
-    started() { logged | grep -q "berthix.lifecycle start.completed" || ! kill -0 "$program_pid" 2> /dev/null; }
-    within 1200 started || fail "the start did not complete"
-    kill -0 "$program_pid" 2> /dev/null || fail "the program ended before its start completed"
-    local window
-    window=$(program_window Berthix)
-    [ -n "$window" ] || fail "the main window \"Berthix\" did not show"
+    LANGUAGE="$language" LANG="$language.UTF-8" start_program 1
     xdotool windowactivate --sync "$window" || fail "the main window could not be activated"
 
     # Help › Send Feedback through the command palette, then the message and, after Tab, its send button.
@@ -55,14 +48,7 @@ quit_over_sign_in() {
     [ -n "$(program_window "$palette_title")" ] || fail "Ctrl+K opened no \"$palette_title\""
     xdotool type --delay 20 "$palette_command"
     # The palette chooses once its list has caught up with the typing; a Return before that finds nothing to choose.
-    shows_feedback() {
-        [ -n "$(xdotool search --all --onlyvisible --pid "$program_pid" --name "^$feedback_title\$" 2> /dev/null)" ]
-    }
-    chooses() {
-        [ -n "$(xdotool search --all --onlyvisible --pid "$program_pid" --name "^$palette_title\$" 2> /dev/null)" ] \
-            && xdotool key --clearmodifiers Return
-        within 20 shows_feedback
-    }
+    chooses() { showing "$palette_title" && xdotool key --clearmodifiers Return; within 20 showing "$feedback_title"; }
     within 10 chooses || fail "\"$palette_command\" opened no feedback page"
     xdotool type --delay 20 "Half a thought"
     xdotool key --clearmodifiers Tab space

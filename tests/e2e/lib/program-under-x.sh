@@ -6,22 +6,24 @@
 # whose executable lies inside it (the root's stand-ins) and those started through its `bin` link (the program, the
 # backend stand-in), whose executable is the build's. Each has ended when this returns.
 end_programs_inside_work() {
-    local proc pid exe command ended=()
+    local proc command ended=()
+    # No process started for each one looked at (one `find` reads every executable's link, the shell reads the first
+    # arguments): with two for each, a loaded machine took seconds to clear up after every run.
+    local -A inside=()
+    while IFS= read -r proc; do
+        inside[${proc%/exe}]=1
+    done < <(find /proc/[0-9]*/exe -maxdepth 0 -lname "$work/*" 2> /dev/null || true)
     for proc in /proc/[0-9]*; do
-        pid=${proc#/proc/}
-        exe=$(readlink "$proc/exe" 2> /dev/null) || continue
-        command=$(tr '\0' '\n' < "$proc/cmdline" 2> /dev/null) || command=
-        command=${command%%$'\n'*}
-        if [[ $exe == "$work"/* || $command == "$work"/* ]] && kill "$pid" 2> /dev/null; then
-            ended+=("$pid")
+        command=
+        { read -r -d '' command < "$proc/cmdline"; } 2> /dev/null || true
+        if [[ -n ${inside[$proc]:-} || $command == "$work"/* ]] && kill "${proc#/proc/}" 2> /dev/null; then
+            ended+=("${proc#/proc/}")
         fi
     done
+    local pid
     for pid in "${ended[@]}"; do
-        for _ in $(seq 50); do
-            kill -0 "$pid" 2> /dev/null || continue 2
-            sleep 0.1
-        done
-        kill -KILL "$pid" 2> /dev/null
+        has_ended() { ! kill -0 "$pid" 2> /dev/null; }
+        within 50 has_ended || kill -KILL "$pid" 2> /dev/null
     done
     return 0
 }
@@ -46,18 +48,27 @@ logged() { cat "$root"/Users/*/Library/*/Berthix/Diagnostics/Logs/*.log 2> /dev/
 # A fail-safe against a hang, not a time the program must keep: a first start on a busy machine is slow. The check,
 # retried for up to the given tenths of a second.
 within() {
-    local tenths=$1
+    local tenths=$1 tenth
     shift
-    for _ in $(seq "$tenths"); do
+    for ((tenth = 0; tenth < tenths; tenth++)); do
         "$@" && return 0
         sleep 0.1
     done
     "$@"
 }
 
-# The program's windows, by their titles: without a window manager they are where the program puts them.
+# The program's windows, by their titles (a pattern matched whole), that show now: without a window manager they are
+# where the program puts them.
+windows_showing() {
+    xdotool search --all --onlyvisible --pid "$program_pid" --name "^$1\$" 2> /dev/null || true
+}
+showing() { [ -n "$(windows_showing "$1")" ]; }
+
+# The first of them once one shows, or nothing when none has after 300 looks a tenth of a second apart. xdotool's own
+# wait looks only every half second, which each step of a run would pay.
 program_window() {
-    timeout 30 xdotool search --all --sync --onlyvisible --pid "$program_pid" --name "^$1\$" 2> /dev/null | head -n 1 || true
+    within 300 showing "$1" && windows_showing "$1" | head -n 1
+    return 0
 }
 
 # Starts the program on the root and waits for its main window; `$1` is the start of this run it is (the log counts
