@@ -16,11 +16,7 @@ start_program 1
 xdotool windowactivate --sync "$window" || fail "the main window could not be activated"
 
 # Help › Send Feedback through the command palette; the feedback page opens with the keyboard in its message.
-xdotool key --clearmodifiers ctrl+k
-[ -n "$(program_window "Command Palette")" ] || fail "Ctrl+K opened no command palette"
-xdotool type --delay 20 "Send Feedback"
-chooses() { showing "Command Palette" && xdotool key --clearmodifiers Return; within 20 showing Feedback; }
-within 10 chooses || fail "\"Send Feedback\" opened no feedback page"
+choose_in_palette "Command Palette" "Send Feedback" Feedback
 xdotool type --delay 20 "Half a thought"
 xdotool key --clearmodifiers ctrl+q
 question=$(program_window "Discard your feedback[?]")

@@ -62,15 +62,8 @@ quit_over_main_window() {
     else
         xdotool key --clearmodifiers Return
         within 100 gone "$new_title" || fail "Return did not create the profile"
-        # File › Delete Profile through the command palette, which chooses once its list has caught up.
-        xdotool key --clearmodifiers ctrl+k
-        [ -n "$(program_window "$palette_title")" ] || fail "Ctrl+K opened no \"$palette_title\""
-        xdotool type --delay 20 "$delete_command"
-        chooses() {
-            showing "$palette_title" && xdotool key --clearmodifiers Return
-            within 20 showing "$delete_title"
-        }
-        within 10 chooses || fail "\"$delete_command\" asked no \"$delete_title\""
+        # File › Delete Profile through the command palette.
+        choose_in_palette "$palette_title" "$delete_command" "$delete_title"
         click_beside "$delete_title"
         import -window root "$shot" 2> /dev/null || true
         quit

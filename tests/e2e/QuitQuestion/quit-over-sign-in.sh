@@ -44,12 +44,7 @@ quit_over_sign_in() {
     xdotool windowactivate --sync "$window" || fail "the main window could not be activated"
 
     # Help › Send Feedback through the command palette, then the message and, after Tab, its send button.
-    xdotool key --clearmodifiers ctrl+k
-    [ -n "$(program_window "$palette_title")" ] || fail "Ctrl+K opened no \"$palette_title\""
-    xdotool type --delay 20 "$palette_command"
-    # The palette chooses once its list has caught up with the typing; a Return before that finds nothing to choose.
-    chooses() { showing "$palette_title" && xdotool key --clearmodifiers Return; within 20 showing "$feedback_title"; }
-    within 10 chooses || fail "\"$palette_command\" opened no feedback page"
+    choose_in_palette "$palette_title" "$palette_command" "$feedback_title"
     xdotool type --delay 20 "Half a thought"
     xdotool key --clearmodifiers Tab space
     [ -n "$(program_window "$sign_in_title")" ] || fail "sending signed out did not open \"$sign_in_title\""

@@ -24,11 +24,7 @@ signal_while_open() {
 
 start_focused_program 1
 # Help › Send Feedback through the command palette; the feedback page opens with the keyboard in its message.
-xdotool key --clearmodifiers ctrl+k
-[ -n "$(program_window "Command Palette")" ] || fail "Ctrl+K opened no command palette"
-xdotool type --delay 20 "Send Feedback"
-xdotool key --clearmodifiers Return
-[ -n "$(program_window Feedback)" ] || fail "\"Send Feedback\" opened no feedback page"
+choose_in_palette "Command Palette" "Send Feedback" Feedback
 xdotool type --delay 20 "Half a thought"
 # The user's own quit asks before the typed text is lost.
 xdotool key --clearmodifiers ctrl+q

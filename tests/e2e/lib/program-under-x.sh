@@ -71,6 +71,18 @@ program_window() {
     return 0
 }
 
+# A command chosen from the keyboard through the command palette (Ctrl+K, titled `$1`): its name `$2` typed and Return
+# pressed until the window `$3` it opens shows. The palette chooses once its list has caught up with the typing; a
+# Return before that finds nothing to choose, so Return is pressed again while the palette still shows.
+choose_in_palette() {
+    local palette_title=$1 command=$2 opens=$3
+    xdotool key --clearmodifiers ctrl+k
+    [ -n "$(program_window "$palette_title")" ] || fail "Ctrl+K opened no \"$palette_title\""
+    xdotool type --delay 20 "$command"
+    chooses() { showing "$palette_title" && xdotool key --clearmodifiers Return; within 20 showing "$opens"; }
+    within 10 chooses || fail "\"$command\" in the \"$palette_title\" opened no \"$opens\""
+}
+
 # Starts the program on the root and waits for its main window; `$1` is the start of this run it is (the log counts
 # them).
 start_program() {
