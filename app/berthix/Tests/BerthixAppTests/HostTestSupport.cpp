@@ -1,5 +1,6 @@
 #include "HostTestSupport.h"
 
+#include <BaseConcurrencyImpl/QZDefaultAppSchedulers.h>
 #include <BaseCrash/QZCrashCaptureRuntime.h>
 #include <BaseNetwork/QZURLSessionHTTPClient.h>
 #include <HostRoots/HostRootGenerator.h>
@@ -12,6 +13,10 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
+
+#include <TestSupport/RunTask.h>
+
+#include <gtest/gtest.h>
 
 namespace HostTesting {
 
@@ -50,6 +55,14 @@ HostHarness::~HostHarness()
     // A cancelled request ends over several turns of the loop (the reply, then each awaiting coroutine).
     for (int turn = 0; turn < 20; ++turn)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+void HostHarness::endRootProcesses()
+{
+    // Ended first, a stand-in left hanging lets the job that waits on it end.
+    HostRoots::stopRootProcesses(backend.paths());
+    EXPECT_TRUE(BerthixTesting::runTask(QZDefaultAppSchedulers::settleLanes(std::chrono::seconds(10))));
+    HostRoots::stopRootProcesses(backend.paths());
 }
 
 BerthixApplicationHost::Seams HostHarness::liveSeams()

@@ -49,6 +49,9 @@ public:
     // The application as the program assembles it: the backend's root seeded with the stand-in programs and an empty
     // Dock, the real lifecycle started over it and the e-mail sign-in on the support window's pages.
     BerthixApplicationHost::Seams liveSeams();
+    // Ends the processes of the backend's root once the host is gone: again after the lanes' last jobs have ended,
+    // since a job the host's stop cancelled may still start one (a Dock restart among them).
+    void endRootProcesses();
     // Makes the account at the stand-in and keeps its session in the store, as a sign-in would have.
     void signIn();
     // Makes the account at the stand-in; the sign-in pages answer with its address and password.

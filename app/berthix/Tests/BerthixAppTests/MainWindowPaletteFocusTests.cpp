@@ -40,7 +40,7 @@ protected:
     {
         CorvaneCoreUI::setApplicationAppearance(*qApp, Appearance::light);
         delegate.reset();
-        HostRoots::stopRootProcesses(harness.backend.paths());
+        harness.endRootProcesses();
     }
 
     QWidget *mainWindow() const { return delegate->host().lifecycle()->mainWindow(); }

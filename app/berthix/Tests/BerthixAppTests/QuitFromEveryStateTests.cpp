@@ -14,7 +14,6 @@
 #include <CoreUI/Presentation/ActionPopover.h>
 #include <CoreUI/Presentation/ModalKeyFocus.h>
 #include <CoreUI/Presentation/ModalPresenter.h>
-#include <HostRoots/HostRootGenerator.h>
 #include <ModFeedback/ModFeedbackL10n.h>
 #include <ModSupport/ModSupportPresenter.h>
 #include <ModUser/ModUserIdentityBarView.h>
@@ -86,7 +85,7 @@ public:
     ~RunningApplication()
     {
         delegate.reset();
-        HostRoots::stopRootProcesses(harness.backend.paths());
+        harness.endRootProcesses();
     }
 
     bool start()

@@ -10,7 +10,6 @@
 #include <CoreUI/Content/IdentitySummaryView.h>
 #include <CoreUI/Presentation/ActionPopover.h>
 #include <CoreUI/Presentation/ModalPresenter.h>
-#include <HostRoots/HostRootGenerator.h>
 #include <ModSupport/ModSupportPresenter.h>
 #include <ModUser/ModUserAccountSurfaceController.h>
 #include <ModUser/ModUserIdentityBarView.h>
@@ -190,7 +189,7 @@ TEST(SignInByEmailTest, TheUserSignsInThroughTheAccountSectionAndOutAgainAndTheI
         })) << "the section offers signing in again";
         runTask(host.stop());
     }
-    HostRoots::stopRootProcesses(harness.backend.paths());
+    harness.endRootProcesses();
 }
 
 } // namespace
