@@ -237,8 +237,9 @@ void serialWritesAlone(benchmark::State &state)
     journal.bind(QUuid::createUuid());
     const auto originalOf = [&fixture](qsizetype index) {
         const std::optional<QByteArray> &picture = fixture.sources.at(index);
-        return BerthixIconPhysicalSnapshot{
-            false, picture, picture ? std::optional<QString>(QString::number(index)) : std::nullopt, std::nullopt};
+        return BerthixIconPhysicalSnapshot{false, picture,
+                                           picture ? std::optional<QString>(QString::number(index)) : std::nullopt,
+                                           std::nullopt, std::nullopt};
     };
     for (qsizetype index = 0; index < fixture.apps.size(); ++index)
         journal.prepare(fixture.apps.at(index), originalOf(index));

@@ -443,8 +443,9 @@ TEST(QuitFromEveryStateTest, EveryQuitAsksOnAShownWindowOrQuits)
             }
             EXPECT_TRUE(runUntil([&] { return application.quitWentOn(); })) << "the quit was refused without a word";
             // What the main window was asking ended as its Cancel would, before the quit dims it.
-            if (application.host().lifecycle())
+            if (application.host().lifecycle()) {
                 EXPECT_EQ(CorvaneCoreUI::modalDialogsBlocking(application.mainWindow()), QList<QWidget *>{});
+            }
         });
     }
 }

@@ -51,8 +51,8 @@ TEST_F(ModalSheetKeysTest, AfterAClickOnTheCoveredWindowEscapeAndReturnStillAnsw
         auto create = std::make_shared<QZModalAction>(
             QStringLiteral("create"), QStringLiteral("Create"), QZModalActionRole::primary, true, std::nullopt,
             QZModalKeyboardShortcut::returnKey, std::nullopt, [] { return dismissAtOnce(); });
-        ASSERT_TRUE(presenter.present({QStringLiteral("name"), QStringLiteral("New Name")}, name, {create}, name,
-                                      [this](const Reason &reason) { reasons.push_back(reason); }));
+        ASSERT_TRUE(presenter.present({QStringLiteral("name"), QStringLiteral("New Name"), std::nullopt}, name,
+                                      {create}, name, [this](const Reason &reason) { reasons.push_back(reason); }));
         QDialog *sheet = presenter.sheetWindow();
         ASSERT_TRUE(BerthixTesting::runUntil([sheet] { return sheet->isActiveWindow(); }));
 
