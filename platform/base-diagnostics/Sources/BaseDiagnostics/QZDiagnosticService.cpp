@@ -86,7 +86,8 @@ QCoro::Task<QZDiagnosticPackage> QZDiagnosticService::preparePackage(std::chrono
         co_return co_await std::move(work);
     } catch (const QUnhandledException &wrapped) {
         // The thread pool hands on any error but its own wrapped: the caller is promised the archive's error.
-        core->diagnostics.record({QZDiagnosticLevel::failure, category, QStringLiteral("package.failed")});
+        core->diagnostics.record(
+            {QZDiagnosticLevel::failure, category, QStringLiteral("package.failed"), std::nullopt, {}});
         if (wrapped.exception())
             std::rethrow_exception(wrapped.exception());
         throw;
