@@ -44,6 +44,7 @@
 #include <QTimer>
 
 #include "AppCoordinatorFixture.h"
+#include "ProfileCardActions.h"
 
 #include <gtest/gtest.h>
 
@@ -453,15 +454,7 @@ TEST_F(MainWindowEndToEndTest, EachProfileChangeIsToldByTheProfilesName)
     const auto deleteFromItsCard = [&](const QString &name) {
         BerthixProfileSidebarCellView *shown = card(name);
         ASSERT_NE(shown, nullptr);
-        BerthixKeyboard::clickAt(shown->actionButton());
-        QAbstractButton *remove = nullptr;
-        ASSERT_TRUE(runUntil([&] {
-            for (QAbstractButton *button : shown->actionPopover()->actionButtons())
-                if (button->objectName() == QStringLiteral("Berthix.ProfileItem.Delete") && button->isVisible())
-                    remove = button;
-            return remove != nullptr;
-        }));
-        BerthixKeyboard::clickAt(remove);
+        BerthixUITesting::chooseCardAction(shown, QStringLiteral("Berthix.ProfileItem.Delete"));
         // The question's keys rest on Cancel: Delete is chosen by clicking it.
         ASSERT_TRUE(runUntil([&] { return sheetOn(window) && sheetOn(window)->isVisible(); }));
         BerthixKeyboard::clickAt(sheetOn(window)->findChild<QZButton *>(QStringLiteral("confirm")));

@@ -23,6 +23,7 @@
 #include <TestSupport/Keyboard.h>
 
 #include "MainWindowFixture.h"
+#include "ProfileCardActions.h"
 
 using namespace BerthixUITesting;
 using BerthixTesting::runUntil;
@@ -89,18 +90,7 @@ protected:
         const QList<BerthixProfileSidebarRowView *> &rows =
             child<BerthixProfileSidebarView>("Berthix.ProfileSidebar.List")->rows();
         ASSERT_LT(row, rows.size());
-        BerthixProfileSidebarCellView *card = rows[row]->cell();
-        BerthixKeyboard::clickAt(card->actionButton());
-        QAbstractButton *rename = nullptr;
-        ASSERT_TRUE(runUntil([&] {
-            if (!card->actionPopover()->isShown())
-                return false;
-            for (QAbstractButton *button : card->actionPopover()->actionButtons())
-                if (button->objectName() == QStringLiteral("Berthix.ProfileItem.Rename"))
-                    rename = button;
-            return rename && rename->isVisible();
-        })) << "the card's actions show a Rename row";
-        BerthixKeyboard::clickAt(rename);
+        chooseCardAction(rows[row]->cell(), QStringLiteral("Berthix.ProfileItem.Rename"));
     }
 };
 

@@ -20,6 +20,7 @@
 
 #include "IconStyleSettings/IconSettingsPageFixture.h"
 #include "MainWindowFixture.h"
+#include "ProfileCardActions.h"
 
 using namespace BerthixUITesting;
 using BerthixTesting::runUntil;
@@ -83,16 +84,7 @@ void deleteFromACard(MainWindow &main)
         main.window()->findChild<BerthixProfileSidebarView *>(QStringLiteral("Berthix.ProfileSidebar.List"));
     ASSERT_NE(sidebar, nullptr);
     ASSERT_EQ(sidebar->rows().size(), 2);
-    BerthixProfileSidebarCellView *card = sidebar->rows()[1]->cell();
-    BerthixKeyboard::clickAt(card->actionButton());
-    QAbstractButton *remove = nullptr;
-    ASSERT_TRUE(runUntil([&] {
-        for (QAbstractButton *button : card->actionPopover()->actionButtons())
-            if (button->objectName() == QStringLiteral("Berthix.ProfileItem.Delete") && button->isVisible())
-                remove = button;
-        return remove != nullptr;
-    })) << "the card's actions show a Delete row";
-    BerthixKeyboard::clickAt(remove);
+    chooseCardAction(sidebar->rows()[1]->cell(), QStringLiteral("Berthix.ProfileItem.Delete"));
 }
 
 // The scan-folder page in its own page-stack window; a removal is recorded instead of made.
