@@ -21,8 +21,8 @@ end_programs_inside_work() {
         fi
     done
     local pid
+    has_ended() { ! kill -0 "$pid" 2> /dev/null; }
     for pid in "${ended[@]}"; do
-        has_ended() { ! kill -0 "$pid" 2> /dev/null; }
         within 50 has_ended || kill -KILL "$pid" 2> /dev/null
     done
     return 0
